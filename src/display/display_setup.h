@@ -1,0 +1,17 @@
+#pragma once
+// The display set-up, run once while the view is being created.
+
+#include "platform/display_driver.h"
+#include "platform/user_interface.h"
+
+namespace noxa {
+
+struct ViewerState;
+
+// Opens the display driver for the main frame window, reads the display
+// mode, refuses a depth below 16 bits, writes the display information text
+// and makes the primary surface with its clipper. Every failure shows its
+// message (no owner window) and returns false: the view is then not made.
+bool SetUpDisplay(ViewerState& state, DisplayPlatform& platform, UserInterface& ui, WindowHandle mainFrameWindow);
+
+}  // namespace noxa

@@ -1,0 +1,24 @@
+#include "display/surface.h"
+
+namespace noxa {
+
+MemorySurface::MemorySurface(std::int32_t width, std::int32_t height, int bytesPerPixel)
+    : width_(width < 0 ? 0 : width),
+      height_(height < 0 ? 0 : height),
+      bytesPerPixel_(bytesPerPixel),
+      pitch_(static_cast<std::int32_t>((std::int64_t(width_) * bytesPerPixel + kPitchAlignment - 1) /
+                                       kPitchAlignment * kPitchAlignment)),
+      pixels_(std::size_t(pitch_) * std::size_t(height_)) {}
+
+bool MemorySurface::Lock(SurfaceLock& lock) {
+  if (failLocks_ || locked_) return false;
+  locked_ = true;
+  lock.bits = pixels_.data();
+  lock.pitch = pitch_;
+  lock.height = height_;
+  return true;
+}
+
+void MemorySurface::Unlock() { locked_ = false; }
+
+}  // namespace noxa

@@ -1,0 +1,69 @@
+#pragma once
+// Offscreen surfaces: pictures in the display's pixel format that are filled
+// through a lock and blitted to the screen.
+
+#include <cstdint>
+#include <vector>
+
+namespace noxa {
+
+// What a lock hands out: the first byte, the distance between rows in bytes
+// (at least a row, often more) and the number of rows.
+struct SurfaceLock {
+  std::uint8_t* bits = nullptr;
+  std::int32_t pitch = 0;
+  std::int32_t height = 0;
+};
+
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // Locks the whole surface; on failure returns false and leaves `lock` as it was.
+  virtual bool Lock(SurfaceLock& lock) = 0;
+  virtual void Unlock() = 0;
+  virtual bool IsLost() const = 0;
+  virtual void Restore() = 0;
+  virtual std::int32_t Width() const = 0;
+  virtual std::int32_t Height() const = 0;
+};
+
+// A surface in main memory. Rows are rounded up to a multiple of 64 bytes, so
+// the pitch is usually larger than the row, as on real display hardware.
+class MemorySurface : public Surface {
+ public:
+  static constexpr std::int32_t kPitchAlignment = 64;
+
+  // width and height must be 0 or more; bytesPerPixel is 2, 3 or 4.
+  MemorySurface(std::int32_t width, std::int32_t height, int bytesPerPixel);
+
+  bool Lock(SurfaceLock& lock) override;
+  void Unlock() override;
+  bool IsLost() const override { return lost_; }
+  // A lost surface's contents are undefined until it is filled again; a
+  // restore keeps the memory but marks it usable.
+  void Restore() override { lost_ = false; }
+  std::int32_t Width() const override { return width_; }
+  std::int32_t Height() const override { return height_; }
+
+  int BytesPerPixel() const { return bytesPerPixel_; }
+  std::int32_t Pitch() const { return pitch_; }
+  const std::uint8_t* Row(std::int32_t y) const { return pixels_.data() + std::size_t(y) * std::size_t(pitch_); }
+  bool IsLocked() const { return locked_; }
+
+  // For tests and for the platform: the display reclaimed the surface.
+  void MarkLost() { lost_ = true; }
+  // For tests: make every later lock fail.
+  void FailLocks(bool fail) { failLocks_ = fail; }
+
+ private:
+  std::int32_t width_;
+  std::int32_t height_;
+  int bytesPerPixel_;
+  std::int32_t pitch_;
+  std::vector<std::uint8_t> pixels_;
+  bool locked_ = false;
+  bool lost_ = false;
+  bool failLocks_ = false;
+};
+
+}  // namespace noxa

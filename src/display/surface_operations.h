@@ -1,0 +1,36 @@
+#pragma once
+// What the viewer does with offscreen surfaces: make them, clear them, fill
+// them from a pixel buffer, and mend them after the display reclaimed them.
+
+#include <cstdint>
+#include <memory>
+
+#include "display/surface.h"
+
+namespace noxa {
+
+struct ViewerState;
+
+// A new surface of the display's format from the state's driver, or null.
+std::unique_ptr<Surface> CreateOffscreenSurface(ViewerState& state, std::int32_t width, std::int32_t height);
+
+// Zeroes pitch x height bytes. False when the surface cannot be locked.
+bool ClearSurface(Surface& surface);
+
+// Copies `height` rows of width x bytes-per-pixel bytes from the packed
+// `pixels` into the surface, one row per pitch. False when the surface cannot
+// be locked. With a height of 0 or less it locks, unlocks and copies nothing.
+// Rows and widths beyond what the lock reports are not written.
+bool UploadPixels(Surface& surface, const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                  std::uint32_t bitsPerPixel);
+
+// Makes the screen-sized black background the first time it is needed; a
+// failure is silent and the next call tries again.
+void PrepareBackgroundSurface(ViewerState& state);
+
+// Run before every paint: when the primary surface was lost, restores it and,
+// when the image surface was lost too, restores that and uploads the current
+// frame's pixels again (no decoding).
+void RestoreSurfaces(ViewerState& state);
+
+}  // namespace noxa

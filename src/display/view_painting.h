@@ -1,0 +1,33 @@
+#pragma once
+// The view's paint: the background and the current frame blitted to the
+// screen at the view's corner, then the overlay texts.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/display_driver.h"
+
+namespace noxa {
+
+struct ViewerState;
+
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// What a paint needs of the view besides the primary surface.
+class ViewCanvas {
+ public:
+  virtual ~ViewCanvas() = default;
+  // The screen position of a point of the view's client area.
+  virtual Point ClientToScreen(Point client) const = 0;
+  virtual void SetTextColor(Rgb colour) = 0;
+  virtual void SetTransparentBackground() = 0;
+  // Draws `text` with its top-left corner at (x, y) in client coordinates.
+  virtual void TextOut(int x, int y, const std::string& text) = 0;
+};
+
+void PaintView(ViewerState& state, ViewCanvas& canvas);
+
+}  // namespace noxa

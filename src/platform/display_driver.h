@@ -1,0 +1,72 @@
+#pragma once
+// The display platform as the core sees it: a driver object that reports the
+// display mode and makes surfaces, the primary surface (the screen), and the
+// clipper that limits blits to the main window. The Qt shell implements them
+// over QScreen and the view widget; tests implement them with fakes that fail
+// where a test says.
+
+#include <cstdint>
+#include <memory>
+
+namespace noxa {
+
+class Surface;
+
+// An opaque handle to the main frame window.
+using WindowHandle = void*;
+
+struct Rect {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Point {
+  std::int32_t x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct DisplayMode {
+  std::int32_t width = 0, height = 0;
+  std::uint32_t bitsPerPixel = 0;
+  std::uint32_t redMask = 0, greenMask = 0, blueMask = 0, alphaMask = 0;
+};
+
+class Clipper {
+ public:
+  virtual ~Clipper() = default;
+  // Makes the clipper follow the given window; false on failure.
+  virtual bool SetWindow(WindowHandle window) = 0;
+};
+
+// The visible screen. Rectangles passed to Blt are in screen coordinates.
+class PrimarySurface {
+ public:
+  virtual ~PrimarySurface() = default;
+  virtual bool SetClipper(Clipper& clipper) = 0;
+  virtual bool IsLost() const = 0;
+  virtual void Restore() = 0;
+  // Copies `source` of `surface` to `destination`, stretched with
+  // nearest-neighbour sampling when the two differ in size.
+  virtual bool Blt(const Rect& destination, Surface& surface, const Rect& source) = 0;
+};
+
+// Stands in for the display driver object: every call may fail.
+class DisplayDriver {
+ public:
+  virtual ~DisplayDriver() = default;
+  virtual bool SetCooperativeLevel(WindowHandle window) = 0;
+  virtual bool GetDisplayMode(DisplayMode& mode) = 0;
+  virtual std::unique_ptr<PrimarySurface> CreatePrimarySurface() = 0;
+  virtual std::unique_ptr<Clipper> CreateClipper() = 0;
+  // An offscreen surface in the display's pixel format, or null.
+  virtual std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) = 0;
+};
+
+// Makes the driver object; null when the display cannot be reached.
+class DisplayPlatform {
+ public:
+  virtual ~DisplayPlatform() = default;
+  virtual std::unique_ptr<DisplayDriver> CreateDriver() = 0;
+};
+
+}  // namespace noxa

@@ -1,0 +1,30 @@
+#pragma once
+// The two pixel stream decoders. Both read onward from the stream's current
+// position and write width x height pixels at `depth` bits (16: 5-6-5 words,
+// low byte first; 24: blue, green, red; 32: blue, green, red, 0), row after
+// row from the top left, into `out`.
+//
+// They never write past out.size() and always end: a run that would pass the
+// end of the frame is cut there, and a stream that ends early stops the
+// decoder, leaving the rest of `out` as it was. A negative dimension or a
+// depth other than 16, 24 or 32 writes nothing.
+
+#include <cstdint>
+#include <span>
+
+#include "viewer/file_stream.h"
+#include "viewer/frame_table.h"
+
+namespace noxa {
+
+// 16-bit pixel words: raw when `compressed` is 0, run-length coded otherwise
+// (a code word k >= 0 repeats the next word k times; k < 0 is followed by -k
+// literal words; 0x8000 stands alone and does nothing).
+void DecodeFrame16(FileStream& file, std::int32_t width, std::int32_t height, int depth, int compressed,
+                   std::span<std::uint8_t> out);
+
+// (count, palette index) byte pairs through `palette`.
+void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int depth, const Palette& palette,
+                  std::span<std::uint8_t> out);
+
+}  // namespace noxa

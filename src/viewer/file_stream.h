@@ -1,0 +1,74 @@
+#pragma once
+// A read-only byte stream over a file or over bytes in memory, with a buffer
+// of its own: seeks and block reads go to the file, while the decoders take
+// words and bytes straight from memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace noxa {
+
+class FileStream {
+ public:
+  // Null when the file cannot be opened for reading.
+  static std::unique_ptr<FileStream> Open(const std::string& path);
+  static std::unique_ptr<FileStream> FromBytes(std::vector<std::uint8_t> bytes);
+
+  ~FileStream();
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  // Moves to an absolute position. A position past the end is taken as it
+  // is (reads there give nothing); a negative one fails and keeps the position.
+  bool Seek(std::int64_t position);
+  std::int64_t Tell() const { return windowStart_ + (cursor_ - window_); }
+  std::int64_t Size() const { return size_; }
+
+  // Reads up to `count` bytes; returns how many were read (fewer at the end).
+  std::size_t Read(void* destination, std::size_t count);
+
+  // The bytes buffered at the current position, at least one unless the
+  // stream has ended. The caller takes what it uses with Skip.
+  std::size_t Fill();
+  const std::uint8_t* Cursor() const { return cursor_; }
+  std::size_t Buffered() const { return std::size_t(end_ - cursor_); }
+  void Skip(std::size_t count) { cursor_ += count; }
+
+  // One little-endian word or one byte; false when the stream has ended
+  // (a lone last byte is consumed and the word is not read).
+  bool ReadWord(std::uint16_t& word) {
+    if (end_ - cursor_ >= 2) {
+      word = static_cast<std::uint16_t>(cursor_[0] | (cursor_[1] << 8));
+      cursor_ += 2;
+      return true;
+    }
+    return ReadWordSlow(word);
+  }
+  bool ReadByte(std::uint8_t& byte) {
+    if (cursor_ == end_ && Fill() == 0) return false;
+    byte = *cursor_++;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  FileStream() = default;
+  bool ReadWordSlow(std::uint16_t& word);
+
+  std::FILE* handle_ = nullptr;       // null for a stream over memory
+  std::vector<std::uint8_t> memory_;  // the bytes of a stream over memory
+  std::vector<std::uint8_t> buffer_;  // read-ahead of a stream over a file
+  std::int64_t size_ = 0;
+  // The buffered window [window_, end_) holds the bytes from windowStart_.
+  const std::uint8_t* window_ = nullptr;
+  const std::uint8_t* cursor_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
+  std::int64_t windowStart_ = 0;
+};
+
+}  // namespace noxa

@@ -1,0 +1,13 @@
+#include "viewer/pixel_buffer.h"
+
+#include <new>
+
+namespace noxa {
+
+PixelBuffer AllocatePixelBuffer(std::int64_t size) {
+  if (size < 0 || size > kMaxPixelBufferBytes) return nullptr;
+  // One byte at least, so that a 0-byte frame still has a buffer to point at.
+  return PixelBuffer(new (std::nothrow) std::uint8_t[size > 0 ? std::size_t(size) : 1]());
+}
+
+}  // namespace noxa

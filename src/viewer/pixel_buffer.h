@@ -1,0 +1,29 @@
+#pragma once
+// Decoded pixel buffers: their sizes and their allocation.
+
+#include <cstdint>
+#include <memory>
+
+namespace noxa {
+
+using PixelBuffer = std::unique_ptr<std::uint8_t[]>;
+
+// The largest frame buffer the viewer makes: 64 MiB, a 4096 x 4096 frame at
+// 32 bits. Real game pictures are a few hundred pixels on a side; without the
+// bound a 30-byte file could ask for two gigabytes.
+inline constexpr std::int64_t kMaxPixelBufferBytes = std::int64_t(64) << 20;
+
+// Bytes per decoded pixel: 2 at 16 bits, 3 at 24, 4 at 32.
+constexpr int BytesPerPixel(std::uint32_t bitsPerPixel) { return static_cast<int>(bitsPerPixel * 2 / 16); }
+
+// width x height x bytesPerPixel without overflow; negative when a dimension is.
+constexpr std::int64_t FrameBytes(std::int32_t width, std::int32_t height, int bytesPerPixel) {
+  return std::int64_t(width) * std::int64_t(height) * std::int64_t(bytesPerPixel);
+}
+
+// A zero-filled buffer of `size` bytes, or null when the size is negative,
+// above kMaxPixelBufferBytes or memory is short. A size of 0 gives a valid,
+// empty buffer.
+PixelBuffer AllocatePixelBuffer(std::int64_t size);
+
+}  // namespace noxa

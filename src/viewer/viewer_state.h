@@ -1,0 +1,58 @@
+#pragma once
+// The one record of the viewer: the open file, its frame table, the frame on
+// show and its decoded pixels, the information texts, the export notice and
+// the display objects. Commands, export, display and painting read and write
+// it in place; each takes it by reference.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display_driver.h"
+#include "display/surface.h"
+#include "viewer/file_stream.h"
+#include "viewer/frame_table.h"
+#include "viewer/pixel_buffer.h"
+
+namespace noxa {
+
+struct ViewerState {
+  // The file of the last Open that chose a file and could open it.
+  std::unique_ptr<FileStream> file;
+  int fileOpen = 0;    // 1 while a recognised file is shown
+  int multiFrame = 0;  // 1 for a TGP or TAF file (the frame table is in use)
+  int video = 0;       // 16 for TBF and TGP, the header's value for TAF
+  int numFrames = 0;
+  int currentFrame = 0;
+  int width = 0;
+  int height = 0;
+  int compressed = 0;
+  // width x height x bytes per pixel, as a 32-bit value (it may have wrapped
+  // for a frame that was refused; the pixel buffer is then empty).
+  int pixelBufferSize = 0;
+  PixelBuffer pixelBuffer;  // the current frame at bitsPerPixel, or null
+  std::vector<FrameEntry> frameTable;
+  Palette palette{};
+  std::string filePath;
+  std::string fileName;
+  std::string fileExt;
+  std::string fileInfoText;
+  int savingFlag = 0;
+  std::string savingText;
+
+  // Display objects, made by the display set-up.
+  std::unique_ptr<DisplayDriver> directDraw;
+  WindowHandle mainFrameWindow = nullptr;
+  std::unique_ptr<PrimarySurface> primarySurface;
+  std::unique_ptr<Clipper> clipper;
+  std::unique_ptr<Surface> backgroundSurface;
+  std::unique_ptr<Surface> imageSurface;
+  std::int32_t screenWidth = 0;
+  std::int32_t screenHeight = 0;
+  std::uint32_t bitsPerPixel = 0;
+  std::string ddrawInfoText;
+};
+
+}  // namespace noxa
