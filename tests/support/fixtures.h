@@ -1,0 +1,142 @@
+#pragma once
+// Builders for small image files made from bytes in the test, and a
+// temporary folder to put them in.
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "viewer/frame_table.h"
+
+namespace noxa::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void PutLe16(Bytes& out, int value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+inline void PutLe32(Bytes& out, std::int64_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+}
+
+inline void PokeLe32(Bytes& out, std::size_t at, std::int64_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+// 16-bit words as little-endian bytes: a pixel or code stream.
+inline Bytes Words(std::initializer_list<int> words) {
+  Bytes out;
+  for (int w : words) PutLe16(out, w);
+  return out;
+}
+
+// One frame: the fields the viewer reads and its pixel stream.
+struct FrameSpec {
+  int pakFlag = 0;
+  int width = 0;
+  int height = 0;
+  Bytes stream;
+};
+
+// A raw 16-bit frame of `width` x `height` whose pixel i is the word
+// `first + i` (so every pixel differs).
+inline FrameSpec RawFrame(int width, int height, int first = 0x1000) {
+  FrameSpec frame{0, width, height, {}};
+  for (int i = 0; i < width * height; ++i) PutLe16(frame.stream, (first + i) & 0xFFFF);
+  return frame;
+}
+
+// A 16-byte frame header: pakFlag at 6, width at 12, height at 14; the bytes
+// the viewer does not read hold `filler`.
+inline Bytes FrameHeaderBytes(const FrameSpec& frame, std::uint8_t filler = 0xEE) {
+  Bytes out(16, filler);
+  out[6] = static_cast<std::uint8_t>(frame.pakFlag & 0xFF);
+  out[7] = static_cast<std::uint8_t>((frame.pakFlag >> 8) & 0xFF);
+  out[12] = static_cast<std::uint8_t>(frame.width & 0xFF);
+  out[13] = static_cast<std::uint8_t>((frame.width >> 8) & 0xFF);
+  out[14] = static_cast<std::uint8_t>(frame.height & 0xFF);
+  out[15] = static_cast<std::uint8_t>((frame.height >> 8) & 0xFF);
+  return out;
+}
+
+inline Bytes MakeTbf(const FrameSpec& frame) {
+  Bytes out = FrameHeaderBytes(frame);
+  out[0] = 'T', out[1] = 'B', out[2] = 'F', out[3] = 0;
+  out.insert(out.end(), frame.stream.begin(), frame.stream.end());
+  return out;
+}
+
+// Frames stored in order after the 8-byte header, each a header and its
+// stream, then the offset table. `count` overrides the stored frame count.
+inline Bytes MakeTgp(const std::vector<FrameSpec>& frames, int count = -0x10000) {
+  Bytes out = {'N', 'G', 'S', 0, 0xEE, 0xEE};
+  PutLe16(out, count == -0x10000 ? int(frames.size()) : count);
+  std::vector<std::int64_t> offsets;
+  for (const FrameSpec& frame : frames) {
+    offsets.push_back(std::int64_t(out.size()));
+    const Bytes header = FrameHeaderBytes(frame);
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), frame.stream.begin(), frame.stream.end());
+  }
+  for (std::int64_t offset : offsets) PutLe32(out, offset);
+  return out;
+}
+
+inline constexpr std::size_t kTafRecordSize = 14;
+
+// A TAF file: header, palette (written when given; the 768 bytes are there
+// either way), the record chain from 787 with `recordGap` unused bytes
+// between records, then the streams. `count` overrides the stored count.
+inline Bytes MakeTaf(int video, const std::vector<FrameSpec>& frames, const Palette* palette = nullptr,
+                     std::size_t recordGap = 0, int count = -0x10000) {
+  Bytes out = {'T', 'A', 'F', 0};
+  PutLe16(out, video);
+  PutLe16(out, count == -0x10000 ? int(frames.size()) : count);
+  out.insert(out.end(), 4, 0xEE);
+  if (palette) {
+    out.insert(out.end(), palette->begin(), palette->end());
+  } else {
+    out.insert(out.end(), 768, 0xEE);
+  }
+  out.insert(out.end(), 7, 0xEE);
+  const std::size_t recordsStart = out.size();  // 787
+  const std::size_t recordStride = kTafRecordSize + recordGap;
+  std::size_t streamAt = recordsStart + frames.size() * recordStride;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const FrameSpec& frame = frames[i];
+    PutLe16(out, frame.pakFlag);
+    PutLe16(out, frame.width);
+    PutLe16(out, frame.height);
+    PutLe32(out, std::int64_t(recordsStart + (i + 1) * recordStride));
+    PutLe32(out, std::int64_t(streamAt));
+    out.insert(out.end(), recordGap, 0xEE);
+    streamAt += frame.stream.size();
+  }
+  for (const FrameSpec& frame : frames) out.insert(out.end(), frame.stream.begin(), frame.stream.end());
+  return out;
+}
+
+// A folder under the system's temporary folder, removed with its contents
+// when the test ends.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Writes `bytes` to `name` inside the folder and returns its full path.
+  std::string Write(const std::string& name, const Bytes& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+Bytes ReadAll(const std::filesystem::path& path);
+
+}  // namespace noxa::test
