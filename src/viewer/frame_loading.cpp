@@ -1,0 +1,100 @@
+#include "viewer/frame_loading.h"
+
+#include <span>
+
+#include "display/surface_operations.h"
+#include "viewer/decoders.h"
+#include "viewer/formatted_text.h"
+#include "viewer/viewer_state.h"
+
+namespace noxa {
+namespace {
+
+constexpr const char* kPixelBufferFailure = "Error! Can`t Create DATA buffer!\nSize:%d\nX:%d\nY:%d\nBpp:%d\n";
+constexpr const char* kSurfaceFailure = "Error!Can`t Create Surface!\n";
+
+// The low 32 bits of a size, as the signed value the allocation message shows.
+std::int32_t Wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+
+std::span<std::uint8_t> PixelSpan(ViewerState& state) {
+  if (!state.pixelBuffer || state.pixelBufferSize <= 0) return {};
+  return {state.pixelBuffer.get(), std::size_t(state.pixelBufferSize)};
+}
+
+}  // namespace
+
+bool HasFrameRow(const ViewerState& state, int frame) {
+  return frame >= 0 && frame < state.numFrames && std::size_t(frame) < state.frameTable.size();
+}
+
+void ReleaseImageSurface(ViewerState& state) { state.imageSurface.reset(); }
+
+void ForgetPicture(ViewerState& state) {
+  ReleaseImageSurface(state);
+  state.pixelBuffer.reset();
+  state.width = 0;
+  state.height = 0;
+  state.compressed = 0;
+  state.pixelBufferSize = 0;
+}
+
+bool AllocatePicturePixels(ViewerState& state, UserInterface& ui) {
+  const int bytesPerPixel = BytesPerPixel(state.bitsPerPixel);
+  // The decision takes the exact size; the 32-bit value is only kept and shown.
+  const std::int64_t bytes = FrameBytes(state.width, state.height, bytesPerPixel);
+  state.pixelBufferSize = Wrap32(bytes);
+  state.pixelBuffer.reset();
+  state.pixelBuffer = AllocatePixelBuffer(bytes);
+  if (state.pixelBuffer) return true;
+  ui.MessageBox(FormatText(kPixelBufferFailure, state.pixelBufferSize, state.width, state.height, bytesPerPixel),
+                "Open Error!");
+  return false;
+}
+
+bool CreateImageSurface(ViewerState& state, UserInterface& ui) {
+  state.imageSurface = CreateOffscreenSurface(state, state.width, state.height);
+  if (state.imageSurface) return true;
+  ui.MessageBox(kSurfaceFailure, "ERROR! DDraw.");
+  return false;
+}
+
+void DecodePicture(ViewerState& state) {
+  if (!state.file) return;
+  if (state.video == kVideo16) {
+    DecodeFrame16(*state.file, state.width, state.height, int(state.bitsPerPixel), state.compressed,
+                  PixelSpan(state));
+  } else if (state.video == kVideo8) {
+    DecodeFrame8(*state.file, state.width, state.height, int(state.bitsPerPixel), state.palette, PixelSpan(state));
+  }
+}
+
+void UploadPicture(ViewerState& state, UserInterface& ui) {
+  if (!UploadPixels(*state.imageSurface, state.pixelBuffer.get(), state.width, state.height, state.bitsPerPixel)) {
+    ui.MessageBox("Some wrong!", kApplicationName);
+  }
+}
+
+void LoadFrameRow(ViewerState& state, UserInterface& ui, AfterSetupFailure afterFailure) {
+  if (!HasFrameRow(state, state.currentFrame)) {
+    ForgetPicture(state);
+    ui.RequestRepaint();
+    return;
+  }
+  const FrameEntry row = state.frameTable[std::size_t(state.currentFrame)];
+  state.width = row.width;
+  state.height = row.height;
+  state.compressed = row.pakFlag != 0 ? 1 : 0;
+  // Released before anything that can fail, so that a paint during a failure
+  // message draws no image rather than the previous frame under the new size.
+  ReleaseImageSurface(state);
+  if (AllocatePicturePixels(state, ui) && CreateImageSurface(state, ui)) {
+    // A stream offset that cannot be sought decodes nothing: the frame stays black.
+    if (state.file && state.file->Seek(row.dataOffset)) DecodePicture(state);
+    UploadPicture(state, ui);
+  } else if (afterFailure == AfterSetupFailure::End) {
+    return;
+  }
+  ui.RequestRepaint();
+}
+
+}  // namespace noxa
