@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev            # the application (Qt 6 Widgets)
+  libx11-dev              # lock-key indicators of the status bar
   libgtest-dev            # unit tests
   libbenchmark-dev        # benchmarks
   xvfb xdotool x11-utils  # end-to-end tests in a real X server

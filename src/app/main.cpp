@@ -1,6 +1,22 @@
 #include <cstdio>
 
-int main() {
-  std::puts("Noxa is built. Its window arrives with the application shell; nothing to show yet.");
-  return 0;
+#include <QApplication>
+
+#include "app/display_presence.h"
+#include "app/nox_app.h"
+#include "app/viewer_state_instance.h"
+
+int main(int argc, char** argv) {
+  const auto missing = noxa::shell::MissingDisplayMessage(
+      noxa::shell::CurrentDisplayEnvironment(argc, argv), argv[0], noxa::shell::CanOpenXDisplay);
+  if (missing) {
+    std::fputs(missing->c_str(), stderr);
+    return 1;
+  }
+  QApplication application(argc, argv);
+  CNOXApp app(noxa::TheViewerState());
+  const bool started = app.InitInstance(QApplication::arguments().mid(1));
+  const int result = started ? QApplication::exec() : 1;
+  app.ExitInstance();
+  return result;
 }

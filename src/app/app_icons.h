@@ -1,0 +1,17 @@
+#pragma once
+// The program's icons, drawn by the program itself: the application icon
+// (main window and About box) and the picture shown on each side of the
+// About box's notice.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace noxa::shell {
+
+inline constexpr int kIconSize = 32;
+
+QIcon ApplicationIcon();
+QPixmap ApplicationIconPixmap();
+QPixmap NoticeIconPixmap();
+
+}  // namespace noxa::shell

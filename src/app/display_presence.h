@@ -1,0 +1,30 @@
+#pragma once
+// Whether the window system the program would use can be reached, checked
+// before the toolkit starts, so that a missing display is explained instead
+// of ending in a toolkit error.
+
+#include <optional>
+#include <string>
+
+namespace noxa::shell {
+
+struct DisplayEnvironment {
+  std::string platformArgument;  // the value of a "-platform" argument, if any
+  std::string qpaPlatform;       // QT_QPA_PLATFORM
+  std::string display;           // DISPLAY
+  std::string waylandDisplay;    // WAYLAND_DISPLAY
+};
+
+DisplayEnvironment CurrentDisplayEnvironment(int argc, char** argv);
+
+// The message to print and exit with when no display can be reached, or empty
+// when the program can start. `canOpenDisplay` tries an X display by name.
+std::optional<std::string> MissingDisplayMessage(const DisplayEnvironment& environment,
+                                                 const std::string& programPath,
+                                                 bool (*canOpenDisplay)(const std::string&));
+
+// Opens and closes a connection to the X display `name`; true when it can be
+// opened, or when the program was built without libX11 and cannot tell.
+bool CanOpenXDisplay(const std::string& name);
+
+}  // namespace noxa::shell

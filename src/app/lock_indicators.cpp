@@ -1,0 +1,46 @@
+#include "app/lock_indicators.h"
+
+#include <QGuiApplication>
+
+#ifdef NOXA_HAVE_X11
+#include <QtGui/qguiapplication_platform.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace noxa::shell {
+
+#ifdef NOXA_HAVE_X11
+namespace {
+
+std::optional<bool> NamedIndicator(Display* display, const char* name) {
+  const Atom atom = XInternAtom(display, name, True);
+  if (atom == None) return std::nullopt;
+  Bool on = False;
+  if (!XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr)) return std::nullopt;
+  return on == True;
+}
+
+Display* QtDisplay() {
+  auto* app = qGuiApp;
+  if (app == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->display() : nullptr;
+}
+
+}  // namespace
+
+LockStates ReadLockStates() {
+  Display* display = QtDisplay();
+  if (display == nullptr) return {};
+  return {NamedIndicator(display, "Caps Lock"), NamedIndicator(display, "Num Lock"),
+          NamedIndicator(display, "Scroll Lock")};
+}
+
+#else
+
+LockStates ReadLockStates() { return {}; }
+
+#endif
+
+}  // namespace noxa::shell

@@ -1,0 +1,242 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+#include "app/app_icons.h"
+#include "app/nox_view.h"
+#include "app/shell_strings.h"
+#include "app/status_panes.h"
+#include "app/toolbar_images.h"
+#include "export/tga_export.h"
+#include "viewer/viewer_commands.h"
+
+namespace {
+
+using noxa::shell::CommandRow;
+using noxa::shell::MenuPopup;
+
+constexpr int kLockPollMilliseconds = 250;
+
+bool PrepareWithView(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui) {
+  return view.PreCreateWindow(frame, ui);
+}
+
+// A "[*]" in a title is Qt's modified-marker unless it is doubled.
+QString LiteralTitle(QString title) {
+  return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+// Three quarters of the screen, as a new top-level window gets by default.
+QSize DefaultFrameSize(const QWidget& frame) {
+  const QScreen* screen = frame.screen();
+  if (screen == nullptr) return {640, 480};
+  const QSize available = screen->availableGeometry().size();
+  return {available.width() * 3 / 4, available.height() * 3 / 4};
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidget* parent)
+    : QMainWindow(parent), state_(state), ui_(ui), lockSource_(noxa::shell::ReadLockStates) {
+  setWindowIcon(noxa::shell::ApplicationIcon());
+  SetDocumentTitle(QString::fromLatin1(noxa::shell::kDefaultDocumentTitle));
+  BuildActions();
+  BuildMenus();
+  lockTimer_.setInterval(kLockPollMilliseconds);
+  connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create(const ViewPreparation& prepareView) {
+  view_ = new CNOXView(state_, this);
+  const ViewPreparation& prepare = prepareView ? prepareView : ViewPreparation(PrepareWithView);
+  if (!prepare(*view_, MainWindowHandle(), ui_)) {
+    delete view_;
+    view_ = nullptr;
+    return false;
+  }
+  setCentralWidget(view_);
+  resize(DefaultFrameSize(*this));
+  BuildToolBar();
+  BuildStatusBar();
+  UpdateLockIndicators();
+  lockTimer_.start();
+  return true;
+}
+
+noxa::WindowHandle CMainFrame::MainWindowHandle() {
+  return static_cast<noxa::WindowHandle>(static_cast<QWidget*>(this));
+}
+
+void CMainFrame::SetDocumentTitle(const QString& documentTitle) {
+  setWindowTitle(LiteralTitle(documentTitle) + QString::fromLatin1(noxa::shell::kCaptionSeparator) +
+                 QString::fromLatin1(noxa::shell::kWindowTitle));
+}
+
+void CMainFrame::BuildActions() {
+  for (const CommandRow& row : noxa::shell::CommandTable()) {
+    auto* action = new QAction(this);
+    if (row.menuText != nullptr) action->setText(QString::fromLatin1(row.menuText));
+    action->setData(row.id);
+    action->setStatusTip(QString::fromLatin1(row.prompt));
+    if (row.tooltip != nullptr) action->setToolTip(QString::fromLatin1(row.tooltip));
+    if (row.shortcut != nullptr) {
+      action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+    }
+    action->setCheckable(row.checked != nullptr);
+    action->setEnabled(row.handler != nullptr);
+    action->setIconVisibleInMenu(false);
+    connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
+    addAction(action);
+    actions_[row.id] = action;
+  }
+}
+
+void CMainFrame::BuildMenus() {
+  for (MenuPopup popup : {MenuPopup::File, MenuPopup::View, MenuPopup::Help}) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(noxa::shell::PopupTitle(popup)));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      if (panes_) panes_->ShowIdle();
+    });
+    for (const CommandRow& row : noxa::shell::CommandTable()) {
+      if (row.popup != popup) continue;
+      if (row.menuSeparatorBefore) menu->addSeparator();
+      menu->addAction(actions_.at(row.id));
+    }
+    if (popup == MenuPopup::File) fileMenu_ = menu;
+  }
+}
+
+void CMainFrame::BuildToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setObjectName(QStringLiteral("toolbar"));
+  toolBar_->setMovable(true);
+  toolBar_->setFloatable(true);
+  toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+  toolBar_->setIconSize(QSize(noxa::shell::kToolbarImageWidth, noxa::shell::kToolbarImageHeight));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (int slot = 1; slot <= noxa::shell::kToolbarImageCount; ++slot) {
+    for (const CommandRow& row : noxa::shell::CommandTable()) {
+      if (row.toolbarSlot != slot) continue;
+      if (row.toolbarSeparatorBefore) toolBar_->addSeparator();
+      QAction* action = actions_.at(row.id);
+      action->setIcon(QIcon(QPixmap::fromImage(noxa::shell::ToolbarImage(slot))));
+      toolBar_->addAction(action);
+      QWidget* button = toolBar_->widgetForAction(action);
+      button->installEventFilter(this);
+      buttonRows_[button] = &row;
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+  connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
+}
+
+void CMainFrame::BuildStatusBar() {
+  panes_ = std::make_unique<noxa::shell::StatusPanes>(*statusBar());
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& menuTexts) {
+  QAction* placeholder = actions_.at(noxa::shell::kIdRecentFileFirst);
+  qDeleteAll(recentActions_);
+  recentActions_.clear();
+  for (int i = 0; i < menuTexts.size(); ++i) {
+    auto* entry = new QAction(menuTexts[i], this);
+    entry->setData(noxa::shell::kIdRecentFileFirst + i);
+    entry->setStatusTip(QString::fromLatin1(noxa::shell::kRecentFilePrompt));
+    connect(entry, &QAction::triggered, this, [this, i] { emit recentFileChosen(i); });
+    fileMenu_->insertAction(placeholder, entry);
+    recentActions_.append(entry);
+  }
+  placeholder->setVisible(menuTexts.isEmpty());
+}
+
+QAction* CMainFrame::CommandAction(int id) const {
+  const auto found = actions_.find(id);
+  return found != actions_.end() ? found->second : nullptr;
+}
+
+void CMainFrame::SetLockStateSource(std::function<noxa::shell::LockStates()> source) {
+  lockSource_ = std::move(source);
+}
+
+void CMainFrame::UpdateLockIndicators() {
+  if (panes_ && lockSource_) panes_->ShowLocks(lockSource_());
+}
+
+void CMainFrame::UpdateCommandUI() {
+  for (const CommandRow& row : noxa::shell::CommandTable()) {
+    if (row.checked != nullptr) actions_.at(row.id)->setChecked((this->*row.checked)());
+  }
+}
+
+void CMainFrame::RunCommand(const CommandRow& row) {
+  if (row.handler != nullptr) (this->*row.handler)();
+  UpdateCommandUI();
+}
+
+void CMainFrame::OnFileOpen() { noxa::OnFileOpen(state_, ui_); }
+void CMainFrame::OnSaveOneTga() { noxa::OnSaveOneTga(state_, ui_); }
+void CMainFrame::OnSaveAllTga() { noxa::OnSaveAllTga(state_, ui_); }
+void CMainFrame::OnGotoFrame() { noxa::OnGotoFrame(state_, ui_); }
+void CMainFrame::OnNextFrame() { noxa::OnNextFrame(state_, ui_); }
+void CMainFrame::OnPrevFrame() { noxa::OnPrevFrame(state_, ui_); }
+void CMainFrame::OnDDrawInfo() { noxa::OnDDrawInfo(state_, ui_); }
+void CMainFrame::OnFileInfo() { noxa::OnFileInfo(state_, ui_); }
+void CMainFrame::OnFrameInfo() { noxa::OnFrameInfo(state_, ui_); }
+void CMainFrame::OnAppAbout() { emit aboutRequested(); }
+void CMainFrame::OnAppExit() { close(); }
+
+void CMainFrame::OnViewToolbar() {
+  if (toolBar_) toolBar_->setVisible(toolBar_->isHidden());
+}
+
+void CMainFrame::OnViewStatusBar() { statusBar()->setVisible(statusBar()->isHidden()); }
+
+bool CMainFrame::IsToolbarShown() const { return toolBar_ && !toolBar_->isHidden(); }
+
+bool CMainFrame::IsStatusBarShown() const {
+  const QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  return bar && !bar->isHidden();
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    if (panes_) {
+      const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+      tip.isEmpty() ? panes_->ShowIdle() : panes_->ShowPrompt(tip);
+    }
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+// Toolbar buttons show their prompt while the pointer is over them, docked
+// or floating, and a tooltip only where the command has one.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  const auto found = buttonRows_.find(watched);
+  if (found == buttonRows_.end() || !panes_) return QMainWindow::eventFilter(watched, event);
+  const CommandRow& row = *found->second;
+  switch (event->type()) {
+    case QEvent::ToolTip:
+      if (row.tooltip == nullptr) return true;
+      break;
+    case QEvent::Enter:
+      panes_->ShowPrompt(QString::fromLatin1(row.prompt));
+      break;
+    case QEvent::Leave:
+      panes_->ShowIdle();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

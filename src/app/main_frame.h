@@ -1,0 +1,110 @@
+#pragma once
+// The main window: menu bar, accelerators, toolbar and status bar, all built
+// from the command table, around the one view. The program's commands are its
+// handlers; each hands the viewer state and the user interface to the viewer
+// procedure that does the work.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QList>
+#include <QMainWindow>
+#include <QTimer>
+
+#include "app/command_table.h"
+#include "app/lock_indicators.h"
+#include "platform/display_driver.h"
+#include "platform/user_interface.h"
+
+class CNOXView;
+class QMenu;
+class QToolBar;
+
+namespace noxa {
+struct ViewerState;
+namespace shell {
+class StatusPanes;
+}
+}  // namespace noxa
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The view's display set-up; false refuses the view. By default the view's
+  // own PreCreateWindow.
+  using ViewPreparation =
+      std::function<bool(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui)>;
+
+  CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Makes the view, then the toolbar and the status bar. False when the view
+  // was refused; the frame is then unusable and is to be destroyed.
+  bool Create(const ViewPreparation& prepareView = {});
+
+  noxa::WindowHandle MainWindowHandle();
+  // The caption: the document title, " - ", the window title "Noxa".
+  void SetDocumentTitle(const QString& documentTitle);
+  // Replaces the recent-file entries of the File menu by these texts; none
+  // brings the grayed placeholder back.
+  void SetRecentFiles(const QStringList& menuTexts);
+
+  QAction* CommandAction(int id) const;
+  QToolBar* ToolBar() const { return toolBar_; }
+  CNOXView* View() const { return view_; }
+  noxa::shell::StatusPanes& Panes() { return *panes_; }
+
+  // Where the CAP, NUM and SCRL panes read the lock keys; polled while the
+  // window lives.
+  void SetLockStateSource(std::function<noxa::shell::LockStates()> source);
+  void UpdateLockIndicators();
+  // Brings the check marks in line with what is shown.
+  void UpdateCommandUI();
+
+  // Handlers of the command table.
+  void OnFileOpen();
+  void OnSaveOneTga();
+  void OnSaveAllTga();
+  void OnGotoFrame();
+  void OnNextFrame();
+  void OnPrevFrame();
+  void OnDDrawInfo();
+  void OnFileInfo();
+  void OnFrameInfo();
+  void OnAppAbout();
+  void OnAppExit();
+  void OnViewToolbar();
+  void OnViewStatusBar();
+  bool IsToolbarShown() const;
+  bool IsStatusBarShown() const;
+
+ signals:
+  // Commands the application handles.
+  void aboutRequested();
+  void recentFileChosen(int index);
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void RunCommand(const noxa::shell::CommandRow& row);
+
+  noxa::ViewerState& state_;
+  noxa::UserInterface& ui_;
+  std::map<int, QAction*> actions_;
+  std::map<QObject*, const noxa::shell::CommandRow*> buttonRows_;
+  QMenu* fileMenu_ = nullptr;
+  QList<QAction*> recentActions_;
+  CNOXView* view_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  std::unique_ptr<noxa::shell::StatusPanes> panes_;
+  std::function<noxa::shell::LockStates()> lockSource_;
+  QTimer lockTimer_;
+};

@@ -1,0 +1,111 @@
+#include "app/nox_app.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "app/about_dlg.h"
+#include "app/command_line.h"
+#include "app/recent_file_store.h"
+#include "app/shell_strings.h"
+
+using noxa::shell::CommandLineInfo;
+
+CNOXApp::CNOXApp(noxa::ViewerState& state, Options options)
+    : state_(state), options_(std::move(options)) {}
+
+CNOXApp::~CNOXApp() { ui_.SetOwner(nullptr); }
+
+std::unique_ptr<QSettings> CNOXApp::OpenSettings() const {
+  return options_.openSettings ? options_.openSettings() : noxa::shell::OpenProgramSettings();
+}
+
+bool CNOXApp::InitInstance(const QStringList& arguments) {
+  recentFiles_ = noxa::shell::LoadRecentFiles(*OpenSettings());
+  const CommandLineInfo info = noxa::shell::ParseCommandLine(arguments);
+  if (!OnFileNew()) return false;
+  if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen &&
+      !OpenDocumentFile(info.fileName)) {
+    ui_.SetOwner(nullptr);
+    frame_.reset();
+    return false;
+  }
+  frame_->show();
+  frame_->repaint();
+  return true;
+}
+
+void CNOXApp::ExitInstance() {
+  std::unique_ptr<QSettings> settings = OpenSettings();
+  noxa::shell::SaveRecentFiles(*settings, recentFiles_);
+}
+
+// The new document: the frame with its view, toolbar and status bar, then the
+// default title.
+bool CNOXApp::OnFileNew() {
+  auto frame = std::make_unique<CMainFrame>(state_, ui_);
+  if (!frame->Create(options_.prepareView)) {
+    noxa::ShowMessageBox(nullptr, QString::fromLatin1(noxa::shell::kFailedToCreateDocument),
+                         QString(), noxa::MessageIcon::Exclamation);
+    return false;
+  }
+  frame_ = std::move(frame);
+  ui_.SetOwner(frame_.get());
+  connect(frame_.get(), &CMainFrame::aboutRequested, this, &CNOXApp::OnAbout);
+  connect(frame_.get(), &CMainFrame::recentFileChosen, this, &CNOXApp::OnOpenRecentFile);
+  document_.OnNewDocument();
+  frame_->SetDocumentTitle(document_.GetTitle());
+  UpdateRecentFileMenu();
+  return true;
+}
+
+// Opens `path` as the document: nothing is read and no image is loaded; only
+// the title and the recent-file list change.
+bool CNOXApp::OpenDocumentFile(const QString& path) {
+  const QString fullPath = QFileInfo(path).absoluteFilePath();
+  switch (document_.OnOpenDocument(fullPath)) {
+    case CNOXDoc::OpenResult::Opened:
+      frame_->SetDocumentTitle(document_.GetTitle());
+      AddToRecentFileList(document_.GetPathName());
+      return true;
+    case CNOXDoc::OpenResult::NotFound:
+      noxa::ShowMessageBox(ui_.Owner(), QString::fromLatin1(noxa::shell::kFileNotFound).arg(fullPath),
+                           QString(), noxa::MessageIcon::Exclamation);
+      return false;
+    case CNOXDoc::OpenResult::Failed:
+      break;
+  }
+  noxa::ShowMessageBox(ui_.Owner(), QString::fromLatin1(noxa::shell::kFailedToOpenDocument),
+                       QString(), noxa::MessageIcon::Exclamation);
+  return false;
+}
+
+void CNOXApp::OnOpenRecentFile(int index) {
+  if (index < 0 || index >= recentFiles_.Entries().size()) return;
+  const QString path = recentFiles_.Entries().at(index);
+  if (!OpenDocumentFile(path)) {
+    recentFiles_.Remove(index);
+    UpdateRecentFileMenu();
+  }
+}
+
+void CNOXApp::AddToRecentFileList(const QString& path) {
+  recentFiles_.Add(path);
+  UpdateRecentFileMenu();
+}
+
+void CNOXApp::UpdateRecentFileMenu() {
+  if (!frame_) return;
+  const QString currentDir = QDir::currentPath();
+  QStringList texts;
+  const QStringList& entries = recentFiles_.Entries();
+  for (int i = 0; i < entries.size(); ++i) {
+    texts.append(noxa::shell::RecentFileMenuText(i + 1, entries[i], currentDir));
+  }
+  frame_->SetRecentFiles(texts);
+}
+
+void CNOXApp::OnAbout() {
+  CAboutDlg dialog(frame_.get());
+  dialog.DoModal();
+}

@@ -1,0 +1,38 @@
+#include "app/recent_file_store.h"
+
+#include "app/shell_strings.h"
+#include "platform/user_interface.h"
+
+namespace noxa::shell {
+namespace {
+
+QString EntryKey(int number) { return QString::fromLatin1(kRecentFileEntry).arg(number); }
+
+}  // namespace
+
+std::unique_ptr<QSettings> OpenProgramSettings() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                     QString::fromLatin1(kRegistryKey),
+                                     QString::fromLatin1(noxa::kApplicationName));
+}
+
+RecentFileList LoadRecentFiles(QSettings& settings) {
+  RecentFileList list;
+  settings.beginGroup(QString::fromLatin1(kRecentFileSection));
+  for (int number = RecentFileList::kMaxEntries; number >= 1; --number) {
+    list.Add(settings.value(EntryKey(number)).toString());
+  }
+  settings.endGroup();
+  return list;
+}
+
+void SaveRecentFiles(QSettings& settings, const RecentFileList& list) {
+  settings.remove(QString::fromLatin1(kRecentFileSection));
+  settings.beginGroup(QString::fromLatin1(kRecentFileSection));
+  const QStringList& entries = list.Entries();
+  for (int i = 0; i < entries.size(); ++i) settings.setValue(EntryKey(i + 1), entries[i]);
+  settings.endGroup();
+  settings.sync();
+}
+
+}  // namespace noxa::shell

@@ -1,0 +1,21 @@
+#pragma once
+// Keeps the recent-file list in the user's settings: group "Recent File List",
+// values File1 to File4, read at start-up and written when the program ends.
+
+#include <memory>
+
+#include <QSettings>
+
+#include "app/recent_file_list.h"
+
+namespace noxa::shell {
+
+// The settings of the program: organisation "Local AppWizard-Generated
+// Applications", application "NOXA", in the platform's native format.
+std::unique_ptr<QSettings> OpenProgramSettings();
+
+RecentFileList LoadRecentFiles(QSettings& settings);
+// Replaces the whole group, so that entries dropped from the list are gone.
+void SaveRecentFiles(QSettings& settings, const RecentFileList& list);
+
+}  // namespace noxa::shell

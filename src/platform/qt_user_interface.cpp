@@ -1,0 +1,116 @@
+#include "platform/qt_user_interface.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "app/goto_frame_dlg.h"
+
+namespace noxa {
+namespace {
+
+// The dialog flag that asks before an existing file is replaced.
+constexpr unsigned kOverwritePrompt = 0x2;
+
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+void RealMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                    MessageIcon icon) {
+  QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+MessageBoxFunction& CurrentMessageBox() {
+  static MessageBoxFunction function = RealMessageBox;
+  return function;
+}
+
+// Runs a file dialog configured from `request`; empty unless it ends with OK.
+std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request,
+                                     QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(mode);
+  const bool saving = mode == QFileDialog::AcceptSave;
+  dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & kOverwritePrompt) == 0);
+  const QStringList filters = QtFileFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+  }
+  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (!request.initialName.empty()) dialog.selectFile(QString::fromStdString(request.initialName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+std::string LocalPath(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+}  // namespace
+
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                    MessageIcon icon) {
+  const QString shown = caption.isEmpty() ? QString::fromLatin1(kApplicationName) : caption;
+  CurrentMessageBox()(owner, text, shown, icon);
+}
+
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function) {
+  MessageBoxFunction previous = CurrentMessageBox();
+  CurrentMessageBox() = function ? std::move(function) : RealMessageBox;
+  return previous;
+}
+
+QStringList QtFileFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    const QString patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ');
+    if (!patterns.isEmpty()) filters.append(parts[i] + QStringLiteral(" (") + patterns + u')');
+  }
+  return filters;
+}
+
+void QtUserInterface::MessageBox(const std::string& text, const std::string& caption,
+                                 MessageIcon icon) {
+  ShowMessageBox(owner_, QString::fromStdString(text), QString::fromStdString(caption), icon);
+}
+
+std::optional<ChosenFile> QtUserInterface::OpenFileDialog(const FileDialogRequest& request) {
+  const std::optional<QString> path = RunFileDialog(owner_, request, QFileDialog::AcceptOpen);
+  if (!path) return std::nullopt;
+  const QFileInfo info(*path);
+  return ChosenFile{LocalPath(info.absoluteFilePath()), LocalPath(info.completeBaseName()),
+                    LocalPath(info.suffix())};
+}
+
+std::optional<std::string> QtUserInterface::SaveFileDialog(const FileDialogRequest& request) {
+  const std::optional<QString> path = RunFileDialog(owner_, request, QFileDialog::AcceptSave);
+  if (!path) return std::nullopt;
+  return LocalPath(QFileInfo(*path).absoluteFilePath());
+}
+
+int QtUserInterface::GotoFrameDialog(int currentFrame, int lastFrame) {
+  CGotoFrameDlg dialog(owner_);
+  dialog.m_lastFrame = lastFrame;
+  dialog.m_currentFrame = currentFrame;
+  dialog.DoModal();
+  return dialog.m_currentFrame;
+}
+
+void QtUserInterface::RequestRepaint() {
+  if (owner_ == nullptr) return;
+  owner_->update();
+  owner_->repaint();
+}
+
+}  // namespace noxa

@@ -1,0 +1,319 @@
+// The main window as the command table builds it: menus, accelerators,
+// toolbar, caption, status bar prompts, bar toggles and lock indicators.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWindow>
+
+#include "app/command_table.h"
+#include "app/main_frame.h"
+#include "app/nox_view.h"
+#include "app/status_panes.h"
+#include "shell/shell_test_support.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+using namespace noxa::shell;
+
+struct MenuEntry {
+  const char* text;  // null for a separator
+  int id;
+};
+
+struct ExpectedMenu {
+  const char* title;
+  std::vector<MenuEntry> entries;
+};
+
+const std::vector<ExpectedMenu> kExpectedMenus = {
+    {"&File",
+     {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
+      {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
+    {"&View",
+     {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
+      {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775}}},
+    {"&Help",
+     {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
+      {"&About Noxa...", 57664}}},
+};
+
+struct ExpectedCommand {
+  int id;
+  const char* prompt;
+  const char* tooltip;  // null: none
+  CommandHandler handler;
+};
+
+const std::vector<ExpectedCommand> kExpectedCommands = {
+    {32776, "Open files.", nullptr, &CMainFrame::OnFileOpen},
+    {32772, "Save one TGA file.", nullptr, &CMainFrame::OnSaveOneTga},
+    {32773, "Save all file as TGA.", nullptr, &CMainFrame::OnSaveAllTga},
+    {57616, "Open this document", nullptr, nullptr},
+    {57665, "Quit the application; prompts to save documents", "Exit", &CMainFrame::OnAppExit},
+    {59392, "Show or hide the toolbar", "Toggle ToolBar", &CMainFrame::OnViewToolbar},
+    {59393, "Show or hide the status bar", "Toggle StatusBar", &CMainFrame::OnViewStatusBar},
+    {32783, "Go to some frame.", nullptr, &CMainFrame::OnGotoFrame},
+    {32774, "Show next frame.", nullptr, &CMainFrame::OnNextFrame},
+    {32775, "Show previous frame.", nullptr, &CMainFrame::OnPrevFrame},
+    {32777, "Show DDraw information.", nullptr, &CMainFrame::OnDDrawInfo},
+    {32779, "Show file information.", nullptr, &CMainFrame::OnFileInfo},
+    {32784, "Show information about curent frame.", nullptr, &CMainFrame::OnFrameInfo},
+    {57664, "Display program information, version number and copyright", "About",
+     &CMainFrame::OnAppAbout},
+    {57634, "Copy the selection and put it on the Clipboard", nullptr, nullptr},
+    {57680, "Switch to the next window pane", nullptr, nullptr},
+    {57681, "Switch back to the previous window pane", nullptr, nullptr},
+    {32781, "", nullptr, nullptr},
+    {32782, "", nullptr, nullptr},
+};
+
+// Toolbar order; 0 stands for a separator.
+const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
+                                           32774, 32783, 0,     32779, 32784,
+                                           32777, 57664, 0,     32781, 32782};
+
+const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
+    {"Ctrl+A", 32773}, {"Ctrl+G", 32783}, {"Ctrl+I", 32777},   {"Ctrl+O", 32776},
+    {"Ctrl+S", 32772}, {"F6", 57680},     {"Shift+F6", 57681}, {"Home", 32775},
+    {"Ctrl+Ins", 57634}, {"Space", 32774}};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(frame.Create()); }
+
+  QToolButton* ButtonOf(int id) {
+    return qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.CommandAction(id)));
+  }
+  QMenu* Menu(int index) { return frame.menuBar()->actions().at(index)->menu(); }
+  QString Message() { return frame.Panes().MessageText(); }
+
+  noxa::ViewerState state;
+  noxa::testing::FakeUserInterface ui;
+  CMainFrame frame{state, ui};
+};
+
+TEST_F(MainFrameTest, MenuBarHoldsThePopupsAndItemsInOrder) {
+  const QList<QAction*> popups = frame.menuBar()->actions();
+  ASSERT_EQ(popups.size(), qsizetype(kExpectedMenus.size()));
+  for (std::size_t p = 0; p < kExpectedMenus.size(); ++p) {
+    const ExpectedMenu& want = kExpectedMenus[p];
+    EXPECT_EQ(popups[p]->text(), QString::fromLatin1(want.title));
+    QList<QAction*> items;
+    for (QAction* item : popups[p]->menu()->actions()) {
+      if (item->isVisible()) items.append(item);
+    }
+    ASSERT_EQ(items.size(), qsizetype(want.entries.size())) << want.title;
+    for (std::size_t i = 0; i < want.entries.size(); ++i) {
+      const MenuEntry& entry = want.entries[i];
+      if (entry.text == nullptr) {
+        EXPECT_TRUE(items[i]->isSeparator()) << want.title << " item " << i;
+        continue;
+      }
+      EXPECT_EQ(items[i]->text(), QString::fromLatin1(entry.text));
+      EXPECT_EQ(items[i]->data().toInt(), entry.id);
+    }
+  }
+}
+
+TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
+  for (const ExpectedCommand& want : kExpectedCommands) {
+    SCOPED_TRACE(want.id);
+    const CommandRow* row = FindCommand(want.id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->handler == want.handler);
+    QAction* action = frame.CommandAction(want.id);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->statusTip(), QString::fromLatin1(want.prompt));
+    if (want.tooltip != nullptr) {
+      EXPECT_EQ(action->toolTip(), QString::fromLatin1(want.tooltip));
+    }
+    // With no file open every program command is available; nothing handles the rest.
+    EXPECT_EQ(action->isEnabled(), want.handler != nullptr);
+  }
+  EXPECT_EQ(CommandTable().size(), kExpectedCommands.size());
+}
+
+TEST_F(MainFrameTest, AcceleratorsAreTheTableKeys) {
+  std::map<QString, int> have;
+  for (QAction* action : frame.actions()) {
+    if (!action->shortcut().isEmpty()) {
+      have[action->shortcut().toString(QKeySequence::PortableText)] = action->data().toInt();
+    }
+  }
+  std::map<QString, int> want;
+  for (const auto& [key, id] : kExpectedAccelerators) {
+    want[QKeySequence(QString::fromLatin1(key)).toString(QKeySequence::PortableText)] = id;
+  }
+  EXPECT_EQ(have, want);
+}
+
+TEST_F(MainFrameTest, KeysReachTheirCommandsAndUnhandledKeysDoNothing) {
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QSignalSpy gotoFrame(frame.CommandAction(kIdGotoFrame), &QAction::triggered);
+  QSignalSpy next(frame.CommandAction(kIdNextFrame), &QAction::triggered);
+  QSignalSpy pane(frame.CommandAction(kIdNextPane), &QAction::triggered);
+  QTest::keyClick(&frame, Qt::Key_G, Qt::ControlModifier);
+  QTest::keyClick(&frame, Qt::Key_Space);
+  QTest::keyClick(&frame, Qt::Key_F6);
+  EXPECT_EQ(gotoFrame.count(), 1);
+  EXPECT_EQ(next.count(), 1);
+  EXPECT_EQ(pane.count(), 0);
+}
+
+TEST_F(MainFrameTest, ToolbarHoldsTheButtonsInOrderWithTheirImages) {
+  QToolBar* bar = frame.ToolBar();
+  const QList<QAction*> actions = bar->actions();
+  ASSERT_EQ(actions.size(), qsizetype(kExpectedToolbar.size()));
+  for (std::size_t i = 0; i < kExpectedToolbar.size(); ++i) {
+    const int id = kExpectedToolbar[i];
+    EXPECT_EQ(actions[i]->isSeparator(), id == 0) << "position " << i;
+    if (id == 0) continue;
+    EXPECT_EQ(actions[i]->data().toInt(), id);
+    EXPECT_FALSE(actions[i]->icon().pixmap(QSize(16, 15)).isNull());
+    const bool blank = id == kIdBlankButton1 || id == kIdBlankButton2;
+    EXPECT_EQ(ButtonOf(id)->isEnabled(), !blank) << id;
+  }
+  EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+  EXPECT_TRUE(bar->isMovable());
+  EXPECT_TRUE(bar->isFloatable());
+  EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
+  EXPECT_EQ(frame.toolBarArea(bar), Qt::TopToolBarArea);
+  EXPECT_TRUE(ButtonOf(kIdFileOpen)->autoRaise());
+}
+
+TEST_F(MainFrameTest, OnlyTheAboutButtonShowsATooltip) {
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  for (int id : {kIdFileOpen, kIdNextFrame, kIdBlankButton1}) {
+    QToolButton* button = ButtonOf(id);
+    QHelpEvent help(QEvent::ToolTip, button->rect().center(),
+                    button->mapToGlobal(button->rect().center()));
+    QCoreApplication::sendEvent(button, &help);
+    EXPECT_FALSE(QToolTip::isVisible()) << id;
+  }
+  QToolButton* about = ButtonOf(kIdAppAbout);
+  QHelpEvent help(QEvent::ToolTip, about->rect().center(),
+                  about->mapToGlobal(about->rect().center()));
+  QCoreApplication::sendEvent(about, &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("About"));
+  QToolTip::hideText();
+}
+
+TEST_F(MainFrameTest, CaptionIsDocumentTitleThenWindowTitle) {
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("v.1.005b - Noxa"));
+  frame.SetDocumentTitle(QStringLiteral("odd[*]name.tgp"));
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_EQ(frame.windowHandle()->title(), QStringLiteral("odd[*]name.tgp - Noxa"));
+}
+
+TEST_F(MainFrameTest, StatusBarShowsIdleTextOrThePromptUnderThePointer) {
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_EQ(Message(), QStringLiteral("What are you wating for..."));
+
+  QTest::mouseMove(ButtonOf(kIdSaveOneTga));
+  EXPECT_EQ(Message(), QStringLiteral("Save one TGA file."));
+  QTest::mouseMove(ButtonOf(kIdBlankButton2));
+  EXPECT_EQ(Message(), QString());
+  QTest::mouseMove(frame.View());
+  EXPECT_EQ(Message(), QStringLiteral("What are you wating for..."));
+
+  QMenu* help = Menu(2);
+  help->popup(QPoint(0, 0));
+  help->setActiveAction(frame.CommandAction(kIdAppAbout));
+  EXPECT_EQ(Message(), QStringLiteral("Display program information, version number and copyright"));
+  help->hide();
+  EXPECT_EQ(Message(), QStringLiteral("What are you wating for..."));
+}
+
+TEST_F(MainFrameTest, ViewMenuTogglesBarsAndItsCheckMarksFollow) {
+  QAction* toolbar = frame.CommandAction(kIdViewToolbar);
+  QAction* statusBar = frame.CommandAction(kIdViewStatusBar);
+  Menu(1)->popup(QPoint(0, 0));  // the check marks are brought up to date as the menu opens
+  EXPECT_TRUE(toolbar->isChecked());
+  EXPECT_TRUE(statusBar->isChecked());
+
+  toolbar->trigger();
+  EXPECT_TRUE(frame.ToolBar()->isHidden());
+  EXPECT_FALSE(toolbar->isChecked());
+  statusBar->trigger();
+  EXPECT_TRUE(frame.statusBar()->isHidden());
+  EXPECT_FALSE(statusBar->isChecked());
+
+  toolbar->trigger();
+  statusBar->trigger();
+  EXPECT_FALSE(frame.ToolBar()->isHidden());
+  EXPECT_FALSE(frame.statusBar()->isHidden());
+  EXPECT_TRUE(toolbar->isChecked());
+  EXPECT_TRUE(statusBar->isChecked());
+  Menu(1)->hide();
+}
+
+TEST_F(MainFrameTest, LockPanesLightOnlyForLocksKnownToBeOn) {
+  frame.SetLockStateSource([] { return LockStates{true, false, std::nullopt}; });
+  frame.UpdateLockIndicators();
+  EXPECT_EQ(frame.Panes().CapsText(), QStringLiteral("CAP"));
+  EXPECT_EQ(frame.Panes().NumText(), QString());
+  EXPECT_EQ(frame.Panes().ScrollText(), QString());
+  frame.SetLockStateSource([] { return LockStates{false, true, true}; });
+  frame.UpdateLockIndicators();
+  EXPECT_EQ(frame.Panes().CapsText(), QString());
+  EXPECT_EQ(frame.Panes().NumText(), QStringLiteral("NUM"));
+  EXPECT_EQ(frame.Panes().ScrollText(), QStringLiteral("SCRL"));
+}
+
+TEST_F(MainFrameTest, RecentEntriesReplaceThePlaceholderAndReportTheirIndex) {
+  QSignalSpy chosen(&frame, &CMainFrame::recentFileChosen);
+  frame.SetRecentFiles({QStringLiteral("&1 b.tgp"), QStringLiteral("&2 /.../a.tgp")});
+  QStringList texts;
+  for (QAction* item : Menu(0)->actions()) {
+    if (item->isVisible() && !item->isSeparator()) texts.append(item->text());
+  }
+  EXPECT_EQ(texts, (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "&1 b.tgp",
+                                "&2 /.../a.tgp", "E&xit"}));
+  Menu(0)->actions().at(5)->trigger();  // "&2 ..." after three items and a separator
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+
+  frame.SetRecentFiles({});
+  EXPECT_TRUE(frame.CommandAction(kIdRecentFileFirst)->isVisible());
+  EXPECT_FALSE(frame.CommandAction(kIdRecentFileFirst)->isEnabled());
+}
+
+TEST_F(MainFrameTest, AboutGoesToTheApplicationAndExitClosesTheWindow) {
+  QSignalSpy about(&frame, &CMainFrame::aboutRequested);
+  frame.CommandAction(kIdAppAbout)->trigger();
+  EXPECT_EQ(about.count(), 1);
+  frame.show();
+  frame.CommandAction(kIdAppExit)->trigger();
+  EXPECT_FALSE(frame.isVisible());
+}
+
+TEST(MainFrameCreation, RefusedViewFailsTheCreation) {
+  noxa::ViewerState state;
+  noxa::testing::FakeUserInterface ui;
+  CMainFrame frame(state, ui);
+  noxa::WindowHandle handed = nullptr;
+  EXPECT_FALSE(frame.Create([&](CNOXView&, noxa::WindowHandle window, noxa::UserInterface&) {
+    handed = window;
+    return false;
+  }));
+  EXPECT_EQ(handed, static_cast<noxa::WindowHandle>(static_cast<QWidget*>(&frame)));
+  EXPECT_EQ(frame.View(), nullptr);
+  EXPECT_EQ(frame.ToolBar(), nullptr);
+}
+
+}  // namespace

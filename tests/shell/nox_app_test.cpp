@@ -1,0 +1,185 @@
+// Start-up from the command line, the view's refusal, the recent-file list
+// kept across runs, and opening its entries.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/command_table.h"
+#include "app/nox_app.h"
+#include "app/recent_file_store.h"
+#include "shell/shell_test_support.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+using noxa::MessageIcon;
+
+class NoxAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    noxa::shell::OpenProgramSettings()->clear();
+    ASSERT_TRUE(folder.isValid());
+  }
+  void TearDown() override { noxa::shell::OpenProgramSettings()->clear(); }
+
+  QString MakeFile(const QString& name) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("TBF", 4);
+    return path;
+  }
+  void StoreRecent(const QStringList& newestFirst) {
+    noxa::shell::RecentFileList list;
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) list.Add(*it);
+    noxa::shell::SaveRecentFiles(*noxa::shell::OpenProgramSettings(), list);
+  }
+  static QStringList RecentMenuTexts(CMainFrame& frame) {
+    QStringList texts;
+    for (QAction* item : frame.menuBar()->actions().at(0)->menu()->actions()) {
+      const int id = item->data().toInt();
+      if (item->isVisible() && id >= noxa::shell::kIdRecentFileFirst &&
+          id <= noxa::shell::kIdRecentFileLast) {
+        texts.append(item->text());
+      }
+    }
+    return texts;
+  }
+
+  QTemporaryDir folder;
+  noxa::testing::MessageLog log;
+  noxa::ViewerState state;
+};
+
+TEST_F(NoxAppTest, EmptyCommandLineStartsWithTheDefaultTitle) {
+  CNOXApp app(state);
+  ASSERT_TRUE(app.InitInstance({}));
+  ASSERT_NE(app.MainFrame(), nullptr);
+  EXPECT_TRUE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("v.1.005b - Noxa"));
+  EXPECT_EQ(RecentMenuTexts(*app.MainFrame()), QStringList{"Recent File"});
+  EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(NoxAppTest, FileNameSetsTitleAndRecentListButLoadsNoImage) {
+  const QString path = MakeFile("hero.tgp");
+  CNOXApp app(state);
+  ASSERT_TRUE(app.InitInstance({path}));
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("hero.tgp - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{path});
+  EXPECT_EQ(RecentMenuTexts(*app.MainFrame()).size(), 1);
+  EXPECT_TRUE(RecentMenuTexts(*app.MainFrame()).at(0).startsWith("&1 "));
+  EXPECT_EQ(state.fileOpen, 0);
+  EXPECT_EQ(state.file, nullptr);
+  EXPECT_FALSE(app.Document().IsModified());
+  EXPECT_TRUE(app.MainFrame()->close());  // closing asks nothing
+}
+
+TEST_F(NoxAppTest, RelativeFileNameIsKeptAsAFullPath) {
+  const QString path = MakeFile("rel.taf");
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  CNOXApp app(state);
+  EXPECT_TRUE(app.InitInstance({"rel.taf"}));
+  QDir::setCurrent(previous);
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{QFileInfo(path).absoluteFilePath()});
+}
+
+TEST_F(NoxAppTest, MissingFileIsReportedAndEndsTheProgram) {
+  const QString missing = folder.filePath("gone.tgp");
+  CNOXApp app(state);
+  EXPECT_FALSE(app.InitInstance({missing}));
+  EXPECT_EQ(app.MainFrame(), nullptr);
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_EQ(log.messages[0].text, missing + " was not found.");
+  EXPECT_EQ(log.messages[0].caption, QStringLiteral("NOXA"));
+  EXPECT_EQ(log.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(app.RecentFiles().IsEmpty());
+}
+
+TEST_F(NoxAppTest, UnreadableFileIsReportedAndEndsTheProgram) {
+  CNOXApp app(state);
+  EXPECT_FALSE(app.InitInstance({folder.path()}));  // a folder cannot be opened as a file
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_EQ(log.messages[0].text, QStringLiteral("Failed to open document."));
+  EXPECT_EQ(app.MainFrame(), nullptr);
+}
+
+TEST_F(NoxAppTest, SwitchesNeverLeaveTheProgramWithoutItsWindow) {
+  const QString path = MakeFile("a.tbf");
+  const std::vector<QStringList> commandLines = {
+      {"-p"}, {"-dde"}, {"-Embedding"}, {"-Automation"}, {"-Unregister"}, {"-p", path}};
+  for (const QStringList& arguments : commandLines) {
+    CNOXApp app(state);
+    ASSERT_TRUE(app.InitInstance(arguments)) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+  }
+  EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(NoxAppTest, RefusedViewReportsAndEndsTheProgram) {
+  CNOXApp::Options options;
+  options.prepareView = [](CNOXView&, noxa::WindowHandle, noxa::UserInterface&) { return false; };
+  CNOXApp app(state, options);
+  EXPECT_FALSE(app.InitInstance({}));
+  EXPECT_EQ(app.MainFrame(), nullptr);
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_EQ(log.messages[0].text, QStringLiteral("Failed to create empty document."));
+  EXPECT_EQ(log.messages[0].caption, QStringLiteral("NOXA"));
+  EXPECT_EQ(log.messages[0].icon, MessageIcon::Exclamation);
+}
+
+TEST_F(NoxAppTest, RecentListSurvivesARestart) {
+  const QString first = MakeFile("one.tgp");
+  const QString second = MakeFile("two.tgp");
+  for (const QString& path : {first, second}) {
+    CNOXApp run(state);
+    ASSERT_TRUE(run.InitInstance({path}));
+    run.ExitInstance();
+  }
+  QSettings stored(QSettings::NativeFormat, QSettings::UserScope,
+                   "Local AppWizard-Generated Applications", "NOXA");
+  EXPECT_EQ(stored.value("Recent File List/File1").toString(), second);
+  EXPECT_EQ(stored.value("Recent File List/File2").toString(), first);
+
+  CNOXApp restarted(state);
+  ASSERT_TRUE(restarted.InitInstance({}));
+  EXPECT_EQ(restarted.RecentFiles().Entries(), (QStringList{second, first}));
+  EXPECT_EQ(RecentMenuTexts(*restarted.MainFrame()).size(), 2);
+}
+
+TEST_F(NoxAppTest, ChosenEntryBecomesTheTitleAndMovesToTheTop) {
+  const QString older = MakeFile("older.tgp");
+  const QString newer = MakeFile("newer.tgp");
+  StoreRecent({newer, older});
+  CNOXApp app(state);
+  ASSERT_TRUE(app.InitInstance({}));
+  emit app.MainFrame()->recentFileChosen(1);
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("older.tgp - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), (QStringList{older, newer}));
+  EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(NoxAppTest, MissingEntryIsReportedAndDropped) {
+  const QString kept = MakeFile("kept.tgp");
+  const QString missing = folder.filePath("missing.tgp");
+  StoreRecent({kept, missing});
+  CNOXApp app(state);
+  ASSERT_TRUE(app.InitInstance({}));
+  emit app.MainFrame()->recentFileChosen(1);
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_EQ(log.messages[0].text, missing + " was not found.");
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{kept});
+  EXPECT_EQ(RecentMenuTexts(*app.MainFrame()).size(), 1);
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("v.1.005b - Noxa"));
+  EXPECT_TRUE(app.MainFrame()->isVisible());
+}
+
+}  // namespace

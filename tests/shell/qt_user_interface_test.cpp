@@ -1,0 +1,74 @@
+// The Qt user interface: filter translation, message captions, and the Go to
+// frame dialog run through it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "app/goto_frame_dlg.h"
+#include "platform/qt_user_interface.h"
+#include "shell/shell_test_support.h"
+
+namespace {
+
+TEST(QtFileFilters, TranslatesBarSeparatedPairs) {
+  const std::pair<std::string, QStringList> cases[] = {
+      {"Image files (*.tbf,*.tgp,*.taf)|*.tbf;*.tgp;*.taf|TBF files (*.tbf)|*.tbf|"
+       "TGP files (*.tgp)|*.tgp|TAF files (*.taf)|*.taf||",
+       {"Image files (*.tbf,*.tgp,*.taf) (*.tbf *.tgp *.taf)", "TBF files (*.tbf) (*.tbf)",
+        "TGP files (*.tgp) (*.tgp)", "TAF files (*.taf) (*.taf)"}},
+      {"TGA file (*.tga)|*.tga||", {"TGA file (*.tga) (*.tga)"}},
+      {"List file (list.txt)|list.txt||", {"List file (list.txt) (list.txt)"}},
+      {"", {}},
+      {"Lonely description", {}},
+      {"A|*.a||B|*.b||", {"A (*.a)"}},
+      {"A|*.a", {"A (*.a)"}},
+      {"A||B|*.b||", {"B (*.b)"}},
+  };
+  for (const auto& [filter, want] : cases) {
+    EXPECT_EQ(noxa::QtFileFilters(filter), want) << filter;
+  }
+}
+
+TEST(QtUserInterface, MessageWithoutCaptionIsCaptionedWithTheApplicationName) {
+  noxa::testing::MessageLog log;
+  QWidget owner;
+  noxa::QtUserInterface ui(&owner);
+  ui.MessageBox("Jobs Done!", "Save All");
+  ui.MessageBox("Can`t do that!", "", noxa::MessageIcon::Stop);
+  ASSERT_EQ(log.messages.size(), 2u);
+  EXPECT_EQ(log.messages[0].caption, QStringLiteral("Save All"));
+  EXPECT_EQ(log.messages[0].owner, &owner);
+  EXPECT_EQ(log.messages[1].caption, QStringLiteral("NOXA"));
+  EXPECT_EQ(log.messages[1].icon, noxa::MessageIcon::Stop);
+}
+
+TEST(QtUserInterface, GotoFrameDialogHandsBackItsValueOnCancel) {
+  noxa::testing::MessageLog log;
+  noxa::QtUserInterface ui;
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CGotoFrameDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->LastFrameField()->text(), QStringLiteral("9"));
+    dialog->CurrentFrameField()->selectAll();
+    QTest::keyClicks(dialog->CurrentFrameField(), QStringLiteral("6"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ui.GotoFrameDialog(1, 9), 6);
+  EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(QtUserInterface, RepaintWithoutWindowDoesNothing) {
+  noxa::QtUserInterface ui;
+  ui.RequestRepaint();
+  auto* owner = new QWidget;
+  ui.SetOwner(owner);
+  delete owner;  // the owner is watched, so a gone window is never touched
+  ui.RequestRepaint();
+  EXPECT_EQ(ui.Owner(), nullptr);
+}
+
+}  // namespace
