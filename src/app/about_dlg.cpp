@@ -19,9 +19,9 @@ constexpr const char* kAboutLines =
     "Made by the Noxa developers.";
 
 constexpr const char* kNotice =
-    "   (C) 2024 The Noxa developers.\n"
+    "   (C) 2024 Noxa team\n"
     "\n"
-    "   Freeware: use and share it freely.";
+    "   Free to use and share.";
 
 QLabel* MakeIcon(QWidget* parent, const QPixmap& pixmap, const QRect& units,
                  const DialogBaseUnits& base, Qt::Alignment alignment) {

@@ -13,11 +13,10 @@ namespace noxa::shell {
 #ifdef NOXA_HAVE_X11
 namespace {
 
-std::optional<bool> NamedIndicator(Display* display, const char* name) {
-  const Atom atom = XInternAtom(display, name, True);
-  if (atom == None) return std::nullopt;
+std::optional<bool> NamedIndicator(Display* display, Atom name) {
+  if (name == None) return std::nullopt;
   Bool on = False;
-  if (!XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr)) return std::nullopt;
+  if (!XkbGetNamedIndicator(display, name, nullptr, &on, nullptr, nullptr)) return std::nullopt;
   return on == True;
 }
 
@@ -33,8 +32,12 @@ Display* QtDisplay() {
 LockStates ReadLockStates() {
   Display* display = QtDisplay();
   if (display == nullptr) return {};
-  return {NamedIndicator(display, "Caps Lock"), NamedIndicator(display, "Num Lock"),
-          NamedIndicator(display, "Scroll Lock")};
+  // The indicator names are looked up once: the state is polled often.
+  static const Atom caps = XInternAtom(display, "Caps Lock", True);
+  static const Atom num = XInternAtom(display, "Num Lock", True);
+  static const Atom scroll = XInternAtom(display, "Scroll Lock", True);
+  return {NamedIndicator(display, caps), NamedIndicator(display, num),
+          NamedIndicator(display, scroll)};
 }
 
 #else

@@ -48,6 +48,7 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   setWindowIcon(noxa::shell::ApplicationIcon());
   SetDocumentTitle(QString::fromLatin1(noxa::shell::kDefaultDocumentTitle));
   BuildActions();
+  BuildAccelerators();
   BuildMenus();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
@@ -88,15 +89,27 @@ void CMainFrame::BuildActions() {
     action->setData(row.id);
     action->setStatusTip(QString::fromLatin1(row.prompt));
     if (row.tooltip != nullptr) action->setToolTip(QString::fromLatin1(row.tooltip));
-    if (row.shortcut != nullptr) {
-      action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
-    }
     action->setCheckable(row.checked != nullptr);
     action->setEnabled(row.handler != nullptr);
     action->setIconVisibleInMenu(false);
     connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
-    addAction(action);
     actions_[row.id] = action;
+  }
+}
+
+// The keys live apart from the menu items, as an accelerator table: a menu
+// shows only the key text its item's own text carries.
+void CMainFrame::BuildAccelerators() {
+  for (const CommandRow& row : noxa::shell::CommandTable()) {
+    if (row.shortcut == nullptr) continue;
+    auto* accelerator = new QAction(this);
+    accelerator->setData(row.id);
+    accelerator->setShortcut(
+        QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+    accelerator->setEnabled(row.handler != nullptr);
+    connect(accelerator, &QAction::triggered, this, [this, &row] { RunCommand(row); });
+    addAction(accelerator);
+    accelerators_[row.id] = accelerator;
   }
 }
 
@@ -162,6 +175,11 @@ void CMainFrame::SetRecentFiles(const QStringList& menuTexts) {
 QAction* CMainFrame::CommandAction(int id) const {
   const auto found = actions_.find(id);
   return found != actions_.end() ? found->second : nullptr;
+}
+
+QAction* CMainFrame::AcceleratorAction(int id) const {
+  const auto found = accelerators_.find(id);
+  return found != accelerators_.end() ? found->second : nullptr;
 }
 
 void CMainFrame::SetLockStateSource(std::function<noxa::shell::LockStates()> source) {

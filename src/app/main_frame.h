@@ -51,7 +51,9 @@ class CMainFrame : public QMainWindow {
   // brings the grayed placeholder back.
   void SetRecentFiles(const QStringList& menuTexts);
 
+  // The menu item or toolbar button of a command, and the key that sends it.
   QAction* CommandAction(int id) const;
+  QAction* AcceleratorAction(int id) const;
   QToolBar* ToolBar() const { return toolBar_; }
   CNOXView* View() const { return view_; }
   noxa::shell::StatusPanes& Panes() { return *panes_; }
@@ -91,6 +93,7 @@ class CMainFrame : public QMainWindow {
 
  private:
   void BuildActions();
+  void BuildAccelerators();
   void BuildMenus();
   void BuildToolBar();
   void BuildStatusBar();
@@ -99,6 +102,7 @@ class CMainFrame : public QMainWindow {
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
   std::map<int, QAction*> actions_;
+  std::map<int, QAction*> accelerators_;
   std::map<QObject*, const noxa::shell::CommandRow*> buttonRows_;
   QMenu* fileMenu_ = nullptr;
   QList<QAction*> recentActions_;

@@ -122,6 +122,8 @@ TEST_F(MainFrameTest, MenuBarHoldsThePopupsAndItemsInOrder) {
       }
       EXPECT_EQ(items[i]->text(), QString::fromLatin1(entry.text));
       EXPECT_EQ(items[i]->data().toInt(), entry.id);
+      // A menu shows the key text of its item's own text and no other.
+      EXPECT_TRUE(items[i]->shortcut().isEmpty()) << entry.text;
     }
   }
 }
@@ -147,9 +149,10 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
 TEST_F(MainFrameTest, AcceleratorsAreTheTableKeys) {
   std::map<QString, int> have;
   for (QAction* action : frame.actions()) {
-    if (!action->shortcut().isEmpty()) {
-      have[action->shortcut().toString(QKeySequence::PortableText)] = action->data().toInt();
-    }
+    if (action->shortcut().isEmpty()) continue;
+    const int id = action->data().toInt();
+    have[action->shortcut().toString(QKeySequence::PortableText)] = id;
+    EXPECT_EQ(action->isEnabled(), id != kIdEditCopy && id != kIdNextPane && id != kIdPrevPane);
   }
   std::map<QString, int> want;
   for (const auto& [key, id] : kExpectedAccelerators) {
@@ -161,9 +164,9 @@ TEST_F(MainFrameTest, AcceleratorsAreTheTableKeys) {
 TEST_F(MainFrameTest, KeysReachTheirCommandsAndUnhandledKeysDoNothing) {
   frame.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-  QSignalSpy gotoFrame(frame.CommandAction(kIdGotoFrame), &QAction::triggered);
-  QSignalSpy next(frame.CommandAction(kIdNextFrame), &QAction::triggered);
-  QSignalSpy pane(frame.CommandAction(kIdNextPane), &QAction::triggered);
+  QSignalSpy gotoFrame(frame.AcceleratorAction(kIdGotoFrame), &QAction::triggered);
+  QSignalSpy next(frame.AcceleratorAction(kIdNextFrame), &QAction::triggered);
+  QSignalSpy pane(frame.AcceleratorAction(kIdNextPane), &QAction::triggered);
   QTest::keyClick(&frame, Qt::Key_G, Qt::ControlModifier);
   QTest::keyClick(&frame, Qt::Key_Space);
   QTest::keyClick(&frame, Qt::Key_F6);
