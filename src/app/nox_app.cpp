@@ -108,4 +108,5 @@ void CNOXApp::UpdateRecentFileMenu() {
 void CNOXApp::OnAbout() {
   CAboutDlg dialog(frame_.get());
   dialog.DoModal();
+  noxa::ReturnFocusAfterModal(frame_.get());
 }

@@ -13,6 +13,12 @@ namespace {
 // The dialog flag that asks before an existing file is replaced.
 constexpr unsigned kOverwritePrompt = 0x2;
 
+// Without a window manager nobody hands the keyboard back to the owner when
+// a modal window closes, and the main window's keys would stop working.
+void ReturnFocusTo(QWidget* owner) {
+  if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
 QMessageBox::Icon QtIcon(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Stop: return QMessageBox::Critical;
@@ -26,6 +32,7 @@ void RealMessageBox(QWidget* owner, const QString& text, const QString& caption,
                     MessageIcon icon) {
   QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
   box.exec();
+  ReturnFocusTo(owner);
 }
 
 MessageBoxFunction& CurrentMessageBox() {
@@ -49,13 +56,17 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& re
   }
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   if (!request.initialName.empty()) dialog.selectFile(QString::fromStdString(request.initialName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  ReturnFocusTo(owner);
+  if (!chosen) return std::nullopt;
   return dialog.selectedFiles().first();
 }
 
 std::string LocalPath(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 }  // namespace
+
+void ReturnFocusAfterModal(QWidget* owner) { ReturnFocusTo(owner); }
 
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
                     MessageIcon icon) {
@@ -104,6 +115,7 @@ int QtUserInterface::GotoFrameDialog(int currentFrame, int lastFrame) {
   dialog.m_lastFrame = lastFrame;
   dialog.m_currentFrame = currentFrame;
   dialog.DoModal();
+  ReturnFocusTo(owner_);
   return dialog.m_currentFrame;
 }
 

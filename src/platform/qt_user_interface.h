@@ -28,6 +28,9 @@ using MessageBoxFunction =
                        MessageIcon icon)>;
 MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function);
 
+// Gives the keyboard back to `owner` after a modal window of its own closed.
+void ReturnFocusAfterModal(QWidget* owner);
+
 // "Desc|*.a;*.b|Other|*.c||" becomes {"Desc (*.a *.b)", "Other (*.c)"}. The
 // list ends at the first empty description; a description without its
 // pattern is dropped.

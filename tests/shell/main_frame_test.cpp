@@ -19,7 +19,7 @@
 #include "app/main_frame.h"
 #include "app/nox_view.h"
 #include "app/status_panes.h"
-#include "shell/shell_test_support.h"
+#include "support/fakes.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -99,7 +99,7 @@ class MainFrameTest : public ::testing::Test {
   QString Message() { return frame.Panes().MessageText(); }
 
   noxa::ViewerState state;
-  noxa::testing::FakeUserInterface ui;
+  noxa::test::FakeUserInterface ui;
   CMainFrame frame{state, ui};
 };
 
@@ -305,9 +305,40 @@ TEST_F(MainFrameTest, AboutGoesToTheApplicationAndExitClosesTheWindow) {
   EXPECT_FALSE(frame.isVisible());
 }
 
+TEST_F(MainFrameTest, ProgramCommandsReachTheViewerWithTheFramesUserInterface) {
+  using Kind = noxa::test::UiEvent::Kind;
+  struct Route {
+    int id;
+    Kind kind;
+    const char* caption;  // for messages
+  };
+  const Route routes[] = {
+      {kIdFileOpen, Kind::OpenDialog, ""},
+      {kIdGotoFrame, Kind::GotoDialog, ""},
+      {kIdFileInfo, Kind::Message, "File info!"},
+      {kIdFrameInfo, Kind::Message, "Show frame information!"},
+      {kIdDDrawInfo, Kind::Message, "Noxa DDraw Info!"},
+  };
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  for (const Route& route : routes) {
+    ui.Clear();
+    QTest::mouseClick(ButtonOf(route.id), Qt::LeftButton);
+    ASSERT_EQ(ui.events.size(), 1u) << route.id;
+    EXPECT_EQ(ui.events[0].kind, route.kind) << route.id;
+    if (route.kind == Kind::Message) {
+      EXPECT_EQ(ui.events[0].caption, route.caption) << route.id;
+    }
+  }
+  ui.Clear();
+  frame.CommandAction(kIdGotoFrame)->trigger();  // the menu item reaches the same handler
+  ASSERT_EQ(ui.events.size(), 1u);
+  EXPECT_EQ(ui.events[0].lastFrame, -1);
+}
+
 TEST(MainFrameCreation, RefusedViewFailsTheCreation) {
   noxa::ViewerState state;
-  noxa::testing::FakeUserInterface ui;
+  noxa::test::FakeUserInterface ui;
   CMainFrame frame(state, ui);
   noxa::WindowHandle handed = nullptr;
   EXPECT_FALSE(frame.Create([&](CNOXView&, noxa::WindowHandle window, noxa::UserInterface&) {

@@ -1,8 +1,6 @@
 #pragma once
-// Helpers of the shell tests: a recorder of message boxes and a user
-// interface that records what the viewer asked of it.
+// A recorder of the message boxes the shell shows, for the shell tests.
 
-#include <string>
 #include <vector>
 
 #include <QString>
@@ -36,31 +34,6 @@ class MessageLog {
 
  private:
   MessageBoxFunction previous_;
-};
-
-class FakeUserInterface : public UserInterface {
- public:
-  void MessageBox(const std::string& text, const std::string& caption, MessageIcon) override {
-    messages.push_back(caption + ": " + text);
-  }
-  std::optional<ChosenFile> OpenFileDialog(const FileDialogRequest&) override {
-    ++fileDialogs;
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override {
-    ++fileDialogs;
-    return std::nullopt;
-  }
-  int GotoFrameDialog(int currentFrame, int) override {
-    ++gotoDialogs;
-    return currentFrame;
-  }
-  void RequestRepaint() override { ++repaints; }
-
-  std::vector<std::string> messages;
-  int fileDialogs = 0;
-  int gotoDialogs = 0;
-  int repaints = 0;
 };
 
 }  // namespace noxa::testing
