@@ -1,6 +1,8 @@
 #pragma once
 // The display set-up, run once while the view is being created.
 
+#include <string>
+
 #include "platform/display_driver.h"
 #include "platform/user_interface.h"
 
@@ -12,6 +14,10 @@ struct ViewerState;
 // mode, refuses a depth below 16 bits, writes the display information text
 // and makes the primary surface with its clipper. Every failure shows its
 // message (no owner window) and returns false: the view is then not made.
+// Whatever was made before a failure stays in the state.
 bool SetUpDisplay(ViewerState& state, DisplayPlatform& platform, UserInterface& ui, WindowHandle mainFrameWindow);
+
+// The text of the "DDraw Info" box for a display mode.
+std::string FormatDisplayInfo(const DisplayMode& mode);
 
 }  // namespace noxa

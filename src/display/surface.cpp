@@ -6,9 +6,12 @@ MemorySurface::MemorySurface(std::int32_t width, std::int32_t height, int bytesP
     : width_(width < 0 ? 0 : width),
       height_(height < 0 ? 0 : height),
       bytesPerPixel_(bytesPerPixel),
-      pitch_(static_cast<std::int32_t>((std::int64_t(width_) * bytesPerPixel + kPitchAlignment - 1) /
-                                       kPitchAlignment * kPitchAlignment)),
+      pitch_(static_cast<std::int32_t>(PitchFor(width_, bytesPerPixel))),
       pixels_(std::size_t(pitch_) * std::size_t(height_)) {}
+
+std::int64_t MemorySurface::PitchFor(std::int32_t width, int bytesPerPixel) {
+  return (std::int64_t(width) * bytesPerPixel + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
+}
 
 bool MemorySurface::Lock(SurfaceLock& lock) {
   if (failLocks_ || locked_) return false;

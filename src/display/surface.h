@@ -36,6 +36,9 @@ class MemorySurface : public Surface {
   // width and height must be 0 or more; bytesPerPixel is 2, 3 or 4.
   MemorySurface(std::int32_t width, std::int32_t height, int bytesPerPixel);
 
+  // The pitch of a surface `width` pixels wide: its row rounded up.
+  static std::int64_t PitchFor(std::int32_t width, int bytesPerPixel);
+
   bool Lock(SurfaceLock& lock) override;
   void Unlock() override;
   bool IsLost() const override { return lost_; }

@@ -54,6 +54,11 @@ void PrepareBackgroundSurface(ViewerState& state) {
 void RestoreSurfaces(ViewerState& state) {
   if (!state.primarySurface || !state.primarySurface->IsLost()) return;
   state.primarySurface->Restore();
+  // A background lost with the screen would otherwise never be blitted again.
+  if (state.backgroundSurface && state.backgroundSurface->IsLost()) {
+    state.backgroundSurface->Restore();
+    ClearSurface(*state.backgroundSurface);
+  }
   if (!state.imageSurface || !state.imageSurface->IsLost()) return;
   state.imageSurface->Restore();
   if (state.pixelBuffer) {

@@ -28,9 +28,10 @@ bool UploadPixels(Surface& surface, const std::uint8_t* pixels, std::int32_t wid
 // failure is silent and the next call tries again.
 void PrepareBackgroundSurface(ViewerState& state);
 
-// Run before every paint: when the primary surface was lost, restores it and,
-// when the image surface was lost too, restores that and uploads the current
-// frame's pixels again (no decoding).
+// Run before every paint: when the primary surface was lost, restores it,
+// restores and clears a lost background and, when the image surface was lost
+// too, restores that and uploads the current frame's pixels again (no
+// decoding). Nothing else is looked at while the primary surface is not lost.
 void RestoreSurfaces(ViewerState& state);
 
 }  // namespace noxa

@@ -1,11 +1,72 @@
 #include "display/view_painting.h"
 
+#include <cstdio>
+#include <limits>
+
+#include "display/surface_operations.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
+namespace {
+
+constexpr Rgb kSavingShadow{0, 128, 128};
+constexpr Rgb kSavingText{0, 255, 255};
+constexpr Rgb kStatusShadow{0, 128, 0};
+constexpr Rgb kStatusText{0, 255, 0};
+
+// Frame sizes come from 16-bit fields, so this only guards against a state
+// that no load produces; the edges then stop at the ends of the range.
+std::int32_t ClampToInt32(double value) {
+  constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+  if (value < kLowest) return std::numeric_limits<std::int32_t>::min();
+  if (value > kHighest) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);  // truncates toward zero
+}
+
+// The text at `place` over a dark copy one pixel right and two down.
+void DrawShadowedText(ViewCanvas& canvas, std::string_view text, Point place, Rgb shadow, Rgb colour) {
+  canvas.SetTextColor(shadow);
+  canvas.SetTransparentBackground();
+  canvas.TextOut(place.x + 1, place.y + 2, text);
+  canvas.SetTextColor(colour);
+  canvas.TextOut(place.x, place.y, text);
+}
+
+// The frame number is counted from 1; it is widened first, so a number the
+// Go to frame dialog stored at the top of the range cannot overflow.
+void FormatStatusLine(const ViewerState& state, char (&text)[256]) {
+  std::snprintf(text, sizeof text, "Num:%lld / %d X:%d Y:%d", static_cast<long long>(state.currentFrame) + 1,
+                state.numFrames, state.width, state.height);
+}
+
+void BlitPicture(ViewerState& state, ViewCanvas& canvas) {
+  const Point origin = canvas.ClientToScreen({0, 0});
+  if (state.backgroundSurface) {
+    const Rect source{0, 0, state.screenWidth, state.screenHeight};
+    const Rect destination{origin.x, origin.y, ClampToInt32(double(origin.x) + state.screenWidth),
+                           ClampToInt32(double(origin.y) + state.screenHeight)};
+    state.primarySurface->Blt(destination, *state.backgroundSurface, source);
+  }
+  const Rect source{0, 0, state.width, state.height};
+  state.primarySurface->Blt(ImageDestination(origin, state.width, state.height), *state.imageSurface, source);
+}
+
+}  // namespace
+
+Rect ImageDestination(Point origin, int width, int height) {
+  const bool enlarge = width <= kEnlargeLimit || height <= kEnlargeLimit;
+  const double scale = enlarge ? 1.5 : 1.0;
+  return Rect{origin.x, origin.y, ClampToInt32(origin.x + scale * width), ClampToInt32(origin.y + scale * height)};
+}
 
 void PaintView(ViewerState& state, ViewCanvas& canvas) {
-  (void)state, (void)canvas;  // placeholder until view painting lands
+  RestoreSurfaces(state);
+  if (state.fileOpen == 1 && state.imageSurface && state.primarySurface) BlitPicture(state, canvas);
+  if (state.savingFlag != 0) DrawShadowedText(canvas, state.savingText, {20, 20}, kSavingShadow, kSavingText);
+  char status[256];
+  FormatStatusLine(state, status);
+  DrawShadowedText(canvas, status, {0, 0}, kStatusShadow, kStatusText);
 }
 
 }  // namespace noxa

@@ -3,7 +3,7 @@
 // screen at the view's corner, then the overlay texts.
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/display_driver.h"
 
@@ -25,9 +25,19 @@ class ViewCanvas {
   virtual void SetTextColor(Rgb colour) = 0;
   virtual void SetTransparentBackground() = 0;
   // Draws `text` with its top-left corner at (x, y) in client coordinates.
-  virtual void TextOut(int x, int y, const std::string& text) = 0;
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
 };
 
+// Frames with a side of 150 pixels or less are shown one half larger.
+inline constexpr int kEnlargeLimit = 150;
+
+// Where a width x height frame lands on the screen when the view's client
+// corner is at `origin`: enlarged by one half when either side is small, the
+// far edges truncated toward zero.
+Rect ImageDestination(Point origin, int width, int height);
+
+// Restores lost surfaces, blits the background and the frame while a file is
+// open, then draws the saving notice and the status line. It never decodes.
 void PaintView(ViewerState& state, ViewCanvas& canvas);
 
 }  // namespace noxa

@@ -1,0 +1,70 @@
+#include "platform/qt_display.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <new>
+
+#include "display/screen_mode.h"
+#include "display/surface.h"
+#include "platform/qt_display_primary_surface.h"
+#include "viewer/pixel_buffer.h"
+
+namespace noxa {
+namespace {
+
+bool ReadScreenMode(DisplayMode& mode) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return false;
+  const QRect geometry = screen->geometry();
+  mode = DisplayModeForScreen(geometry.width(), geometry.height(), screen->depth());
+  return true;
+}
+
+}  // namespace
+
+bool QtClipper::SetWindow(WindowHandle window) {
+  window_ = window;
+  return true;
+}
+
+QtDisplayDriver::QtDisplayDriver(QWidget& view) : view_(&view) {}
+
+bool QtDisplayDriver::SetCooperativeLevel(WindowHandle) { return true; }
+
+bool QtDisplayDriver::GetDisplayMode(DisplayMode& mode) {
+  if (!ReadScreenMode(mode)) return false;
+  bytesPerPixel_ = noxa::BytesPerPixel(mode.bitsPerPixel);
+  return true;
+}
+
+int QtDisplayDriver::BytesPerPixel() {
+  DisplayMode mode;
+  if (bytesPerPixel_ == 0 && ReadScreenMode(mode)) bytesPerPixel_ = noxa::BytesPerPixel(mode.bitsPerPixel);
+  return bytesPerPixel_;
+}
+
+std::unique_ptr<PrimarySurface> QtDisplayDriver::CreatePrimarySurface() {
+  if (!view_) return nullptr;
+  return std::make_unique<QtPrimarySurface>(*view_, BytesPerPixel());
+}
+
+std::unique_ptr<Clipper> QtDisplayDriver::CreateClipper() { return std::make_unique<QtClipper>(); }
+
+std::unique_ptr<Surface> QtDisplayDriver::CreateSurface(std::int32_t width, std::int32_t height) {
+  const int bytesPerPixel = BytesPerPixel();
+  if (bytesPerPixel < 2 || width < 0 || height < 0) return nullptr;
+  // The pitch rounds each row up, so the limit is checked on what is really held.
+  if (MemorySurface::PitchFor(width, bytesPerPixel) * height > kMaxPixelBufferBytes) return nullptr;
+  try {
+    return std::make_unique<MemorySurface>(width, height, bytesPerPixel);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::unique_ptr<DisplayDriver> QtDisplayPlatform::CreateDriver() {
+  if (!QGuiApplication::primaryScreen()) return nullptr;
+  return std::make_unique<QtDisplayDriver>(view_);
+}
+
+}  // namespace noxa

@@ -1,0 +1,47 @@
+#pragma once
+// The screen as the viewer blits to it: the view widget. Blits land only
+// while the view paints (inside a PaintScope), through the view's painter;
+// the view's own rectangle is the clip, since a widget paints only itself.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/display_driver.h"
+
+class QPainter;
+
+namespace noxa {
+
+class QtPrimarySurface : public PrimarySurface {
+ public:
+  // `bytesPerPixel` (2, 3 or 4) is the display's: the layout of every surface
+  // blitted here.
+  QtPrimarySurface(QWidget& view, int bytesPerPixel);
+
+  bool SetClipper(Clipper& clipper) override;
+  bool IsLost() const override { return false; }
+  void Restore() override {}
+  // Draws `source` of `surface` stretched to `destination` (screen
+  // coordinates) with nearest-neighbour sampling. False outside a paint,
+  // for a lost or locked surface, or a source rectangle outside the surface.
+  bool Blt(const Rect& destination, Surface& surface, const Rect& source) override;
+
+  // Lends the view's painter to the surface for the length of one paint.
+  class PaintScope {
+   public:
+    PaintScope(PrimarySurface* surface, QPainter& painter);
+    ~PaintScope();
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+   private:
+    QtPrimarySurface* surface_;
+  };
+
+ private:
+  QPointer<QWidget> view_;
+  int bytesPerPixel_;
+  QPainter* painter_ = nullptr;
+};
+
+}  // namespace noxa
