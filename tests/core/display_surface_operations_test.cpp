@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "display/surface_operations.h"
+#include "support/display_fakes.h"
+#include "viewer/viewer_state.h"
+
+namespace noxa {
+namespace {
+
+using display_fakes::LoggedSurface;
+using display_fakes::Log;
+
+// Rows of distinct bytes, so a row copied from the wrong place shows.
+std::vector<std::uint8_t> PatternPixels(std::size_t size) {
+  std::vector<std::uint8_t> pixels(size);
+  for (std::size_t i = 0; i < size; ++i) pixels[i] = std::uint8_t(i * 7 + 1);
+  return pixels;
+}
+
+struct UploadCase {
+  std::uint32_t bitsPerPixel;
+  int rowBytes;
+};
+
+void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.bitsPerPixel << " bits"; }
+
+class UploadPixelsAtDepth : public ::testing::TestWithParam<UploadCase> {};
+
+TEST_P(UploadPixelsAtDepth, CopiesEachRowToItsPitchAndLeavesThePaddingAlone) {
+  const auto [bitsPerPixel, rowBytes] = GetParam();
+  constexpr int kWidth = 101, kHeight = 3;
+  Log log;
+  LoggedSurface surface("image", log, kWidth, kHeight, int(bitsPerPixel / 8));
+  ASSERT_GT(surface.Pitch(), rowBytes) << "the pitch must exceed the row for this test to mean anything";
+  surface.Fill(0xAA);
+  const auto pixels = PatternPixels(std::size_t(rowBytes) * kHeight);
+
+  ASSERT_TRUE(UploadPixels(surface, pixels.data(), kWidth, kHeight, bitsPerPixel));
+
+  for (int y = 0; y < kHeight; ++y) {
+    const std::uint8_t* row = surface.Row(y);
+    EXPECT_TRUE(std::equal(row, row + rowBytes, pixels.begin() + std::ptrdiff_t(y) * rowBytes)) << "row " << y;
+    EXPECT_TRUE(std::all_of(row + rowBytes, row + surface.Pitch(), [](std::uint8_t b) { return b == 0xAA; }))
+        << "padding of row " << y;
+  }
+  EXPECT_EQ(log, (Log{"image.Lock", "image.Unlock"}));
+  EXPECT_FALSE(surface.IsLocked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, UploadPixelsAtDepth,
+                         ::testing::Values(UploadCase{16, 202}, UploadCase{24, 303}, UploadCase{32, 404}),
+                         [](const auto& info) { return std::to_string(info.param.bitsPerPixel) + "Bits"; });
+
+TEST(UploadPixels, HeightZeroOrLessLocksUnlocksAndCopiesNothing) {
+  for (int height : {0, -1}) {
+    Log log;
+    LoggedSurface surface("image", log, 4, 2, 2);
+    surface.Fill(0xAA);
+    const auto pixels = PatternPixels(16);
+    EXPECT_TRUE(UploadPixels(surface, pixels.data(), 4, height, 16));
+    EXPECT_EQ(log, (Log{"image.Lock", "image.Unlock"}));
+    EXPECT_EQ(surface.Row(0)[0], 0xAA);
+  }
+}
+
+TEST(UploadPixels, FailedLockReturnsFalseWithoutUnlockingOrWriting) {
+  Log log;
+  LoggedSurface surface("image", log, 4, 2, 2);
+  surface.Fill(0xAA);
+  surface.FailLocks(true);
+  const auto pixels = PatternPixels(16);
+  EXPECT_FALSE(UploadPixels(surface, pixels.data(), 4, 2, 16));
+  EXPECT_EQ(log, (Log{"image.Lock"}));
+  EXPECT_EQ(surface.Row(1)[3], 0xAA);
+}
+
+TEST(UploadPixels, FrameLargerThanTheSurfaceStaysInsideIt) {
+  // Only a disagreeing caller can cause this; the copy must still stay inside
+  // the surface (a sanitizer build catches a write past it).
+  Log log;
+  LoggedSurface surface("image", log, 2, 2, 4);
+  const auto pixels = PatternPixels(std::size_t(40) * 4 * 5);
+  EXPECT_TRUE(UploadPixels(surface, pixels.data(), 40, 5, 32));
+  EXPECT_EQ(surface.Row(1)[0], pixels[160]);
+}
+
+TEST(ClearSurface, ZeroesPitchTimesHeightIncludingThePadding) {
+  Log log;
+  LoggedSurface surface("background", log, 101, 3, 3);
+  surface.Fill(0xAA);
+  EXPECT_TRUE(ClearSurface(surface));
+  for (int y = 0; y < 3; ++y) {
+    const std::uint8_t* row = surface.Row(y);
+    EXPECT_TRUE(std::all_of(row, row + surface.Pitch(), [](std::uint8_t b) { return b == 0; })) << "row " << y;
+  }
+  EXPECT_EQ(log, (Log{"background.Lock", "background.Unlock"}));
+}
+
+TEST(ClearSurface, FailedLockReturnsFalseAndLeavesTheBytes) {
+  Log log;
+  LoggedSurface surface("background", log, 3, 3, 2);
+  surface.Fill(0xAA);
+  surface.FailLocks(true);
+  EXPECT_FALSE(ClearSurface(surface));
+  EXPECT_EQ(log, (Log{"background.Lock"}));
+  EXPECT_EQ(surface.Row(2)[0], 0xAA);
+}
+
+TEST(MemorySurface, SecondLockFailsUntilUnlocked) {
+  MemorySurface surface(5, 5, 2);
+  SurfaceLock first, second;
+  ASSERT_TRUE(surface.Lock(first));
+  EXPECT_EQ(first.pitch, 64);
+  EXPECT_EQ(first.height, 5);
+  EXPECT_FALSE(surface.Lock(second));
+  EXPECT_EQ(second.bits, nullptr);
+  surface.Unlock();
+  EXPECT_TRUE(surface.Lock(second));
+}
+
+struct DisplayWithDriver {
+  Log log;
+  display_fakes::DriverScript script;
+  ViewerState state;
+  DisplayWithDriver() {
+    state.directDraw = std::make_unique<display_fakes::FakeDisplayDriver>(script, log);
+    state.screenWidth = 640;
+    state.screenHeight = 480;
+  }
+};
+
+TEST(CreateOffscreenSurface, AsksTheDriverForTheSizeAndPassesOnItsAnswer) {
+  DisplayWithDriver display;
+  auto surface = CreateOffscreenSurface(display.state, 101, 7);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->Width(), 101);
+  EXPECT_EQ(surface->Height(), 7);
+  display.script.failSurfaces = true;
+  EXPECT_EQ(CreateOffscreenSurface(display.state, 101, 7), nullptr);
+}
+
+TEST(CreateOffscreenSurface, WithoutADriverGivesNone) {
+  ViewerState state;
+  EXPECT_EQ(CreateOffscreenSurface(state, 10, 10), nullptr);
+}
+
+TEST(PrepareBackgroundSurface, MakesAScreenSizedBlackSurfaceOnce) {
+  DisplayWithDriver display;
+  PrepareBackgroundSurface(display.state);
+  auto* background = dynamic_cast<LoggedSurface*>(display.state.backgroundSurface.get());
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->Width(), 640);
+  EXPECT_EQ(background->Height(), 480);
+  for (int y : {0, 479}) {
+    const std::uint8_t* row = background->Row(y);
+    EXPECT_TRUE(std::all_of(row, row + background->Pitch(), [](std::uint8_t b) { return b == 0; }));
+  }
+
+  display.log.clear();
+  PrepareBackgroundSurface(display.state);
+  EXPECT_EQ(display.state.backgroundSurface.get(), background);
+  EXPECT_TRUE(display.log.empty());
+}
+
+TEST(PrepareBackgroundSurface, FailureIsSilentAndTheNextCallTriesAgain) {
+  DisplayWithDriver display;
+  display.script.failSurfaces = true;
+  PrepareBackgroundSurface(display.state);
+  EXPECT_EQ(display.state.backgroundSurface, nullptr);
+  display.script.failSurfaces = false;
+  PrepareBackgroundSurface(display.state);
+  EXPECT_NE(display.state.backgroundSurface, nullptr);
+  EXPECT_EQ(std::count(display.log.begin(), display.log.end(), "driver.CreateSurface 640x480"), 2);
+}
+
+struct RestoreCase {
+  const char* name;
+  bool primaryLost;
+  bool hasImage;
+  bool imageLost;
+  bool hasPixels;
+  Log expected;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+class RestoreSurfacesOrder : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(RestoreSurfacesOrder, LooksAtTheImageOnlyWhenThePrimaryWasLost) {
+  const RestoreCase& c = GetParam();
+  Log log;
+  ViewerState state;
+  auto primary = std::make_unique<display_fakes::FakePrimarySurface>(log);
+  primary->lost = c.primaryLost;
+  state.primarySurface = std::move(primary);
+  state.width = 3;
+  state.height = 2;
+  state.bitsPerPixel = 16;
+  const auto pixels = PatternPixels(12);
+  if (c.hasPixels) {
+    state.pixelBuffer = AllocatePixelBuffer(12);
+    std::copy(pixels.begin(), pixels.end(), state.pixelBuffer.get());
+  }
+  LoggedSurface* image = nullptr;
+  if (c.hasImage) {
+    auto surface = std::make_unique<LoggedSurface>("image", log, 3, 2, 2);
+    surface->Fill(0xAA);
+    if (c.imageLost) surface->MarkLost();
+    image = surface.get();
+    state.imageSurface = std::move(surface);
+  }
+
+  RestoreSurfaces(state);
+
+  EXPECT_EQ(log, c.expected);
+  if (image && c.primaryLost && c.imageLost && c.hasPixels) {
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + 6, image->Row(0)));
+    EXPECT_TRUE(std::equal(pixels.begin() + 6, pixels.end(), image->Row(1)));
+  } else if (image) {
+    EXPECT_EQ(image->Row(0)[0], 0xAA);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreSurfacesOrder,
+    ::testing::Values(
+        RestoreCase{"NothingLost", false, true, false, true, {"primary.IsLost"}},
+        RestoreCase{"OnlyImageLost", false, true, true, true, {"primary.IsLost"}},
+        RestoreCase{"PrimaryLostNoImage", true, false, false, true, {"primary.IsLost", "primary.Restore"}},
+        RestoreCase{"PrimaryLostImageKept",
+                    true, true, false, true, {"primary.IsLost", "primary.Restore", "image.IsLost"}},
+        RestoreCase{"BothLost",
+                    true,
+                    true,
+                    true,
+                    true,
+                    {"primary.IsLost", "primary.Restore", "image.IsLost", "image.Restore", "image.Lock",
+                     "image.Unlock"}},
+        RestoreCase{"BothLostNoPixelBuffer",
+                    true,
+                    true,
+                    true,
+                    false,
+                    {"primary.IsLost", "primary.Restore", "image.IsLost", "image.Restore"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RestoreSurfaces, LostBackgroundIsRestoredAndClearedOnlyWithThePrimary) {
+  for (bool primaryLost : {false, true}) {
+    Log log;
+    ViewerState state;
+    auto primary = std::make_unique<display_fakes::FakePrimarySurface>(log);
+    primary->lost = primaryLost;
+    state.primarySurface = std::move(primary);
+    auto background = std::make_unique<LoggedSurface>("background", log, 4, 4, 4);
+    background->Fill(0xAA);
+    background->MarkLost();
+    LoggedSurface* backgroundView = background.get();
+    state.backgroundSurface = std::move(background);
+
+    RestoreSurfaces(state);
+
+    EXPECT_EQ(backgroundView->IsLost(), !primaryLost);
+    EXPECT_EQ(backgroundView->Row(3)[15], primaryLost ? 0 : 0xAA);
+  }
+}
+
+}  // namespace
+}  // namespace noxa

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/view_painting.h"
+#include "support/display_fakes.h"
+#include "viewer/viewer_state.h"
+
+namespace noxa {
+namespace {
+
+using display_fakes::FakePrimarySurface;
+using display_fakes::LoggedSurface;
+using display_fakes::Log;
+
+struct DestinationCase {
+  Point origin;
+  int width, height;
+  Rect expected;
+};
+
+TEST(ImageDestination, EnlargesByOneHalfWhenEitherSideIsAtMost150) {
+  const DestinationCase cases[] = {
+      {{0, 0}, 150, 400, {0, 0, 225, 600}},
+      {{0, 0}, 400, 100, {0, 0, 600, 150}},
+      {{0, 0}, 151, 151, {0, 0, 151, 151}},
+      {{0, 0}, 150, 150, {0, 0, 225, 225}},
+      {{30, 40}, 400, 300, {30, 40, 430, 340}},
+      // The half is dropped: 10 + 151.5 truncates to 161, 151 wide.
+      {{10, 20}, 101, 101, {10, 20, 161, 171}},
+      // Left of the screen the truncation toward zero rounds up instead:
+      // -200 + 151.5 = -48.5 becomes -48, 152 wide; the same for the height.
+      {{-200, -300}, 101, 101, {-200, -300, -48, -148}},
+      {{0, 0}, 0, 0, {0, 0, 0, 0}},
+  };
+  for (const DestinationCase& c : cases) {
+    const Rect have = ImageDestination(c.origin, c.width, c.height);
+    EXPECT_EQ(have, c.expected) << c.width << "x" << c.height << " at " << c.origin.x << "," << c.origin.y
+                                << ": have " << have.left << "," << have.top << "," << have.right << ","
+                                << have.bottom;
+  }
+}
+
+// Records the canvas calls as text, in order, into the shared log.
+class RecordingCanvas : public ViewCanvas {
+ public:
+  RecordingCanvas(Log& log, Point screenOrigin) : log_(log), origin_(screenOrigin) {}
+  Point ClientToScreen(Point client) const override { return {client.x + origin_.x, client.y + origin_.y}; }
+  void SetTextColor(Rgb c) override {
+    log_.push_back("colour " + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue));
+  }
+  void SetTransparentBackground() override { log_.push_back("transparent"); }
+  void TextOut(int x, int y, std::string_view text) override {
+    log_.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+  }
+
+ private:
+  Log& log_;
+  Point origin_;
+};
+
+struct PaintFixture {
+  Log log;
+  ViewerState state;
+  FakePrimarySurface* primary = nullptr;
+  LoggedSurface* image = nullptr;
+  LoggedSurface* background = nullptr;
+  RecordingCanvas canvas{log, {100, 50}};
+
+  PaintFixture() {
+    auto surface = std::make_unique<FakePrimarySurface>(log);
+    primary = surface.get();
+    state.primarySurface = std::move(surface);
+    state.screenWidth = 800;
+    state.screenHeight = 600;
+    state.bitsPerPixel = 16;
+  }
+  void ShowFrame(int width, int height) {
+    state.fileOpen = 1;
+    state.width = width;
+    state.height = height;
+    auto surface = std::make_unique<LoggedSurface>("image", log, width, height, 2);
+    image = surface.get();
+    state.imageSurface = std::move(surface);
+    auto back = std::make_unique<LoggedSurface>("background", log, 800, 600, 2);
+    background = back.get();
+    state.backgroundSurface = std::move(back);
+  }
+};
+
+const Log kStatusAtStart = {"colour 0,128,0", "transparent", "text 1,2 Num:1 / 0 X:0 Y:0", "colour 0,255,0",
+                            "text 0,0 Num:1 / 0 X:0 Y:0"};
+
+TEST(PaintView, AtStartDrawsOnlyTheStatusLine) {
+  PaintFixture paint;
+  PaintView(paint.state, paint.canvas);
+  Log expected{"primary.IsLost"};
+  expected.insert(expected.end(), kStatusAtStart.begin(), kStatusAtStart.end());
+  EXPECT_EQ(paint.log, expected);
+}
+
+TEST(PaintView, OpenFrameIsBlittedOverTheBackgroundAtTheViewCorner) {
+  PaintFixture paint;
+  paint.ShowFrame(101, 200);
+  paint.state.numFrames = 12;
+  paint.state.currentFrame = 4;
+
+  PaintView(paint.state, paint.canvas);
+
+  ASSERT_EQ(paint.primary->blts.size(), 2u);
+  EXPECT_EQ(paint.primary->blts[0].surface, paint.background);
+  EXPECT_EQ(paint.primary->blts[0].destination, (Rect{100, 50, 900, 650}));
+  EXPECT_EQ(paint.primary->blts[0].source, (Rect{0, 0, 800, 600}));
+  EXPECT_EQ(paint.primary->blts[1].surface, paint.image);
+  EXPECT_EQ(paint.primary->blts[1].destination, (Rect{100, 50, 251, 350}));
+  EXPECT_EQ(paint.primary->blts[1].source, (Rect{0, 0, 101, 200}));
+  // Painting only blits: the image is never locked, so never uploaded again.
+  EXPECT_EQ(paint.log, (Log{"primary.IsLost", "primary.Blt", "primary.Blt", "colour 0,128,0", "transparent",
+                            "text 1,2 Num:5 / 12 X:101 Y:200", "colour 0,255,0", "text 0,0 Num:5 / 12 X:101 Y:200"}));
+}
+
+TEST(PaintView, NothingIsBlittedWhileNoFileIsOpen) {
+  PaintFixture paint;
+  paint.ShowFrame(40, 30);
+  paint.state.fileOpen = 0;
+  PaintView(paint.state, paint.canvas);
+  EXPECT_TRUE(paint.primary->blts.empty());
+  EXPECT_EQ(paint.log.back(), "text 0,0 Num:1 / 0 X:40 Y:30");
+}
+
+TEST(PaintView, MissingImageSkipsBothBlitsAndMissingBackgroundOnlyItsOwn) {
+  PaintFixture paint;
+  paint.ShowFrame(40, 30);
+  paint.state.imageSurface.reset();
+  PaintView(paint.state, paint.canvas);
+  EXPECT_TRUE(paint.primary->blts.empty());
+
+  paint.ShowFrame(40, 30);
+  paint.state.backgroundSurface.reset();
+  PaintView(paint.state, paint.canvas);
+  ASSERT_EQ(paint.primary->blts.size(), 1u);
+  EXPECT_EQ(paint.primary->blts[0].surface, paint.image);
+  EXPECT_EQ(paint.primary->blts[0].destination, (Rect{100, 50, 160, 95}));
+}
+
+TEST(PaintView, SavingNoticeComesBeforeTheStatusLine) {
+  PaintFixture paint;
+  paint.state.savingFlag = 1;
+  paint.state.savingText = "Saving files! Wait a little ...";
+  PaintView(paint.state, paint.canvas);
+  Log expected{"primary.IsLost", "colour 0,128,128", "transparent", "text 21,22 Saving files! Wait a little ...",
+               "colour 0,255,255", "text 20,20 Saving files! Wait a little ..."};
+  expected.insert(expected.end(), kStatusAtStart.begin(), kStatusAtStart.end());
+  EXPECT_EQ(paint.log, expected);
+}
+
+TEST(PaintView, LostSurfacesAreRestoredAndRefilledBeforeTheBlits) {
+  PaintFixture paint;
+  paint.ShowFrame(2, 1);
+  paint.state.pixelBuffer = AllocatePixelBuffer(4);
+  paint.state.pixelBuffer[0] = 0x5A;
+  paint.primary->lost = true;
+  paint.image->MarkLost();
+
+  PaintView(paint.state, paint.canvas);
+
+  const Log head(paint.log.begin(), paint.log.begin() + 9);
+  EXPECT_EQ(head, (Log{"primary.IsLost", "primary.Restore", "background.IsLost", "image.IsLost", "image.Restore",
+                       "image.Lock", "image.Unlock", "primary.Blt", "primary.Blt"}));
+  EXPECT_EQ(paint.image->Row(0)[0], 0x5A);
+}
+
+TEST(PaintView, StatusLineNumberAtTheTopOfTheRangeDoesNotOverflow) {
+  PaintFixture paint;
+  paint.state.currentFrame = 2147483647;
+  PaintView(paint.state, paint.canvas);
+  EXPECT_EQ(paint.log.back(), "text 0,0 Num:2147483648 / 0 X:0 Y:0");
+}
+
+}  // namespace
+}  // namespace noxa
