@@ -4,13 +4,10 @@
 
 namespace noxa {
 
-QtViewCanvas::QtViewCanvas(QWidget& view, QPainter& painter) : view_(view), painter_(painter) {
-  // Letters in plain colour, as a desktop's bitmap font draws them, so the
-  // dark copy shows as a clean edge.
-  QFont font = painter_.font();
-  font.setStyleStrategy(QFont::NoAntialias);
-  painter_.setFont(font);
-}
+// The painter's font is left as the view's default. (Unsmoothed letters would
+// look closer to a desktop bitmap font, but Qt 6.4 draws them wrongly on a
+// 16-bit X display: a second copy appears half a row to the right.)
+QtViewCanvas::QtViewCanvas(QWidget& view, QPainter& painter) : view_(view), painter_(painter) {}
 
 Point QtViewCanvas::ClientToScreen(Point client) const {
   const QPoint global = view_.mapToGlobal(QPoint(client.x, client.y));

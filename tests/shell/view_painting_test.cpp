@@ -71,7 +71,7 @@ class ViewPainting : public ::testing::TestWithParam<std::uint32_t> {
   }
 
   // Puts the state where a load of a 101 x 60 frame leaves it, at `bitsPerPixel`.
-  void ShowFrame(std::uint32_t bitsPerPixel) {
+  void ShowFrame(std::uint32_t bitsPerPixel, QRgb (*colour)(int x, int y) = SourceColour) {
     const int bytesPerPixel = BytesPerPixel(bitsPerPixel);
     state_.bitsPerPixel = bitsPerPixel;
     state_.primarySurface = std::make_unique<QtPrimarySurface>(view_, bytesPerPixel);
@@ -82,7 +82,7 @@ class ViewPainting : public ::testing::TestWithParam<std::uint32_t> {
     state_.pixelBuffer = AllocatePixelBuffer(FrameBytes(kFrameWidth, kFrameHeight, bytesPerPixel));
     for (int y = 0; y < kFrameHeight; ++y) {
       for (int x = 0; x < kFrameWidth; ++x) {
-        StorePixel(&state_.pixelBuffer[(y * kFrameWidth + x) * bytesPerPixel], bitsPerPixel, SourceColour(x, y));
+        StorePixel(&state_.pixelBuffer[(y * kFrameWidth + x) * bytesPerPixel], bitsPerPixel, colour(x, y));
       }
     }
     state_.imageSurface = std::make_unique<MemorySurface>(kFrameWidth, kFrameHeight, bytesPerPixel);
@@ -141,29 +141,41 @@ TEST_F(ViewPaintingAtScreenDepth, SetUpReadsTheScreen) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(ViewPaintingAtScreenDepth, StatusLineIsGreenOverTheFrameWithItsShadowBelowRight) {
-  ShowFrame(32);
-  const QImage shown = Grab();
-  const QRect textBand(0, 0, 200, 24);
-  const QRgb bright = qRgb(0, 255, 0), dark = qRgb(0, 128, 0);
-  ASSERT_GT(CountColour(shown, textBand, bright), 0);
-  ASSERT_GT(CountColour(shown, textBand, dark), 0);
-
-  int brightTop = 99, darkTop = 99, brightLeft = 999, darkLeft = 999;
-  for (int y = 0; y < 24; ++y) {
-    for (int x = 0; x < 200; ++x) {
-      if (shown.pixel(x, y) == bright) brightTop = std::min(brightTop, y), brightLeft = std::min(brightLeft, x);
-      if (shown.pixel(x, y) == dark) darkTop = std::min(darkTop, y), darkLeft = std::min(darkLeft, x);
+// The box around the pixels of the text band that pass `test`.
+QRect BoundsOf(const QImage& image, QRect band, bool (*test)(QRgb)) {
+  QRect bounds;
+  for (int y = band.top(); y <= band.bottom(); ++y) {
+    for (int x = band.left(); x <= band.right(); ++x) {
+      if (test(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
     }
   }
+  return bounds;
+}
+
+TEST_F(ViewPaintingAtScreenDepth, StatusLineIsGreenOverTheFrameWithItsShadowBelowRight) {
+  ShowFrame(32, [](int, int) { return qRgb(0, 0, 255); });
+  const QImage shown = Grab();
+  const QRect textBand(0, 0, 200, 24);
+  // Letters may be smoothed at their edges; their cores are in the pure colours.
+  const QRect bright = BoundsOf(shown, textBand, [](QRgb c) { return qGreen(c) > 200 && qBlue(c) < 100; });
+  const QRect dark = BoundsOf(shown, textBand, [](QRgb c) {
+    return qGreen(c) >= 100 && qGreen(c) <= 160 && qBlue(c) < 100 && qRed(c) < 60;
+  });
+  ASSERT_FALSE(bright.isEmpty());
+  ASSERT_FALSE(dark.isEmpty());
   // The text's top-left corner is at (0, 0): its first letter starts there,
   // not above the view.
-  EXPECT_LE(brightTop, 4);
-  EXPECT_LE(brightLeft, 2);
-  EXPECT_GT(darkTop, brightTop);
-  EXPECT_GT(darkLeft, brightLeft);
+  EXPECT_LE(bright.top(), 4);
+  EXPECT_LE(bright.left(), 2);
+  EXPECT_GE(bright.height(), 6);
+  // The dark copy sits one pixel right and two down (give or take the
+  // smoothing of the letter edges).
+  EXPECT_GT(dark.top(), bright.top());
+  EXPECT_LE(dark.top(), bright.top() + 3);
+  EXPECT_GT(dark.left(), bright.left());
+  EXPECT_LE(dark.left(), bright.left() + 2);
   // The frame shows between the letters: the background is transparent.
-  EXPECT_GT(CountColour(shown, textBand, ShownColour(32, SourceColour(0, 0))), 0);
+  EXPECT_GT(CountColour(shown, QRect(0, 0, 100, bright.bottom()), qRgb(0, 0, 255)), 0);
 }
 
 TEST_F(ViewPaintingAtScreenDepth, NothingIsBlittedWhileNoFileIsOpen) {
@@ -174,18 +186,32 @@ TEST_F(ViewPaintingAtScreenDepth, NothingIsBlittedWhileNoFileIsOpen) {
   EXPECT_EQ(shown.pixel(75, 60), window);
   EXPECT_EQ(shown.pixel(399, 299), window);
   EXPECT_EQ(CountColour(shown, QRect(0, kFirstClearRow, 400, 300 - kFirstClearRow), qRgb(0, 0, 0)), 0);
-  EXPECT_GT(CountColour(shown, QRect(0, 0, 200, 24), qRgb(0, 255, 0)), 0);
+  EXPECT_GT(CountColour(shown, QRect(0, 0, 200, 24), window), 0);
+  EXPECT_LT(CountColour(shown, QRect(0, 0, 200, 24), window), 200 * 24);
 }
 
 TEST_F(ViewPaintingAtScreenDepth, SavingNoticeIsCyanBelowTheStatusLine) {
-  ShowFrame(32);
+  ShowFrame(32, [](int, int) { return qRgb(0, 0, 255); });
   state_.savingFlag = 1;
   state_.savingText = "Saving files! Wait a little ...";
   const QImage shown = Grab();
-  const QRect noticeBand(20, 20, 300, 24);
-  EXPECT_GT(CountColour(shown, noticeBand, qRgb(0, 255, 255)), 0);
-  EXPECT_GT(CountColour(shown, noticeBand, qRgb(0, 128, 128)), 0);
-  EXPECT_EQ(CountColour(shown, QRect(0, 0, 20, 20), qRgb(0, 255, 255)), 0);
+  const auto cyan = [](QRgb c) { return qGreen(c) > 200 && qBlue(c) > 200 && qRed(c) < 100; };
+  const auto darkCyan = [](QRgb c) {
+    return qGreen(c) >= 100 && qGreen(c) <= 160 && qBlue(c) >= 100 && qBlue(c) <= 160 && qRed(c) < 60;
+  };
+  // Below the status line, whose smoothed edges over blue can look cyan.
+  const QRect noticeBand(0, 19, 400, 40);
+  const QRect bright = BoundsOf(shown, noticeBand, cyan);
+  const QRect dark = BoundsOf(shown, noticeBand, darkCyan);
+  ASSERT_FALSE(bright.isEmpty());
+  ASSERT_FALSE(dark.isEmpty());
+  EXPECT_LE(bright.top(), 24);
+  EXPECT_GE(bright.left(), 20);
+  EXPECT_LE(bright.left(), 22);
+  EXPECT_GT(dark.top(), bright.top());
+  EXPECT_LE(dark.top(), bright.top() + 3);
+  EXPECT_GT(dark.left(), bright.left());
+  EXPECT_LE(dark.left(), bright.left() + 2);
 }
 
 TEST_F(ViewPaintingAtScreenDepth, BlitOutsideAPaintDrawsNothing) {
