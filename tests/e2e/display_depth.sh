@@ -95,15 +95,19 @@ count_pixels() {
   convert "$workdir/mask.png" -format '%[fx:round(mean * w * h)]' info: 2>/dev/null
 }
 
-# The bright green text of the screenshot (the view's status line), cut out,
-# enlarged and read with OCR in a few ways, one line each. The letters are
-# small and smoothed, with their dark copy against them, so single readings
-# vary; the characters are limited to those of the status line.
-green_text() {
-  local box fuzz scale
-  colour_mask lime 30% "$workdir/mask.png" || return 1
-  box=$(convert "$workdir/mask.png" -trim -format '%wx%h%O' info: 2>/dev/null) || return 1
-  convert "$workdir/shot.png" -crop "$box" +repage -bordercolor white -border 4 "$workdir/line.png" || return 1
+# The status line of the screenshot, found by its dark green copy (toolbar
+# icons may hold bright green, not that), cut out, enlarged and read with OCR
+# in a few ways, one line each. The letters are small and smoothed, with the
+# dark copy against them, so single readings vary; the characters are
+# limited to those of the status line.
+status_line_text() {
+  local width height left top fuzz scale
+  colour_mask 'rgb(0,128,0)' 10% "$workdir/mask.png" || return 1
+  read -r width height left top < <(convert "$workdir/mask.png" -trim -format '%w %h %X %Y' info: | tr -d '+')
+  left=$((left > 4 ? left - 4 : 0))
+  top=$((top > 6 ? top - 6 : 0))
+  convert "$workdir/shot.png" -crop "$((width + 8))x$((height + 10))+$left+$top" +repage \
+    -bordercolor white -border 4 "$workdir/line.png" || return 1
   for fuzz in 30% 40%; do
     for scale in 300 400; do
       convert "$workdir/line.png" -filter Lanczos -resize "$scale%" -fuzz "$fuzz" -fill black -opaque lime \
@@ -124,8 +128,8 @@ check_status_line() {
   dark=$(count_pixels 'rgb(0,128,0)' 10%)
   [ "${bright:-0}" -ge 10 ] && [ "${dark:-0}" -ge 5 ] ||
     fail "status line colours not seen at depth $depth (bright green $bright, dark green $dark pixels)"
-  text=$(green_text)
-  grep -qE "Nu.*[XY]:0" <<<"$text" || fail "status line text not read at depth $depth (read: $text)"
+  text=$(status_line_text)
+  grep -qE "Nu.*X:?0" <<<"$text" || fail "status line text not read at depth $depth (read: $text)"
 }
 
 # The text of a window at 8 bits, from the pixel values in the server's frame
@@ -232,8 +236,6 @@ check_starts_at() {
       local status=0
       wait "$noxa_pid" || status=$?
       noxa_pid=""
-      # The program before its application shell: it ends at once, cleanly.
-      [ "$status" -eq 0 ] && skip "the program does not create a main window yet (it ended without one at depth $depth)"
       fail "the program ended with status $status and no main window at depth $depth"
     fi
     fail "no main window at depth $depth"
@@ -247,7 +249,6 @@ check_starts_at() {
   echo "ok: depth $depth starts, shows its window and paints the status line"
 }
 
-# 24 bits first: it also tells whether the program makes a window at all.
 check_starts_at 24
 check_starts_at 16
 check_refused_at_8_bits
