@@ -52,7 +52,7 @@ bool QtPrimarySurface::Blt(const Rect& destination, Surface& surface, const Rect
   bool drawn = false;
   if (lock.height >= surface.Height() && std::int64_t(lock.pitch) >= std::int64_t(surface.Width()) * bytesPerPixel_) {
     // Wraps the locked pixels without copying them.
-    const QImage image(lock.bits, surface.Width(), surface.Height(), lock.pitch, format);
+    const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch, format);
     const QPoint topLeft = view_->mapFromGlobal(QPoint(destination.left, destination.top));
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(ToQRect(topLeft, destination), image, ToQRect(QPoint(source.left, source.top), source));
