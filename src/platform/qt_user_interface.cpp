@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 
 #include "app/goto_frame_dlg.h"
@@ -122,7 +123,11 @@ int QtUserInterface::GotoFrameDialog(int currentFrame, int lastFrame) {
 void QtUserInterface::RequestRepaint() {
   if (owner_ == nullptr) return;
   owner_->update();
-  owner_->repaint();
+  // On X11 painting a main window at once leaves the widgets inside it as
+  // they were, and the one that shows the picture is its central widget.
+  auto* frame = qobject_cast<QMainWindow*>(owner_.data());
+  QWidget* client = frame && frame->centralWidget() ? frame->centralWidget() : owner_.data();
+  client->repaint();
 }
 
 }  // namespace noxa

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +70,28 @@ TEST(QtUserInterface, RepaintWithoutWindowDoesNothing) {
   delete owner;  // the owner is watched, so a gone window is never touched
   ui.RequestRepaint();
   EXPECT_EQ(ui.Owner(), nullptr);
+}
+
+class PaintCounter : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(QtUserInterface, RepaintPaintsTheMainWindowsViewAtOnce) {
+  QMainWindow frame;
+  auto* view = new PaintCounter;
+  frame.setCentralWidget(view);
+  frame.resize(200, 150);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QApplication::processEvents();
+  const int before = view->paints;
+  noxa::QtUserInterface ui(&frame);
+  ui.RequestRepaint();
+  EXPECT_GT(view->paints, before) << "the view must be painted before the request returns";
 }
 
 }  // namespace
