@@ -1,19 +1,14 @@
 #pragma once
-// Writing frames of the open file as uncompressed 24-bit TGA files.
+// Writing frames of the open file as uncompressed 24-bit TGA files: the
+// frame on show (Save one), or every frame of a frame set with a list file
+// naming them (Save all).
 
-#include <array>
-#include <cstdint>
-
+#include "export/tga_header.h"
 #include "platform/user_interface.h"
 
 namespace noxa {
 
 struct ViewerState;
-
-using TgaHeader = std::array<std::uint8_t, 18>;
-
-// Type 2, 24 bits, top-left origin; the low 16 bits of each size.
-TgaHeader MakeTgaHeader(int width, int height);
 
 void OnSaveOneTga(ViewerState& state, UserInterface& ui);
 void OnSaveAllTga(ViewerState& state, UserInterface& ui);

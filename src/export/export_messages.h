@@ -1,0 +1,26 @@
+#pragma once
+// The texts the export commands show, letter for letter as users know them.
+// A message given no caption here is shown under kApplicationName.
+
+namespace noxa {
+
+inline constexpr const char* kCantDoThatText = "Can`t do that!";
+inline constexpr const char* kWarningCaption = "Warning!";
+inline constexpr const char* kNothingSavedText = "Nothing saved!";
+inline constexpr const char* kSaveOneCaption = "Save One";
+inline constexpr const char* kSaveAllCancelCaption = "Save ALL";
+inline constexpr const char* kSaveAllCaption = "Save All";
+inline constexpr const char* kJobsDoneText = "Jobs Done!";
+inline constexpr const char* kFileSavedText = "File Saved!";
+inline constexpr const char* kCantCreateFileText = "Can`t create file. Skiping!";
+inline constexpr const char* kCantCreateBufferText = "Can`t create data buffer!Skiping!";
+// A file that was created but could not be written in full (a full disk, a
+// device that refuses data). Worded like the creation failure so the user
+// reads it the same way: this file is not good, the rest goes on.
+inline constexpr const char* kCantWriteFileText = "Can`t write file. Skiping!";
+inline constexpr const char* kSavingText = "Saving files! Wait a little ...";
+
+// Hide read-only, file must exist: the flags of every file dialog here.
+inline constexpr unsigned kSaveDialogFlags = 4100;
+
+}  // namespace noxa

@@ -1,0 +1,39 @@
+#pragma once
+// The work both export commands share: one frame of the open file, decoded
+// again at 24 bits into a buffer of its own and written as a TGA file, and
+// the notice shown over the view while exporting runs.
+
+#include <cstdint>
+
+#include "export/output_file.h"
+#include "platform/user_interface.h"
+
+namespace noxa {
+
+struct ViewerState;
+
+// Where a frame's pixel stream starts and how it is read.
+struct FrameSource {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  int compressed = 0;
+  std::int64_t dataOffset = 0;
+};
+
+// Writes the header and the frame's pixels to `out` and closes it. The
+// pixel area is black wherever the decoder does not reach (no decoder for
+// the file's VIDEO, a stream that ends early, a seek that fails). Reports
+// its own failures and returns false after them: a frame too large, of a
+// negative size, or that memory cannot hold ("Can`t create data buffer!
+// Skiping!", the file left empty), and a write that fails.
+bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame);
+
+// True when `out` is open; otherwise reports "Can`t create file. Skiping!".
+bool CheckCreated(const OutputFile& out, UserInterface& ui);
+
+// The saving notice: raised and painted before the long work starts, taken
+// down and painted again when it ends.
+void BeginSaving(ViewerState& state, UserInterface& ui);
+void EndSaving(ViewerState& state, UserInterface& ui);
+
+}  // namespace noxa

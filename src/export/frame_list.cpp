@@ -1,0 +1,27 @@
+#include "export/frame_list.h"
+
+namespace noxa {
+namespace {
+
+std::string FrameFileName(int index) { return "0" + std::to_string(index) + ".tga"; }
+
+}  // namespace
+
+std::string FrameListHeader(const std::string& filePath, int numFrames) {
+  return "List file:\nResource:" + filePath + "\nNum:" + std::to_string(numFrames) + "\n" + std::string(51, '*') +
+         "\n";
+}
+
+std::string FrameListLine(const std::string& fileName, int index) {
+  return fileName + "\\" + FrameFileName(index) + "\n";
+}
+
+std::filesystem::path FrameFolder(const std::filesystem::path& listPath, const std::string& fileName) {
+  return listPath.parent_path() / fileName;
+}
+
+std::filesystem::path FramePath(const std::filesystem::path& frameFolder, int index) {
+  return frameFolder / FrameFileName(index);
+}
+
+}  // namespace noxa

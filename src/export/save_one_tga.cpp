@@ -1,0 +1,50 @@
+#include <optional>
+
+#include "export/export_messages.h"
+#include "export/frame_export.h"
+#include "export/tga_export.h"
+#include "viewer/viewer_state.h"
+
+namespace noxa {
+namespace {
+
+// The frame on show. A single picture (a TBF, or a file left unrecognised)
+// starts after its 16-byte header and is described by the state's own
+// fields. In a frame set, the size is the one on show and the stream and its
+// flag come from the current row; nothing when the table lacks that row
+// (an Open that stopped part-way).
+std::optional<FrameSource> FrameOnShow(const ViewerState& state) {
+  if (!state.multiFrame) return FrameSource{state.width, state.height, state.compressed, kFrameHeaderSize};
+  if (state.currentFrame < 0 || std::size_t(state.currentFrame) >= state.frameTable.size()) return std::nullopt;
+  const FrameEntry& row = state.frameTable[std::size_t(state.currentFrame)];
+  return FrameSource{state.width, state.height, row.pakFlag != 0 ? 1 : 0, row.dataOffset};
+}
+
+}  // namespace
+
+void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
+  const std::optional<FrameSource> frame = state.file ? FrameOnShow(state) : std::nullopt;
+  if (!frame) {
+    ui.MessageBox(kCantDoThatText, kWarningCaption);
+    return;
+  }
+  const std::optional<std::string> path =
+      ui.SaveFileDialog({"tga", "", kSaveDialogFlags, "TGA file (*.tga)|*.tga||"});
+  if (!path) {
+    ui.MessageBox(kNothingSavedText, kSaveOneCaption);
+    ui.RequestRepaint();
+    EndSaving(state, ui);
+    return;
+  }
+  BeginSaving(state, ui);
+  OutputFile out(*path);
+  bool written = false;
+  if (CheckCreated(out, ui)) {
+    state.compressed = frame->compressed;
+    written = ExportFrame(state, ui, out, *frame);
+  }
+  EndSaving(state, ui);
+  if (written) ui.MessageBox(kFileSavedText, kApplicationName);
+}
+
+}  // namespace noxa

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "export/tga_export.h"
+#include "tga_export_test_state.h"
+
+namespace noxa {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::FrameSpec;
+using Kind = test::UiEvent::Kind;
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string ListHeader(const std::string& path, int count) {
+  return "List file:\nResource:" + path + "\nNum:" + std::to_string(count) + "\n" + std::string(51, '*') + "\n";
+}
+
+std::set<std::string> FilesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The list goes to out/, away from the opened file, so that the frames are
+// seen to land beside the list.
+class SaveAllTga : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directory(Out()); }
+  fs::path Out() const { return folder.Path() / "out"; }
+  std::string ListPath() const { return (Out() / "list.txt").string(); }
+  void SaveAll() {
+    ui.saveAnswers.push_back(ListPath());
+    OnSaveAllTga(state, ui);
+  }
+  Bytes Open(const std::string& name, const Bytes& bytes) {
+    test::OpenFixture(state, folder, name, bytes);
+    return bytes;
+  }
+
+  test::TempFolder folder;
+  ViewerState state;
+  test::FakeUserInterface ui;
+};
+
+TEST_F(SaveAllTga, ThreeFramesAndTheirList) {
+  const Bytes taf = Open("hero.taf", test::MakeTaf(16, {test::RawFrame(2, 2), test::RawFrame(3, 1, 0x7000),
+                                                         FrameSpec{1, 5, 1, test::Words({5, 0xF800})}}));
+  SaveAll();
+
+  EXPECT_EQ(Text(test::ReadAll(ListPath())),
+            ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\01.tga\nhero\\02.tga\n");
+  EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "01.tga", "02.tga"}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(test::ReadAll(Out() / "hero" / ("0" + std::to_string(i) + ".tga")),
+              test::ExpectedFrameTga(state, taf, i))
+        << "frame " << i;
+  }
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Save All|Jobs Done!"}));
+  EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::SaveDialog, Kind::Repaint, Kind::Repaint, Kind::Message}));
+  const FileDialogRequest& request = ui.events.at(0).request;
+  EXPECT_EQ(request.defaultExtension, "txt");
+  EXPECT_EQ(request.initialName, "list");
+  EXPECT_EQ(request.flags, 4100u);
+  EXPECT_EQ(request.filter, "List file (list.txt)|list.txt||");
+  // The last frame's flag is left behind; the frame on show is not touched.
+  EXPECT_EQ(state.compressed, 1);
+  EXPECT_EQ(state.currentFrame, 0);
+  EXPECT_EQ(state.width, 2);
+  EXPECT_EQ(state.savingFlag, 0);
+  EXPECT_EQ(state.savingText, "Saving files! Wait a little ...");
+}
+
+TEST_F(SaveAllTga, NoticeIsUpWhileFramesAreWritten) {
+  Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2)}));
+  std::vector<std::pair<int, bool>> seen;  // savingFlag, frame file exists
+  ui.onRepaint = [&] { seen.emplace_back(state.savingFlag, fs::exists(Out() / "hero" / "00.tga")); };
+  SaveAll();
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{1, false}, {0, true}}));
+}
+
+TEST_F(SaveAllTga, IndicesAreNotPadded) {
+  std::vector<FrameSpec> frames;
+  for (int i = 0; i < 11; ++i) frames.push_back(test::RawFrame(1 + i, 1, 0x100 * i));
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp(frames));
+  SaveAll();
+
+  std::string lines;
+  std::set<std::string> names;
+  for (int i = 0; i < 11; ++i) {
+    lines += "hero\\0" + std::to_string(i) + ".tga\n";
+    names.insert("0" + std::to_string(i) + ".tga");
+  }
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 11) + lines);
+  EXPECT_EQ(FilesIn(Out() / "hero"), names);
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "010.tga"), test::ExpectedFrameTga(state, tgp, 10));
+}
+
+TEST_F(SaveAllTga, CountZeroWritesTheListHeaderAlone) {
+  Open("none.tgp", test::MakeTgp({}));
+  SaveAll();
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 0));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Save All|Jobs Done!"}));
+}
+
+TEST_F(SaveAllTga, CancelSaysNothingSavedThenJobsDone) {
+  Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2)}));
+  OnSaveAllTga(state, ui);
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Save ALL|Nothing saved!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(test::EventKinds(ui),
+            (std::vector<Kind>{Kind::SaveDialog, Kind::Message, Kind::Repaint, Kind::Repaint, Kind::Message}));
+  EXPECT_TRUE(fs::is_empty(Out()));
+  EXPECT_EQ(state.savingFlag, 0);
+}
+
+TEST_F(SaveAllTga, SinglePicturesDoNothingAtAll) {
+  const Bytes tbf = test::MakeTbf(test::RawFrame(2, 2));
+  for (const Bytes& bytes : {tbf, Bytes(40, 0x77)}) {  // a TBF, and a file left Unshown
+    Open("pic.tbf", bytes);
+    SaveAll();
+    EXPECT_TRUE(ui.events.empty());
+    EXPECT_TRUE(fs::is_empty(Out()));
+    ui.saveAnswers.clear();
+  }
+}
+
+TEST_F(SaveAllTga, FramesThatCannotBeCreatedAreEachReportedAndStillListed) {
+  Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 2), test::RawFrame(2, 2)}));
+  std::ofstream(Out() / "hero") << "in the way";
+  SaveAll();
+  EXPECT_EQ(Text(test::ReadAll(ListPath())),
+            ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\01.tga\nhero\\02.tga\n");
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create file. Skiping!",
+                                                     "NOXA|Can`t create file. Skiping!",
+                                                     "NOXA|Can`t create file. Skiping!", "Save All|Jobs Done!"}));
+}
+
+TEST_F(SaveAllTga, ExistingFilesAreReplaced) {
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2)}));
+  fs::create_directory(Out() / "hero");
+  std::ofstream(Out() / "hero" / "00.tga") << std::string(5000, 'x');
+  std::ofstream(ListPath()) << std::string(5000, 'y');
+  SaveAll();
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 1) + "hero\\00.tga\n");
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "00.tga"), test::ExpectedFrameTga(state, tgp, 0));
+}
+
+TEST_F(SaveAllTga, ListThatCannotBeCreatedIsReportedAndFramesStillGo) {
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(3, 3)}));
+  fs::create_directory(ListPath());  // a folder where the list should be
+  SaveAll();
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "01.tga"), test::ExpectedFrameTga(state, tgp, 1));
+}
+
+// A frame whose writes fail, and a list whose writes fail, are reported;
+// the rest of the set is written all the same.
+TEST_F(SaveAllTga, FrameOnAFullDeviceIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50), test::RawFrame(2, 2)}));
+  fs::create_directory(Out() / "hero");
+  fs::create_symlink("/dev/full", Out() / "hero" / "01.tga");
+  SaveAll();
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t write file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
+}
+
+TEST_F(SaveAllTga, ListOnAFullDeviceIsReported) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2)}));
+  fs::create_symlink("/dev/full", ListPath());
+  SaveAll();
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t write file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "00.tga"), test::ExpectedFrameTga(state, tgp, 0));
+}
+
+TEST_F(SaveAllTga, RefusedFrameSizeIsReportedAndTheSetGoesOn) {
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), FrameSpec{0, -4, 2, {}},
+                                                    test::RawFrame(3, 1)}));
+  SaveAll();
+  EXPECT_EQ(ui.Messages(),
+            (std::vector<std::string>{"NOXA|Can`t create data buffer!Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(fs::file_size(Out() / "hero" / "01.tga"), 0u);
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
+}
+
+// Pixels the decoder does not reach are black, even where the buffer of the
+// frame before, just freed, held other pixels.
+TEST_F(SaveAllTga, UnreachedPixelsAreBlack) {
+  const FrameSpec shortFrame{0, 16, 16, test::Words({0x1111, 0x2222})};
+  Open("hero.taf", test::MakeTaf(16, {test::RawFrame(16, 16, 0x4321), shortFrame}));
+  SaveAll();
+  const Bytes written = test::ReadAll(Out() / "hero" / "01.tga");
+  ASSERT_EQ(written.size(), 18u + 16 * 16 * 3);
+  EXPECT_NE(written[18], 0);
+  EXPECT_TRUE(std::all_of(written.begin() + 18 + 6, written.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(SaveAllTga, CountBeyondTheTableIsRefusedBeforeTheDialog) {
+  Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 2)}));
+  state.frameTable.resize(1);  // an Open that stopped part-way
+  SaveAll();
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Warning!|Can`t do that!"}));
+  EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::Message}));
+  EXPECT_TRUE(fs::is_empty(Out()));
+}
+
+}  // namespace
+}  // namespace noxa
