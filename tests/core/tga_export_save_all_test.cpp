@@ -202,6 +202,19 @@ TEST_F(SaveAllTga, UnreachedPixelsAreBlack) {
   EXPECT_TRUE(std::all_of(written.begin() + 18 + 6, written.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
+// A stream offset no seek can reach gives black, not the bytes where the
+// frame before ended (here frame 1's real stream).
+TEST_F(SaveAllTga, FrameAtANegativeOffsetIsBlack) {
+  Bytes taf = test::MakeTaf(16, {test::RawFrame(2, 2), test::RawFrame(2, 2, 0x5555)});
+  test::PokeLe32(taf, std::size_t(kTafDirectoryOffset) + test::kTafRecordSize + 10, -100);
+  Open("hero.taf", taf);
+  ASSERT_EQ(state.frameTable[1].dataOffset, -100);
+  SaveAll();
+  const Bytes written = test::ReadAll(Out() / "hero" / "01.tga");
+  ASSERT_EQ(written.size(), 18u + 2 * 2 * 3);
+  EXPECT_TRUE(std::all_of(written.begin() + 18, written.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
 TEST_F(SaveAllTga, CountBeyondTheTableIsRefusedBeforeTheDialog) {
   Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 2)}));
   state.frameTable.resize(1);  // an Open that stopped part-way

@@ -66,6 +66,7 @@ struct FrameSetCase {
   const char* name;
   Bytes bytes;
   int frame;
+  friend void PrintTo(const FrameSetCase& c, std::ostream* out) { *out << c.name << " frame " << c.frame; }
 };
 
 class SaveOneFrameSet : public SaveOneTga, public ::testing::WithParamInterface<FrameSetCase> {};
