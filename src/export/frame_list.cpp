@@ -3,7 +3,13 @@
 namespace noxa {
 namespace {
 
-std::string FrameFileName(int index) { return "0" + std::to_string(index) + ".tga"; }
+// "0", the index with no padding, ".tga": frame 10 is "010.tga".
+std::string FrameFileName(int index) {
+  std::string name(1, '0');
+  name += std::to_string(index);
+  name += ".tga";
+  return name;
+}
 
 }  // namespace
 

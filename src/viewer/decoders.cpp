@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "viewer/pixel_format.h"
 
@@ -26,6 +27,18 @@ inline std::uint32_t PackBgr(Bgr c) {
   } else {
     return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16);
   }
+}
+
+// Every 5-6-5 word at 24 bits, packed as PackWord<3> packs it. Looking a
+// pixel up costs about half of working it out, and raw 24-bit frames are
+// what the TGA export decodes.
+const std::uint32_t* WordTo24Table() {
+  static const std::unique_ptr<std::uint32_t[]> table = [] {
+    auto words = std::make_unique<std::uint32_t[]>(65536);
+    for (std::uint32_t w = 0; w < 65536; ++w) words[w] = PackWord<3>(static_cast<std::uint16_t>(w));
+    return words;
+  }();
+  return table.get();
 }
 
 template <int Bytes>
@@ -71,6 +84,13 @@ class Output {
       const std::uint8_t* in = file.Cursor();
       if constexpr (Bytes == 2) {
         std::memcpy(next_, in, run * 2);
+      } else if constexpr (Bytes == 3) {
+        // One 4-byte store per pixel, its spare byte overwritten by the next
+        // pixel; the run's last pixel is stored alone so nothing lands past it.
+        const std::uint32_t* table = WordTo24Table();
+        std::uint8_t* out = next_;
+        for (std::size_t i = 0; i + 1 < run; ++i, out += 3) std::memcpy(out, &table[in[2 * i] | (in[2 * i + 1] << 8)], 4);
+        Store<3>(out, table[in[2 * run - 2] | (in[2 * run - 1] << 8)]);
       } else {
         std::uint8_t* out = next_;
         for (std::size_t i = 0; i < run; ++i, out += Bytes) {
