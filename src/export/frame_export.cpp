@@ -26,8 +26,10 @@ void DecodeAt24(ViewerState& state, const FrameSource& frame, std::span<std::uin
 
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame) {
   const TgaHeader header = MakeTgaHeader(frame.width, frame.height);
-  // Negative and oversized frames get no buffer, as a failed allocation.
-  const std::int64_t size = FrameBytes(frame.width, frame.height, kTgaBytesPerPixel);
+  // Negative and oversized frames get no buffer, as a failed allocation. Two
+  // negative sides would make a positive product, so the sides are looked at.
+  const bool negative = frame.width < 0 || frame.height < 0;
+  const std::int64_t size = negative ? -1 : FrameBytes(frame.width, frame.height, kTgaBytesPerPixel);
   const PixelBuffer pixels = AllocatePixelBuffer(size);
   if (!pixels) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);

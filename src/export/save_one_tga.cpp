@@ -3,6 +3,7 @@
 #include "export/export_messages.h"
 #include "export/frame_export.h"
 #include "export/tga_export.h"
+#include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
@@ -15,7 +16,7 @@ namespace {
 // (an Open that stopped part-way).
 std::optional<FrameSource> FrameOnShow(const ViewerState& state) {
   if (!state.multiFrame) return FrameSource{state.width, state.height, state.compressed, kFrameHeaderSize};
-  if (state.currentFrame < 0 || std::size_t(state.currentFrame) >= state.frameTable.size()) return std::nullopt;
+  if (!HasFrameRow(state, state.currentFrame)) return std::nullopt;
   const FrameEntry& row = state.frameTable[std::size_t(state.currentFrame)];
   return FrameSource{state.width, state.height, row.pakFlag != 0 ? 1 : 0, row.dataOffset};
 }

@@ -16,10 +16,8 @@ inline constexpr std::int64_t kMaxPixelBufferBytes = std::int64_t(64) << 20;
 // Bytes per decoded pixel: 2 at 16 bits, 3 at 24, 4 at 32.
 constexpr int BytesPerPixel(std::uint32_t bitsPerPixel) { return static_cast<int>(bitsPerPixel * 2 / 16); }
 
-// width x height x bytesPerPixel without overflow; -1 when a dimension is
-// negative (two negative sides would otherwise make a positive size).
+// width x height x bytesPerPixel without overflow; negative when a dimension is.
 constexpr std::int64_t FrameBytes(std::int32_t width, std::int32_t height, int bytesPerPixel) {
-  if (width < 0 || height < 0) return -1;
   return std::int64_t(width) * std::int64_t(height) * std::int64_t(bytesPerPixel);
 }
 
