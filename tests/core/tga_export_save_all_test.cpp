@@ -18,6 +18,15 @@ using Kind = test::UiEvent::Kind;
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// "0", the index, ".tga", built by appending (GCC 12 warns wrongly about
+// "literal" + std::string at -O3).
+std::string FrameFile(int index) {
+  std::string name = "0";
+  name += std::to_string(index);
+  name += ".tga";
+  return name;
+}
+
 std::string ListHeader(const std::string& path, int count) {
   return "List file:\nResource:" + path + "\nNum:" + std::to_string(count) + "\n" + std::string(51, '*') + "\n";
 }
@@ -58,7 +67,7 @@ TEST_F(SaveAllTga, ThreeFramesAndTheirList) {
             ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\01.tga\nhero\\02.tga\n");
   EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "01.tga", "02.tga"}));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(test::ReadAll(Out() / "hero" / ("0" + std::to_string(i) + ".tga")),
+    EXPECT_EQ(test::ReadAll(Out() / "hero" / FrameFile(i)),
               test::ExpectedFrameTga(state, taf, i))
         << "frame " << i;
   }
@@ -94,8 +103,8 @@ TEST_F(SaveAllTga, IndicesAreNotPadded) {
   std::string lines;
   std::set<std::string> names;
   for (int i = 0; i < 11; ++i) {
-    lines += "hero\\0" + std::to_string(i) + ".tga\n";
-    names.insert("0" + std::to_string(i) + ".tga");
+    lines += "hero\\" + FrameFile(i) + "\n";
+    names.insert(FrameFile(i));
   }
   EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 11) + lines);
   EXPECT_EQ(FilesIn(Out() / "hero"), names);
