@@ -23,9 +23,9 @@ struct FrameSource {
 // Writes the header and the frame's pixels to `out` and closes it. The
 // pixel area is black wherever the decoder does not reach (no decoder for
 // the file's VIDEO, a stream that ends early, a seek that fails). Reports
-// its own failures and returns false after them: a frame too large, of a
-// negative size, or that memory cannot hold ("Can`t create data buffer!
-// Skiping!", the file left empty), and a write that fails.
+// its own failures and returns false after them: a frame that gets no
+// buffer (too large, a negative side, memory short; the file is left
+// empty), and a write that fails.
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame);
 
 // True when `out` is open; otherwise reports "Can`t create file. Skiping!".
