@@ -86,10 +86,19 @@ void BM_PlainWrites(benchmark::State& run) {
   Report(run, c);
 }
 
-BENCHMARK(BM_SaveAll)->Name("bench_save_all_2000_frames_64x64")->Args({2000, 64, 64})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrites)->Name("bench_plain_writes_2000_files_64x64")->Args({2000, 64, 64})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAll)->Name("bench_save_all_50_frames_640x480")->Args({50, 640, 480})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrites)->Name("bench_plain_writes_50_files_640x480")->Args({50, 640, 480})->UseRealTime()->Unit(benchmark::kMillisecond);
+// Each case beside its baseline, timed by the wall clock: the work is mostly
+// the kernel's, writing files.
+void Register(const char* name, void (*bench)(benchmark::State&), int count, int width, int height) {
+  benchmark::RegisterBenchmark(name, bench)->Args({count, width, height})->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+const bool kRegistered = [] {
+  Register("bench_save_all_2000_frames_64x64", BM_SaveAll, 2000, 64, 64);
+  Register("bench_plain_writes_2000_files_64x64", BM_PlainWrites, 2000, 64, 64);
+  Register("bench_save_all_50_frames_640x480", BM_SaveAll, 50, 640, 480);
+  Register("bench_plain_writes_50_files_640x480", BM_PlainWrites, 50, 640, 480);
+  return true;
+}();
 
 }  // namespace
 }  // namespace noxa

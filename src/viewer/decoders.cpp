@@ -89,7 +89,9 @@ class Output {
         // pixel; the run's last pixel is stored alone so nothing lands past it.
         const std::uint32_t* table = WordTo24Table();
         std::uint8_t* out = next_;
-        for (std::size_t i = 0; i + 1 < run; ++i, out += 3) std::memcpy(out, &table[in[2 * i] | (in[2 * i + 1] << 8)], 4);
+        for (std::size_t i = 0; i + 1 < run; ++i, out += 3) {
+          std::memcpy(out, &table[in[2 * i] | (in[2 * i + 1] << 8)], 4);
+        }
         Store<3>(out, table[in[2 * run - 2] | (in[2 * run - 1] << 8)]);
       } else {
         std::uint8_t* out = next_;

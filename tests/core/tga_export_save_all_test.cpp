@@ -172,7 +172,8 @@ TEST_F(SaveAllTga, ListThatCannotBeCreatedIsReportedAndFramesStillGo) {
 // the rest of the set is written all the same.
 TEST_F(SaveAllTga, FrameOnAFullDeviceIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50), test::RawFrame(2, 2)}));
+  const Bytes tgp =
+      Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50), test::RawFrame(2, 2)}));
   fs::create_directory(Out() / "hero");
   fs::create_symlink("/dev/full", Out() / "hero" / "01.tga");
   SaveAll();
