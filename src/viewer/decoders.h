@@ -27,4 +27,11 @@ void DecodeFrame16(FileStream& file, std::int32_t width, std::int32_t height, in
 void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int depth, const Palette& palette,
                   std::span<std::uint8_t> out);
 
+// Seeks to the frame's pixel stream and runs the decoder that the set's
+// VIDEO selects: 16 DecodeFrame16 (raw or coded as pakFlag says), 19
+// DecodeFrame8 (pakFlag is not looked at). Any other VIDEO has no decoder:
+// nothing is read or written.
+void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
+                   std::span<std::uint8_t> out);
+
 }  // namespace noxa
