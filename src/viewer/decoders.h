@@ -4,10 +4,12 @@
 // low byte first; 24: blue, green, red; 32: blue, green, red, 0), row after
 // row from the top left, into `out`.
 //
-// They never write past out.size() and always end: a run that would pass the
-// end of the frame is cut there, and a stream that ends early stops the
-// decoder, leaving the rest of `out` as it was. A negative dimension or a
-// depth other than 16, 24 or 32 writes nothing.
+// They never write past the frame (width x height pixels) nor past
+// out.size(), and always end: a run that would pass the frame's end is cut
+// there (its words are still read), and a stream that ends early stops the
+// decoder with the rest of the frame set to zero (black). A dimension of 0 or
+// below, or a depth other than 16, 24 or 32, reads and writes nothing.
+// Afterwards the stream stands just after the last word or pair consumed.
 
 #include <cstdint>
 #include <span>
