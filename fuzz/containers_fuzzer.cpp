@@ -12,10 +12,13 @@
 
 namespace {
 
-// Bytes of frame buffers one input may ask for in all. A 30-byte file can
-// claim thousands of frames of 64 MiB each; past this budget the remaining
-// frames are skipped so that every input runs in milliseconds.
-constexpr std::int64_t kBudgetBytes = noxa::kMaxPixelBufferBytes;
+// What one input may spend on decoding, in bytes of frame buffers, each frame
+// counted at least kFrameCost. A 30-byte file can claim 32767 frames of up to
+// 64 MiB each; past this budget further frames are skipped, so that every
+// input runs in about a millisecond and the fuzzer spends its time on new
+// inputs rather than on clearing memory.
+constexpr std::int64_t kBudgetBytes = std::int64_t(4) << 20;
+constexpr std::int64_t kFrameCost = 16 << 10;
 
 }  // namespace
 
@@ -27,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const noxa::FrameEntry frame = noxa::FrameOf(set, i);
     for (int depth : {16, 24, 32}) {
       const std::int64_t bytes = noxa::FrameBytes(frame.width, frame.height, noxa::BytesPerPixel(depth));
-      if (bytes < 0 || bytes > noxa::kMaxPixelBufferBytes || bytes > budget) continue;
-      budget -= bytes;
+      const std::int64_t cost = bytes < kFrameCost ? kFrameCost : bytes;
+      if (bytes < 0 || cost > budget) continue;
+      budget -= cost;
       std::vector<std::uint8_t> out(static_cast<std::size_t>(bytes));
       noxa::DecodeFrameOf(*file, set, frame, depth, out);
     }

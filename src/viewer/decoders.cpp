@@ -9,28 +9,19 @@
 namespace noxa {
 namespace {
 
-// Where the output is one frame of `Bytes`-byte pixels. Two ways of writing:
-// exact (a pixel at a time, never past the frame's end) and by chunks of
-// kChunkPixels pixels, which may run up to one chunk past the run being
-// written; the next run overwrites those bytes. Chunked writing is used only
-// while the frame has that much room left, so nothing lands past its end.
+// Where the output is one frame of `Bytes`-byte pixels, written exactly: a
+// pixel at a time, never past the frame's end.
 template <int Bytes>
 class Output {
  public:
-  static constexpr std::size_t kChunkBytes = kChunkPixels * Bytes;
-
   Output(std::span<std::uint8_t> out, std::int64_t pixels)
       : next_(out.data()),
         end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size() / Bytes)) * Bytes) {}
 
   bool Full() const { return next_ == end_; }
   std::size_t Room() const { return std::size_t(end_ - next_) / Bytes; }
-  // True when `pixels` more pixels and one chunk beyond them fit.
-  bool RoomForChunks(std::size_t pixels) const {
-    return std::size_t(end_ - next_) >= pixels * Bytes + kChunkBytes;
-  }
 
-  // Exact: at most Room() pixels are written.
+  // At most Room() pixels are written.
   void Repeat(std::uint32_t pixel, std::size_t count) {
     count = std::min(count, Room());
     for (std::size_t i = 0; i < count; ++i, next_ += Bytes) StorePixel<Bytes>(next_, pixel);
@@ -40,24 +31,11 @@ class Output {
     next_ += count * Bytes;
   }
 
-  // Chunked: the caller has checked RoomForChunks(count).
-  void RepeatChunks(const PixelChunk<Bytes>& chunk, std::size_t count) {
-    const std::uint8_t* const stop = next_ + count * Bytes;
-    // Most runs are short: their first bytes go out in one store, before
-    // any test of the run's length.
-    std::memcpy(next_, chunk.bytes, 16);
-    if (stop > next_ + 16) {
-      std::memcpy(next_ + 16, chunk.bytes + 16, kChunkBytes - 16);
-      for (std::uint8_t* out = next_ + kChunkBytes; out < stop; out += kChunkBytes) {
-        std::memcpy(out, chunk.bytes, kChunkBytes);
-      }
-    }
-    next_ += count * Bytes;
-  }
-  void ConvertChunks(const std::uint8_t* words, std::size_t count) {
-    ConvertWordChunks<Bytes>(words, next_, (count + kChunkPixels - 1) / kChunkPixels);
-    next_ += count * Bytes;
-  }
+  // The fast paths write through pointers of their own and hand back where
+  // they stopped.
+  std::uint8_t* Next() const { return next_; }
+  std::uint8_t* End() const { return end_; }
+  void MoveTo(std::uint8_t* next) { next_ = next; }
 
   // A stream that ended early leaves the rest of the frame black, including
   // whatever chunked writing put past the last run.
@@ -67,6 +45,47 @@ class Output {
   std::uint8_t* next_;
   std::uint8_t* const end_;
 };
+
+// The fast paths write runs by whole chunks of kChunkPixels pixels and may
+// write up to two chunks past the run's end; the next run overwrites those
+// bytes. So they run only while the frame has room for the run and two
+// chunks more.
+template <int Bytes>
+constexpr std::size_t kChunkBytes = kChunkPixels * Bytes;
+
+template <int Bytes>
+bool RoomForRun(const std::uint8_t* out, const std::uint8_t* end, std::size_t pixels) {
+  return std::size_t(end - out) >= pixels * Bytes + 2 * kChunkBytes<Bytes>;
+}
+
+// `count` copies of the chunk's pixel from `out`; returns the run's end.
+// Runs of a few dozen pixels are the common case: two chunks go out before
+// any test of the run's length, so that such a run costs no branch that
+// depends on its length.
+template <int Bytes>
+inline std::uint8_t* FillRun(std::uint8_t* out, const PixelChunk<Bytes>& chunk, std::size_t count) {
+  std::uint8_t* const stop = out + count * Bytes;
+  std::memcpy(out, chunk.bytes, kChunkBytes<Bytes>);
+  std::memcpy(out + kChunkBytes<Bytes>, chunk.bytes, kChunkBytes<Bytes>);
+  for (std::uint8_t* p = out + 2 * kChunkBytes<Bytes>; p < stop; p += kChunkBytes<Bytes>) {
+    std::memcpy(p, chunk.bytes, kChunkBytes<Bytes>);
+  }
+  return stop;
+}
+
+// The same for runs that are mostly a single pixel: one 16-byte store first.
+template <int Bytes>
+inline std::uint8_t* FillShortRun(std::uint8_t* out, const PixelChunk<Bytes>& chunk, std::size_t count) {
+  std::uint8_t* const stop = out + count * Bytes;
+  std::memcpy(out, chunk.bytes, 16);
+  if (stop > out + 16) {
+    std::memcpy(out + 16, chunk.bytes + 16, kChunkBytes<Bytes> - 16);
+    for (std::uint8_t* p = out + kChunkBytes<Bytes>; p < stop; p += kChunkBytes<Bytes>) {
+      std::memcpy(p, chunk.bytes, kChunkBytes<Bytes>);
+    }
+  }
+  return stop;
+}
 
 // Converts up to `count` pixel words from the stream; false when the stream
 // ends first. A word split across the stream's buffer is read on its own.
@@ -111,30 +130,35 @@ bool DecodeRunExactly(FileStream& file, Output<Bytes>& out) {
   return file.Discard(skipped) == skipped;
 }
 
-// Coded runs straight from the stream's buffer, written by chunks, for as long
-// as the buffer holds the whole run and the frame has room for it and a chunk.
+// Coded runs straight from the stream's buffer, for as long as the buffer
+// holds the whole run and the frame has room for it and a chunk.
 template <int Bytes>
-void DecodeRunsFast(FileStream& file, Output<Bytes>& out) {
+void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
   const std::uint8_t* in = file.Cursor();
   const std::uint8_t* const inEnd = in + file.Buffered();
-  // A literal run's chunks read up to a chunk of words past the run.
-  constexpr std::size_t kOverread = kChunkPixels * 2;
+  std::uint8_t* out = frame.Next();
+  std::uint8_t* const end = frame.End();
+  // A literal run is converted by whole chunks, two at least, reading up to
+  // two chunks of words past its end.
+  constexpr std::size_t kOverread = 2 * kChunkPixels * 2;
   while (inEnd - in >= 4) {
     const std::int16_t k = static_cast<std::int16_t>(LoadWord(in));
     if (k >= 0) {
-      if (!out.RoomForChunks(std::size_t(k))) break;
-      out.RepeatChunks(ChunkOf<Bytes>(PackWord<Bytes>(LoadWord(in + 2))), std::size_t(k));
+      if (!RoomForRun<Bytes>(out, end, std::size_t(k))) break;
+      out = FillRun(out, ChunkOf<Bytes>(PackWord<Bytes>(LoadWord(in + 2))), std::size_t(k));
       in += 4;
     } else if (k != INT16_MIN) {
       const std::size_t count = std::size_t(-int(k));
-      if (std::size_t(inEnd - in) < 2 + count * 2 + kOverread || !out.RoomForChunks(count)) break;
-      out.ConvertChunks(in + 2, count);
+      if (std::size_t(inEnd - in) < 2 + count * 2 + kOverread || !RoomForRun<Bytes>(out, end, count)) break;
+      ConvertWordChunks<Bytes>(in + 2, out, std::max<std::size_t>(2, (count + kChunkPixels - 1) / kChunkPixels));
+      out += count * Bytes;
       in += 2 + count * 2;
     } else {
       in += 2;
     }
   }
   file.Skip(std::size_t(in - file.Cursor()));
+  frame.MoveTo(out);
 }
 
 template <int Bytes>
@@ -160,17 +184,27 @@ struct PaletteChunks {
   PixelChunk<Bytes> chunks[256];
 };
 
-// (count, index) pairs straight from the stream's buffer while the frame has
-// room for the longest run and a chunk.
+// (count, index) pairs straight from the stream's buffer. No pair runs
+// past 255 pixels, so a batch of pairs is checked against the frame's room
+// once, not pair by pair.
 template <int Bytes>
-void DecodePairsFast(FileStream& file, Output<Bytes>& out, const PaletteChunks<Bytes>& colours) {
+void DecodePairsFast(FileStream& file, Output<Bytes>& frame, const PaletteChunks<Bytes>& colours) {
+  constexpr std::size_t kLongestRun = 255 * Bytes;
   const std::uint8_t* in = file.Cursor();
   const std::uint8_t* const inEnd = in + file.Buffered();
-  while (inEnd - in >= 2 && out.RoomForChunks(255)) {
-    out.RepeatChunks(colours.chunks[in[1]], in[0]);
-    in += 2;
+  std::uint8_t* out = frame.Next();
+  std::uint8_t* const end = frame.End();
+  for (;;) {
+    const std::size_t room = std::size_t(end - out);
+    const std::size_t safe = room < kChunkBytes<Bytes> ? 0 : (room - kChunkBytes<Bytes>) / kLongestRun;
+    const std::size_t pairs = std::min(std::size_t(inEnd - in) / 2, safe);
+    if (pairs == 0) break;
+    for (const std::uint8_t* const stop = in + 2 * pairs; in != stop; in += 2) {
+      out = FillShortRun(out, colours.chunks[in[1]], in[0]);
+    }
   }
   file.Skip(std::size_t(in - file.Cursor()));
+  frame.MoveTo(out);
 }
 
 template <int Bytes>

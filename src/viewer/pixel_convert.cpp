@@ -23,6 +23,12 @@ void ConvertEach32(const std::uint8_t* in, std::uint8_t* out, std::size_t count)
   }
 }
 
+}  // namespace
+
+// Kept out of the unnamed namespace: clang takes its processor-specific
+// versions there for unused functions.
+namespace detail {
+
 // 24 bits has no plain wide store, so its chunks have a shuffling version
 // where the processor has one; the plain loop serves everywhere else.
 #if NOXA_X86_VERSIONS
@@ -65,7 +71,7 @@ __attribute__((target("ssse3"))) void ConvertChunks24(const std::uint8_t* in, st
 }
 #endif
 
-}  // namespace
+}  // namespace detail
 
 template <>
 void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
@@ -75,7 +81,7 @@ void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t coun
 template <>
 void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   const std::size_t chunks = count / kChunkPixels;
-  ConvertChunks24(in, out, chunks);
+  detail::ConvertChunks24(in, out, chunks);
   const std::size_t done = chunks * kChunkPixels;
   ConvertEach<3>(in + 2 * done, out + 3 * done, count - done);
 }
@@ -92,7 +98,7 @@ void ConvertWordChunks<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t
 
 template <>
 void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
-  ConvertChunks24(in, out, chunks);
+  detail::ConvertChunks24(in, out, chunks);
 }
 
 template <>
