@@ -10,6 +10,7 @@ namespace noxa {
 namespace {
 
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 TEST(PixelBuffer, BytesPerPixelIsTwiceTheBitsOverSixteen) {
   EXPECT_EQ(BytesPerPixel(16), 2);
@@ -17,7 +18,10 @@ TEST(PixelBuffer, BytesPerPixelIsTwiceTheBitsOverSixteen) {
   EXPECT_EQ(BytesPerPixel(32), 4);
 }
 
-TEST(PixelBuffer, FrameBytesRefusesNegativeAndOverflowingSizes) {
+// The size is exact, for the message that reports it; whatever cannot be a
+// buffer is negative or far past the largest buffer.
+TEST(PixelBuffer, FrameBytesIsExactAndNegativeForANegativeSide) {
+  constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
   struct Case {
     std::int32_t width, height;
     int bytesPerPixel;
@@ -26,15 +30,13 @@ TEST(PixelBuffer, FrameBytesRefusesNegativeAndOverflowingSizes) {
       {640, 480, 3, 921600},
       {0, 480, 4, 0},
       {640, 0, 4, 0},
-      {-1, 10, 2, -1},
-      {10, -1, 2, -1},
-      {-2, -3, 2, -1},                    // two negatives make a positive product: still refused
-      {32767, 32767, 2, 2147352578},      // the largest 16-bit frame still fits at 16 bits
-      {32767, 32767, 3, -1},              // but not at 24: past a signed 32-bit size
-      {65536, 32768, 1, -1},              // 2^31 pixels
-      {65535, 32767, 1, 2147385345},      // just below the limit
-      {46341, 46341, 1, -1},              // the pixel count alone overflows
-      {kInt32Max, kInt32Max, 4, -1},
+      {-5, 10, 2, -100},
+      {10, -1, 2, -20},
+      {-2, -3, 2, -12},                  // two negative sides do not make a positive size
+      {32767, 32767, 2, 2147352578},     // the largest 16-bit frame still fits 32 bits at 16 bits
+      {32767, 32767, 4, 4294705156},     // but not at 32
+      {kInt32Max, kInt32Max, 4, kInt64Max},  // past 64 bits: held at the largest value
+      {kInt32Min, kInt32Min, 4, -kInt64Max},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FrameBytes(c.width, c.height, c.bytesPerPixel), c.want)
@@ -55,6 +57,7 @@ TEST(PixelBuffer, AllocationRefusesNegativeAndOversizedRequests) {
   EXPECT_FALSE(AllocatePixelBuffer(-1));
   EXPECT_FALSE(AllocatePixelBuffer(FrameBytes(-2, -3, 4)));
   EXPECT_FALSE(AllocatePixelBuffer(FrameBytes(32767, 32767, 4)));
+  EXPECT_FALSE(AllocatePixelBuffer(FrameBytes(32767, 32767, 2)));
 }
 
 }  // namespace
