@@ -23,7 +23,10 @@ def main() -> int:
         best[name] = max(best.get(name, 0.0), run["bytes_per_second"])
     for name, speed in best.items():
         match = re.match(r"BM_(\w+?)_(\d+x\d+)_to(\d+)$", name)
-        if not match or match.group(1) == "Memcpy":
+        if not match:
+            continue
+        if match.group(1) == "Memcpy":
+            print(f"{name:34s} {speed / 2**30:7.2f} GiB/s")
             continue
         baseline = best.get(f"BM_Memcpy_{match.group(2)}_to{match.group(3)}")
         ratio = speed / baseline if baseline else float("nan")
