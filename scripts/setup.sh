@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Noxa needs to build and test, only those that
-# are missing. Runs apt-get as root, or through sudo when not root.
+# are missing, and any further packages named as arguments. Runs apt-get as
+# root, or through sudo when not root.
 set -euo pipefail
 
 packages=(
@@ -13,18 +14,30 @@ packages=(
   imagemagick             # screenshots and reading back exported TGA files
   tesseract-ocr           # reading message boxes off the screen
   python3-pil             # a second, independent TGA reader for the checks
+  "$@"
 )
+
+installed() {
+  local status
+  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+  [ "$status" = "install ok installed" ]
+}
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null; then
+  sudo=(sudo)
+else
+  echo "These packages are missing and installing them needs root (or sudo): ${missing[*]}" >&2
+  exit 1
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

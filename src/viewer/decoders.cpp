@@ -2,54 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
+#include "viewer/pixel_convert.h"
 #include "viewer/pixel_format.h"
 
 namespace noxa {
 namespace {
 
-// An output pixel packed as its bytes in memory order, lowest first.
-template <int Bytes>
-inline std::uint32_t PackWord(std::uint16_t word) {
-  if constexpr (Bytes == 2) {
-    return word;
-  } else {
-    const Bgr c = WordToBgr(word);
-    return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16);
-  }
-}
-
-template <int Bytes>
-inline std::uint32_t PackBgr(Bgr c) {
-  if constexpr (Bytes == 2) {
-    return BgrTo565(c);
-  } else {
-    return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16);
-  }
-}
-
-// Every 5-6-5 word at 24 bits, packed as PackWord<3> packs it. Looking a
-// pixel up costs about half of working it out, and raw 24-bit frames are
-// what the TGA export decodes.
-const std::uint32_t* WordTo24Table() {
-  static const std::unique_ptr<std::uint32_t[]> table = [] {
-    auto words = std::make_unique<std::uint32_t[]>(65536);
-    for (std::uint32_t w = 0; w < 65536; ++w) words[w] = PackWord<3>(static_cast<std::uint16_t>(w));
-    return words;
-  }();
-  return table.get();
-}
-
-template <int Bytes>
-inline void Store(std::uint8_t* out, std::uint32_t pixel) {
-  out[0] = static_cast<std::uint8_t>(pixel);
-  out[1] = static_cast<std::uint8_t>(pixel >> 8);
-  if constexpr (Bytes >= 3) out[2] = static_cast<std::uint8_t>(pixel >> 16);
-  if constexpr (Bytes == 4) out[3] = 0;
-}
-
-// The part of the caller's buffer that this frame fills.
+// Where the output is one frame of `Bytes`-byte pixels, written exactly: a
+// pixel at a time, never past the frame's end.
 template <int Bytes>
 class Output {
  public:
@@ -60,93 +21,201 @@ class Output {
   bool Full() const { return next_ == end_; }
   std::size_t Room() const { return std::size_t(end_ - next_) / Bytes; }
 
+  // At most Room() pixels are written.
   void Repeat(std::uint32_t pixel, std::size_t count) {
     count = std::min(count, Room());
-    std::uint8_t* out = next_;
-    for (std::size_t i = 0; i < count; ++i, out += Bytes) Store<Bytes>(out, pixel);
-    next_ = out;
+    for (std::size_t i = 0; i < count; ++i, next_ += Bytes) StorePixel<Bytes>(next_, pixel);
+  }
+  void Convert(const std::uint8_t* words, std::size_t count) {
+    ConvertWords<Bytes>(words, next_, count);
+    next_ += count * Bytes;
   }
 
-  // Converts up to `count` pixel words from the stream; false when the
-  // stream ends first.
-  bool CopyWords(FileStream& file, std::size_t count) {
-    count = std::min(count, Room());
-    while (count > 0) {
-      if (file.Buffered() < 2) {
-        std::uint16_t word;
-        if (!file.ReadWord(word)) return false;
-        Store<Bytes>(next_, PackWord<Bytes>(word));
-        next_ += Bytes;
-        --count;
-        continue;
-      }
-      const std::size_t run = std::min(count, file.Buffered() / 2);
-      const std::uint8_t* in = file.Cursor();
-      if constexpr (Bytes == 2) {
-        std::memcpy(next_, in, run * 2);
-      } else if constexpr (Bytes == 3) {
-        // One 4-byte store per pixel, its spare byte overwritten by the next
-        // pixel; the run's last pixel is stored alone so nothing lands past it.
-        const std::uint32_t* table = WordTo24Table();
-        std::uint8_t* out = next_;
-        for (std::size_t i = 0; i + 1 < run; ++i, out += 3) {
-          std::memcpy(out, &table[in[2 * i] | (in[2 * i + 1] << 8)], 4);
-        }
-        Store<3>(out, table[in[2 * run - 2] | (in[2 * run - 1] << 8)]);
-      } else {
-        std::uint8_t* out = next_;
-        for (std::size_t i = 0; i < run; ++i, out += Bytes) {
-          Store<Bytes>(out, PackWord<Bytes>(static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8))));
-        }
-      }
-      file.Skip(run * 2);
-      next_ += run * Bytes;
-      count -= run;
-    }
-    return true;
-  }
+  // The fast paths write through pointers of their own and hand back where
+  // they stopped.
+  std::uint8_t* Next() const { return next_; }
+  std::uint8_t* End() const { return end_; }
+  void MoveTo(std::uint8_t* next) { next_ = next; }
+
+  // A stream that ended early leaves the rest of the frame black, including
+  // whatever chunked writing put past the last run.
+  void ClearRest() { std::memset(next_, 0, std::size_t(end_ - next_)); }
 
  private:
   std::uint8_t* next_;
   std::uint8_t* const end_;
 };
 
+// The fast paths write runs by whole chunks of kChunkPixels pixels and may
+// write up to two chunks past the run's end; the next run overwrites those
+// bytes. So they run only while the frame has room for the run and two
+// chunks more.
+template <int Bytes>
+constexpr std::size_t kChunkBytes = kChunkPixels * Bytes;
+
+template <int Bytes>
+bool RoomForRun(const std::uint8_t* out, const std::uint8_t* end, std::size_t pixels) {
+  return std::size_t(end - out) >= pixels * Bytes + 2 * kChunkBytes<Bytes>;
+}
+
+// `count` copies of the chunk's pixel from `out`; returns the run's end.
+// Runs of a few dozen pixels are the common case: two chunks go out before
+// any test of the run's length, so that such a run costs no branch that
+// depends on its length.
+template <int Bytes>
+inline std::uint8_t* FillRun(std::uint8_t* out, const PixelChunk<Bytes>& chunk, std::size_t count) {
+  std::uint8_t* const stop = out + count * Bytes;
+  std::memcpy(out, chunk.bytes, kChunkBytes<Bytes>);
+  std::memcpy(out + kChunkBytes<Bytes>, chunk.bytes, kChunkBytes<Bytes>);
+  for (std::uint8_t* p = out + 2 * kChunkBytes<Bytes>; p < stop; p += kChunkBytes<Bytes>) {
+    std::memcpy(p, chunk.bytes, kChunkBytes<Bytes>);
+  }
+  return stop;
+}
+
+// The same for runs that are mostly a single pixel: one 16-byte store first.
+template <int Bytes>
+inline std::uint8_t* FillShortRun(std::uint8_t* out, const PixelChunk<Bytes>& chunk, std::size_t count) {
+  std::uint8_t* const stop = out + count * Bytes;
+  std::memcpy(out, chunk.bytes, 16);
+  if (stop > out + 16) {
+    std::memcpy(out + 16, chunk.bytes + 16, kChunkBytes<Bytes> - 16);
+    for (std::uint8_t* p = out + kChunkBytes<Bytes>; p < stop; p += kChunkBytes<Bytes>) {
+      std::memcpy(p, chunk.bytes, kChunkBytes<Bytes>);
+    }
+  }
+  return stop;
+}
+
+// Converts up to `count` pixel words from the stream; false when the stream
+// ends first. A word split across the stream's buffer is read on its own.
+template <int Bytes>
+bool CopyWords(FileStream& file, Output<Bytes>& out, std::size_t count) {
+  count = std::min(count, out.Room());
+  while (count > 0) {
+    if (file.Buffered() < 2) {
+      std::uint16_t word;
+      if (!file.ReadWord(word)) return false;
+      out.Repeat(PackWord<Bytes>(word), 1);
+      --count;
+      continue;
+    }
+    const std::size_t run = std::min(count, file.Buffered() / 2);
+    out.Convert(file.Cursor(), run);
+    file.Skip(run * 2);
+    count -= run;
+  }
+  return true;
+}
+
+// One coded run read word by word, written exactly. A run that would pass the
+// frame's end is cut there, but its words are still consumed, so the stream
+// stands after the run as its coding says. False when the stream ends first.
+template <int Bytes>
+bool DecodeRunExactly(FileStream& file, Output<Bytes>& out) {
+  std::uint16_t code;
+  if (!file.ReadWord(code)) return false;
+  const std::int16_t k = static_cast<std::int16_t>(code);
+  if (k >= 0) {
+    std::uint16_t word;
+    if (!file.ReadWord(word)) return false;
+    out.Repeat(PackWord<Bytes>(word), std::size_t(k));
+    return true;
+  }
+  if (k == INT16_MIN) return true;  // 0x8000 stands alone: nothing follows, nothing is written
+  const std::size_t count = std::size_t(-int(k));
+  const std::size_t written = std::min(count, out.Room());
+  if (!CopyWords(file, out, written)) return false;
+  const std::size_t skipped = (count - written) * 2;
+  return file.Discard(skipped) == skipped;
+}
+
+// Coded runs straight from the stream's buffer, for as long as the buffer
+// holds the whole run and the frame has room for it and a chunk.
+template <int Bytes>
+void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
+  const std::uint8_t* in = file.Cursor();
+  const std::uint8_t* const inEnd = in + file.Buffered();
+  std::uint8_t* out = frame.Next();
+  std::uint8_t* const end = frame.End();
+  // A literal run is converted by whole chunks, two at least, reading up to
+  // two chunks of words past its end.
+  constexpr std::size_t kOverread = 2 * kChunkPixels * 2;
+  while (inEnd - in >= 4) {
+    const std::int16_t k = static_cast<std::int16_t>(LoadWord(in));
+    if (k >= 0) {
+      if (!RoomForRun<Bytes>(out, end, std::size_t(k))) break;
+      out = FillRun(out, ChunkOf<Bytes>(PackWord<Bytes>(LoadWord(in + 2))), std::size_t(k));
+      in += 4;
+    } else if (k != INT16_MIN) {
+      const std::size_t count = std::size_t(-int(k));
+      if (std::size_t(inEnd - in) < 2 + count * 2 + kOverread || !RoomForRun<Bytes>(out, end, count)) break;
+      ConvertWordChunks<Bytes>(in + 2, out, std::max<std::size_t>(2, (count + kChunkPixels - 1) / kChunkPixels));
+      out += count * Bytes;
+      in += 2 + count * 2;
+    } else {
+      in += 2;
+    }
+  }
+  file.Skip(std::size_t(in - file.Cursor()));
+  frame.MoveTo(out);
+}
+
 template <int Bytes>
 void Decode16(FileStream& file, std::int64_t pixels, int compressed, std::span<std::uint8_t> buffer) {
   Output<Bytes> out(buffer, pixels);
   if (!compressed) {
-    out.CopyWords(file, out.Room());
+    if (!CopyWords(file, out, out.Room())) out.ClearRest();
     return;
   }
   while (!out.Full()) {
-    std::uint16_t code;
-    if (!file.ReadWord(code)) return;
-    const std::int16_t k = static_cast<std::int16_t>(code);
-    if (k >= 0) {
-      std::uint16_t word;
-      if (!file.ReadWord(word)) return;
-      out.Repeat(PackWord<Bytes>(word), std::size_t(k));
-    } else if (k != INT16_MIN) {  // 0x8000 is a code word with nothing after it
-      if (!out.CopyWords(file, std::size_t(-int(k)))) return;
+    DecodeRunsFast(file, out);
+    if (out.Full()) return;
+    if (!DecodeRunExactly(file, out)) return out.ClearRest();
+  }
+}
+
+// Every palette entry as a chunk of its pixel at the output depth.
+template <int Bytes>
+struct PaletteChunks {
+  explicit PaletteChunks(const Palette& palette) {
+    for (int i = 0; i < 256; ++i) chunks[i] = ChunkOf<Bytes>(PackBgr<Bytes>(PaletteEntryToBgr(palette, std::uint8_t(i))));
+  }
+  PixelChunk<Bytes> chunks[256];
+};
+
+// (count, index) pairs straight from the stream's buffer. No pair runs
+// past 255 pixels, so a batch of pairs is checked against the frame's room
+// once, not pair by pair.
+template <int Bytes>
+void DecodePairsFast(FileStream& file, Output<Bytes>& frame, const PaletteChunks<Bytes>& colours) {
+  constexpr std::size_t kLongestRun = 255 * Bytes;
+  const std::uint8_t* in = file.Cursor();
+  const std::uint8_t* const inEnd = in + file.Buffered();
+  std::uint8_t* out = frame.Next();
+  std::uint8_t* const end = frame.End();
+  for (;;) {
+    const std::size_t room = std::size_t(end - out);
+    const std::size_t safe = room < kChunkBytes<Bytes> ? 0 : (room - kChunkBytes<Bytes>) / kLongestRun;
+    const std::size_t pairs = std::min(std::size_t(inEnd - in) / 2, safe);
+    if (pairs == 0) break;
+    for (const std::uint8_t* const stop = in + 2 * pairs; in != stop; in += 2) {
+      out = FillShortRun(out, colours.chunks[in[1]], in[0]);
     }
   }
+  file.Skip(std::size_t(in - file.Cursor()));
+  frame.MoveTo(out);
 }
 
 template <int Bytes>
 void Decode8(FileStream& file, std::int64_t pixels, const Palette& palette, std::span<std::uint8_t> buffer) {
-  std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = PackBgr<Bytes>(PaletteEntryToBgr(palette, std::uint8_t(i)));
+  const PaletteChunks<Bytes> colours(palette);
   Output<Bytes> out(buffer, pixels);
   while (!out.Full()) {
+    DecodePairsFast(file, out, colours);
     std::uint8_t count, index;
-    if (file.Buffered() >= 2) {
-      count = file.Cursor()[0];
-      index = file.Cursor()[1];
-      file.Skip(2);
-    } else if (!file.ReadByte(count) || !file.ReadByte(index)) {
-      return;
-    }
-    out.Repeat(colours[index], count);
+    if (!file.ReadByte(count) || !file.ReadByte(index)) return out.ClearRest();
+    out.Repeat(ChunkPixel(colours.chunks[index]), count);
   }
 }
 
@@ -179,6 +248,17 @@ void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int
     case 24: return Decode8<3>(file, pixels, palette, out);
     case 32: return Decode8<4>(file, pixels, palette, out);
     default: return;
+  }
+}
+
+void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
+                   std::span<std::uint8_t> out) {
+  if (set.video == kVideo16) {
+    file.Seek(frame.dataOffset);
+    DecodeFrame16(file, frame.width, frame.height, depth, frame.pakFlag, out);
+  } else if (set.video == kVideo8) {
+    file.Seek(frame.dataOffset);
+    DecodeFrame8(file, frame.width, frame.height, depth, set.palette, out);
   }
 }
 

@@ -4,10 +4,12 @@
 // low byte first; 24: blue, green, red; 32: blue, green, red, 0), row after
 // row from the top left, into `out`.
 //
-// They never write past out.size() and always end: a run that would pass the
-// end of the frame is cut there, and a stream that ends early stops the
-// decoder, leaving the rest of `out` as it was. A negative dimension or a
-// depth other than 16, 24 or 32 writes nothing.
+// They never write past the frame (width x height pixels) nor past
+// out.size(), and always end: a run that would pass the frame's end is cut
+// there (its words are still read), and a stream that ends early stops the
+// decoder with the rest of the frame set to zero (black). A dimension of 0 or
+// below, or a depth other than 16, 24 or 32, reads and writes nothing.
+// Afterwards the stream stands just after the last word or pair consumed.
 
 #include <cstdint>
 #include <span>
@@ -26,5 +28,12 @@ void DecodeFrame16(FileStream& file, std::int32_t width, std::int32_t height, in
 // (count, palette index) byte pairs through `palette`.
 void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int depth, const Palette& palette,
                   std::span<std::uint8_t> out);
+
+// Seeks to the frame's pixel stream and runs the decoder that the set's
+// VIDEO selects: 16 DecodeFrame16 (raw or coded as pakFlag says), 19
+// DecodeFrame8 (pakFlag is not looked at). Any other VIDEO has no decoder:
+// nothing is read or written.
+void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
+                   std::span<std::uint8_t> out);
 
 }  // namespace noxa

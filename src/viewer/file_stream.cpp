@@ -77,6 +77,17 @@ std::size_t FileStream::Read(void* destination, std::size_t count) {
   return done;
 }
 
+std::size_t FileStream::Discard(std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (cursor_ == end_ && Fill() == 0) break;
+    const std::size_t take = std::min(count - done, Buffered());
+    cursor_ += take;
+    done += take;
+  }
+  return done;
+}
+
 bool FileStream::ReadWordSlow(std::uint16_t& word) {
   std::uint8_t low = 0, high = 0;
   if (!ReadByte(low)) return false;

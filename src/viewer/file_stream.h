@@ -31,6 +31,9 @@ class FileStream {
   // Reads up to `count` bytes; returns how many were read (fewer at the end).
   std::size_t Read(void* destination, std::size_t count);
 
+  // Reads and drops up to `count` bytes; returns how many (fewer at the end).
+  std::size_t Discard(std::size_t count);
+
   // The bytes buffered at the current position, at least one unless the
   // stream has ended. The caller takes what it uses with Skip.
   std::size_t Fill();

@@ -25,7 +25,8 @@ std::array<std::uint8_t, N> ReadBlock(FileStream& file) {
 
 ImageFormat RecognizeFormat(FileStream& file) {
   file.Seek(0);
-  const auto bytes = ReadBlock<4>(file);
+  std::array<std::uint8_t, 4> bytes{};
+  if (file.Read(bytes.data(), bytes.size()) < bytes.size()) return ImageFormat::None;
   const std::uint32_t signature = static_cast<std::uint32_t>(Int32At(bytes.data()));
   if (signature == kTbfSignature) return ImageFormat::Tbf;
   if (signature == kTgpSignature) return ImageFormat::Tgp;
@@ -34,7 +35,8 @@ ImageFormat RecognizeFormat(FileStream& file) {
 }
 
 FrameHeader ReadFrameHeader(FileStream& file, std::int64_t offset) {
-  file.Seek(offset);
+  // Nothing lies before the file's start: a header there reads as zeros.
+  if (!file.Seek(offset)) return {};
   const auto bytes = ReadBlock<kFrameHeaderSize>(file);
   return {Int16At(&bytes[6]), Int16At(&bytes[12]), Int16At(&bytes[14])};
 }
@@ -107,9 +109,13 @@ void ReadTafPalette(FileStream& file, Palette& palette) {
 void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table) {
   file.Seek(kTafDirectoryOffset);
   for (FrameEntry& row : table) {
-    const auto bytes = ReadBlock<14>(file);
+    std::array<std::uint8_t, 14> bytes{};
+    const std::size_t got = file.Read(bytes.data(), bytes.size());
     row = {Int16At(&bytes[0]), Int16At(&bytes[2]), Int16At(&bytes[4]), Int32At(&bytes[6]), Int32At(&bytes[10])};
-    file.Seek(row.recordOffset);
+    // A record cut short by the file's end, or a next offset before the
+    // file's start, ends the chain: the rows after it stay zero rather than
+    // being read from offset 0 again and again.
+    if (got < bytes.size() || !file.Seek(row.recordOffset)) break;
   }
 }
 
@@ -145,6 +151,19 @@ FrameSet ReadFrameSet(FileStream& file) {
     }
   }
   return set;
+}
+
+int FrameCountOf(const FrameSet& set) {
+  if (set.format == ImageFormat::Tbf) return 1;
+  return static_cast<int>(set.frames.size());
+}
+
+FrameEntry FrameOf(const FrameSet& set, int index) {
+  if (set.format == ImageFormat::Tbf) {
+    const FrameHeader& header = set.tbfHeader;
+    return {header.pakFlag, header.width, header.height, 0, static_cast<std::int32_t>(kFrameHeaderSize)};
+  }
+  return set.frames.at(std::size_t(index));
 }
 
 }  // namespace noxa

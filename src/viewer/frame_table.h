@@ -3,7 +3,7 @@
 // frames are, and the frame table the viewer builds from them. Every 16-bit
 // field is signed and every 32-bit field is a signed absolute file offset.
 // Reading never looks past the bytes it is given: fields that a short read
-// does not reach stay zero.
+// does not reach, or that would lie before the file's start, stay zero.
 
 #include <array>
 #include <cstdint>
@@ -39,7 +39,7 @@ inline constexpr std::int64_t kTafDirectoryOffset = 787;
 inline constexpr int kVideo16 = 16;  // 5-6-5 pixel words
 inline constexpr int kVideo8 = 19;   // (count, palette index) pairs
 
-// Seeks to 0 and reads the signature.
+// Seeks to 0 and reads the signature; a file shorter than four bytes has none.
 ImageFormat RecognizeFormat(FileStream& file);
 
 // The fields the viewer takes from a 16-byte frame header (a TBF file's, or a
@@ -81,7 +81,9 @@ void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offset
                        std::vector<FrameEntry>& table);
 
 void ReadTafPalette(FileStream& file, Palette& palette);
-// Follows the record chain from offset 787, one record per row.
+// Follows the record chain from offset 787, one record per row. A record
+// cut short by the file's end, or a next offset before the file's start,
+// ends the chain; the rows after it stay zero.
 void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table);
 
 // The whole of a container read in one go, for callers that need no
@@ -96,5 +98,12 @@ struct FrameSet {
   Palette palette{};           // TAF with VIDEO other than 16
 };
 FrameSet ReadFrameSet(FileStream& file);
+
+// How many frames a frame set offers: a TBF's one picture, or the rows of
+// the frame table.
+int FrameCountOf(const FrameSet& set);
+// Frame `index` (below FrameCountOf) as a row: a TBF's picture is the header
+// at 0 with its stream at 16.
+FrameEntry FrameOf(const FrameSet& set, int index);
 
 }  // namespace noxa

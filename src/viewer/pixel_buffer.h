@@ -2,6 +2,7 @@
 // Decoded pixel buffers: their sizes and their allocation.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace noxa {
@@ -16,9 +17,20 @@ inline constexpr std::int64_t kMaxPixelBufferBytes = std::int64_t(64) << 20;
 // Bytes per decoded pixel: 2 at 16 bits, 3 at 24, 4 at 32.
 constexpr int BytesPerPixel(std::uint32_t bitsPerPixel) { return static_cast<int>(bitsPerPixel * 2 / 16); }
 
-// width x height x bytesPerPixel without overflow; negative when a dimension is.
+// width x height x bytesPerPixel (bytesPerPixel 0 to 4), exactly, so that a
+// caller can show it as the 32-bit value the viewer reports. Negative whenever
+// a dimension is, two negative sides included, so that AllocatePixelBuffer
+// refuses it; and every size that a 32-bit value cannot hold is far past
+// kMaxPixelBufferBytes, so it is refused there too.
 constexpr std::int64_t FrameBytes(std::int32_t width, std::int32_t height, int bytesPerPixel) {
-  return std::int64_t(width) * std::int64_t(height) * std::int64_t(bytesPerPixel);
+  if (bytesPerPixel < 0) return -1;
+  const std::int64_t w = width < 0 ? -std::int64_t(width) : width;
+  const std::int64_t h = height < 0 ? -std::int64_t(height) : height;
+  const std::int64_t pixels = w * h;  // at most 2^62
+  const std::int64_t size = bytesPerPixel > 0 && pixels > std::numeric_limits<std::int64_t>::max() / bytesPerPixel
+                                ? std::numeric_limits<std::int64_t>::max()
+                                : pixels * bytesPerPixel;
+  return width < 0 || height < 0 ? -size : size;
 }
 
 // A zero-filled buffer of `size` bytes, or null when the size is negative,

@@ -1,0 +1,41 @@
+// Opens any bytes as an image file and decodes every frame it offers at 16,
+// 24 and 32 bits per pixel into buffers of the frame's size, as the viewer
+// and the export do.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "viewer/decoders.h"
+#include "viewer/frame_table.h"
+#include "viewer/pixel_buffer.h"
+
+namespace {
+
+// What one input may spend on decoding, in bytes of frame buffers, each frame
+// counted at least kFrameCost. A 30-byte file can claim 32767 frames of up to
+// 64 MiB each; past this budget further frames are skipped, so that every
+// input runs in about a millisecond and the fuzzer spends its time on new
+// inputs rather than on clearing memory.
+constexpr std::int64_t kBudgetBytes = std::int64_t(4) << 20;
+constexpr std::int64_t kFrameCost = 16 << 10;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto file = noxa::FileStream::FromBytes(std::vector<std::uint8_t>(data, data + size));
+  const noxa::FrameSet set = noxa::ReadFrameSet(*file);
+  std::int64_t budget = kBudgetBytes;
+  for (int i = 0; i < noxa::FrameCountOf(set); ++i) {
+    const noxa::FrameEntry frame = noxa::FrameOf(set, i);
+    for (int depth : {16, 24, 32}) {
+      const std::int64_t bytes = noxa::FrameBytes(frame.width, frame.height, noxa::BytesPerPixel(depth));
+      const std::int64_t cost = bytes < kFrameCost ? kFrameCost : bytes;
+      if (bytes < 0 || cost > budget) continue;
+      budget -= cost;
+      std::vector<std::uint8_t> out(static_cast<std::size_t>(bytes));
+      noxa::DecodeFrameOf(*file, set, frame, depth, out);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs one decoder over a stream held in memory, into a buffer sized for the
+// frame with guard bytes after it, and reports what it wrote and read.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "support/fixtures.h"
+#include "viewer/decoders.h"
+#include "viewer/pixel_buffer.h"
+
+namespace noxa::test {
+
+enum class StreamKind { Raw16, Coded16, Pairs8 };
+
+struct Decoded {
+  Bytes pixels;               // the frame's bytes (without the guard)
+  std::int64_t consumed = 0;  // bytes of the stream read
+};
+
+inline constexpr std::uint8_t kGuard = 0xCD;
+inline constexpr std::size_t kGuardBytes = 64;
+
+// `before` is what the frame's bytes hold before the call.
+inline Decoded DecodeStream(const Bytes& stream, StreamKind kind, int width, int height, int depth,
+                            const Palette& palette = {}, std::uint8_t before = 0) {
+  const std::int64_t frameBytes = std::max<std::int64_t>(0, FrameBytes(width, height, BytesPerPixel(depth)));
+  Bytes buffer(std::size_t(frameBytes), before);
+  buffer.insert(buffer.end(), kGuardBytes, kGuard);
+  auto file = FileStream::FromBytes(stream);
+  if (kind == StreamKind::Pairs8) {
+    DecodeFrame8(*file, width, height, depth, palette, buffer);
+  } else {
+    DecodeFrame16(*file, width, height, depth, kind == StreamKind::Coded16, buffer);
+  }
+  EXPECT_TRUE(std::all_of(buffer.end() - kGuardBytes, buffer.end(), [](std::uint8_t b) { return b == kGuard; }))
+      << "a decoder wrote past the frame";
+  buffer.resize(std::size_t(frameBytes));
+  return {buffer, file->Tell()};
+}
+
+}  // namespace noxa::test

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/decode_harness.h"
+#include "viewer/pixel_format.h"
+
+namespace noxa {
+namespace {
+
+using test::Bytes;
+using test::DecodeStream;
+using test::StreamKind;
+using test::Words;
+
+TEST(Conversion, FiveSixFiveWordsWidenWithTheLowBitsOfRedAndBlueSet) {
+  struct Case {
+    std::uint16_t word;
+    Bgr want;
+  } cases[] = {
+      {0x0000, {0x07, 0x00, 0x07}}, {0xFFFF, {0xFF, 0xFF, 0xFF}}, {0xF800, {0x07, 0x00, 0xFF}},
+      {0x07E0, {0x07, 0xFC, 0x07}}, {0x001F, {0xFF, 0x03, 0x07}}, {0x1234, {0xA7, 0x46, 0x17}},
+  };
+  for (const Case& c : cases) {
+    const Bgr& w = c.want;
+    EXPECT_EQ(WordToBgr(c.word), w) << std::hex << c.word;
+    const Bytes stream = Words({c.word});
+    EXPECT_EQ(DecodeStream(stream, StreamKind::Raw16, 1, 1, 16).pixels, stream);
+    EXPECT_EQ(DecodeStream(stream, StreamKind::Raw16, 1, 1, 24).pixels, (Bytes{w.blue, w.green, w.red}));
+    EXPECT_EQ(DecodeStream(stream, StreamKind::Raw16, 1, 1, 32).pixels, (Bytes{w.blue, w.green, w.red, 0}));
+  }
+}
+
+TEST(Conversion, PaletteEntriesWidenBySixBitsToEight) {
+  struct Case {
+    std::uint8_t red, green, blue;
+    Bgr want24;
+    std::uint16_t want16;
+  } cases[] = {
+      {63, 63, 63, {0xFC, 0xFC, 0xFC}, 0xFFFF},
+      {0, 63, 0, {0x00, 0xFC, 0x00}, 0x07E0},
+      {33, 21, 10, {0x28, 0x54, 0x84}, 0x82A5},
+      {0, 0, 0, {0x00, 0x00, 0x00}, 0x0000},
+      {0xFF, 0x40, 0x41, {0x04, 0x00, 0xFC}, 0xF800},  // values above 63 lose their top bits
+  };
+  for (const Case& c : cases) {
+    Palette palette{};
+    palette[3 * 200] = c.red, palette[3 * 200 + 1] = c.green, palette[3 * 200 + 2] = c.blue;
+    const Bgr& w = c.want24;
+    const Bytes pair = {1, 200};
+    const std::string entry = std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 24, palette).pixels, (Bytes{w.blue, w.green, w.red})) << entry;
+    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 32, palette).pixels, (Bytes{w.blue, w.green, w.red, 0})) << entry;
+    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 16, palette).pixels, Words({c.want16})) << entry;
+  }
+}
+
+struct Example {
+  const char* name;
+  StreamKind kind;
+  Bytes stream;
+  int width, height, depth;
+  Bytes want;
+  std::int64_t consumed;
+};
+
+Palette ExamplePalette() {
+  Palette palette{};
+  palette[3] = palette[4] = palette[5] = 63;  // entry 1
+  palette[6] = 33, palette[7] = 21, palette[8] = 10;  // entry 2
+  return palette;
+}
+
+TEST(Decoders, WorkedExamples) {
+  const Bytes coded5x1 = Words({3, 0xF800, 0xFFFE, 0x07E0, 0x001F});
+  const Bytes pairs4x1 = {3, 1, 0, 2, 1, 2};
+  const Example examples[] = {
+      {"raw 2x1", StreamKind::Raw16, Words({0x1234, 0xFFFF}), 2, 1, 16, {0x34, 0x12, 0xFF, 0xFF}, 4},
+      {"raw 2x1", StreamKind::Raw16, Words({0x1234, 0xFFFF}), 2, 1, 24, {0xA7, 0x46, 0x17, 0xFF, 0xFF, 0xFF}, 4},
+      {"raw 2x1", StreamKind::Raw16, Words({0x1234, 0xFFFF}), 2, 1, 32,
+       {0xA7, 0x46, 0x17, 0, 0xFF, 0xFF, 0xFF, 0}, 4},
+      {"raw 0x8000 is a pixel", StreamKind::Raw16, Words({0x8000, 0x0001}), 2, 1, 16, {0x00, 0x80, 0x01, 0x00}, 4},
+      {"coded 5x1", StreamKind::Coded16, coded5x1, 5, 1, 16,
+       {0x00, 0xF8, 0x00, 0xF8, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00}, 10},
+      {"coded 5x1", StreamKind::Coded16, coded5x1, 5, 1, 24,
+       {7, 0, 0xFF, 7, 0, 0xFF, 7, 0, 0xFF, 7, 0xFC, 7, 0xFF, 3, 7}, 10},
+      {"coded 5x1", StreamKind::Coded16, coded5x1, 5, 1, 32,
+       {7, 0, 0xFF, 0, 7, 0, 0xFF, 0, 7, 0, 0xFF, 0, 7, 0xFC, 7, 0, 0xFF, 3, 7, 0}, 10},
+      {"coded 2x2, a run across the row end", StreamKind::Coded16, Words({3, 0x1111, 0xFFFF, 0x2222}), 2, 2, 16,
+       {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x22, 0x22}, 8},
+      {"code word 0 reads its pixel and writes nothing", StreamKind::Coded16, Words({0, 0x1234, 0xFFFF, 0x5678}), 1,
+       1, 16, {0x78, 0x56}, 8},
+      {"code word 0x8000 stands alone", StreamKind::Coded16, Words({0x8000, 0xFFFF, 0x5678}), 1, 1, 16,
+       {0x78, 0x56}, 6},
+      {"8-bit 4x1", StreamKind::Pairs8, pairs4x1, 4, 1, 24,
+       {0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0x28, 0x54, 0x84}, 6},
+      {"8-bit 4x1", StreamKind::Pairs8, pairs4x1, 4, 1, 32,
+       {0xFC, 0xFC, 0xFC, 0, 0xFC, 0xFC, 0xFC, 0, 0xFC, 0xFC, 0xFC, 0, 0x28, 0x54, 0x84, 0}, 6},
+      {"8-bit 4x1", StreamKind::Pairs8, pairs4x1, 4, 1, 16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA5, 0x82}, 6},
+  };
+  for (const Example& e : examples) {
+    const test::Decoded got = DecodeStream(e.stream, e.kind, e.width, e.height, e.depth, ExamplePalette());
+    EXPECT_EQ(got.pixels, e.want) << e.name << " at " << e.depth;
+    EXPECT_EQ(got.consumed, e.consumed) << e.name << " at " << e.depth;
+  }
+}
+
+TEST(Decoders, BadInputNeverWritesPastTheFrameAndAlwaysEnds) {
+  const Example examples[] = {
+      {"a repeat run past the end is cut", StreamKind::Coded16, Words({5, 0x1234, 1, 0x5555}), 2, 1, 16,
+       {0x34, 0x12, 0x34, 0x12}, 4},
+      {"a literal run past the end is cut but read whole", StreamKind::Coded16,
+       Words({0xFFFD, 0xAAAA, 0xBBBB, 0xCCCC, 1, 0x5555}), 2, 1, 16, {0xAA, 0xAA, 0xBB, 0xBB}, 8},
+      {"a pair past the end is cut", StreamKind::Pairs8, {200, 1, 1, 2}, 2, 1, 24,
+       {0xFC, 0xFC, 0xFC, 0xFC, 0xFC, 0xFC}, 2},
+      {"a coded stream that ends early leaves the rest black", StreamKind::Coded16, Words({2, 0x1234}), 4, 1, 16,
+       {0x34, 0x12, 0x34, 0x12, 0, 0, 0, 0}, 4},
+      {"a literal run that ends early", StreamKind::Coded16, Words({0xFFFC, 0x1234}), 3, 1, 16,
+       {0x34, 0x12, 0, 0, 0, 0}, 4},
+      {"a raw stream with a lone last byte", StreamKind::Raw16, {0x34, 0x12, 0x56}, 2, 1, 16,
+       {0x34, 0x12, 0, 0}, 3},
+      {"a code word without its pixel", StreamKind::Coded16, {3, 0, 0x34}, 2, 1, 16, {0, 0, 0, 0}, 3},
+      {"a count without its index", StreamKind::Pairs8, {1, 1, 9}, 3, 1, 16, {0xFF, 0xFF, 0, 0, 0, 0}, 3},
+      {"an empty stream", StreamKind::Pairs8, {}, 2, 2, 32, Bytes(16, 0), 0},
+      {"width 0 reads nothing", StreamKind::Raw16, Words({1, 2}), 0, 5, 16, {}, 0},
+      {"height 0 reads nothing", StreamKind::Pairs8, {1, 1}, 5, 0, 24, {}, 0},
+      {"a negative width reads nothing", StreamKind::Coded16, Words({1, 2}), -2, 1, 16, {}, 0},
+      {"two negative sides read nothing", StreamKind::Raw16, Words({1, 2}), -1, -1, 16, {}, 0},
+      {"depth 8 has no output", StreamKind::Raw16, Words({1, 2}), 1, 1, 8, {0}, 0},
+      {"depth 15 has no output", StreamKind::Pairs8, {1, 1}, 1, 1, 15, {0}, 0},
+  };
+  for (const Example& e : examples) {
+    // The frame holds 0xEE before the call: what a decoder leaves shows.
+    const test::Decoded got = DecodeStream(e.stream, e.kind, e.width, e.height, e.depth, ExamplePalette(), 0xEE);
+    Bytes want = e.want;
+    if (e.depth == 8 || e.depth == 15) want = {0xEE};
+    EXPECT_EQ(got.pixels, want) << e.name;
+    EXPECT_EQ(got.consumed, e.consumed) << e.name;
+  }
+}
+
+TEST(Decoders, ABufferShorterThanTheFrameIsFilledAndNoMore) {
+  Bytes buffer(5, 0xEE);  // room for two 16-bit pixels and one byte
+  auto file = FileStream::FromBytes(Words({0xFFFD, 0x1111, 0x2222, 0x3333}));
+  DecodeFrame16(*file, 3, 1, 16, 1, buffer);
+  EXPECT_EQ(buffer, (Bytes{0x11, 0x11, 0x22, 0x22, 0xEE}));
+}
+
+// A TAF of VIDEO 19 holds pairs whatever its pakFlag says; one of VIDEO 16
+// holds words, raw or coded as pakFlag says; other VIDEO values have no decoder.
+TEST(DecodeFrameOf, VideoChoosesTheDecoder) {
+  Palette palette{};
+  palette[3 * 7] = 63;
+  const Bytes pairs = {2, 7};
+  const Bytes taf19 = test::MakeTaf(19, {{0, 2, 1, pairs}}, &palette);
+  const Bytes taf16 = test::MakeTaf(16, {{0, 1, 1, Words({0x1234})}, {1, 2, 1, Words({2, 0x5678})}});
+  const Bytes taf17 = test::MakeTaf(17, {{0, 1, 1, Words({0x1234})}});
+  const Bytes tbf = test::MakeTbf({1, 3, 1, Words({0xFFFD, 1, 2, 3})});
+  struct Case {
+    const Bytes* file;
+    int frame;
+    Bytes want;
+  } cases[] = {
+      {&taf19, 0, {0, 0, 0xFC, 0, 0, 0xFC}},
+      {&taf16, 0, {0xA7, 0x46, 0x17}},
+      {&taf16, 1, {0xC7, 0xCF, 0x57, 0xC7, 0xCF, 0x57}},
+      {&taf17, 0, {0xEE, 0xEE, 0xEE}},
+      {&tbf, 0, {0x0F, 0x00, 0x07, 0x17, 0x00, 0x07, 0x1F, 0x00, 0x07}},
+  };
+  for (const Case& c : cases) {
+    auto file = FileStream::FromBytes(*c.file);
+    const FrameSet set = ReadFrameSet(*file);
+    ASSERT_LT(c.frame, FrameCountOf(set));
+    const FrameEntry frame = FrameOf(set, c.frame);
+    Bytes out(std::size_t(FrameBytes(frame.width, frame.height, 3)), 0xEE);
+    DecodeFrameOf(*file, set, frame, 24, out);
+    EXPECT_EQ(out, c.want) << "VIDEO " << set.video << " frame " << c.frame;
+  }
+}
+
+}  // namespace
+}  // namespace noxa

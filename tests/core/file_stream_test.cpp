@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "viewer/file_stream.h"
+
+namespace noxa {
+namespace {
+
+using test::Bytes;
+
+constexpr std::int64_t kWindow = 64 * 1024;  // the stream's buffer over a file
+
+// Bytes whose value changes with their position in a way that does not repeat
+// at any power of two, so a read from the wrong place shows.
+Bytes Pattern(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7) ^ (i >> 8) ^ (i >> 16));
+  return bytes;
+}
+
+std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// Each test runs over a real file and over the same bytes in memory.
+class FileStreamTest : public ::testing::TestWithParam<bool> {
+ protected:
+  std::unique_ptr<FileStream> Make(const Bytes& bytes) {
+    if (!GetParam()) return FileStream::FromBytes(bytes);
+    return FileStream::Open(folder_.Write("stream.bin", bytes));
+  }
+
+ private:
+  test::TempFolder folder_;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileAndMemory, FileStreamTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+
+TEST_P(FileStreamTest, BlockReadsReturnTheBytesInOrderAcrossBuffers) {
+  const Bytes data = Pattern(3 * kWindow + 123);
+  auto stream = Make(data);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->Size(), std::int64_t(data.size()));
+  Bytes got;
+  std::uint8_t block[1000];
+  while (std::size_t n = stream->Read(block, sizeof block)) {
+    got.insert(got.end(), block, block + n);
+    EXPECT_EQ(stream->Tell(), std::int64_t(got.size()));
+  }
+  EXPECT_EQ(got, data);
+  EXPECT_EQ(stream->Read(block, 1), 0u);
+}
+
+TEST_P(FileStreamTest, WordsAreReadAcrossTheBufferBoundary) {
+  const Bytes data = Pattern(2 * kWindow + 10);
+  auto stream = Make(data);
+  // From an odd start every word straddles the boundary's byte pairs, and
+  // one of them is split between two fills.
+  stream->Seek(1);
+  for (std::size_t at = 1; at + 1 < data.size(); at += 2) {
+    std::uint16_t word = 0;
+    ASSERT_TRUE(stream->ReadWord(word)) << "at " << at;
+    ASSERT_EQ(word, WordAt(data, at)) << "at " << at;
+  }
+  stream->Seek(kWindow - 1);
+  std::uint16_t word = 0;
+  ASSERT_TRUE(stream->ReadWord(word));
+  EXPECT_EQ(word, WordAt(data, kWindow - 1));
+  EXPECT_EQ(stream->Tell(), kWindow + 1);
+}
+
+TEST_P(FileStreamTest, SeeksBackAndForthReadFromTheNewPosition) {
+  const Bytes data = Pattern(3 * kWindow);
+  auto stream = Make(data);
+  const std::int64_t positions[] = {100, 50, 70000, 10, kWindow - 1, 2 * kWindow + 5, kWindow, 0, 3 * kWindow - 1};
+  for (std::int64_t position : positions) {
+    ASSERT_TRUE(stream->Seek(position));
+    EXPECT_EQ(stream->Tell(), position);
+    std::uint8_t byte = 0;
+    ASSERT_TRUE(stream->ReadByte(byte)) << "at " << position;
+    EXPECT_EQ(byte, data[std::size_t(position)]) << "at " << position;
+    EXPECT_EQ(stream->Tell(), position + 1);
+  }
+}
+
+TEST_P(FileStreamTest, PastTheEndReadsNothingAndANegativeSeekKeepsThePosition) {
+  const Bytes data = Pattern(1000);
+  auto stream = Make(data);
+  ASSERT_TRUE(stream->Seek(5000));
+  EXPECT_EQ(stream->Tell(), 5000);
+  std::uint8_t block[16];
+  std::uint16_t word;
+  EXPECT_EQ(stream->Read(block, sizeof block), 0u);
+  EXPECT_FALSE(stream->ReadWord(word));
+  EXPECT_EQ(stream->Fill(), 0u);
+
+  ASSERT_TRUE(stream->Seek(990));
+  EXPECT_EQ(stream->Read(block, sizeof block), 10u);  // a short read at the end
+  EXPECT_EQ(stream->Tell(), 1000);
+
+  ASSERT_TRUE(stream->Seek(300));
+  EXPECT_FALSE(stream->Seek(-4));
+  EXPECT_EQ(stream->Tell(), 300);
+  std::uint8_t byte;
+  ASSERT_TRUE(stream->ReadByte(byte));
+  EXPECT_EQ(byte, data[300]);
+}
+
+TEST_P(FileStreamTest, ALoneLastByteIsConsumedButGivesNoWord) {
+  auto stream = Make({1, 2, 3});
+  std::uint16_t word = 0;
+  ASSERT_TRUE(stream->ReadWord(word));
+  EXPECT_EQ(word, 0x0201);
+  EXPECT_FALSE(stream->ReadWord(word));
+  EXPECT_EQ(stream->Tell(), 3);
+}
+
+TEST_P(FileStreamTest, DiscardSkipsAcrossBuffersAndStopsAtTheEnd) {
+  const Bytes data = Pattern(2 * kWindow);
+  auto stream = Make(data);
+  stream->Seek(7);
+  EXPECT_EQ(stream->Discard(kWindow + 3), std::size_t(kWindow + 3));
+  std::uint8_t byte;
+  ASSERT_TRUE(stream->ReadByte(byte));
+  EXPECT_EQ(byte, data[kWindow + 10]);
+  EXPECT_EQ(stream->Discard(3 * kWindow), std::size_t(kWindow - 11));
+  EXPECT_EQ(stream->Tell(), 2 * kWindow);
+}
+
+TEST_P(FileStreamTest, AnEmptyStreamHasNothingToRead) {
+  auto stream = Make({});
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->Size(), 0);
+  std::uint8_t byte;
+  EXPECT_FALSE(stream->ReadByte(byte));
+  EXPECT_EQ(stream->Fill(), 0u);
+}
+
+TEST(FileStream, OpeningAMissingFileGivesNothing) {
+  test::TempFolder folder;
+  EXPECT_EQ(FileStream::Open((folder.Path() / "missing.tbf").string()), nullptr);
+}
+
+}  // namespace
+}  // namespace noxa
