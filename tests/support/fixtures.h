@@ -64,8 +64,9 @@ inline Bytes FrameHeaderBytes(const FrameSpec& frame, std::uint8_t filler = 0xEE
 }
 
 inline Bytes MakeTbf(const FrameSpec& frame) {
-  Bytes out = FrameHeaderBytes(frame);
-  out[0] = 'T', out[1] = 'B', out[2] = 'F', out[3] = 0;
+  Bytes out = {'T', 'B', 'F', 0};
+  const Bytes header = FrameHeaderBytes(frame);
+  out.insert(out.end(), header.begin() + 4, header.end());
   out.insert(out.end(), frame.stream.begin(), frame.stream.end());
   return out;
 }
