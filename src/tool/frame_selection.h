@@ -1,0 +1,24 @@
+#pragma once
+// The --frames option: "0-9,12" picks frames 0 to 9 and 12.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace noxa::tool {
+
+class FrameSelection {
+ public:
+  // Every frame.
+  FrameSelection() = default;
+  // Empty when the text is not a list of numbers and ranges.
+  static std::optional<FrameSelection> Parse(const std::string& text);
+
+  bool Contains(int frame) const;
+
+ private:
+  std::vector<std::pair<int, int>> ranges_;  // inclusive; none means every frame
+};
+
+}  // namespace noxa::tool

@@ -1,0 +1,100 @@
+#include "tool/frame_source.h"
+
+#include <cstdio>
+
+#include "viewer/pixel_buffer.h"
+
+namespace noxa::tool {
+namespace {
+
+std::string Format(const char* format, long long a, long long b = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+void CheckCount(ContainerInfo& info) {
+  const FrameSet& set = info.set;
+  if (set.frameCount < 0) {
+    info.problems.push_back(Format("frame count %lld is negative", set.frameCount));
+  } else if (set.format == ImageFormat::Tgp && 8 + 4 * std::int64_t(set.frameCount) > set.fileLength) {
+    info.problems.push_back(Format("frame count %lld needs an offset table of %lld bytes, more than the file holds",
+                                   set.frameCount, 4 * std::int64_t(set.frameCount)));
+  }
+  if (set.format == ImageFormat::Taf && set.video != kVideo16 && set.video != kVideo8) {
+    info.problems.push_back(Format("VIDEO %lld has no decoder: its frames show black", set.video));
+  }
+}
+
+FrameInfo InspectFrame(FileStream& file, const FrameEntry& entry, int video, std::int64_t fileLength) {
+  FrameInfo frame{entry, {}, {}};
+  if (entry.width < 0 || entry.height < 0) {
+    frame.problems.push_back(Format("negative size %lld x %lld", entry.width, entry.height));
+    return frame;
+  }
+  if (FrameBytes(entry.width, entry.height, 4) > kMaxPixelBufferBytes) {
+    frame.problems.push_back(Format("size %lld x %lld is beyond what the viewer opens", entry.width, entry.height));
+  }
+  const std::int64_t pixels = std::int64_t(entry.width) * entry.height;
+  if (pixels > 0 && (entry.dataOffset < 0 || entry.dataOffset >= fileLength)) {
+    frame.problems.push_back(Format("pixel stream offset %lld is past the end of the file", entry.dataOffset));
+    frame.stream.endedEarly = true;
+    return frame;
+  }
+  file.Seek(entry.dataOffset);
+  if (video == kVideo16) {
+    frame.stream = InspectStream16(file, pixels, entry.pakFlag);
+  } else if (video == kVideo8) {
+    frame.stream = InspectStream8(file, pixels);
+  }
+  if (frame.stream.endedEarly) frame.problems.push_back("the pixel stream ends before the frame is full");
+  if (frame.stream.runPassesEnd) frame.problems.push_back("a run passes the end of the frame");
+  return frame;
+}
+
+}  // namespace
+
+bool ContainerInfo::Damaged() const {
+  if (!file || set.format == ImageFormat::None || !problems.empty()) return true;
+  for (const FrameInfo& frame : frames) {
+    if (!frame.problems.empty()) return true;
+  }
+  return false;
+}
+
+const char* FormatName(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::Tbf: return "TBF";
+    case ImageFormat::Tgp: return "TGP";
+    case ImageFormat::Taf: return "TAF";
+    case ImageFormat::None: break;
+  }
+  return "unknown";
+}
+
+ContainerInfo InspectContainer(const std::string& path) {
+  ContainerInfo info;
+  info.path = path;
+  info.file = FileStream::Open(path);
+  if (!info.file) {
+    info.problems.push_back("cannot be opened for reading");
+    return info;
+  }
+  info.set = ReadFrameSet(*info.file);
+  if (info.set.format == ImageFormat::None) {
+    info.problems.push_back("not a TBF, TGP or TAF file (unknown signature)");
+    return info;
+  }
+  CheckCount(info);
+  std::vector<FrameEntry> rows = info.set.frames;
+  if (info.set.format == ImageFormat::Tbf) {
+    const FrameHeader& h = info.set.tbfHeader;
+    rows = {FrameEntry{h.pakFlag, h.width, h.height, 0, std::int32_t(kFrameHeaderSize)}};
+  }
+  for (const FrameEntry& row : rows) {
+    info.frames.push_back(InspectFrame(*info.file, row, info.set.video, info.set.fileLength));
+  }
+  return info;
+}
+
+}  // namespace noxa::tool

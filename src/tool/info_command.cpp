@@ -1,0 +1,94 @@
+// noxatool info: what each file holds, frame by frame, and what is wrong
+// with it.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+#include "tool/command_line.h"
+#include "tool/commands.h"
+#include "tool/frame_source.h"
+
+namespace noxa::tool {
+namespace {
+
+QJsonArray ProblemsJson(const std::vector<std::string>& problems) {
+  QJsonArray array;
+  for (const std::string& p : problems) array.append(QString::fromStdString(p));
+  return array;
+}
+
+QJsonObject ContainerJson(const ContainerInfo& info) {
+  QJsonObject object{{"file", QString::fromStdString(info.path)},
+                     {"container", FormatName(info.set.format)},
+                     {"problems", ProblemsJson(info.problems)},
+                     {"damaged", info.Damaged()}};
+  if (info.set.format == ImageFormat::None) return object;
+  object["video"] = info.set.video;
+  object["frameCount"] = info.set.format == ImageFormat::Tbf ? 1 : info.set.frameCount;
+  QJsonArray frames;
+  for (std::size_t i = 0; i < info.frames.size(); ++i) {
+    const FrameInfo& f = info.frames[i];
+    frames.append(QJsonObject{{"index", int(i)},
+                              {"pakFlag", f.entry.pakFlag},
+                              {"width", f.entry.width},
+                              {"height", f.entry.height},
+                              {"offset", f.entry.dataOffset},
+                              {"streamBytes", qint64(f.stream.bytes)},
+                              {"problems", ProblemsJson(f.problems)}});
+  }
+  object["frames"] = frames;
+  return object;
+}
+
+void PrintText(const ContainerInfo& info) {
+  const char* path = info.path.c_str();
+  if (info.set.format == ImageFormat::None) {
+    std::printf("%s: %s\n", path, info.problems.empty() ? "unknown" : info.problems.front().c_str());
+    return;
+  }
+  std::printf("%s: %s, VIDEO %d, %d frame%s\n", path, FormatName(info.set.format), info.set.video,
+              int(info.frames.size()), info.frames.size() == 1 ? "" : "s");
+  for (const std::string& p : info.problems) std::printf("  problem: %s\n", p.c_str());
+  for (std::size_t i = 0; i < info.frames.size(); ++i) {
+    const FrameInfo& f = info.frames[i];
+    std::printf("  frame %zu: pakFlag %d, %d x %d, stream at %d, %lld bytes\n", i, f.entry.pakFlag, f.entry.width,
+                f.entry.height, f.entry.dataOffset, static_cast<long long>(f.stream.bytes));
+    for (const std::string& p : f.problems) std::printf("    problem: %s\n", p.c_str());
+  }
+}
+
+}  // namespace
+
+int RunInfo(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Shows what each file holds: its container (by signature), VIDEO, frame count and, per frame, pakFlag, size, "
+      "pixel-stream offset and stream length, and what is wrong with a damaged file. Exits with 1 when a file "
+      "cannot be read, is not recognised or is damaged.");
+  const QCommandLineOption json("json", "Print the same as JSON.");
+  parser.addOption(json);
+  parser.addPositionalArgument("FILE", "Files to inspect.", "FILE...");
+  if (auto exit = ParseOrExit(parser, "info", arguments, 1)) return *exit;
+
+  int result = kExitOk;
+  QJsonArray all;
+  for (const QString& file : parser.positionalArguments()) {
+    const ContainerInfo info = InspectContainer(file.toStdString());
+    if (info.Damaged()) {
+      result = kExitSomeFailed;
+      const std::string first = !info.problems.empty() ? info.problems.front() : "damaged (see its frames)";
+      ReportError(file, QString::fromStdString(first));
+    }
+    if (parser.isSet(json)) {
+      all.append(ContainerJson(info));
+    } else {
+      PrintText(info);
+    }
+  }
+  if (parser.isSet(json)) std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
+  return result;
+}
+
+}  // namespace noxa::tool
