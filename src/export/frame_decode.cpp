@@ -17,7 +17,9 @@ void DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const 
 }
 
 PixelBuffer DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const FrameSource& frame) {
-  const std::int64_t size = FrameBytes(frame.width, frame.height, 3);
+  // Two negative sides would make a positive product, so the sides are looked at.
+  const bool negative = frame.width < 0 || frame.height < 0;
+  const std::int64_t size = negative ? -1 : FrameBytes(frame.width, frame.height, 3);
   PixelBuffer pixels = AllocatePixelBuffer(size);
   if (pixels) DecodeFrameAt24(file, video, palette, frame, {pixels.get(), std::size_t(size)});
   return pixels;

@@ -5,20 +5,13 @@
 
 #include <cstdint>
 
+#include "export/frame_decode.h"
 #include "export/output_file.h"
 #include "platform/user_interface.h"
 
 namespace noxa {
 
 struct ViewerState;
-
-// Where a frame's pixel stream starts and how it is read.
-struct FrameSource {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  int compressed = 0;
-  std::int64_t dataOffset = 0;
-};
 
 // Writes the header and the frame's pixels to `out` and closes it. The
 // pixel area is black wherever the decoder does not reach (no decoder for

@@ -1,5 +1,8 @@
 #include "export/tga_header.h"
 
+#include "export/output_file.h"
+#include "viewer/pixel_buffer.h"
+
 namespace noxa {
 
 TgaHeader MakeTgaHeader(int width, int height) {
@@ -13,6 +16,13 @@ TgaHeader MakeTgaHeader(int width, int height) {
   header[16] = 24;    // bits per pixel
   header[17] = 0x20;  // rows from the top
   return header;
+}
+
+bool WriteTgaFile(OutputFile& out, std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
+  const TgaHeader header = MakeTgaHeader(width, height);
+  out.Write(header.data(), header.size());
+  out.Write(bgr, std::size_t(FrameBytes(width, height, kTgaBytesPerPixel)));
+  return out.Close();
 }
 
 }  // namespace noxa

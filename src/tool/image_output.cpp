@@ -12,11 +12,7 @@ namespace {
 // The same bytes as the viewer's export: the header, then the pixels.
 bool WriteTga(const std::filesystem::path& path, std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
   OutputFile out(path.string());
-  if (!out.IsOpen()) return false;
-  const TgaHeader header = MakeTgaHeader(width, height);
-  out.Write(header.data(), header.size());
-  out.Write(bgr, std::size_t(width) * std::size_t(height) * 3);
-  return out.Close();
+  return out.IsOpen() && WriteTgaFile(out, width, height, bgr);
 }
 
 // Qt's writer: PNG is lossless, and Qt is already what the tool is built on,

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
+#include <fstream>
 #include <QProcess>
 
 #include "export/tga_export.h"
