@@ -9,11 +9,7 @@ void DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const 
   // Reading on from wherever the file stood would put another frame's bytes
   // in this one.
   if (!file.Seek(frame.dataOffset)) return;
-  if (video == kVideo16) {
-    DecodeFrame16(file, frame.width, frame.height, 24, frame.compressed, pixels);
-  } else if (video == kVideo8) {
-    DecodeFrame8(file, frame.width, frame.height, 24, palette, pixels);
-  }
+  DecodeByVideo(file, video, palette, frame.width, frame.height, frame.compressed, 24, pixels);
 }
 
 PixelBuffer DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const FrameSource& frame) {

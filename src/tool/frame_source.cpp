@@ -26,6 +26,19 @@ void CheckCount(ContainerInfo& info) {
   }
 }
 
+// Where the reader found the frame: a TGP frame's header, or the TAF record
+// that the chain leads to next.
+void CheckRecord(const FrameSet& set, std::size_t index, FrameInfo& frame) {
+  const std::int64_t offset = frame.entry.recordOffset;
+  if (set.format == ImageFormat::Tgp && (offset < 0 || offset + kFrameHeaderSize > set.fileLength)) {
+    frame.problems.push_back(Format("frame header offset %lld is past the end of the file", offset));
+  }
+  const bool chainGoesOn = index + 1 < set.frames.size();
+  if (set.format == ImageFormat::Taf && chainGoesOn && (offset < 0 || offset + 14 > set.fileLength)) {
+    frame.problems.push_back(Format("the next record's offset %lld is past the end of the file", offset));
+  }
+}
+
 FrameInfo InspectFrame(FileStream& file, const FrameEntry& entry, int video, std::int64_t fileLength) {
   FrameInfo frame{entry, {}, {}};
   if (entry.width < 0 || entry.height < 0) {
@@ -86,13 +99,12 @@ ContainerInfo InspectContainer(const std::string& path) {
     return info;
   }
   CheckCount(info);
-  std::vector<FrameEntry> rows = info.set.frames;
-  if (info.set.format == ImageFormat::Tbf) {
-    const FrameHeader& h = info.set.tbfHeader;
-    rows = {FrameEntry{h.pakFlag, h.width, h.height, 0, std::int32_t(kFrameHeaderSize)}};
-  }
-  for (const FrameEntry& row : rows) {
-    info.frames.push_back(InspectFrame(*info.file, row, info.set.video, info.set.fileLength));
+  std::vector<FrameEntry> rows;
+  for (int i = 0; i < FrameCountOf(info.set); ++i) rows.push_back(FrameOf(info.set, i));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    FrameInfo frame = InspectFrame(*info.file, rows[i], info.set.video, info.set.fileLength);
+    CheckRecord(info.set, i, frame);
+    info.frames.push_back(std::move(frame));
   }
   return info;
 }

@@ -251,15 +251,20 @@ void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int
   }
 }
 
+void DecodeByVideo(FileStream& file, int video, const Palette& palette, std::int32_t width, std::int32_t height,
+                   int compressed, int depth, std::span<std::uint8_t> out) {
+  if (video == kVideo16) {
+    DecodeFrame16(file, width, height, depth, compressed, out);
+  } else if (video == kVideo8) {
+    DecodeFrame8(file, width, height, depth, palette, out);
+  }
+}
+
 void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
                    std::span<std::uint8_t> out) {
-  if (set.video == kVideo16) {
-    file.Seek(frame.dataOffset);
-    DecodeFrame16(file, frame.width, frame.height, depth, frame.pakFlag, out);
-  } else if (set.video == kVideo8) {
-    file.Seek(frame.dataOffset);
-    DecodeFrame8(file, frame.width, frame.height, depth, set.palette, out);
-  }
+  if (set.video != kVideo16 && set.video != kVideo8) return;
+  file.Seek(frame.dataOffset);
+  DecodeByVideo(file, set.video, set.palette, frame.width, frame.height, frame.pakFlag, depth, out);
 }
 
 }  // namespace noxa

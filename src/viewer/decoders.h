@@ -29,6 +29,12 @@ void DecodeFrame16(FileStream& file, std::int32_t width, std::int32_t height, in
 void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int depth, const Palette& palette,
                   std::span<std::uint8_t> out);
 
+// Runs, from the stream's current position, the decoder that VIDEO selects:
+// 16 DecodeFrame16 (`compressed` says raw or coded), 19 DecodeFrame8. Any
+// other VIDEO has no decoder: nothing is read or written.
+void DecodeByVideo(FileStream& file, int video, const Palette& palette, std::int32_t width, std::int32_t height,
+                   int compressed, int depth, std::span<std::uint8_t> out);
+
 // Seeks to the frame's pixel stream and runs the decoder that the set's
 // VIDEO selects: 16 DecodeFrame16 (raw or coded as pakFlag says), 19
 // DecodeFrame8 (pakFlag is not looked at). Any other VIDEO has no decoder:

@@ -60,12 +60,8 @@ bool CreateImageSurface(ViewerState& state, UserInterface& ui) {
 
 void DecodePicture(ViewerState& state) {
   if (!state.file) return;
-  if (state.video == kVideo16) {
-    DecodeFrame16(*state.file, state.width, state.height, int(state.bitsPerPixel), state.compressed,
-                  PixelSpan(state));
-  } else if (state.video == kVideo8) {
-    DecodeFrame8(*state.file, state.width, state.height, int(state.bitsPerPixel), state.palette, PixelSpan(state));
-  }
+  DecodeByVideo(*state.file, state.video, state.palette, state.width, state.height, state.compressed,
+                int(state.bitsPerPixel), PixelSpan(state));
 }
 
 void UploadPicture(ViewerState& state, UserInterface& ui) {

@@ -142,7 +142,7 @@ TEST(Noxatool, FolderOfMixedAndDamagedFilesReportsEachDamagedFileOnce) {
            {"level1/hero.tgp", MakeTgp({RawFrame(2, 2), RawFrame(3, 1)})},
            {"level1/broken.tgp", truncated},
            {"sky.tbf", MakeTbf(RawFrame(2, 1))},
-           {"....tbf", MakeTbf(RawFrame(1, 1))},
+           {"...tbf", MakeTbf(RawFrame(1, 1))}  // its name without extension is "..",
        }) {
     std::ofstream(games / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                         std::streamsize(bytes.size()));
@@ -154,7 +154,7 @@ TEST(Noxatool, FolderOfMixedAndDamagedFilesReportsEachDamagedFileOnce) {
   EXPECT_TRUE(std::filesystem::exists(out / "sky.tbf/sky/00.tga"));
   EXPECT_FALSE(std::filesystem::exists(out / "readme.txt"));
   EXPECT_EQ(run.err.count("broken.tgp"), 1) << run.err.toStdString();
-  EXPECT_EQ(run.err.count("....tbf"), 1) << run.err.toStdString();
+  EXPECT_EQ(run.err.count("...tbf"), 1) << run.err.toStdString();
   EXPECT_EQ(run.err.count('\n'), 2) << run.err.toStdString();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
     const auto relative = entry.path().lexically_relative(folder.Path());
