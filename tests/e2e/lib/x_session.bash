@@ -4,6 +4,8 @@
 #
 # The sourcing script sets `noxa` to the program's path, then calls
 # x_session_begin; every process started here is ended when the script exits.
+# NOXA_E2E_KEEP=1 keeps the scratch folder (screenshots, OCR input, the
+# program's output) for a look after a failure.
 
 workdir=""
 xvfb_pid=""
@@ -13,13 +15,16 @@ x_session_cleanup() {
   [ -n "$noxa_pid" ] && kill "$noxa_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
-  [ -n "$workdir" ] && rm -rf "$workdir"
+  [ -z "$workdir" ] && return
+  if [ -n "${NOXA_E2E_KEEP:-}" ]; then echo "kept $workdir"; else rm -rf "$workdir"; fi
 }
 
 # Makes the scratch folder and the exit trap; skips when a tool is missing.
 x_session_begin() {
   workdir=$(mktemp -d)
   trap x_session_cleanup EXIT
+  # A test runner's timeout ends the script with a signal; cleaning up still runs.
+  trap 'exit 143' TERM INT HUP
   local tool
   for tool in Xvfb xdotool xwininfo xdpyinfo import convert tesseract "$@"; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -115,19 +120,23 @@ count_pixels() {
 # icons may hold bright green, not that), cut out, enlarged and read with OCR
 # in a few ways, one line each. The letters are small and smoothed, with the
 # dark copy against them, so single readings vary; the characters are
-# limited to those of the status line.
+# limited to those of the status line. Only green pixels count as letters,
+# so the text reads the same over the white of an empty view and over a
+# picture.
 status_line_text() {
-  local width height left top fuzz scale
+  local width height left top green scale
   colour_mask 'rgb(0,128,0)' 10% "$workdir/mask.png" || return 1
   read -r width height left top < <(convert "$workdir/mask.png" -trim -format '%w %h %X %Y' info: | tr -d '+')
   left=$((left > 4 ? left - 4 : 0))
   top=$((top > 6 ? top - 6 : 0))
   convert "$workdir/shot.png" -crop "$((width + 8))x$((height + 10))+$left+$top" +repage \
     -bordercolor white -border 4 "$workdir/line.png" || return 1
-  for fuzz in 30% 40%; do
+  for green in 40% 60%; do
     for scale in 300 400; do
-      convert "$workdir/line.png" -filter Lanczos -resize "$scale%" -fuzz "$fuzz" -fill black -opaque lime \
-        -fill white +opaque black "$workdir/green.png" 2>/dev/null || continue
+      # Black where green is above the level and red and blue are below half.
+      convert "$workdir/line.png" -filter Lanczos -resize "$scale%" -channel RB -threshold 50% -negate \
+        -channel G -threshold "$green" +channel -separate -evaluate-sequence Min -negate \
+        "$workdir/green.png" 2>/dev/null || continue
       tesseract "$workdir/green.png" - --psm 7 -c tessedit_char_whitelist='Num:/0123456789XY ' 2>/dev/null |
         tr -s ' \n' '  '
       echo
