@@ -53,50 +53,56 @@ view_origin() {
   echo "$left $top"
 }
 
-# How many pixels of the image $1 are within the fuzz $3 of colour $2.
-pixels_of() {
-  convert "$1" -alpha off -fuzz "$3" -fill magenta -opaque "$2" -fill black +opaque magenta \
-    -fill white -opaque magenta -format '%[fx:round(mean * w * h)]' info: 2>/dev/null
-}
-
-# Checks the picture of the given frame (counted from 1) in the screenshot:
-# drawn enlarged to 96 x 96 from the view's corner, black beyond it, its sky,
-# floor and ball where the sample has them.
-check_ball_picture() {
+# Whether the screenshot shows the picture of the given frame (counted from
+# 1): drawn enlarged to 96 x 96 from the view's corner, black beyond it, its
+# sky, floor and ball where the sample has them. Says what is wrong in
+# `problem` when it does not.
+shows_ball_picture() {
   local frame=$1 left top extent sky light dark ball_x ball_y want_x want_y
-  read -r left top < <(view_origin) || fail "no black view found in the main window"
+  read -r left top < <(view_origin) || { problem="no black view found in the main window"; return 1; }
   convert "$workdir/shot.png" -crop "200x200+$left+$top" +repage "$workdir/picture.png"
   # Below the status line, everything not black is the picture.
   extent=$(convert "$workdir/picture.png" -crop 200x180+0+20 +repage -fuzz 4% -fill black -opaque black \
     -fill white +opaque black -format '%@' info:)
-  [ "$extent" = "${picture_side}x$((picture_side - 20))+0+0" ] ||
-    fail "frame $frame: picture below the status line covers $extent of the view, want ${picture_side}x$((picture_side - 20))+0+0"
-  sky=$(pixels_of "$workdir/picture.png" 'rgb(30,40,90)' 6%)
+  if [ "$extent" != "${picture_side}x$((picture_side - 20))+0+0" ]; then
+    problem="the picture below the status line covers $extent of the view, want ${picture_side}x$((picture_side - 20))+0+0"
+    return 1
+  fi
+  sky=$(count_pixels 'rgb(30,40,90)' 6% "$workdir/picture.png")
   convert "$workdir/picture.png" -crop "${picture_side}x$((picture_side - floor_top))+0+$floor_top" +repage "$workdir/floor.png"
-  light=$(pixels_of "$workdir/floor.png" 'rgb(200,200,200)' 6%)
-  dark=$(pixels_of "$workdir/floor.png" 'rgb(90,90,90)' 6%)
-  [ "${sky:-0}" -ge 5000 ] && [ "${light:-0}" -ge 600 ] && [ "${dark:-0}" -ge 600 ] ||
-    fail "frame $frame: scene colours not seen (sky $sky, floor $light light and $dark dark pixels)"
+  light=$(count_pixels 'rgb(200,200,200)' 6% "$workdir/floor.png")
+  dark=$(count_pixels 'rgb(90,90,90)' 6% "$workdir/floor.png")
+  if ! [ "${sky:-0}" -ge 5000 ] || ! [ "${light:-0}" -ge 600 ] || ! [ "${dark:-0}" -ge 600 ]; then
+    problem="scene colours not seen (sky $sky, floor $light light and $dark dark pixels)"
+    return 1
+  fi
   # The ball is the only red there: red high, blue low.
   read -r ball_x ball_y < <(convert "$workdir/picture.png" -crop "${picture_side}x${picture_side}+0+0" +repage \
     -channel R -threshold 75% -channel B -threshold 30% -negate -channel G -evaluate set 100% +channel \
     -separate -evaluate-sequence Min -format '%@' info: | awk -F'[x+]' '{print int($3 + $1 / 2), int($4 + $2 / 2)}')
   read -r want_x want_y <<<"${ball_centre[$frame]}"
-  [ -n "$ball_x" ] && [ $((ball_x - want_x)) -le 4 ] && [ $((want_x - ball_x)) -le 4 ] &&
-    [ $((ball_y - want_y)) -le 4 ] && [ $((want_y - ball_y)) -le 4 ] ||
-    fail "frame $frame: ball centred at ${ball_x:-none},${ball_y:-none} in the view, want $want_x,$want_y"
+  if ! { [ -n "$ball_x" ] && [ $((ball_x - want_x)) -le 4 ] && [ $((want_x - ball_x)) -le 4 ] &&
+         [ $((ball_y - want_y)) -le 4 ] && [ $((want_y - ball_y)) -le 4 ]; }; then
+    problem="the ball is centred at ${ball_x:-none},${ball_y:-none} in the view, want $want_x,$want_y"
+    return 1
+  fi
 }
 
-# Waits up to 10 s for a status line that matches the pattern.
-wait_for_status() {
-  local pattern=$1 tries text=""
+# Waits up to 10 s for the main window to show the given frame of the ball
+# sample, with its status line "Num:<frame> / 8 X:64 Y:64".
+wait_for_frame() {
+  local frame=$1 pattern="Num:? ?$1 ?/ ?8 X:? ?64 Y:? ?64" tries text="" problem=""
   for tries in $(seq 10); do
     shoot_main_window
     text=$(status_line_text)
-    grep -qE "$pattern" <<<"$text" && return 0
+    if grep -qE "$pattern" <<<"$text"; then
+      shows_ball_picture "$frame" && return 0
+    else
+      problem="status line not read as 'Num:$frame / 8 X:64 Y:64' (read: $(tr '\n' '|' <<<"$text"))"
+    fi
     sleep 0.5
   done
-  fail "status line never matched '$pattern' (last read: $(tr '\n' '|' <<<"$text"))"
+  fail "frame $frame: $problem"
 }
 
 # Keys go to the window under the pointer (there is no window manager), so
@@ -141,16 +147,27 @@ wait_for_popup() {
   return 1
 }
 
+# Waits up to 5 s for a word matching the pattern $2 in the window $1 and
+# clicks it.
+click_word() {
+  local window=$1 pattern=$2 tries x y
+  for tries in $(seq 10); do
+    if read -r x y < <(word_on_screen "$window" "$pattern"); then
+      xdotool mousemove "$x" "$y" click 1
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 # Clicks the Help menu in the menu bar, then the item holding the word given
 # as a pattern, both found on the screen by their text.
 choose_help_item() {
-  local item=$1 x y popup
-  read -r x y < <(word_on_screen "$main_window" '^help$') || fail "no Help menu seen in the menu bar"
-  xdotool mousemove "$x" "$y" click 1
+  local item=$1 popup
+  click_word "$main_window" '^help$' || fail "no Help menu seen in the menu bar"
   popup=$(wait_for_popup) || fail "the Help menu did not open"
-  sleep 0.2
-  read -r x y < <(word_on_screen "$popup" "$item") || fail "no item '$item' seen in the Help menu"
-  xdotool mousemove "$x" "$y" click 1
+  click_word "$popup" "$item" || fail "no item '$item' seen in the Help menu"
 }
 
 # OCR readings of a message box, enlarged three and four times, each on one
@@ -165,17 +182,22 @@ box_text() {
   done
 }
 
-# Waits for the box captioned $1, checks that one of its readings matches
-# every pattern given after it, and closes it with Return.
+# Waits for the box captioned $1, waits up to 5 s for one of its readings
+# to match every pattern given after it, and closes it with Return.
 check_box() {
-  local caption=$1 box text pattern
+  local caption=$1 box text pattern tries missing
   shift
   box=$(wait_for_window_named "^$caption\$" 10) || fail "no box captioned '$caption'"
-  sleep 0.3
-  text=$(box_text "$box")
-  for pattern in "$@"; do
-    grep -qE -- "$pattern" <<<"$text" || fail "box '$caption' lacks '$pattern' (read: $text)"
+  for tries in $(seq 5); do
+    text=$(box_text "$box")
+    missing=""
+    for pattern in "$@"; do
+      grep -qE -- "$pattern" <<<"$text" || { missing=$pattern; break; }
+    done
+    [ -z "$missing" ] && break
+    sleep 0.5
   done
+  [ -z "$missing" ] || fail "box '$caption' lacks '$missing' (read: $text)"
   local width height left top
   read -r width height left top < <(window_box "$box")
   xdotool mousemove $((left + width / 2)) $((top + height / 3))
@@ -189,8 +211,8 @@ focused_field_centre() {
   local dialog=$1 width height left top extent
   read -r width height left top < <(window_box "$dialog")
   import -window "$dialog" "$workdir/dialog.png" 2>/dev/null || return 1
-  extent=$(convert "$workdir/dialog.png" -alpha off -fuzz 3% -fill magenta -opaque 'rgb(38,112,158)' \
-    -fill black +opaque magenta -fill white -opaque magenta -morphology Open 'Rectangle:24x1' -format '%@' info:)
+  colour_mask 'rgb(38,112,158)' 3% "$workdir/field.png" "$workdir/dialog.png" || return 1
+  extent=$(convert "$workdir/field.png" -morphology Open 'Rectangle:24x1' -format '%@' info:)
   awk -F'[x+]' -v left="$left" -v top="$top" '$1 >= 100 && $2 >= 10 {
     printf "%d %d\n", left + $3 + $1 / 2, top + $4 + $2 / 2; found = 1 } END { exit !found }' <<<"$extent"
 }
@@ -216,19 +238,15 @@ start_noxa
 main_window=$(wait_for_main_window) || fail "no main window"
 
 open_through_dialog "$sample"
-wait_for_status 'Num:? ?1 ?/ ?8 X:? ?64 Y:? ?64'
-check_ball_picture 1
+wait_for_frame 1
 echo "ok: ball.tgp opened through the dialog; frame 1 of 8 shown at 96 x 96 from the view's corner"
 
 main_window_key space space space space space space space
-wait_for_status 'Num:? ?8 ?/ ?8 X'
-check_ball_picture 8
+wait_for_frame 8
 main_window_key space
-wait_for_status 'Num:? ?1 ?/ ?8 X'
-check_ball_picture 1
+wait_for_frame 1
 main_window_key Home
-wait_for_status 'Num:? ?8 ?/ ?8 X'
-check_ball_picture 8
+wait_for_frame 8
 echo "ok: Space steps to frame 8 and wraps to 1; Home goes back to 8"
 
 choose_help_item '^file$'

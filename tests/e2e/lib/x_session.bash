@@ -103,16 +103,17 @@ window_box() {
   window_geometry "$1" | tr 'x+' '  '
 }
 
-# Writes to $3 a mask of the screenshot: white where a pixel is within the
-# fuzz $2 of colour $1, black elsewhere.
+# Writes to $3 a mask of the image $4 (the screenshot unless given): white
+# where a pixel is within the fuzz $2 of colour $1, black elsewhere.
 colour_mask() {
-  convert "$workdir/shot.png" -alpha off -fuzz "$2" -fill magenta -opaque "$1" \
+  convert "${4:-$workdir/shot.png}" -alpha off -fuzz "$2" -fill magenta -opaque "$1" \
     -fill black +opaque magenta -fill white -opaque magenta "$3" 2>/dev/null
 }
 
-# How many pixels of the screenshot are within the fuzz $2 of colour $1.
+# How many pixels of the image $3 (the screenshot unless given) are within
+# the fuzz $2 of colour $1.
 count_pixels() {
-  colour_mask "$1" "$2" "$workdir/mask.png" || return 1
+  colour_mask "$1" "$2" "$workdir/mask.png" "${3:-}" || return 1
   convert "$workdir/mask.png" -format '%[fx:round(mean * w * h)]' info: 2>/dev/null
 }
 
