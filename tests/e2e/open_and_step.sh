@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# The real program under a real X server (1024x768, 24 bits), driven with the
+# keyboard and mouse as a person would: open samples/ball.tgp through the
+# open dialog, see its first frame enlarged with the status line, step past
+# the last frame and back, and read the file, frame and display information
+# boxes. What the program shows is read from the screen (screenshots, OCR)
+# and the X server's window list, never from the program's own output.
+# Usage: open_and_step.sh <path-to-noxa> <build-dir>. Exit 77 means skipped.
+set -u
+
+noxa=${1:?path to noxa}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+sample="$(cd "$here/../.." && pwd)/samples/ball.tgp"
+# shellcheck source=lib/x_session.bash
+source "$here/lib/x_session.bash"
+x_session_begin
+
+[ -f "$sample" ] || fail "no sample file $sample"
+
+main_window=""
+
+# The ball sample: 8 frames of 64 x 64 shown at 96 x 96, a ball over a dark
+# blue sky and a checkered floor from source row 52 (view row 78) down. The
+# ball's centre in view pixels for frames 1 and 8, from its path in
+# samples/make_samples.cpp (frame f at 8 + 6.5 f, 14 + 30 |sin(f pi / 4)|,
+# counted from 0, times 1.5).
+picture_side=96
+floor_top=78
+declare -A ball_centre=([1]="12 21" [8]="80 53")
+
+shoot_main_window() {
+  import -window "$main_window" "$workdir/shot.png" 2>/dev/null || fail "no screenshot of the main window"
+}
+
+# The first x or y (per $1) of a black pixel along one column or row of the
+# screenshot, given as an ImageMagick crop.
+first_black() {
+  convert "$workdir/shot.png" -crop "$2" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[ ,:]+' -v axis="$1" '/#000000/ {print (axis == "x" ? $1 : $2); exit}'
+}
+
+# The view's top-left corner in the main window, "x y": with a file open the
+# view is black beyond the picture, so its top is the first black pixel down
+# the window's right edge and its left the first one along a row below the
+# picture.
+view_origin() {
+  local width height top left
+  read -r width height < <(convert "$workdir/shot.png" -format '%w %h' info:)
+  top=$(first_black y "1x$height+$((width - 10))+0")
+  [ -n "$top" ] || return 1
+  left=$(first_black x "${width}x1+0+$((top + picture_side + 40))")
+  [ -n "$left" ] || return 1
+  echo "$left $top"
+}
+
+# Whether the screenshot shows the picture of the given frame (counted from
+# 1): drawn enlarged to 96 x 96 from the view's corner, black beyond it, its
+# sky, floor and ball where the sample has them. Says what is wrong in
+# `problem` when it does not.
+shows_ball_picture() {
+  local frame=$1 left top extent sky light dark ball_x ball_y want_x want_y
+  read -r left top < <(view_origin) || { problem="no black view found in the main window"; return 1; }
+  convert "$workdir/shot.png" -crop "200x200+$left+$top" +repage "$workdir/picture.png"
+  # Below the status line, everything not black is the picture.
+  extent=$(convert "$workdir/picture.png" -crop 200x180+0+20 +repage -fuzz 4% -fill black -opaque black \
+    -fill white +opaque black -format '%@' info:)
+  if [ "$extent" != "${picture_side}x$((picture_side - 20))+0+0" ]; then
+    problem="the picture below the status line covers $extent of the view, want ${picture_side}x$((picture_side - 20))+0+0"
+    return 1
+  fi
+  sky=$(count_pixels 'rgb(30,40,90)' 6% "$workdir/picture.png")
+  convert "$workdir/picture.png" -crop "${picture_side}x$((picture_side - floor_top))+0+$floor_top" +repage "$workdir/floor.png"
+  light=$(count_pixels 'rgb(200,200,200)' 6% "$workdir/floor.png")
+  dark=$(count_pixels 'rgb(90,90,90)' 6% "$workdir/floor.png")
+  if ! [ "${sky:-0}" -ge 5000 ] || ! [ "${light:-0}" -ge 600 ] || ! [ "${dark:-0}" -ge 600 ]; then
+    problem="scene colours not seen (sky $sky, floor $light light and $dark dark pixels)"
+    return 1
+  fi
+  # The ball is the only red there: red high, blue low.
+  read -r ball_x ball_y < <(convert "$workdir/picture.png" -crop "${picture_side}x${picture_side}+0+0" +repage \
+    -channel R -threshold 75% -channel B -threshold 30% -negate -channel G -evaluate set 100% +channel \
+    -separate -evaluate-sequence Min -format '%@' info: | awk -F'[x+]' '{print int($3 + $1 / 2), int($4 + $2 / 2)}')
+  read -r want_x want_y <<<"${ball_centre[$frame]}"
+  if ! { [ -n "$ball_x" ] && [ $((ball_x - want_x)) -le 4 ] && [ $((want_x - ball_x)) -le 4 ] &&
+         [ $((ball_y - want_y)) -le 4 ] && [ $((want_y - ball_y)) -le 4 ]; }; then
+    problem="the ball is centred at ${ball_x:-none},${ball_y:-none} in the view, want $want_x,$want_y"
+    return 1
+  fi
+}
+
+# Waits up to 10 s for the main window to show the given frame of the ball
+# sample, with its status line "Num:<frame> / 8 X:64 Y:64".
+wait_for_frame() {
+  local frame=$1 pattern="Num:? ?$1 ?/ ?8 X:? ?64 Y:? ?64" tries text="" problem=""
+  for tries in $(seq 10); do
+    shoot_main_window
+    text=$(status_line_text)
+    if grep -qE "$pattern" <<<"$text"; then
+      shows_ball_picture "$frame" && return 0
+    else
+      problem="status line not read as 'Num:$frame / 8 X:64 Y:64' (read: $(tr '\n' '|' <<<"$text"))"
+    fi
+    sleep 0.5
+  done
+  fail "frame $frame: $problem"
+}
+
+# Keys go to the window under the pointer (there is no window manager), so
+# the pointer rests in the view, below the picture, and a click there makes
+# the main window the active one. The view takes no mouse input.
+point_at_view() {
+  local width height left top
+  read -r width height left top < <(window_box "$main_window")
+  xdotool mousemove $((left + width / 2)) $((top + height * 3 / 4)) click 1
+}
+
+main_window_key() {
+  point_at_view
+  xdotool key --clearmodifiers "$@"
+}
+
+# Prints the screen position "x y" of the centre of the first word of the
+# window $1 that matches the pattern $2, as OCR reads it.
+word_on_screen() {
+  local window=$1 pattern=$2 width height left top
+  read -r width height left top < <(window_box "$window")
+  import -window "$window" "$workdir/words.png" 2>/dev/null || return 1
+  convert "$workdir/words.png" -colorspace Gray -resize 300% "$workdir/words_big.png" 2>/dev/null || return 1
+  tesseract "$workdir/words_big.png" - tsv 2>/dev/null |
+    awk -F'\t' -v pattern="$pattern" -v left="$left" -v top="$top" '
+      $1 == 5 && tolower($12) ~ pattern {
+        printf "%d %d\n", left + ($7 + $9 / 2) / 3, top + ($8 + $10 / 2) / 3; found = 1; exit
+      }
+      END { exit !found }'
+}
+
+# A new visible window of the program other than the main window (an open
+# popup menu), waited for up to 5 s.
+wait_for_popup() {
+  local tries id
+  for tries in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --pid "$noxa_pid" 2>/dev/null); do
+      [ "$id" != "$main_window" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 5 s for a word matching the pattern $2 in the window $1 and
+# clicks it.
+click_word() {
+  local window=$1 pattern=$2 tries x y
+  for tries in $(seq 10); do
+    if read -r x y < <(word_on_screen "$window" "$pattern"); then
+      xdotool mousemove "$x" "$y" click 1
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Clicks the Help menu in the menu bar, then the item holding the word given
+# as a pattern, both found on the screen by their text.
+choose_help_item() {
+  local item=$1 popup
+  click_word "$main_window" '^help$' || fail "no Help menu seen in the menu bar"
+  popup=$(wait_for_popup) || fail "the Help menu did not open"
+  click_word "$popup" "$item" || fail "no item '$item' seen in the Help menu"
+}
+
+# OCR readings of a message box, enlarged three and four times, each on one
+# line with its lines joined by '|'. Lines of '=' are not read as text.
+box_text() {
+  import -window "$1" "$workdir/box.png" 2>/dev/null || return 1
+  local scale
+  for scale in 300 400; do
+    convert "$workdir/box.png" -colorspace Gray -resize "$scale%" "$workdir/box_big.png" 2>/dev/null &&
+      tesseract "$workdir/box_big.png" - --psm 6 2>/dev/null | tr -s '\n' '|'
+    echo
+  done
+}
+
+# Waits for the box captioned $1, waits up to 5 s for one of its readings
+# to match every pattern given after it, and closes it with Return.
+check_box() {
+  local caption=$1 box text pattern tries missing
+  shift
+  box=$(wait_for_window_named "^$caption\$" 10) || fail "no box captioned '$caption'"
+  for tries in $(seq 5); do
+    text=$(box_text "$box")
+    missing=""
+    for pattern in "$@"; do
+      grep -qE -- "$pattern" <<<"$text" || { missing=$pattern; break; }
+    done
+    [ -z "$missing" ] && break
+    sleep 0.5
+  done
+  [ -z "$missing" ] || fail "box '$caption' lacks '$missing' (read: $text)"
+  local width height left top
+  read -r width height left top < <(window_box "$box")
+  xdotool mousemove $((left + width / 2)) $((top + height / 3))
+  press_return "$box"
+  wait_until_gone "$box" 5 || fail "box '$caption' did not close on Return"
+}
+
+# The open dialog's focused field (the file name) is found by its focus
+# frame: the long lines of the highlight colour.
+focused_field_centre() {
+  local dialog=$1 width height left top extent
+  read -r width height left top < <(window_box "$dialog")
+  import -window "$dialog" "$workdir/dialog.png" 2>/dev/null || return 1
+  colour_mask 'rgb(38,112,158)' 3% "$workdir/field.png" "$workdir/dialog.png" || return 1
+  extent=$(convert "$workdir/field.png" -morphology Open 'Rectangle:24x1' -format '%@' info:)
+  awk -F'[x+]' -v left="$left" -v top="$top" '$1 >= 100 && $2 >= 10 {
+    printf "%d %d\n", left + $3 + $1 / 2, top + $4 + $2 / 2; found = 1 } END { exit !found }' <<<"$extent"
+}
+
+open_through_dialog() {
+  local path=$1 dialog x y tries
+  main_window_key ctrl+o
+  dialog=$(wait_for_window_named '^Open$' 10) || fail "Ctrl+O showed no open dialog"
+  for tries in $(seq 30); do
+    read -r x y < <(focused_field_centre "$dialog") && break
+    sleep 0.1
+  done
+  [ -n "${x:-}" ] || fail "no focused file-name field in the open dialog"
+  xdotool mousemove "$x" "$y" click 1
+  xdotool type --delay 5 "$path"
+  xdotool key Return
+  wait_until_gone "$dialog" 5 ||
+    fail "the open dialog stayed after Return (it reads: $(read_text "$workdir/dialog.png"))"
+}
+
+start_xvfb 24 || skip "Xvfb cannot run here"
+start_noxa
+main_window=$(wait_for_main_window) || fail "no main window"
+
+open_through_dialog "$sample"
+wait_for_frame 1
+echo "ok: ball.tgp opened through the dialog; frame 1 of 8 shown at 96 x 96 from the view's corner"
+
+main_window_key space space space space space space space
+wait_for_frame 8
+main_window_key space
+wait_for_frame 1
+main_window_key Home
+wait_for_frame 8
+echo "ok: Space steps to frame 8 and wraps to 1; Home goes back to 8"
+
+choose_help_item '^file$'
+check_box 'File info!' 'Name:ball Ext:tgp\|Num frames:8'
+choose_help_item '^curent$'
+check_box 'Show frame information!' 'Num frames:8\|Current frame:7\|pakFlag:none\|X:64\|+Y:64'
+main_window_key ctrl+i
+check_box 'Noxa DDraw Info!' '^[^|]*DDraw Info[^|]*\|Width:1024\|Height:768\|.*Bitperpix:32'
+echo "ok: file, frame and DDraw information boxes read from the screen and closed with Return"
+
+kill -0 "$noxa_pid" 2>/dev/null || fail "the program ended"
