@@ -11,5 +11,6 @@ enum ExitCode { kExitOk = 0, kExitSomeFailed = 1, kExitUsage = 2 };
 int RunInfo(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);
+int RunPack(const QStringList& arguments);
 
 }  // namespace noxa::tool

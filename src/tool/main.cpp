@@ -15,6 +15,7 @@ constexpr const char* kUsage =
     "  info FILE...                 what each file holds and what is wrong with it\n"
     "  export INPUT... -o OUTDIR    every frame as a TGA (or PNG) file, with the list file\n"
     "  sheet FILE -o OUT.png        all frames of a frame set on one sheet, with a JSON map\n"
+    "  pack INPUT... -o OUT         a TBF, TGP or TAF file made from PNG or TGA pictures\n"
     "\n"
     "Run 'noxatool COMMAND --help' for a command's options.\n"
     "Exit codes: 0 all done, 1 some inputs failed, 2 usage.\n";
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   if (command == "info") return noxa::tool::RunInfo(arguments);
   if (command == "export") return noxa::tool::RunExport(arguments);
   if (command == "sheet") return noxa::tool::RunSheet(arguments);
+  if (command == "pack") return noxa::tool::RunPack(arguments);
   std::fprintf(stderr, "noxatool: unknown command '%s'\n\n%s", qPrintable(command), kUsage);
   return noxa::tool::kExitUsage;
 }

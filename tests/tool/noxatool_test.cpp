@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QImage>
 #include <fstream>
 #include <QProcess>
@@ -205,6 +206,75 @@ TEST(Noxatool, UsageErrorsExitWithTwo) {
     EXPECT_EQ(RunTool(arguments).exitCode, 2) << arguments.join(' ').toStdString();
   }
   EXPECT_EQ(RunTool({"export", "--help"}).exitCode, 0);
+}
+
+// Export, then pack the exported pictures, then export again: the same bytes.
+TEST(Noxatool, PackOfExportedPicturesGivesTheSamePixels) {
+  TempFolder folder;
+  const Palette palette = RampPalette();
+  struct Case {
+    std::string name;
+    Bytes bytes;
+    QStringList packOptions;
+  } cases[] = {
+      {"pic.tbf", MakeTbf(CodedFrame(4, 3)), {}},
+      {"set.tgp", MakeTgp({RawFrame(3, 2), CodedFrame(5, 2)}), {}},
+      {"walk.taf", MakeTaf(16, {CodedFrame(6, 1), RawFrame(2, 2)}), {}},
+      {"gem.taf", MakeTaf(19, {PairsFrame(5, 4), PairsFrame(3, 3)}, &palette), {"--video", "19"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString original = QString::fromStdString(folder.Write(c.name, c.bytes));
+    const QString first = QString::fromStdString((folder.Path() / ("first-" + c.name)).string());
+    ASSERT_EQ(RunTool({"export", original, "-o", first}).exitCode, 0);
+    const std::string stem = c.name.substr(0, c.name.find('.'));
+    const QString pictures = first + "/" + QString::fromStdString(c.name + "/" + stem);
+    const QString packed = QString::fromStdString((folder.Path() / ("re-" + c.name)).string());
+    const ToolRun pack = RunTool(QStringList{"pack", pictures, "-o", packed} + c.packOptions);
+    ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
+    EXPECT_TRUE(pack.out.contains("0 pixels changed")) << pack.out.toStdString();
+    const QString second = QString::fromStdString((folder.Path() / ("second-" + c.name)).string());
+    ASSERT_EQ(RunTool({"export", packed, "-o", second}).exitCode, 0);
+    for (const auto& frame : std::filesystem::directory_iterator(pictures.toStdString())) {
+      const auto again = std::filesystem::path(second.toStdString()) / ("re-" + c.name) / ("re-" + stem) /
+                         frame.path().filename();
+      EXPECT_EQ(ReadAll(again), ReadAll(frame.path())) << frame.path();
+    }
+  }
+}
+
+TEST(Noxatool, PackRefusesTooManyColoursUnlessQuantizing) {
+  TempFolder folder;
+  QImage image(300, 1, QImage::Format_RGB32);
+  for (int x = 0; x < 300; ++x) image.setPixel(x, 0, qRgb(x % 64 * 4, x / 64 * 4, 0));
+  const QString png = QString::fromStdString((folder.Path() / "many.png").string());
+  ASSERT_TRUE(image.save(png));
+  const QString out = QString::fromStdString((folder.Path() / "many.taf").string());
+  const ToolRun refused = RunTool({"pack", "--video", "19", png, "-o", out});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.err.contains("300 colours")) << refused.err.toStdString();
+  const ToolRun quantized = RunTool({"pack", "--video", "19", "--quantize", png, "-o", out});
+  EXPECT_EQ(quantized.exitCode, 0) << quantized.err.toStdString();
+  EXPECT_TRUE(quantized.out.contains("44 pixels changed")) << quantized.out.toStdString();
+}
+
+TEST(Noxatool, SheetPlacesEveryFrameWhereItsJsonSays) {
+  TempFolder folder;
+  const std::string path = folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), CodedFrame(5, 2), RawFrame(1, 4)}));
+  const QString sheet = QString::fromStdString((folder.Path() / "sheet.png").string());
+  const ToolRun run = RunTool({"sheet", QString::fromStdString(path), "-o", sheet, "--columns", "2", "--padding", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage image(sheet);
+  EXPECT_EQ(image.size(), QSize(2 * 5 + 3, 2 * 4 + 3)) << "cells of the largest frame, padded";
+  QFile json(QString::fromStdString((folder.Path() / "sheet.json").string()));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QJsonArray frames = QJsonDocument::fromJson(json.readAll()).object()["frames"].toArray();
+  ASSERT_EQ(frames.size(), 3);
+  const QJsonObject third = frames[2].toObject();
+  EXPECT_EQ(QRect(third["x"].toInt(), third["y"].toInt(), third["width"].toInt(), third["height"].toInt()),
+            QRect(1, 6, 1, 4));
+  EXPECT_EQ(image.pixel(1, 6), qRgb(0x17, 0x00, 0x07)) << "the word 0x1000 as the decoders widen it";
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "padding is transparent";
 }
 
 TEST(FrameSelection, ParsesListsAndRanges) {
