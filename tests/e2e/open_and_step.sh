@@ -252,7 +252,7 @@ echo "ok: Space steps to frame 8 and wraps to 1; Home goes back to 8"
 choose_help_item '^file$'
 check_box 'File info!' 'Name:ball Ext:tgp\|Num frames:8'
 choose_help_item '^curent$'
-check_box 'Show frame information!' 'Num frames:8\|Current frame:7\|pakFlag:none\|X:64\|+Y:64'
+check_box 'Show frame information!' 'Num frames:8\|Current frame:7\|pakFlag:compressed\|X:64\|+Y:64'
 main_window_key ctrl+i
 check_box 'Noxa DDraw Info!' '^[^|]*DDraw Info[^|]*\|Width:1024\|Height:768\|.*Bitperpix:32'
 echo "ok: file, frame and DDraw information boxes read from the screen and closed with Return"
