@@ -1,5 +1,7 @@
 #include "tool/container_export.h"
 
+#include <thread>
+
 #include "export/frame_decode.h"
 #include "export/frame_list.h"
 #include "export/output_file.h"
@@ -66,6 +68,24 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
   }
   ExportFrames(info, folder, name, options, result, framesDone);
   return result;
+}
+
+std::vector<ExportResult> ExportContainers(const std::vector<InputFile>& inputs, const ExportOptions& options,
+                                           unsigned workers, ExportProgress& progress) {
+  progress.files = int(inputs.size());
+  std::vector<ExportResult> results(inputs.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::jthread> threads;
+  for (unsigned w = 0; w < std::max(1u, workers); ++w) {
+    threads.emplace_back([&] {
+      for (std::size_t i = next++; i < inputs.size(); i = next++) {
+        results[i] = ExportContainer(inputs[i], options, progress.framesDone);
+        ++progress.filesDone;
+      }
+    });
+  }
+  threads.clear();  // joins
+  return results;
 }
 
 }  // namespace noxa::tool

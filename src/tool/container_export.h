@@ -29,4 +29,15 @@ struct ExportResult {
 // they are written, for a progress display.
 ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, std::atomic<int>& framesDone);
 
+struct ExportProgress {
+  std::atomic<int> files{0};
+  std::atomic<int> filesDone{0};
+  std::atomic<int> framesDone{0};
+};
+
+// Exports every input on `workers` threads, each taking the next input until
+// none is left; the results are in the order of the inputs.
+std::vector<ExportResult> ExportContainers(const std::vector<InputFile>& inputs, const ExportOptions& options,
+                                           unsigned workers, ExportProgress& progress);
+
 }  // namespace noxa::tool

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
-#include <vector>
 
 #include "tool/command_line.h"
 #include "tool/commands.h"
@@ -17,40 +16,15 @@
 namespace noxa::tool {
 namespace {
 
-struct Progress {
-  std::atomic<int> filesDone{0};
-  std::atomic<int> framesDone{0};
-  int files = 0;
-};
-
 // Rewrites one line on the terminal until `finished` is set.
-void ShowProgress(const Progress& progress, const std::atomic<bool>& finished) {
+void ShowProgress(const ExportProgress& progress, const std::atomic<bool>& finished) {
   while (!finished) {
-    std::fprintf(stderr, "\rfiles %d/%d, frames %d", progress.filesDone.load(), progress.files,
+    std::fprintf(stderr, "\rfiles %d/%d, frames %d", progress.filesDone.load(), progress.files.load(),
                  progress.framesDone.load());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  std::fprintf(stderr, "\rfiles %d/%d, frames %d\n", progress.filesDone.load(), progress.files,
+  std::fprintf(stderr, "\rfiles %d/%d, frames %d\n", progress.filesDone.load(), progress.files.load(),
                progress.framesDone.load());
-}
-
-// Each worker takes the next input until none is left.
-std::vector<ExportResult> ExportAll(const std::vector<InputFile>& inputs, const ExportOptions& options,
-                                    Progress& progress, unsigned workers) {
-  std::vector<ExportResult> results(inputs.size());
-  std::atomic<std::size_t> next{0};
-  {
-    std::vector<std::jthread> threads;
-    for (unsigned w = 0; w < workers; ++w) {
-      threads.emplace_back([&] {
-        for (std::size_t i = next++; i < inputs.size(); i = next++) {
-          results[i] = ExportContainer(inputs[i], options, progress.framesDone);
-          ++progress.filesDone;
-        }
-      });
-    }
-  }
-  return results;
 }
 
 }  // namespace
@@ -92,12 +66,11 @@ int RunExport(const QStringList& arguments) {
     result = kExitSomeFailed;
   }
 
-  Progress progress;
-  progress.files = int(found.files.size());
+  ExportProgress progress;
   std::atomic<bool> finished{false};
   std::jthread progressLine;
   if (isatty(STDERR_FILENO)) progressLine = std::jthread([&] { ShowProgress(progress, finished); });
-  const std::vector<ExportResult> results = ExportAll(found.files, options, progress, workers);
+  const std::vector<ExportResult> results = ExportContainers(found.files, options, workers, progress);
   finished = true;
   if (progressLine.joinable()) progressLine.join();
 
