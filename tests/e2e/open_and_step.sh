@@ -17,8 +17,6 @@ x_session_begin
 
 [ -f "$sample" ] || fail "no sample file $sample"
 
-main_window=""
-
 # The ball sample: 8 frames of 64 x 64 shown at 96 x 96, a ball over a dark
 # blue sky and a checkered floor from source row 52 (view row 78) down. The
 # ball's centre in view pixels for frames 1 and 8, from its path in
@@ -105,20 +103,6 @@ wait_for_frame() {
   fail "frame $frame: $problem"
 }
 
-# Keys go to the window under the pointer (there is no window manager), so
-# the pointer rests in the view, below the picture, and a click there makes
-# the main window the active one. The view takes no mouse input.
-point_at_view() {
-  local width height left top
-  read -r width height left top < <(window_box "$main_window")
-  xdotool mousemove $((left + width / 2)) $((top + height * 3 / 4)) click 1
-}
-
-main_window_key() {
-  point_at_view
-  xdotool key --clearmodifiers "$@"
-}
-
 # Prints the screen position "x y" of the centre of the first word of the
 # window $1 that matches the pattern $2, as OCR reads it.
 word_on_screen() {
@@ -168,69 +152,6 @@ choose_help_item() {
   click_word "$main_window" '^help$' || fail "no Help menu seen in the menu bar"
   popup=$(wait_for_popup) || fail "the Help menu did not open"
   click_word "$popup" "$item" || fail "no item '$item' seen in the Help menu"
-}
-
-# OCR readings of a message box, enlarged three and four times, each on one
-# line with its lines joined by '|'. Lines of '=' are not read as text.
-box_text() {
-  import -window "$1" "$workdir/box.png" 2>/dev/null || return 1
-  local scale
-  for scale in 300 400; do
-    convert "$workdir/box.png" -colorspace Gray -resize "$scale%" "$workdir/box_big.png" 2>/dev/null &&
-      tesseract "$workdir/box_big.png" - --psm 6 2>/dev/null | tr -s '\n' '|'
-    echo
-  done
-}
-
-# Waits for the box captioned $1, waits up to 5 s for one of its readings
-# to match every pattern given after it, and closes it with Return.
-check_box() {
-  local caption=$1 box text pattern tries missing
-  shift
-  box=$(wait_for_window_named "^$caption\$" 10) || fail "no box captioned '$caption'"
-  for tries in $(seq 5); do
-    text=$(box_text "$box")
-    missing=""
-    for pattern in "$@"; do
-      grep -qE -- "$pattern" <<<"$text" || { missing=$pattern; break; }
-    done
-    [ -z "$missing" ] && break
-    sleep 0.5
-  done
-  [ -z "$missing" ] || fail "box '$caption' lacks '$missing' (read: $text)"
-  local width height left top
-  read -r width height left top < <(window_box "$box")
-  xdotool mousemove $((left + width / 2)) $((top + height / 3))
-  press_return "$box"
-  wait_until_gone "$box" 5 || fail "box '$caption' did not close on Return"
-}
-
-# The open dialog's focused field (the file name) is found by its focus
-# frame: the long lines of the highlight colour.
-focused_field_centre() {
-  local dialog=$1 width height left top extent
-  read -r width height left top < <(window_box "$dialog")
-  import -window "$dialog" "$workdir/dialog.png" 2>/dev/null || return 1
-  colour_mask 'rgb(38,112,158)' 3% "$workdir/field.png" "$workdir/dialog.png" || return 1
-  extent=$(convert "$workdir/field.png" -morphology Open 'Rectangle:24x1' -format '%@' info:)
-  awk -F'[x+]' -v left="$left" -v top="$top" '$1 >= 100 && $2 >= 10 {
-    printf "%d %d\n", left + $3 + $1 / 2, top + $4 + $2 / 2; found = 1 } END { exit !found }' <<<"$extent"
-}
-
-open_through_dialog() {
-  local path=$1 dialog x y tries
-  main_window_key ctrl+o
-  dialog=$(wait_for_window_named '^Open$' 10) || fail "Ctrl+O showed no open dialog"
-  for tries in $(seq 30); do
-    read -r x y < <(focused_field_centre "$dialog") && break
-    sleep 0.1
-  done
-  [ -n "${x:-}" ] || fail "no focused file-name field in the open dialog"
-  xdotool mousemove "$x" "$y" click 1
-  xdotool type --delay 5 "$path"
-  xdotool key Return
-  wait_until_gone "$dialog" 5 ||
-    fail "the open dialog stayed after Return (it reads: $(read_text "$workdir/dialog.png"))"
 }
 
 start_xvfb 24 || skip "Xvfb cannot run here"

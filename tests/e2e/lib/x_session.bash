@@ -10,6 +10,7 @@
 workdir=""
 xvfb_pid=""
 noxa_pid=""
+main_window=""
 
 x_session_cleanup() {
   [ -n "$noxa_pid" ] && kill "$noxa_pid" 2>/dev/null
@@ -223,4 +224,91 @@ wait_until_gone() {
 press_return() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key --clearmodifiers Return
+}
+
+# Keys go to the window under the pointer (there is no window manager), so
+# the pointer rests in the view of $main_window, below the picture, and a
+# click there makes the main window the active one. The view takes no mouse
+# input.
+point_at_view() {
+  local width height left top
+  read -r width height left top < <(window_box "$main_window")
+  xdotool mousemove $((left + width / 2)) $((top + height * 3 / 4)) click 1
+}
+
+main_window_key() {
+  point_at_view
+  xdotool key --clearmodifiers "$@"
+}
+
+# OCR readings of a message box, enlarged three and four times, each on one
+# line with its lines joined by '|'. Lines of '=' are not read as text.
+box_text() {
+  import -window "$1" "$workdir/box.png" 2>/dev/null || return 1
+  local scale
+  for scale in 300 400; do
+    convert "$workdir/box.png" -colorspace Gray -resize "$scale%" "$workdir/box_big.png" 2>/dev/null &&
+      tesseract "$workdir/box_big.png" - --psm 6 2>/dev/null | tr -s '\n' '|'
+    echo
+  done
+}
+
+# Waits for the box captioned $1, waits up to 5 s for one of its readings
+# to match every pattern given after it, and closes it with Return.
+check_box() {
+  local caption=$1 box text pattern tries missing
+  shift
+  box=$(wait_for_window_named "^$caption\$" 10) || fail "no box captioned '$caption'"
+  for tries in $(seq 5); do
+    text=$(box_text "$box")
+    missing=""
+    for pattern in "$@"; do
+      grep -qE -- "$pattern" <<<"$text" || { missing=$pattern; break; }
+    done
+    [ -z "$missing" ] && break
+    sleep 0.5
+  done
+  [ -z "$missing" ] || fail "box '$caption' lacks '$missing' (read: $text)"
+  local width height left top
+  read -r width height left top < <(window_box "$box")
+  xdotool mousemove $((left + width / 2)) $((top + height / 3))
+  press_return "$box"
+  wait_until_gone "$box" 5 || fail "box '$caption' did not close on Return"
+}
+
+# A file dialog's focused field (the file name) is found by its focus
+# frame: the long lines of the highlight colour.
+focused_field_centre() {
+  local dialog=$1 width height left top extent
+  read -r width height left top < <(window_box "$dialog")
+  import -window "$dialog" "$workdir/dialog.png" 2>/dev/null || return 1
+  colour_mask 'rgb(38,112,158)' 3% "$workdir/field.png" "$workdir/dialog.png" || return 1
+  extent=$(convert "$workdir/field.png" -morphology Open 'Rectangle:24x1' -format '%@' info:)
+  awk -F'[x+]' -v left="$left" -v top="$top" '$1 >= 100 && $2 >= 10 {
+    printf "%d %d\n", left + $3 + $1 / 2, top + $4 + $2 / 2; found = 1 } END { exit !found }' <<<"$extent"
+}
+
+# Waits for the file dialog captioned $1, puts the path $2 in its file-name
+# field in place of any name it proposes, and presses Return; fails unless
+# the dialog then closes.
+choose_in_file_dialog() {
+  local caption=$1 path=$2 dialog x y tries
+  dialog=$(wait_for_window_named "^$caption\$" 10) || fail "no file dialog captioned '$caption'"
+  for tries in $(seq 30); do
+    read -r x y < <(focused_field_centre "$dialog") && break
+    sleep 0.1
+  done
+  [ -n "${x:-}" ] || fail "no focused file-name field in the dialog '$caption'"
+  xdotool mousemove "$x" "$y" click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$path"
+  xdotool key Return
+  wait_until_gone "$dialog" 5 ||
+    fail "the dialog '$caption' stayed after Return (it reads: $(read_text "$workdir/dialog.png"))"
+}
+
+# Opens the file at the path $1 through the open dialog, as Ctrl+O shows it.
+open_through_dialog() {
+  main_window_key ctrl+o
+  choose_in_file_dialog Open "$1"
 }
