@@ -8,7 +8,7 @@
 
 #include "viewer/file_stream.h"
 #include "viewer/frame_table.h"
-#include "viewer/stream_inspector.h"
+#include "viewer/stream_walk.h"
 
 namespace noxa::tool {
 

@@ -1,4 +1,4 @@
-#include "viewer/stream_inspector.h"
+#include "viewer/stream_walk.h"
 
 namespace noxa {
 namespace {
