@@ -72,8 +72,11 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
       std::size_t changed = 0;
       const EncodedFrame frame = PackFrame16(picture, coding, changed);
       EXPECT_EQ(changed, 0u);
-      if (coding != Coding::Shortest) EXPECT_EQ(frame.pakFlag, coding == Coding::RunLength ? 1 : 0);
-      if (coding == Coding::Shortest) EXPECT_LE(frame.stream.size(), std::size_t(width * height * 2)) << "never longer than raw";
+      if (coding == Coding::Shortest) {
+        EXPECT_LE(frame.stream.size(), std::size_t(width * height * 2)) << "never longer than raw";
+      } else {
+        EXPECT_EQ(frame.pakFlag, coding == Coding::RunLength ? 1 : 0);
+      }
       EXPECT_EQ(DecodeAt24(frame, kVideo16, Palette{}), picture.bgr) << "round " << round;
     }
   }
