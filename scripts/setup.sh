@@ -14,6 +14,7 @@ packages=(
   imagemagick             # screenshots and reading back exported TGA files
   tesseract-ocr           # reading message boxes off the screen
   python3-pil             # a second, independent TGA reader for the checks
+  valgrind                # the leak check of the real program
   "$@"
 )
 

@@ -122,9 +122,10 @@ int QtUserInterface::GotoFrameDialog(int currentFrame, int lastFrame) {
 
 void QtUserInterface::RequestRepaint() {
   if (owner_ == nullptr) return;
-  owner_->update();
   // On X11 painting a main window at once leaves the widgets inside it as
   // they were, and the one that shows the picture is its central widget.
+  // Only it shows the viewer's state: marking the whole window dirty as well
+  // would repaint the menu bar, toolbar and status bar with every frame.
   auto* frame = qobject_cast<QMainWindow*>(owner_.data());
   QWidget* client = frame && frame->centralWidget() ? frame->centralWidget() : owner_.data();
   client->repaint();

@@ -1,0 +1,61 @@
+// The viewer's peak memory with a 640 x 480 frame on show, against the
+// frame's own buffer: the peak resident size (VmHWM) of this process once
+// the application and its main window are up, then again after a frame set
+// of 640 x 480 frames is opened and its first frame painted; and what the
+// viewer holds for it. Run with QT_QPA_PLATFORM=offscreen (the default here).
+
+#include <QApplication>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "bench/qt/shown_viewer.h"
+#include "display/surface.h"
+#include "viewer/pixel_buffer.h"
+
+namespace {
+
+// A field of /proc/self/status in KiB, or -1.
+long StatusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// Starts the peak over from the present resident size.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double SurfaceKiB(const noxa::Surface* surface) {
+  const auto* memory = dynamic_cast<const noxa::MemorySurface*>(surface);
+  return memory ? double(memory->Pitch()) * memory->Height() / 1024 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  constexpr int kWidth = 640, kHeight = 480;
+  noxa::bench::ShownViewer viewer;
+  // Made before the baseline: building the file is not the viewer's memory.
+  viewer.WriteFrameSet(2, kWidth, kHeight);
+  ResetPeak();
+  if (!viewer.Show()) return 1;
+  const long baseline = StatusKiB("VmHWM");
+  if (!viewer.OpenFrameSet()) return 1;
+  const long shown = StatusKiB("VmHWM");
+
+  const noxa::ViewerState& state = viewer.State();
+  const double frameKiB = double(noxa::FrameBytes(kWidth, kHeight, noxa::BytesPerPixel(state.bitsPerPixel))) / 1024;
+  std::printf("peak, main window shown:       %6ld KiB\n", baseline);
+  std::printf("peak, 640x480 frame shown:     %6ld KiB (+%ld KiB = %.2f frame buffers)\n", shown,
+              shown - baseline, double(shown - baseline) / frameKiB);
+  std::printf("frame buffer at %2u bits:       %6.0f KiB\n", state.bitsPerPixel, frameKiB);
+  std::printf("held: pixel buffer %.0f KiB, image surface %.0f KiB, background surface (%dx%d screen) %.0f KiB\n",
+              frameKiB, SurfaceKiB(state.imageSurface.get()), state.screenWidth, state.screenHeight,
+              SurfaceKiB(state.backgroundSurface.get()));
+  return 0;
+}

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The real program under Valgrind's memcheck in a real X server, used as a
+# person would: open samples/ball.tgp through the open dialog, step 100 times
+# with Space, Save all through the File menu and the save dialog, and Exit.
+# Fails when memcheck finds memory definitely or indirectly lost, or a memory
+# error, with the program's own code among the frames that led to it. (Qt and
+# the system libraries keep a few blocks of their own until the process ends;
+# those are not ours to free.) What the program did is read from the screen
+# and the files it wrote, never from its own output.
+# Usage: leaks.sh <path-to-noxa> <build-dir>. Exit 77 means skipped.
+set -u
+
+noxa=${1:?path to noxa}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_root=$(cd "$here/../.." && pwd)
+sample="$source_root/samples/ball.tgp"
+# shellcheck source=lib/x_session.bash
+source "$here/lib/x_session.bash"
+x_session_begin valgrind
+
+[ -f "$sample" ] || fail "no sample file $sample"
+
+main_window=""
+
+# Keys go to the window under the pointer (there is no window manager), and
+# the program takes them once a click has made its window the active one:
+# under memcheck that takes a while, so the keys wait for the X focus.
+wait_for_focus() {
+  local tries
+  for tries in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+main_window_key() {
+  local width height left top
+  read -r width height left top < <(window_box "$main_window")
+  xdotool mousemove $((left + width / 2)) $((top + height * 3 / 4)) click 1
+  wait_for_focus "$main_window"
+  xdotool key --clearmodifiers "$@"
+}
+
+# Types a path into the file dialog named $1 (its file-name field has the
+# keyboard) and accepts it.
+answer_file_dialog() {
+  local dialog width height left top
+  dialog=$(wait_for_window_named "$1" 30) || fail "no dialog named '$1'"
+  read -r width height left top < <(window_box "$dialog")
+  xdotool mousemove $((left + width / 2)) $((top + height / 2))
+  wait_for_focus "$dialog" || fail "the dialog '$1' did not take the keyboard"
+  # Its file list is still being filled; typing now could be taken as a search.
+  sleep 2
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+  wait_until_gone "$dialog" 20 || fail "the dialog '$1' stayed open after Return"
+}
+
+wait_for_status() {
+  local pattern=$1 tries text=""
+  for tries in $(seq 40); do
+    import -window "$main_window" "$workdir/shot.png" 2>/dev/null &&
+      text=$(status_line_text) && grep -qE "$pattern" <<<"$text" && return 0
+    sleep 0.5
+  done
+  fail "status line not read as '$pattern' (read: $(tr '\n' '|' <<<"$text"))"
+}
+
+# The loss records and errors of the report that the program's own code made:
+# walking down from the allocator (or the faulting instruction), one of its
+# source files comes before any library other than the C and C++ runtimes
+# (which allocate on the caller's behalf: an unclosed fopen is ours). A block
+# that Qt allocated for itself while our code called it is Qt's to free.
+records_in_our_code() {
+  local ours
+  ours=$(find "$source_root/src" -name '*.cpp' -o -name '*.h' | xargs -n1 basename | sed 's/\./\\./' | paste -sd'|')
+  awk -v ours="\\((${ours}):[0-9]+\\)" '
+    BEGIN { frames = 1 }
+    /^==[0-9]+== $/ { if (keep && mine) print block; block = ""; keep = 0; mine = 0; frames = 1; next }
+    {
+      block = block $0 "\n"
+      if ($0 ~ /(definitely|indirectly) lost in loss record/) keep = 1
+      if ($0 ~ /^==[0-9]+== (Invalid|Conditional jump|Use of uninitialised|Syscall param|Mismatched|Source and destination)/) keep = 1
+      if ($0 !~ /^==[0-9]+== +(at|by) 0x/) next
+      if ($0 ~ /vgpreload|\/lib(c|m|stdc\+\+|gcc_s)[.-]/) next
+      if ($0 ~ /\(in \/(usr\/)?lib/) frames = 0
+      if (frames && $0 ~ ours) mine = 1
+    }' "$1"
+}
+
+start_xvfb 24 || skip "Xvfb cannot run here"
+HOME="$workdir" XDG_CONFIG_HOME="$workdir/config" QT_QPA_PLATFORM=xcb \
+  valgrind --leak-check=full --show-leak-kinds=definite,indirect --num-callers=40 --child-silent-after-fork=yes \
+  --log-file="$workdir/memcheck.txt" "$noxa" >"$workdir/noxa.log" 2>&1 &
+noxa_pid=$!
+main_window=$(wait_for_main_window) || main_window=$(wait_for_main_window) || fail "no main window"
+
+main_window_key ctrl+o
+answer_file_dialog '^Open$' "$sample"
+wait_for_status 'Num:? ?1 ?/ ?8'
+# Frame 1, then 100 steps: frame 1 + 100 mod 8 = 5.
+for _ in $(seq 10); do main_window_key --delay 20 space space space space space space space space space space; done
+wait_for_status 'Num:? ?5 ?/ ?8'
+echo "ok: ball.tgp opened and stepped through 100 frames"
+
+mkdir -p "$workdir/out"
+main_window_key alt+f
+sleep 1
+xdotool key --clearmodifiers a
+answer_file_dialog '^Save As$' "$workdir/out/list.txt"
+box=$(wait_for_window_named '^Save All$' 60) || fail "no 'Jobs Done!' box after Save all"
+press_return "$box"
+wait_until_gone "$box" 20 || fail "the 'Jobs Done!' box stayed after Return"
+[ -s "$workdir/out/list.txt" ] && [ "$(find "$workdir/out/ball" -name '*.tga' | wc -l)" -eq 8 ] ||
+  fail "Save all did not write the list and 8 frames"
+echo "ok: Save all wrote the list and 8 frames"
+
+main_window_key alt+f
+sleep 1
+xdotool key --clearmodifiers x
+for _ in $(seq 120); do
+  kill -0 "$noxa_pid" 2>/dev/null || break
+  sleep 0.5
+done
+kill -0 "$noxa_pid" 2>/dev/null && fail "the program did not end after Exit"
+wait "$noxa_pid"
+noxa_pid=""
+grep -q "LEAK SUMMARY\|All heap blocks were freed" "$workdir/memcheck.txt" || fail "memcheck wrote no leak summary"
+sed -n '/LEAK SUMMARY/,/suppressed:/p' "$workdir/memcheck.txt" | sed 's/^==[0-9]*== /  /'
+ours=$(records_in_our_code "$workdir/memcheck.txt")
+[ -z "$ours" ] || fail "memcheck found in the program's own code:
+$ours"
+echo "ok: Exit ended the program; memcheck found no block lost and no error in the program's own code"
