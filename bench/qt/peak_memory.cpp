@@ -1,8 +1,8 @@
 // The viewer's peak memory with a 640 x 480 frame on show, against the
 // frame's own buffer: the peak resident size (VmHWM) of this process once
 // the application and its main window are up, then again after a frame set
-// of 640 x 480 frames is opened and its first frame painted; and what the
-// viewer holds for it. Run with QT_QPA_PLATFORM=offscreen (the default here).
+// of 640 x 480 frames is opened and its first frame painted, and after 20
+// steps; and what the viewer holds for it. Run with QT_QPA_PLATFORM=offscreen (the default here).
 
 #include <QApplication>
 #include <cstdio>
@@ -47,12 +47,16 @@ int main(int argc, char** argv) {
   const long baseline = StatusKiB("VmHWM");
   if (!viewer.OpenFrameSet()) return 1;
   const long shown = StatusKiB("VmHWM");
+  // Steps replace the pixel buffer and the image surface: nothing may pile up.
+  for (int i = 0; i < 20; ++i) viewer.Frame().OnNextFrame();
+  const long stepped = StatusKiB("VmHWM");
 
   const noxa::ViewerState& state = viewer.State();
   const double frameKiB = double(noxa::FrameBytes(kWidth, kHeight, noxa::BytesPerPixel(state.bitsPerPixel))) / 1024;
   std::printf("peak, main window shown:       %6ld KiB\n", baseline);
   std::printf("peak, 640x480 frame shown:     %6ld KiB (+%ld KiB = %.2f frame buffers)\n", shown,
               shown - baseline, double(shown - baseline) / frameKiB);
+  std::printf("peak after 20 Next:            %6ld KiB (+%ld KiB)\n", stepped, stepped - shown);
   std::printf("frame buffer at %2u bits:       %6.0f KiB\n", state.bitsPerPixel, frameKiB);
   std::printf("held: pixel buffer %.0f KiB, image surface %.0f KiB, background surface (%dx%d screen) %.0f KiB\n",
               frameKiB, SurfaceKiB(state.imageSurface.get()), state.screenWidth, state.screenHeight,

@@ -94,4 +94,23 @@ TEST(QtUserInterface, RepaintPaintsTheMainWindowsViewAtOnce) {
   EXPECT_GT(view->paints, before) << "the view must be painted before the request returns";
 }
 
+// Every frame step asks for a repaint: the bars around the view show nothing
+// of the viewer's state, and repainting them too doubled the cost of a step.
+TEST(QtUserInterface, RepaintLeavesTheBarsAroundTheViewAlone) {
+  QMainWindow frame;
+  frame.setCentralWidget(new PaintCounter);
+  auto* bar = new PaintCounter;
+  bar->setMinimumHeight(20);
+  frame.setMenuWidget(bar);
+  frame.resize(200, 150);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QApplication::processEvents();
+  const int before = bar->paints;
+  noxa::QtUserInterface ui(&frame);
+  ui.RequestRepaint();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->paints, before);
+}
+
 }  // namespace
