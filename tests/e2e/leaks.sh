@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The real program under Valgrind's memcheck in a real X server, used as a
 # person would: open samples/ball.tgp through the open dialog, step 100 times
-# with Space, Save all through the File menu and the save dialog, and Exit.
+# with Space, Save all (Ctrl+A) through the save dialog, and Exit from the
+# File menu.
 # Fails when memcheck finds memory definitely or indirectly lost, or a memory
-# error, with the program's own code among the frames that led to it. (Qt and
+# error, that the program's own code made (see records_in_our_code; Qt and
 # the system libraries keep a few blocks of their own until the process ends;
-# those are not ours to free.) What the program did is read from the screen
+# those are not ours to free). What the program did is read from the screen
 # and the files it wrote, never from its own output.
 # Usage: leaks.sh <path-to-noxa> <build-dir>. Exit 77 means skipped.
 set -u
@@ -22,9 +23,6 @@ x_session_begin valgrind
 
 main_window=""
 
-# Keys go to the window under the pointer (there is no window manager), and
-# the program takes them once a click has made its window the active one:
-# under memcheck that takes a while, so the keys wait for the X focus.
 wait_for_focus() {
   local tries
   for tries in $(seq 50); do
@@ -34,16 +32,18 @@ wait_for_focus() {
   return 1
 }
 
-main_window_key() {
-  local width height left top
-  read -r width height left top < <(window_box "$main_window")
-  xdotool mousemove $((left + width / 2)) $((top + height * 3 / 4)) click 1
+# Keys go to the window under the pointer, and the program takes them once
+# the click has made its window the active one: under memcheck that takes a
+# while, so the keys wait for the X focus.
+key_to_main_window() {
+  point_at_view
   wait_for_focus "$main_window"
   xdotool key --clearmodifiers "$@"
 }
 
 # Types a path into the file dialog named $1 (its file-name field has the
-# keyboard) and accepts it.
+# keyboard) and accepts it; slower than the session library's
+# choose_in_file_dialog allows for under memcheck.
 answer_file_dialog() {
   local dialog width height left top
   dialog=$(wait_for_window_named "$1" 30) || fail "no dialog named '$1'"
@@ -97,18 +97,16 @@ HOME="$workdir" XDG_CONFIG_HOME="$workdir/config" QT_QPA_PLATFORM=xcb \
 noxa_pid=$!
 main_window=$(wait_for_main_window) || main_window=$(wait_for_main_window) || fail "no main window"
 
-main_window_key ctrl+o
+key_to_main_window ctrl+o
 answer_file_dialog '^Open$' "$sample"
 wait_for_status 'Num:? ?1 ?/ ?8'
 # Frame 1, then 100 steps: frame 1 + 100 mod 8 = 5.
-for _ in $(seq 10); do main_window_key --delay 20 space space space space space space space space space space; done
+for _ in $(seq 10); do key_to_main_window --delay 20 space space space space space space space space space space; done
 wait_for_status 'Num:? ?5 ?/ ?8'
 echo "ok: ball.tgp opened and stepped through 100 frames"
 
 mkdir -p "$workdir/out"
-main_window_key alt+f
-sleep 1
-xdotool key --clearmodifiers a
+key_to_main_window ctrl+a
 answer_file_dialog '^Save As$' "$workdir/out/list.txt"
 box=$(wait_for_window_named '^Save All$' 60) || fail "no 'Jobs Done!' box after Save all"
 press_return "$box"
@@ -117,7 +115,7 @@ wait_until_gone "$box" 20 || fail "the 'Jobs Done!' box stayed after Return"
   fail "Save all did not write the list and 8 frames"
 echo "ok: Save all wrote the list and 8 frames"
 
-main_window_key alt+f
+key_to_main_window alt+f
 sleep 1
 xdotool key --clearmodifiers x
 for _ in $(seq 120); do
