@@ -64,7 +64,7 @@ std::size_t FileStream::Fill() {
   return got;
 }
 
-std::size_t FileStream::Read(void* destination, std::size_t count) {
+std::size_t FileStream::ReadSlow(void* destination, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(destination);
   std::size_t done = 0;
   while (done < count) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,15 @@ class FileStream {
   std::int64_t Size() const { return size_; }
 
   // Reads up to `count` bytes; returns how many were read (fewer at the end).
-  std::size_t Read(void* destination, std::size_t count);
+  std::size_t Read(void* destination, std::size_t count) {
+    // Most reads are a few bytes inside the window: a frame header, a record.
+    if (count != 0 && count <= Buffered()) {
+      std::memcpy(destination, cursor_, count);
+      cursor_ += count;
+      return count;
+    }
+    return ReadSlow(destination, count);
+  }
 
   // Reads and drops up to `count` bytes; returns how many (fewer at the end).
   std::size_t Discard(std::size_t count);
@@ -62,6 +71,7 @@ class FileStream {
 
   FileStream() = default;
   bool ReadWordSlow(std::uint16_t& word);
+  std::size_t ReadSlow(void* destination, std::size_t count);
 
   std::FILE* handle_ = nullptr;       // null for a stream over memory
   std::vector<std::uint8_t> memory_;  // the bytes of a stream over memory

@@ -21,6 +21,15 @@ std::array<std::uint8_t, N> ReadBlock(FileStream& file) {
   return bytes;
 }
 
+// The 16 bytes of the frame header at `offset`. Nothing lies before the
+// file's start: a header there reads as zeros. (The frame table takes its
+// fields from these bytes rather than from a FrameHeader handed back by a
+// call, whose 16-bit fields cost each of 32767 rows a stall when copied.)
+std::array<std::uint8_t, kFrameHeaderSize> HeaderBytesAt(FileStream& file, std::int64_t offset) {
+  if (!file.Seek(offset)) return {};
+  return ReadBlock<kFrameHeaderSize>(file);
+}
+
 }  // namespace
 
 ImageFormat RecognizeFormat(FileStream& file) {
@@ -35,9 +44,7 @@ ImageFormat RecognizeFormat(FileStream& file) {
 }
 
 FrameHeader ReadFrameHeader(FileStream& file, std::int64_t offset) {
-  // Nothing lies before the file's start: a header there reads as zeros.
-  if (!file.Seek(offset)) return {};
-  const auto bytes = ReadBlock<kFrameHeaderSize>(file);
+  const auto bytes = HeaderBytesAt(file, offset);
   return {Int16At(&bytes[6]), Int16At(&bytes[12]), Int16At(&bytes[14])};
 }
 
@@ -92,8 +99,8 @@ void ReadTgpOffsetTable(FileStream& file, std::int64_t fileLength, std::vector<s
 void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offsets,
                        std::vector<FrameEntry>& table) {
   for (std::size_t i = 0; i < table.size() && i < offsets.size(); ++i) {
-    const FrameHeader header = ReadFrameHeader(file, offsets[i]);
-    table[i] = {header.pakFlag, header.width, header.height, offsets[i],
+    const auto header = HeaderBytesAt(file, offsets[i]);
+    table[i] = {Int16At(&header[6]), Int16At(&header[12]), Int16At(&header[14]), offsets[i],
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(offsets[i]) + kFrameHeaderSize)};
   }
 }
