@@ -11,6 +11,7 @@
 
 #include "bench/qt/shown_viewer.h"
 #include "display/surface.h"
+#include "platform/frame_memory_reuse.h"
 #include "viewer/pixel_buffer.h"
 
 namespace {
@@ -37,6 +38,7 @@ double SurfaceKiB(const noxa::Surface* surface) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  noxa::KeepFreedFrameMemory();  // as the program does
   QApplication application(argc, argv);
   constexpr int kWidth = 640, kHeight = 480;
   noxa::bench::ShownViewer viewer;

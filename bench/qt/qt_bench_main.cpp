@@ -5,8 +5,11 @@
 
 #include <QApplication>
 
+#include "platform/frame_memory_reuse.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  noxa::KeepFreedFrameMemory();  // as the program does
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -5,6 +5,7 @@
 #include "app/display_presence.h"
 #include "app/nox_app.h"
 #include "app/viewer_state_instance.h"
+#include "platform/frame_memory_reuse.h"
 
 int main(int argc, char** argv) {
   const auto missing = noxa::shell::MissingDisplayMessage(
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     std::fputs(missing->c_str(), stderr);
     return 1;
   }
+  noxa::KeepFreedFrameMemory();
   QApplication application(argc, argv);
   CNOXApp app(noxa::TheViewerState());
   const bool started = app.InitInstance(QApplication::arguments().mid(1));

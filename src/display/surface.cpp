@@ -7,7 +7,7 @@ MemorySurface::MemorySurface(std::int32_t width, std::int32_t height, int bytesP
       height_(height < 0 ? 0 : height),
       bytesPerPixel_(bytesPerPixel),
       pitch_(static_cast<std::int32_t>(PitchFor(width_, bytesPerPixel))),
-      pixels_(std::size_t(pitch_) * std::size_t(height_)) {}
+      pixels_(new std::uint8_t[std::size_t(pitch_) * std::size_t(height_)]) {}
 
 std::int64_t MemorySurface::PitchFor(std::int32_t width, int bytesPerPixel) {
   return (std::int64_t(width) * bytesPerPixel + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
@@ -16,7 +16,7 @@ std::int64_t MemorySurface::PitchFor(std::int32_t width, int bytesPerPixel) {
 bool MemorySurface::Lock(SurfaceLock& lock) {
   if (failLocks_ || locked_) return false;
   locked_ = true;
-  lock.bits = pixels_.data();
+  lock.bits = pixels_.get();
   lock.pitch = pitch_;
   lock.height = height_;
   return true;

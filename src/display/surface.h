@@ -3,7 +3,7 @@
 // through a lock and blitted to the screen.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace noxa {
 
@@ -28,7 +28,10 @@ class Surface {
 };
 
 // A surface in main memory. Rows are rounded up to a multiple of 64 bytes, so
-// the pitch is usually larger than the row, as on real display hardware.
+// the pitch is usually larger than the row, as on real display hardware. As
+// with display memory, a new surface holds whatever its memory held: every
+// surface the viewer makes is cleared or has its frame uploaded right after,
+// and clearing a frame-sized surface first would cost as much as the upload.
 class MemorySurface : public Surface {
  public:
   static constexpr std::int32_t kPitchAlignment = 64;
@@ -50,7 +53,7 @@ class MemorySurface : public Surface {
 
   int BytesPerPixel() const { return bytesPerPixel_; }
   std::int32_t Pitch() const { return pitch_; }
-  const std::uint8_t* Row(std::int32_t y) const { return pixels_.data() + std::size_t(y) * std::size_t(pitch_); }
+  const std::uint8_t* Row(std::int32_t y) const { return pixels_.get() + std::size_t(y) * std::size_t(pitch_); }
   bool IsLocked() const { return locked_; }
 
   // For tests and for the platform: the display reclaimed the surface.
@@ -63,7 +66,7 @@ class MemorySurface : public Surface {
   std::int32_t height_;
   int bytesPerPixel_;
   std::int32_t pitch_;
-  std::vector<std::uint8_t> pixels_;
+  std::unique_ptr<std::uint8_t[]> pixels_;
   bool locked_ = false;
   bool lost_ = false;
   bool failLocks_ = false;
