@@ -29,9 +29,10 @@ long StatusKiB(const std::string& field) {
 // Starts the peak over from the present resident size.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// What a surface holds: nothing while it is known to be clear.
 double SurfaceKiB(const noxa::Surface* surface) {
   const auto* memory = dynamic_cast<const noxa::MemorySurface*>(surface);
-  return memory ? double(memory->Pitch()) * memory->Height() / 1024 : 0;
+  return memory && !memory->IsClear() ? double(memory->Pitch()) * memory->Height() / 1024 : 0;
 }
 
 }  // namespace

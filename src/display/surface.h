@@ -21,6 +21,11 @@ class Surface {
   // Locks the whole surface; on failure returns false and leaves `lock` as it was.
   virtual bool Lock(SurfaceLock& lock) = 0;
   virtual void Unlock() = 0;
+  // Makes every byte zero (black). False when the surface cannot be locked.
+  virtual bool Clear() = 0;
+  // True when the surface is known to be all zero without looking at its
+  // bytes: cleared and not locked since. A blit may then fill black instead.
+  virtual bool IsClear() const = 0;
   virtual bool IsLost() const = 0;
   virtual void Restore() = 0;
   virtual std::int32_t Width() const = 0;
@@ -32,6 +37,10 @@ class Surface {
 // with display memory, a new surface holds whatever its memory held: every
 // surface the viewer makes is cleared or has its frame uploaded right after,
 // and clearing a frame-sized surface first would cost as much as the upload.
+//
+// A cleared surface gives its memory back and holds none until it is locked
+// again, when it gets zeroed memory: the screen-sized black background, which
+// is never written after it is cleared, then costs nothing.
 class MemorySurface : public Surface {
  public:
   static constexpr std::int32_t kPitchAlignment = 64;
@@ -44,6 +53,8 @@ class MemorySurface : public Surface {
 
   bool Lock(SurfaceLock& lock) override;
   void Unlock() override;
+  bool Clear() override;
+  bool IsClear() const override { return !pixels_; }
   bool IsLost() const override { return lost_; }
   // A lost surface's contents are undefined until it is filled again; a
   // restore keeps the memory but marks it usable.
@@ -53,6 +64,7 @@ class MemorySurface : public Surface {
 
   int BytesPerPixel() const { return bytesPerPixel_; }
   std::int32_t Pitch() const { return pitch_; }
+  // A row's first byte; the surface must hold its memory (not IsClear()).
   const std::uint8_t* Row(std::int32_t y) const { return pixels_.get() + std::size_t(y) * std::size_t(pitch_); }
   bool IsLocked() const { return locked_; }
 
@@ -62,6 +74,8 @@ class MemorySurface : public Surface {
   void FailLocks(bool fail) { failLocks_ = fail; }
 
  private:
+  std::size_t Bytes() const { return std::size_t(pitch_) * std::size_t(height_); }
+
   std::int32_t width_;
   std::int32_t height_;
   int bytesPerPixel_;

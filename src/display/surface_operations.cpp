@@ -13,15 +13,7 @@ std::unique_ptr<Surface> CreateOffscreenSurface(ViewerState& state, std::int32_t
   return state.directDraw->CreateSurface(width, height);
 }
 
-bool ClearSurface(Surface& surface) {
-  SurfaceLock lock;
-  if (!surface.Lock(lock)) return false;
-  if (lock.pitch > 0 && lock.height > 0) {
-    std::memset(lock.bits, 0, std::size_t(lock.pitch) * std::size_t(lock.height));
-  }
-  surface.Unlock();
-  return true;
-}
+bool ClearSurface(Surface& surface) { return surface.Clear(); }
 
 bool UploadPixels(Surface& surface, const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
                   std::uint32_t bitsPerPixel) {

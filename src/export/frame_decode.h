@@ -19,9 +19,9 @@ struct FrameSource {
   std::int64_t dataOffset = 0;
 };
 
-// Decodes into `pixels` (width x height x 3 bytes, zero-filled by the
-// caller). Pixels the decoder does not reach stay black: no decoder for the
-// VIDEO value, a stream that ends early, an offset that cannot be sought.
+// Decodes into `pixels` (width x height x 3 bytes), writing every byte of
+// it. Pixels the decoder does not reach are black: no decoder for the VIDEO
+// value, a stream that ends early, an offset that cannot be sought.
 void DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const FrameSource& frame,
                      std::span<std::uint8_t> pixels);
 

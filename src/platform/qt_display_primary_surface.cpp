@@ -47,13 +47,18 @@ bool QtPrimarySurface::Blt(const Rect& destination, Surface& surface, const Rect
   if (!painter_ || !view_ || format == QImage::Format_Invalid || surface.IsLost()) return false;
   if (!SourceFits(source, surface)) return false;
   if (!SizeFits(destination.left, destination.right) || !SizeFits(destination.top, destination.bottom)) return false;
+  const QPoint topLeft = view_->mapFromGlobal(QPoint(destination.left, destination.top));
+  if (surface.IsClear()) {
+    // All zero bytes are black in every format; no need to read them.
+    painter_->fillRect(ToQRect(topLeft, destination), Qt::black);
+    return true;
+  }
   SurfaceLock lock;
   if (!surface.Lock(lock)) return false;
   bool drawn = false;
   if (lock.height >= surface.Height() && std::int64_t(lock.pitch) >= std::int64_t(surface.Width()) * bytesPerPixel_) {
     // Wraps the locked pixels without copying them.
     const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch, format);
-    const QPoint topLeft = view_->mapFromGlobal(QPoint(destination.left, destination.top));
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(ToQRect(topLeft, destination), image, ToQRect(QPoint(source.left, source.top), source));
     drawn = true;

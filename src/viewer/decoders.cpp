@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "viewer/pixel_buffer.h"
 #include "viewer/pixel_convert.h"
 #include "viewer/pixel_format.h"
 
@@ -258,6 +259,20 @@ void DecodeByVideo(FileStream& file, int video, const Palette& palette, std::int
   } else if (video == kVideo8) {
     DecodeFrame8(file, width, height, depth, palette, out);
   }
+}
+
+void DecodeByVideoIntoWhole(FileStream& file, int video, const Palette& palette, std::int32_t width,
+                            std::int32_t height, int compressed, int depth, std::span<std::uint8_t> out) {
+  std::size_t written = 0;
+  const bool decodes = (video == kVideo16 || video == kVideo8) && (depth == 16 || depth == 24 || depth == 32);
+  if (decodes) {
+    DecodeByVideo(file, video, palette, width, height, compressed, depth, out);
+    // A decoder writes the whole frame, or as many whole pixels of it as fit.
+    const std::size_t bytesPerPixel = std::size_t(BytesPerPixel(std::uint32_t(depth)));
+    const std::int64_t pixels = std::max<std::int64_t>(0, PixelCount(width, height));
+    written = std::size_t(std::min<std::int64_t>(pixels, std::int64_t(out.size() / bytesPerPixel))) * bytesPerPixel;
+  }
+  std::memset(out.data() + written, 0, out.size() - written);
 }
 
 void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,

@@ -35,6 +35,12 @@ void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int
 void DecodeByVideo(FileStream& file, int video, const Palette& palette, std::int32_t width, std::int32_t height,
                    int compressed, int depth, std::span<std::uint8_t> out);
 
+// DecodeByVideo, with every byte of `out` written, so that it needs no
+// clearing beforehand: what no decoder writes (another VIDEO, a depth other
+// than 16, 24 or 32, bytes past width x height pixels) is set to zero.
+void DecodeByVideoIntoWhole(FileStream& file, int video, const Palette& palette, std::int32_t width,
+                            std::int32_t height, int compressed, int depth, std::span<std::uint8_t> out);
+
 // Seeks to the frame's pixel stream and runs the decoder that the set's
 // VIDEO selects: 16 DecodeFrame16 (raw or coded as pakFlag says), 19
 // DecodeFrame8 (pakFlag is not looked at). Any other VIDEO has no decoder:

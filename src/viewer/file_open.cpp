@@ -54,7 +54,7 @@ void OpenTbf(ViewerState& state, UserInterface& ui) {
   }
   ReleaseImageSurface(state);
   if (!CreateImageSurface(state, ui)) return;
-  DecodePicture(state);
+  DecodePicture(state, true);  // the header left the file at the pixel stream
   UploadPicture(state, ui);
   ui.RequestRepaint();
 }

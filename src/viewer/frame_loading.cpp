@@ -1,5 +1,6 @@
 #include "viewer/frame_loading.h"
 
+#include <algorithm>
 #include <span>
 
 #include "display/surface_operations.h"
@@ -44,7 +45,7 @@ bool AllocatePicturePixels(ViewerState& state, UserInterface& ui) {
   const std::int64_t bytes = FrameBytes(state.width, state.height, bytesPerPixel);
   state.pixelBufferSize = Wrap32(bytes);
   state.pixelBuffer.reset();
-  state.pixelBuffer = AllocatePixelBuffer(bytes);
+  state.pixelBuffer = AllocatePixelBuffer(bytes, PixelFill::Unset);
   if (state.pixelBuffer) return true;
   ui.MessageBox(FormatText(kPixelBufferFailure, state.pixelBufferSize, state.width, state.height, bytesPerPixel),
                 "Open Error!");
@@ -58,10 +59,14 @@ bool CreateImageSurface(ViewerState& state, UserInterface& ui) {
   return false;
 }
 
-void DecodePicture(ViewerState& state) {
-  if (!state.file) return;
-  DecodeByVideo(*state.file, state.video, state.palette, state.width, state.height, state.compressed,
-                int(state.bitsPerPixel), PixelSpan(state));
+void DecodePicture(ViewerState& state, bool atStream) {
+  const std::span<std::uint8_t> pixels = PixelSpan(state);
+  if (!atStream || !state.file) {
+    std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+    return;
+  }
+  DecodeByVideoIntoWhole(*state.file, state.video, state.palette, state.width, state.height, state.compressed,
+                         int(state.bitsPerPixel), pixels);
 }
 
 void UploadPicture(ViewerState& state, UserInterface& ui) {
@@ -84,8 +89,8 @@ void LoadFrameRow(ViewerState& state, UserInterface& ui, AfterSetupFailure after
   // message draws no image rather than the previous frame under the new size.
   ReleaseImageSurface(state);
   if (AllocatePicturePixels(state, ui) && CreateImageSurface(state, ui)) {
-    // A stream offset that cannot be sought decodes nothing: the frame stays black.
-    if (state.file && state.file->Seek(row.dataOffset)) DecodePicture(state);
+    // A stream offset that cannot be sought decodes nothing: the frame is black.
+    DecodePicture(state, state.file && state.file->Seek(row.dataOffset));
     UploadPicture(state, ui);
   } else if (afterFailure == AfterSetupFailure::End) {
     return;

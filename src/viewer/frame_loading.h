@@ -21,8 +21,10 @@ void ReleaseImageSurface(ViewerState& state);
 // Leaves no picture to show: no image surface, no pixel buffer, size 0.
 void ForgetPicture(ViewerState& state);
 
-// Sizes and allocates a zeroed pixel buffer for width x height at the
-// display's depth, releasing the previous one first. pixelBufferSize keeps the
+// Sizes and allocates a pixel buffer for width x height at the display's
+// depth, releasing the previous one first. It is not cleared: DecodePicture
+// writes every byte of it, and nothing reads it before (without an image
+// surface, nothing reads it at all). pixelBufferSize keeps the
 // 32-bit product, wrapped when it overflowed. On failure (a negative side, a
 // size above the pixel buffer bound, short memory) shows the allocation
 // message and leaves no buffer.
@@ -33,8 +35,10 @@ bool AllocatePicturePixels(ViewerState& state, UserInterface& ui);
 bool CreateImageSurface(ViewerState& state, UserInterface& ui);
 
 // Decodes the picture from the file's current position into the pixel
-// buffer, with the decoder that `video` selects (none for other values).
-void DecodePicture(ViewerState& state);
+// buffer, with the decoder that `video` selects, and makes black whatever no
+// decoder writes: the whole buffer when `atStream` is false (the pixel stream
+// could not be reached) or `video` has no decoder.
+void DecodePicture(ViewerState& state, bool atStream);
 
 // Uploads the pixel buffer into the image surface; reports a failed lock.
 void UploadPicture(ViewerState& state, UserInterface& ui);

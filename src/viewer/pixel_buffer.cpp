@@ -4,10 +4,12 @@
 
 namespace noxa {
 
-PixelBuffer AllocatePixelBuffer(std::int64_t size) {
+PixelBuffer AllocatePixelBuffer(std::int64_t size, PixelFill fill) {
   if (size < 0 || size > kMaxPixelBufferBytes) return nullptr;
   // One byte at least, so that a 0-byte frame still has a buffer to point at.
-  return PixelBuffer(new (std::nothrow) std::uint8_t[size > 0 ? std::size_t(size) : 1]());
+  const std::size_t bytes = size > 0 ? std::size_t(size) : 1;
+  if (fill == PixelFill::Unset) return PixelBuffer(new (std::nothrow) std::uint8_t[bytes]);
+  return PixelBuffer(new (std::nothrow) std::uint8_t[bytes]());
 }
 
 }  // namespace noxa

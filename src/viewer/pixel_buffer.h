@@ -33,9 +33,14 @@ constexpr std::int64_t FrameBytes(std::int32_t width, std::int32_t height, int b
   return width < 0 || height < 0 ? -size : size;
 }
 
-// A zero-filled buffer of `size` bytes, or null when the size is negative,
-// above kMaxPixelBufferBytes or memory is short. A size of 0 gives a valid,
-// empty buffer.
-PixelBuffer AllocatePixelBuffer(std::int64_t size);
+// What a new buffer holds: zeros (black), or whatever its memory held, for a
+// caller that writes every byte before anything reads them; clearing a
+// frame-sized buffer costs about as much as decoding into it.
+enum class PixelFill { Black, Unset };
+
+// A buffer of `size` bytes, or null when the size is negative, above
+// kMaxPixelBufferBytes or memory is short. A size of 0 gives a valid, empty
+// buffer.
+PixelBuffer AllocatePixelBuffer(std::int64_t size, PixelFill fill = PixelFill::Black);
 
 }  // namespace noxa

@@ -180,5 +180,38 @@ TEST(DecodeFrameOf, VideoChoosesTheDecoder) {
   }
 }
 
+// Buffers that are not cleared when allocated rely on this: whatever the
+// buffer held before cannot show through, for any stream, VIDEO or depth.
+TEST(DecodeByVideoIntoWhole, WritesEveryByteWhateverTheBufferHeld) {
+  struct Case {
+    const char* name;
+    int video;
+    Bytes stream;
+    int width, height, compressed, depth;
+    std::size_t bufferBytes;
+  } cases[] = {
+      {"raw words", 16, Words({0x1234, 0x5678}), 2, 1, 0, 24, 6},
+      {"coded stream ending early", 16, Words({5, 0x1234}), 4, 2, 1, 32, 32},
+      {"raw stream ending early", 16, {0x34}, 3, 1, 0, 16, 6},
+      {"pairs ending early", 19, {1, 2, 9}, 3, 1, 0, 24, 9},
+      {"empty stream", 19, {}, 2, 2, 0, 16, 8},
+      {"a buffer longer than the frame", 16, Words({0x1234}), 1, 1, 0, 32, 11},
+      {"a buffer shorter than the frame", 16, Words({0xFFFD, 1, 2, 3}), 3, 1, 1, 16, 5},
+      {"VIDEO without decoder", 17, Words({0x1234}), 1, 1, 0, 24, 3},
+      {"depth without output", 16, Words({0x1234}), 1, 1, 0, 15, 2},
+      {"negative width", 16, Words({0x1234}), -1, 1, 0, 16, 4},
+  };
+  for (const Case& c : cases) {
+    Bytes results[2];
+    for (int i = 0; i < 2; ++i) {
+      results[i] = Bytes(c.bufferBytes, i == 0 ? 0xAA : 0x55);
+      auto file = FileStream::FromBytes(c.stream);
+      DecodeByVideoIntoWhole(*file, c.video, ExamplePalette(), c.width, c.height, c.compressed, c.depth,
+                             results[i]);
+    }
+    EXPECT_EQ(results[0], results[1]) << c.name << ": earlier contents show through";
+  }
+}
+
 }  // namespace
 }  // namespace noxa

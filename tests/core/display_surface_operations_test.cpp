@@ -87,26 +87,41 @@ TEST(UploadPixels, FrameLargerThanTheSurfaceStaysInsideIt) {
   EXPECT_EQ(surface.Row(1)[0], pixels[160]);
 }
 
-TEST(ClearSurface, ZeroesPitchTimesHeightIncludingThePadding) {
+TEST(ClearSurface, ZeroesPitchTimesHeightIncludingThePaddingWithoutHoldingMemory) {
   Log log;
   LoggedSurface surface("background", log, 101, 3, 3);
   surface.Fill(0xAA);
   EXPECT_TRUE(ClearSurface(surface));
-  for (int y = 0; y < 3; ++y) {
-    const std::uint8_t* row = surface.Row(y);
-    EXPECT_TRUE(std::all_of(row, row + surface.Pitch(), [](std::uint8_t b) { return b == 0; })) << "row " << y;
-  }
-  EXPECT_EQ(log, (Log{"background.Lock", "background.Unlock"}));
+  EXPECT_EQ(log, (Log{"background.Clear"}));
+  EXPECT_TRUE(surface.IsClear()) << "a black surface needs no memory until it is locked";
+
+  const std::vector<std::uint8_t> bytes = surface.Bytes();
+  EXPECT_EQ(bytes.size(), std::size_t(surface.Pitch()) * 3);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
+  EXPECT_FALSE(surface.IsClear()) << "a lock hands out memory that may be written";
+
+  // Written after the clear, then cleared again: black again.
+  surface.Fill(0x55);
+  EXPECT_TRUE(ClearSurface(surface));
+  const std::vector<std::uint8_t> again = surface.Bytes();
+  EXPECT_TRUE(std::all_of(again.begin(), again.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST(ClearSurface, FailedLockReturnsFalseAndLeavesTheBytes) {
-  Log log;
-  LoggedSurface surface("background", log, 3, 3, 2);
-  surface.Fill(0xAA);
-  surface.FailLocks(true);
-  EXPECT_FALSE(ClearSurface(surface));
-  EXPECT_EQ(log, (Log{"background.Lock"}));
-  EXPECT_EQ(surface.Row(2)[0], 0xAA);
+  for (bool lockedElsewhere : {false, true}) {
+    Log log;
+    LoggedSurface surface("background", log, 3, 3, 2);
+    surface.Fill(0xAA);
+    SurfaceLock held;
+    if (lockedElsewhere) {
+      ASSERT_TRUE(surface.Lock(held));
+    } else {
+      surface.FailLocks(true);
+    }
+    EXPECT_FALSE(ClearSurface(surface));
+    EXPECT_FALSE(surface.IsClear());
+    EXPECT_EQ(surface.Row(2)[0], 0xAA);
+  }
 }
 
 TEST(MemorySurface, SecondLockFailsUntilUnlocked) {
@@ -154,10 +169,10 @@ TEST(PrepareBackgroundSurface, MakesAScreenSizedBlackSurfaceOnce) {
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->Width(), 640);
   EXPECT_EQ(background->Height(), 480);
-  for (int y : {0, 479}) {
-    const std::uint8_t* row = background->Row(y);
-    EXPECT_TRUE(std::all_of(row, row + background->Pitch(), [](std::uint8_t b) { return b == 0; }));
-  }
+  EXPECT_TRUE(background->IsClear());
+  const std::vector<std::uint8_t> bytes = background->Bytes();
+  EXPECT_EQ(bytes.size(), std::size_t(background->Pitch()) * 480);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
 
   display.log.clear();
   PrepareBackgroundSurface(display.state);
@@ -263,7 +278,7 @@ TEST(RestoreSurfaces, LostBackgroundIsRestoredAndClearedOnlyWithThePrimary) {
     RestoreSurfaces(state);
 
     EXPECT_EQ(backgroundView->IsLost(), !primaryLost);
-    EXPECT_EQ(backgroundView->Row(3)[15], primaryLost ? 0 : 0xAA);
+    EXPECT_EQ(backgroundView->Bytes()[3 * std::size_t(backgroundView->Pitch()) + 15], primaryLost ? 0 : 0xAA);
   }
 }
 

@@ -39,6 +39,10 @@ class LoggedSurface : public MemorySurface {
     log_.push_back(name_ + ".Restore");
     MemorySurface::Restore();
   }
+  bool Clear() override {
+    log_.push_back(name_ + ".Clear");
+    return MemorySurface::Clear();
+  }
 
   // Sets every byte of the surface, padding included.
   void Fill(std::uint8_t value) {
@@ -46,6 +50,16 @@ class LoggedSurface : public MemorySurface {
     if (!MemorySurface::Lock(lock)) return;
     std::memset(lock.bits, value, std::size_t(lock.pitch) * std::size_t(lock.height));
     MemorySurface::Unlock();
+  }
+
+  // Every byte, padding included, read through a lock that is not logged (a
+  // cleared surface reads as zeros); empty when the lock fails.
+  std::vector<std::uint8_t> Bytes() {
+    SurfaceLock lock;
+    if (!MemorySurface::Lock(lock)) return {};
+    std::vector<std::uint8_t> bytes(lock.bits, lock.bits + std::size_t(lock.pitch) * std::size_t(lock.height));
+    MemorySurface::Unlock();
+    return bytes;
   }
 
  private:
