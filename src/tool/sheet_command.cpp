@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "export/frame_decode.h"
 #include "tool/command_line.h"
@@ -21,10 +22,12 @@
 namespace noxa::tool {
 namespace {
 
+// Sizes in 64 bits: the column count and the padding are the user's numbers,
+// and only a sheet that passes the size check is laid out in ints.
 struct Grid {
   int columns = 1, rows = 0, cellWidth = 0, cellHeight = 0, padding = 0;
-  int Width() const { return columns * cellWidth + (columns + 1) * padding; }
-  int Height() const { return rows * cellHeight + (rows + 1) * padding; }
+  std::int64_t Width() const { return std::int64_t(columns) * cellWidth + (std::int64_t(columns) + 1) * padding; }
+  std::int64_t Height() const { return std::int64_t(rows) * cellHeight + (std::int64_t(rows) + 1) * padding; }
   QPoint Cell(int index) const {
     return {padding + (index % columns) * (cellWidth + padding), padding + (index / columns) * (cellHeight + padding)};
   }
@@ -33,7 +36,9 @@ struct Grid {
 Grid LayOut(const ContainerInfo& info, int columns, int padding) {
   Grid grid;
   const int count = int(info.frames.size());
-  grid.columns = columns > 0 ? columns : std::max(1, int(std::ceil(std::sqrt(double(count)))));
+  // Never more columns than frames: empty columns would only widen the sheet.
+  grid.columns = columns > 0 ? std::min(columns, std::max(1, count))
+                             : std::max(1, int(std::ceil(std::sqrt(double(count)))));
   grid.rows = (count + grid.columns - 1) / grid.columns;
   grid.padding = padding;
   for (const FrameInfo& frame : info.frames) {
@@ -85,11 +90,14 @@ int RunSheet(const QStringList& arguments) {
     return kExitSomeFailed;
   }
   const Grid grid = LayOut(info, columnCount, paddingPixels);
-  if (std::int64_t(grid.Width()) * grid.Height() * 4 > kMaxPixelBufferBytes) {
+  // Each side alone first, so that their product cannot overflow either.
+  if (grid.Width() > kMaxPixelBufferBytes || grid.Height() > kMaxPixelBufferBytes ||
+      grid.Width() * grid.Height() * 4 > kMaxPixelBufferBytes) {
     ReportError(file, "the sheet would be too large; try --columns");
     return kExitSomeFailed;
   }
-  QImage sheet(std::max(1, grid.Width()), std::max(1, grid.Height()), QImage::Format_ARGB32);
+  QImage sheet(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
+               QImage::Format_ARGB32);
   sheet.fill(Qt::transparent);
   QJsonArray rectangles;
   {

@@ -277,6 +277,33 @@ TEST(Noxatool, SheetPlacesEveryFrameWhereItsJsonSays) {
   EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "padding is transparent";
 }
 
+// Column counts and paddings are the user's numbers: large ones give a sheet
+// or a clear refusal, never an overflowed size.
+TEST(Noxatool, SheetWithHugeNumbersIsMadeOrRefused) {
+  TempFolder folder;
+  const std::string path = folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 2)}));
+  const QString sheet = QString::fromStdString((folder.Path() / "sheet.png").string());
+  struct Case {
+    QString columns, padding;
+    int exitCode;
+    QSize size;
+  } cases[] = {
+      {"2147483647", "0", 0, QSize(10, 2)},  // as many columns as frames
+      {"1", "2147483647", 1, QSize()},
+      {"2147483647", "1073741824", 1, QSize()},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run =
+        RunTool({"sheet", QString::fromStdString(path), "-o", sheet, "--columns", c.columns, "--padding", c.padding});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.columns.toStdString() << " " << run.err.toStdString();
+    if (c.exitCode == 0) {
+      EXPECT_EQ(QImage(sheet).size(), c.size);
+    } else {
+      EXPECT_TRUE(run.err.contains("too large")) << run.err.toStdString();
+    }
+  }
+}
+
 TEST(FrameSelection, ParsesListsAndRanges) {
   const auto selection = tool::FrameSelection::Parse("0-2,7");
   ASSERT_TRUE(selection);
