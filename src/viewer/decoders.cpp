@@ -272,7 +272,7 @@ void DecodeByVideoIntoWhole(FileStream& file, int video, const Palette& palette,
     const std::int64_t pixels = std::max<std::int64_t>(0, PixelCount(width, height));
     written = std::size_t(std::min<std::int64_t>(pixels, std::int64_t(out.size() / bytesPerPixel))) * bytesPerPixel;
   }
-  std::memset(out.data() + written, 0, out.size() - written);
+  std::fill(out.begin() + std::ptrdiff_t(written), out.end(), std::uint8_t{0});
 }
 
 void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
