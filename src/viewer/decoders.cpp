@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "viewer/pair_blocks.h"
 #include "viewer/pixel_buffer.h"
 #include "viewer/pixel_convert.h"
 #include "viewer/pixel_format.h"
@@ -208,11 +209,24 @@ void DecodePairsFast(FileStream& file, Output<Bytes>& frame, const PaletteChunks
   frame.MoveTo(out);
 }
 
+// Pairs in wide blocks, where the processor has them, for as long as the
+// stream's buffer and the frame's room allow.
+template <int Bytes>
+void DecodePairBlocks(FileStream& file, Output<Bytes>& frame, PairBlockDecoder blocks, const PairTables& tables) {
+  if (blocks == nullptr) return;
+  const PairCursor at = blocks({file.Cursor(), frame.Next()}, file.Cursor() + file.Buffered(), frame.End(), tables);
+  file.Skip(std::size_t(at.in - file.Cursor()));
+  frame.MoveTo(at.out);
+}
+
 template <int Bytes>
 void Decode8(FileStream& file, std::int64_t pixels, const Palette& palette, std::span<std::uint8_t> buffer) {
   const PaletteChunks<Bytes> colours(palette);
+  const PairBlockDecoder blocks = PairBlockDecoderFor(Bytes);
+  const PairTables tables(palette, Bytes);
   Output<Bytes> out(buffer, pixels);
   while (!out.Full()) {
+    DecodePairBlocks(file, out, blocks, tables);
     DecodePairsFast(file, out, colours);
     std::uint8_t count, index;
     if (!file.ReadByte(count) || !file.ReadByte(index)) return out.ClearRest();

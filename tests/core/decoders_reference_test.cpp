@@ -186,6 +186,40 @@ TEST(DecodersAgainstReference, RandomPairStreams) {
   }
 }
 
+// Stretches of single-pixel pairs of every length up to 70, most of them
+// near 32 and 64, each ended by a pair of any count (0 and 255 among them)
+// and any index; the stream ends before, at or after the frame's end.
+Bytes SingleStretchStream(std::mt19937& random, int approxPixels) {
+  Bytes out;
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int pixels = 0; pixels < approxPixels;) {
+    const int stretch = pick(0, 2) == 0 ? pick(0, 70) : pick(29, 35) + 32 * pick(0, 1);
+    for (int i = 0; i < stretch; ++i) {
+      out.push_back(1);
+      out.push_back(std::uint8_t(pick(0, 255)));
+    }
+    const int count = pick(0, 3) == 0 ? pick(0, 255) : pick(0, 9);
+    out.push_back(std::uint8_t(count));
+    out.push_back(std::uint8_t(pick(0, 255)));
+    pixels += stretch + count;
+  }
+  out.resize(std::size_t(pick(int(out.size()) * 9 / 10, int(out.size()) + 1)));
+  return out;
+}
+
+TEST(DecodersAgainstReference, PairStreamsRichInSinglePixelStretches) {
+  for (int seed = 1; seed <= 60; ++seed) {
+    std::mt19937 random(seed);
+    const int width = 100 + int(random() % 300), height = 1 + int(random() % 30);
+    const Palette palette = test::SpritePalette(seed);
+    const Bytes stream = SingleStretchStream(random, width * height * int(80 + random() % 40) / 100);
+    for (int depth : kDepths) {
+      ExpectSame(test::DecodeStream(stream, StreamKind::Pairs8, width, height, depth, palette, 0xA5),
+                 Reference8(stream, palette, width, height, depth), "single stretches", seed, depth);
+    }
+  }
+}
+
 TEST(DecodersAgainstReference, SpriteFramesFromMemory) {
   constexpr int kWidth = 320, kHeight = 200, kSeed = 7;
   const Palette palette = test::SpritePalette(kSeed);
