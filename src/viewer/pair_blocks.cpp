@@ -64,6 +64,10 @@ NOXA_VBMI inline std::uint8_t* Fill(std::uint8_t* out, __m512i pattern, std::siz
   return stop;
 }
 
+// How far past its start a block and the run after it may write: 32 looked-up
+// pixels, a run of 255 and the stores that round a run up.
+constexpr std::size_t PairBlockReach(int bytesPerPixel) { return std::size_t(32 + 255) * bytesPerPixel + 128; }
+
 // Each depth looks up the 32 pairs of a block and writes their colours from
 // `out`, and fills a run of one palette colour.
 struct Depth16 {

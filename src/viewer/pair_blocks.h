@@ -24,18 +24,11 @@ struct PairCursor {
   std::uint8_t* out;
 };
 
-// A block reads this many bytes from where it starts.
-inline constexpr std::size_t kPairBlockInput = 66;
-
-// The room a block may write into: a block may write this far past its start
-// (never farther), and what it writes past its end is garbage that the next
-// block or run overwrites.
-constexpr std::size_t PairBlockReach(int bytesPerPixel) { return std::size_t(32 + 255) * bytesPerPixel + 128; }
-
-// Decodes whole pairs from `at` for as long as [in, inEnd) holds
-// kPairBlockInput bytes and [out, end) holds PairBlockReach bytes, and
-// returns where it stopped. Bytes between the returned out and `end` may have
-// been written with garbage.
+// Decodes whole pairs from `at` and returns where it stopped: before the
+// last 128 bytes of [in, inEnd), or where [out, end) has too little room left
+// for the widest block and run, so the plain loop finishes the frame. Nothing
+// is written at or past `end`; bytes between the returned out and `end` may
+// hold garbage, for the following pairs to overwrite.
 using PairBlockDecoder = PairCursor (*)(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* end,
                                         const PairTables& tables);
 
