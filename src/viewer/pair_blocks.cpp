@@ -84,13 +84,23 @@ struct Depth16 {
   ByteTable low, high;
 };
 
-struct Depth24 {
-  static constexpr int kBytes = 3;
-  NOXA_VBMI explicit Depth24(const PairTables& tables)
+// The colour planes that 24 and 32 bits share.
+struct BgrPlanes {
+  NOXA_VBMI explicit BgrPlanes(const PairTables& tables)
       : pixels(tables.pixels),
         blue(LoadTable(tables.planes[0])),
         green(LoadTable(tables.planes[1])),
-        red(LoadTable(tables.planes[2])) {
+        red(LoadTable(tables.planes[2])) {}
+  NOXA_VBMI __m512i BlueGreen(__m512i pairs, __mmask64 top) const {
+    return PairWords(LookUp(blue, pairs, top), LookUp(green, pairs, top));
+  }
+  const std::uint32_t* pixels;
+  ByteTable blue, green, red;
+};
+
+struct Depth24 : BgrPlanes {
+  static constexpr int kBytes = 3;
+  NOXA_VBMI explicit Depth24(const PairTables& tables) : BgrPlanes(tables) {
     // Output byte k of 32 pixels in blue, green, red order, taken from the
     // pairs' (blue, green) words and, past 64, from their red bytes.
     alignas(64) std::uint8_t index[128];
@@ -105,7 +115,7 @@ struct Depth24 {
     repeat3 = _mm512_load_si512(index);
   }
   NOXA_VBMI void Block(std::uint8_t* out, __m512i pairs, __mmask64 top) const {
-    const __m512i blueGreen = PairWords(LookUp(blue, pairs, top), LookUp(green, pairs, top));
+    const __m512i blueGreen = BlueGreen(pairs, top);
     const __m512i reds = LookUp(red, pairs, top);
     _mm512_storeu_si512(out, _mm512_permutex2var_epi8(blueGreen, first, reds));
     _mm512_mask_storeu_epi8(out + 64, 0xFFFFFFFFull, _mm512_permutex2var_epi8(blueGreen, second, reds));
@@ -114,18 +124,12 @@ struct Depth24 {
     const __m512i pattern = _mm512_maskz_permutexvar_epi8(~0ull, repeat3, _mm512_set1_epi32(int(pixels[index])));
     return Fill(out, pattern, 3 * std::size_t(count), 63);
   }
-  const std::uint32_t* pixels;
-  ByteTable blue, green, red;
   __m512i first, second, repeat3;
 };
 
-struct Depth32 {
+struct Depth32 : BgrPlanes {
   static constexpr int kBytes = 4;
-  NOXA_VBMI explicit Depth32(const PairTables& tables)
-      : pixels(tables.pixels),
-        blue(LoadTable(tables.planes[0])),
-        green(LoadTable(tables.planes[1])),
-        red(LoadTable(tables.planes[2])) {
+  NOXA_VBMI explicit Depth32(const PairTables& tables) : BgrPlanes(tables) {
     // Word j of the output: (blue, green) of pixel j / 2, then (red, 0).
     alignas(64) std::uint16_t index[64];
     for (int j = 0; j < 64; ++j) index[j] = std::uint16_t((j % 2) * 32 + j / 2);
@@ -133,7 +137,7 @@ struct Depth32 {
     secondHalf = _mm512_load_si512(index + 32);
   }
   NOXA_VBMI void Block(std::uint8_t* out, __m512i pairs, __mmask64 top) const {
-    const __m512i blueGreen = PairWords(LookUp(blue, pairs, top), LookUp(green, pairs, top));
+    const __m512i blueGreen = BlueGreen(pairs, top);
     const __m512i redZero = _mm512_srli_epi16(LookUp(red, pairs, top), 8);
     _mm512_storeu_si512(out, _mm512_permutex2var_epi16(blueGreen, firstHalf, redZero));
     _mm512_storeu_si512(out + 64, _mm512_permutex2var_epi16(blueGreen, secondHalf, redZero));
@@ -141,8 +145,6 @@ struct Depth32 {
   NOXA_VBMI std::uint8_t* Run(std::uint8_t* out, std::uint8_t count, std::uint8_t index) const {
     return Fill(out, _mm512_set1_epi32(int(pixels[index])), 4 * std::size_t(count), 64);
   }
-  const std::uint32_t* pixels;
-  ByteTable blue, green, red;
   __m512i firstHalf, secondHalf;
 };
 
