@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
+
+#include "app/command_table.h"
 #include "app/nox_view.h"
 #include "bench/qt/shown_viewer.h"
 
@@ -25,8 +28,9 @@ ShownViewer* Viewer() {
 
 void BM_NextFrame(benchmark::State& run) {
   if (!Viewer()) return run.SkipWithError("the frame set did not open");
-  CMainFrame& frame = Viewer()->Frame();
-  for (auto _ : run) frame.OnNextFrame();
+  // The command as the menu, the key and the button send it.
+  QAction* next = Viewer()->Frame().CommandAction(shell::kIdNextFrame);
+  for (auto _ : run) next->trigger();
   run.SetItemsProcessed(run.iterations());
 }
 

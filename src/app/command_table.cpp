@@ -4,60 +4,67 @@
 
 #include "app/main_frame.h"
 #include "app/shell_strings.h"
+#include "export/tga_export.h"
+#include "viewer/viewer_commands.h"
 
 namespace noxa::shell {
 namespace {
 
 using M = CMainFrame;
-constexpr MenuPopup kNone = MenuPopup::None;
-constexpr MenuPopup kFile = MenuPopup::File;
-constexpr MenuPopup kView = MenuPopup::View;
-constexpr MenuPopup kHelp = MenuPopup::Help;
+using enum MenuPopup;
 
 // Within a popup the rows stand in menu order; toolbar buttons follow their slot.
 const std::array kTable = {
-    CommandRow{kIdFileOpen, kFile, "&Open...\tCtrl+O", false, "Ctrl+O", 1, false,
-               "Open files.", nullptr, &M::OnFileOpen, nullptr},
-    CommandRow{kIdSaveOneTga, kFile, "&Save\tCtrl+S", false, "Ctrl+S", 2, false,
-               "Save one TGA file.", nullptr, &M::OnSaveOneTga, nullptr},
-    CommandRow{kIdSaveAllTga, kFile, "Save &As...", false, "Ctrl+A", 3, false,
-               "Save all file as TGA.", nullptr, &M::OnSaveAllTga, nullptr},
-    CommandRow{kIdRecentFileFirst, kFile, "Recent File", true, nullptr, 0, false,
-               kRecentFilePrompt, nullptr, nullptr, nullptr},
-    CommandRow{kIdAppExit, kFile, "E&xit", true, nullptr, 0, false,
-               "Quit the application; prompts to save documents", "Exit", &M::OnAppExit,
-               nullptr},
-    CommandRow{kIdViewToolbar, kView, "&Toolbar", false, nullptr, 0, false,
-               "Show or hide the toolbar", "Toggle ToolBar", &M::OnViewToolbar,
-               &M::IsToolbarShown},
-    CommandRow{kIdViewStatusBar, kView, "&Status Bar", false, nullptr, 0, false,
-               "Show or hide the status bar", "Toggle StatusBar", &M::OnViewStatusBar,
-               &M::IsStatusBarShown},
-    CommandRow{kIdGotoFrame, kView, "Go to frame...", false, "Ctrl+G", 6, false,
-               "Go to some frame.", nullptr, &M::OnGotoFrame, nullptr},
-    CommandRow{kIdNextFrame, kView, "&Next \tSpace", false, "Space", 5, false,
-               "Show next frame.", nullptr, &M::OnNextFrame, nullptr},
-    CommandRow{kIdPrevFrame, kView, "&Previous\tHome", false, "Home", 4, true,
-               "Show previous frame.", nullptr, &M::OnPrevFrame, nullptr},
-    CommandRow{kIdDDrawInfo, kHelp, "DDraw Info", false, "Ctrl+I", 9, false,
-               "Show DDraw information.", nullptr, &M::OnDDrawInfo, nullptr},
-    CommandRow{kIdFileInfo, kHelp, "Show file info...", false, nullptr, 7, true,
-               "Show file information.", nullptr, &M::OnFileInfo, nullptr},
-    CommandRow{kIdFrameInfo, kHelp, "Curent frame Info.", false, nullptr, 8, false,
-               "Show information about curent frame.", nullptr, &M::OnFrameInfo, nullptr},
-    CommandRow{kIdAppAbout, kHelp, "&About Noxa...", false, nullptr, 10, false,
-               "Display program information, version number and copyright", "About",
-               &M::OnAppAbout, nullptr},
-    CommandRow{kIdEditCopy, kNone, nullptr, false, "Ctrl+Ins", 0, false,
-               "Copy the selection and put it on the Clipboard", nullptr, nullptr, nullptr},
-    CommandRow{kIdNextPane, kNone, nullptr, false, "F6", 0, false,
-               "Switch to the next window pane", nullptr, nullptr, nullptr},
-    CommandRow{kIdPrevPane, kNone, nullptr, false, "Shift+F6", 0, false,
-               "Switch back to the previous window pane", nullptr, nullptr, nullptr},
-    CommandRow{kIdBlankButton1, kNone, nullptr, false, nullptr, 11, true, "", nullptr, nullptr,
-               nullptr},
-    CommandRow{kIdBlankButton2, kNone, nullptr, false, nullptr, 12, false, "", nullptr, nullptr,
-               nullptr},
+    CommandRow{.id = kIdFileOpen, .popup = File, .menuText = "&Open...\tCtrl+O",
+               .shortcut = "Ctrl+O", .toolbarSlot = 1, .prompt = "Open files.",
+               .viewerCommand = OnFileOpen},
+    CommandRow{.id = kIdSaveOneTga, .popup = File, .menuText = "&Save\tCtrl+S",
+               .shortcut = "Ctrl+S", .toolbarSlot = 2, .prompt = "Save one TGA file.",
+               .viewerCommand = OnSaveOneTga},
+    CommandRow{.id = kIdSaveAllTga, .popup = File, .menuText = "Save &As...",
+               .shortcut = "Ctrl+A", .toolbarSlot = 3, .prompt = "Save all file as TGA.",
+               .viewerCommand = OnSaveAllTga},
+    // A placeholder, grayed: the recent files themselves are added beside it.
+    CommandRow{.id = kIdRecentFileFirst, .popup = File, .menuText = "Recent File",
+               .menuSeparatorBefore = true, .prompt = kRecentFilePrompt},
+    CommandRow{.id = kIdAppExit, .popup = File, .menuText = "E&xit", .menuSeparatorBefore = true,
+               .prompt = "Quit the application; prompts to save documents", .tooltip = "Exit",
+               .frameCommand = &M::OnAppExit},
+    CommandRow{.id = kIdViewToolbar, .popup = View, .menuText = "&Toolbar",
+               .prompt = "Show or hide the toolbar", .tooltip = "Toggle ToolBar",
+               .frameCommand = &M::OnViewToolbar, .checked = &M::IsToolbarShown},
+    CommandRow{.id = kIdViewStatusBar, .popup = View, .menuText = "&Status Bar",
+               .prompt = "Show or hide the status bar", .tooltip = "Toggle StatusBar",
+               .frameCommand = &M::OnViewStatusBar, .checked = &M::IsStatusBarShown},
+    CommandRow{.id = kIdGotoFrame, .popup = View, .menuText = "Go to frame...",
+               .shortcut = "Ctrl+G", .toolbarSlot = 6, .prompt = "Go to some frame.",
+               .viewerCommand = OnGotoFrame},
+    CommandRow{.id = kIdNextFrame, .popup = View, .menuText = "&Next \tSpace", .shortcut = "Space",
+               .toolbarSlot = 5, .prompt = "Show next frame.", .viewerCommand = OnNextFrame},
+    CommandRow{.id = kIdPrevFrame, .popup = View, .menuText = "&Previous\tHome", .shortcut = "Home",
+               .toolbarSlot = 4, .toolbarSeparatorBefore = true, .prompt = "Show previous frame.",
+               .viewerCommand = OnPrevFrame},
+    CommandRow{.id = kIdDDrawInfo, .popup = Help, .menuText = "DDraw Info", .shortcut = "Ctrl+I",
+               .toolbarSlot = 9, .prompt = "Show DDraw information.",
+               .viewerCommand = OnDDrawInfo},
+    CommandRow{.id = kIdFileInfo, .popup = Help, .menuText = "Show file info...", .toolbarSlot = 7,
+               .toolbarSeparatorBefore = true, .prompt = "Show file information.",
+               .viewerCommand = OnFileInfo},
+    CommandRow{.id = kIdFrameInfo, .popup = Help, .menuText = "Curent frame Info.",
+               .toolbarSlot = 8, .prompt = "Show information about curent frame.",
+               .viewerCommand = OnFrameInfo},
+    CommandRow{.id = kIdAppAbout, .popup = Help, .menuText = "&About Noxa...", .toolbarSlot = 10,
+               .prompt = "Display program information, version number and copyright",
+               .tooltip = "About", .frameCommand = &M::aboutRequested},
+    // Keys and buttons that nothing handles: always disabled, kept for their
+    // prompts and places.
+    CommandRow{.id = kIdEditCopy, .shortcut = "Ctrl+Ins",
+               .prompt = "Copy the selection and put it on the Clipboard"},
+    CommandRow{.id = kIdNextPane, .shortcut = "F6", .prompt = "Switch to the next window pane"},
+    CommandRow{.id = kIdPrevPane, .shortcut = "Shift+F6",
+               .prompt = "Switch back to the previous window pane"},
+    CommandRow{.id = kIdBlankButton1, .toolbarSlot = 11, .toolbarSeparatorBefore = true},
+    CommandRow{.id = kIdBlankButton2, .toolbarSlot = 12},
 };
 
 }  // namespace

@@ -5,7 +5,13 @@
 
 #include <span>
 
+#include "platform/user_interface.h"
+
 class CMainFrame;
+
+namespace noxa {
+struct ViewerState;
+}
 
 namespace noxa::shell {
 
@@ -36,21 +42,31 @@ enum CommandId : int {
 
 enum class MenuPopup { None, File, View, Help };
 
-using CommandHandler = void (CMainFrame::*)();
-using CommandCheck = bool (CMainFrame::*)() const;
+// A viewer procedure does the work of most commands on the state and the user
+// interface the window holds; the few that act on the window itself are its
+// members.
+using ViewerCommand = void (*)(ViewerState& state, UserInterface& ui);
+using FrameCommand = void (CMainFrame::*)();
+using FrameCheck = bool (CMainFrame::*)() const;
 
+// Rows are written with designated initializers; a field left out keeps the
+// default below.
 struct CommandRow {
-  int id;
-  MenuPopup popup;
-  const char* menuText;        // exactly as shown, the key text after a tab; null for none
-  bool menuSeparatorBefore;
-  const char* shortcut;        // QKeySequence portable text; null for none
-  int toolbarSlot;             // 1-based from the left, separators not counted; 0 for none
-  bool toolbarSeparatorBefore;
-  const char* prompt;          // status-bar prompt; empty for none
-  const char* tooltip;         // null: the button shows no tooltip
-  CommandHandler handler;      // null: nothing handles it, so it is always disabled
-  CommandCheck checked;        // null: the item carries no check mark
+  int id = 0;
+  MenuPopup popup = MenuPopup::None;
+  const char* menuText = nullptr;      // exactly as shown, the key text after a tab
+  bool menuSeparatorBefore = false;
+  const char* shortcut = nullptr;      // QKeySequence portable text
+  int toolbarSlot = 0;                 // 1-based from the left, separators not counted
+  bool toolbarSeparatorBefore = false;
+  const char* prompt = "";             // status-bar prompt
+  const char* tooltip = nullptr;       // null: the button shows no tooltip
+  ViewerCommand viewerCommand = nullptr;
+  FrameCommand frameCommand = nullptr;
+  FrameCheck checked = nullptr;        // null: the item carries no check mark
+
+  // Without a handler a command is always disabled.
+  bool HasHandler() const { return viewerCommand != nullptr || frameCommand != nullptr; }
 };
 
 std::span<const CommandRow> CommandTable();

@@ -14,8 +14,6 @@
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
-#include "export/tga_export.h"
-#include "viewer/viewer_commands.h"
 
 namespace {
 
@@ -90,7 +88,7 @@ void CMainFrame::BuildActions() {
     action->setStatusTip(QString::fromLatin1(row.prompt));
     if (row.tooltip != nullptr) action->setToolTip(QString::fromLatin1(row.tooltip));
     action->setCheckable(row.checked != nullptr);
-    action->setEnabled(row.handler != nullptr);
+    action->setEnabled(row.HasHandler());
     action->setIconVisibleInMenu(false);
     connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     actions_[row.id] = action;
@@ -106,7 +104,7 @@ void CMainFrame::BuildAccelerators() {
     accelerator->setData(row.id);
     accelerator->setShortcut(
         QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
-    accelerator->setEnabled(row.handler != nullptr);
+    accelerator->setEnabled(row.HasHandler());
     connect(accelerator, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     addAction(accelerator);
     accelerators_[row.id] = accelerator;
@@ -197,20 +195,11 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::RunCommand(const CommandRow& row) {
-  if (row.handler != nullptr) (this->*row.handler)();
+  if (row.viewerCommand != nullptr) row.viewerCommand(state_, ui_);
+  if (row.frameCommand != nullptr) (this->*row.frameCommand)();
   UpdateCommandUI();
 }
 
-void CMainFrame::OnFileOpen() { noxa::OnFileOpen(state_, ui_); }
-void CMainFrame::OnSaveOneTga() { noxa::OnSaveOneTga(state_, ui_); }
-void CMainFrame::OnSaveAllTga() { noxa::OnSaveAllTga(state_, ui_); }
-void CMainFrame::OnGotoFrame() { noxa::OnGotoFrame(state_, ui_); }
-void CMainFrame::OnNextFrame() { noxa::OnNextFrame(state_, ui_); }
-void CMainFrame::OnPrevFrame() { noxa::OnPrevFrame(state_, ui_); }
-void CMainFrame::OnDDrawInfo() { noxa::OnDDrawInfo(state_, ui_); }
-void CMainFrame::OnFileInfo() { noxa::OnFileInfo(state_, ui_); }
-void CMainFrame::OnFrameInfo() { noxa::OnFrameInfo(state_, ui_); }
-void CMainFrame::OnAppAbout() { emit aboutRequested(); }
 void CMainFrame::OnAppExit() { close(); }
 
 void CMainFrame::OnViewToolbar() {

@@ -65,17 +65,7 @@ class CMainFrame : public QMainWindow {
   // Brings the check marks in line with what is shown.
   void UpdateCommandUI();
 
-  // Handlers of the command table.
-  void OnFileOpen();
-  void OnSaveOneTga();
-  void OnSaveAllTga();
-  void OnGotoFrame();
-  void OnNextFrame();
-  void OnPrevFrame();
-  void OnDDrawInfo();
-  void OnFileInfo();
-  void OnFrameInfo();
-  void OnAppAbout();
+  // The command table's handlers that act on the window itself.
   void OnAppExit();
   void OnViewToolbar();
   void OnViewStatusBar();
@@ -83,7 +73,7 @@ class CMainFrame : public QMainWindow {
   bool IsStatusBarShown() const;
 
  signals:
-  // Commands the application handles.
+  // Commands the application handles; About is a command of the table.
   void aboutRequested();
   void recentFileChosen(int index);
 

@@ -19,7 +19,9 @@
 #include "app/main_frame.h"
 #include "app/nox_view.h"
 #include "app/status_panes.h"
+#include "export/tga_export.h"
 #include "support/fakes.h"
+#include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -49,33 +51,38 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
 };
 
 struct ExpectedCommand {
-  int id;
-  const char* prompt;
-  const char* tooltip;  // null: none
-  CommandHandler handler;
+  int id = 0;
+  const char* prompt = "";
+  const char* tooltip = nullptr;  // null: none
+  ViewerCommand viewerCommand = nullptr;
+  FrameCommand frameCommand = nullptr;
 };
 
 const std::vector<ExpectedCommand> kExpectedCommands = {
-    {32776, "Open files.", nullptr, &CMainFrame::OnFileOpen},
-    {32772, "Save one TGA file.", nullptr, &CMainFrame::OnSaveOneTga},
-    {32773, "Save all file as TGA.", nullptr, &CMainFrame::OnSaveAllTga},
-    {57616, "Open this document", nullptr, nullptr},
-    {57665, "Quit the application; prompts to save documents", "Exit", &CMainFrame::OnAppExit},
-    {59392, "Show or hide the toolbar", "Toggle ToolBar", &CMainFrame::OnViewToolbar},
-    {59393, "Show or hide the status bar", "Toggle StatusBar", &CMainFrame::OnViewStatusBar},
-    {32783, "Go to some frame.", nullptr, &CMainFrame::OnGotoFrame},
-    {32774, "Show next frame.", nullptr, &CMainFrame::OnNextFrame},
-    {32775, "Show previous frame.", nullptr, &CMainFrame::OnPrevFrame},
-    {32777, "Show DDraw information.", nullptr, &CMainFrame::OnDDrawInfo},
-    {32779, "Show file information.", nullptr, &CMainFrame::OnFileInfo},
-    {32784, "Show information about curent frame.", nullptr, &CMainFrame::OnFrameInfo},
-    {57664, "Display program information, version number and copyright", "About",
-     &CMainFrame::OnAppAbout},
-    {57634, "Copy the selection and put it on the Clipboard", nullptr, nullptr},
-    {57680, "Switch to the next window pane", nullptr, nullptr},
-    {57681, "Switch back to the previous window pane", nullptr, nullptr},
-    {32781, "", nullptr, nullptr},
-    {32782, "", nullptr, nullptr},
+    {.id = 32776, .prompt = "Open files.", .viewerCommand = noxa::OnFileOpen},
+    {.id = 32772, .prompt = "Save one TGA file.", .viewerCommand = noxa::OnSaveOneTga},
+    {.id = 32773, .prompt = "Save all file as TGA.", .viewerCommand = noxa::OnSaveAllTga},
+    {.id = 57616, .prompt = "Open this document"},
+    {.id = 57665, .prompt = "Quit the application; prompts to save documents", .tooltip = "Exit",
+     .frameCommand = &CMainFrame::OnAppExit},
+    {.id = 59392, .prompt = "Show or hide the toolbar", .tooltip = "Toggle ToolBar",
+     .frameCommand = &CMainFrame::OnViewToolbar},
+    {.id = 59393, .prompt = "Show or hide the status bar", .tooltip = "Toggle StatusBar",
+     .frameCommand = &CMainFrame::OnViewStatusBar},
+    {.id = 32783, .prompt = "Go to some frame.", .viewerCommand = noxa::OnGotoFrame},
+    {.id = 32774, .prompt = "Show next frame.", .viewerCommand = noxa::OnNextFrame},
+    {.id = 32775, .prompt = "Show previous frame.", .viewerCommand = noxa::OnPrevFrame},
+    {.id = 32777, .prompt = "Show DDraw information.", .viewerCommand = noxa::OnDDrawInfo},
+    {.id = 32779, .prompt = "Show file information.", .viewerCommand = noxa::OnFileInfo},
+    {.id = 32784, .prompt = "Show information about curent frame.",
+     .viewerCommand = noxa::OnFrameInfo},
+    {.id = 57664, .prompt = "Display program information, version number and copyright",
+     .tooltip = "About", .frameCommand = &CMainFrame::aboutRequested},
+    {.id = 57634, .prompt = "Copy the selection and put it on the Clipboard"},
+    {.id = 57680, .prompt = "Switch to the next window pane"},
+    {.id = 57681, .prompt = "Switch back to the previous window pane"},
+    {.id = 32781},
+    {.id = 32782},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -133,7 +140,8 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
     SCOPED_TRACE(want.id);
     const CommandRow* row = FindCommand(want.id);
     ASSERT_NE(row, nullptr);
-    EXPECT_TRUE(row->handler == want.handler);
+    EXPECT_TRUE(row->viewerCommand == want.viewerCommand);
+    EXPECT_TRUE(row->frameCommand == want.frameCommand);
     QAction* action = frame.CommandAction(want.id);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->statusTip(), QString::fromLatin1(want.prompt));
@@ -141,7 +149,7 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
       EXPECT_EQ(action->toolTip(), QString::fromLatin1(want.tooltip));
     }
     // With no file open every program command is available; nothing handles the rest.
-    EXPECT_EQ(action->isEnabled(), want.handler != nullptr);
+    EXPECT_EQ(action->isEnabled(), want.viewerCommand != nullptr || want.frameCommand != nullptr);
   }
   EXPECT_EQ(CommandTable().size(), kExpectedCommands.size());
 }

@@ -15,6 +15,7 @@
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "tool/frame_selection.h"
+#include "tool/subcommand_table.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
@@ -206,6 +207,30 @@ TEST(Noxatool, UsageErrorsExitWithTwo) {
     EXPECT_EQ(RunTool(arguments).exitCode, 2) << arguments.join(' ').toStdString();
   }
   EXPECT_EQ(RunTool({"export", "--help"}).exitCode, 0);
+}
+
+// The usage text and the dispatch come from the one table: each row has its
+// line, lined up with the others, and its name reaches its own options.
+TEST(Noxatool, EverySubcommandOfTheTableIsListedAndReached) {
+  const ToolRun help = RunTool({"--help"});
+  ASSERT_EQ(help.exitCode, 0);
+  const QStringList lines = help.out.split('\n');
+  qsizetype summaryColumn = -1;
+  for (const tool::Subcommand& command : tool::Subcommands()) {
+    const QString name = QString::fromLatin1(command.name);
+    SCOPED_TRACE(command.name);
+    const QString start = "  " + name + ' ' + QString::fromLatin1(command.arguments) + ' ';
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const QString& l) { return l.startsWith(start); });
+    ASSERT_NE(line, lines.end()) << help.out.toStdString();
+    EXPECT_TRUE(line->endsWith(QString::fromLatin1(command.summary)));
+    const qsizetype column = line->indexOf(QString::fromLatin1(command.summary));
+    if (summaryColumn < 0) summaryColumn = column;
+    EXPECT_EQ(column, summaryColumn);
+    const ToolRun own = RunTool({name, "--help"});
+    EXPECT_EQ(own.exitCode, 0);
+    EXPECT_TRUE(own.out.contains("noxatool " + name)) << own.out.toStdString();
+  }
 }
 
 // Export, then pack the exported pictures, then export again: the same bytes.
