@@ -4,9 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAction>
-
-#include "app/command_table.h"
 #include "app/nox_view.h"
 #include "bench/qt/shown_viewer.h"
 
@@ -28,9 +25,7 @@ ShownViewer* Viewer() {
 
 void BM_NextFrame(benchmark::State& run) {
   if (!Viewer()) return run.SkipWithError("the frame set did not open");
-  // The command as the menu, the key and the button send it.
-  QAction* next = Viewer()->Frame().CommandAction(shell::kIdNextFrame);
-  for (auto _ : run) next->trigger();
+  for (auto _ : run) Viewer()->Next();
   run.SetItemsProcessed(run.iterations());
 }
 

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   if (!viewer.OpenFrameSet()) return 1;
   const long shown = StatusKiB("VmHWM");
   // Steps replace the pixel buffer and the image surface: nothing may pile up.
-  for (int i = 0; i < 20; ++i) viewer.Frame().OnNextFrame();
+  for (int i = 0; i < 20; ++i) viewer.Next();
   const long stepped = StatusKiB("VmHWM");
 
   const noxa::ViewerState& state = viewer.State();

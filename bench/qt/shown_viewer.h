@@ -4,6 +4,7 @@
 // the Qt benchmarks and the peak memory measurement start. Only the open
 // dialog is answered without being shown.
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <optional>
@@ -48,11 +49,14 @@ class ShownViewer {
   // Opens the file written last through the Open command; true when its
   // frame 0 is on show.
   bool OpenFrameSet() {
-    frame_.OnFileOpen();
+    frame_.CommandAction(shell::kIdFileOpen)->trigger();
     Settle();
     return state_.fileOpen == 1 && state_.numFrames == count_ && state_.imageSurface != nullptr &&
            state_.width == width_ && state_.height == height_;
   }
+
+  // Next, as the menu, the key and the button send it.
+  void Next() { frame_.CommandAction(shell::kIdNextFrame)->trigger(); }
 
   static void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();

@@ -14,13 +14,13 @@ namespace noxa::shell {
 namespace {
 
 TEST(CommandTable, IdsSlotsAndKeysAreEachUsedOnce) {
-  std::set<int> ids, slots;
+  std::set<int> ids, toolbarSlots;
   std::set<QString> keys;
   for (const CommandRow& row : CommandTable()) {
     SCOPED_TRACE(row.id);
     EXPECT_TRUE(ids.insert(row.id).second);
     if (row.toolbarSlot != 0) {
-      EXPECT_TRUE(slots.insert(row.toolbarSlot).second);
+      EXPECT_TRUE(toolbarSlots.insert(row.toolbarSlot).second);
       EXPECT_GE(row.toolbarSlot, 1);
       EXPECT_LE(row.toolbarSlot, kToolbarImageCount);
     }
@@ -31,7 +31,7 @@ TEST(CommandTable, IdsSlotsAndKeysAreEachUsedOnce) {
     }
   }
   // Every toolbar image has its button.
-  EXPECT_EQ(int(slots.size()), kToolbarImageCount);
+  EXPECT_EQ(int(toolbarSlots.size()), kToolbarImageCount);
 }
 
 TEST(CommandTable, RowsAreWholeForWhereTheyAreShown) {

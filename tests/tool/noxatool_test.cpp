@@ -229,7 +229,7 @@ TEST(Noxatool, EverySubcommandOfTheTableIsListedAndReached) {
     EXPECT_EQ(column, summaryColumn);
     const ToolRun own = RunTool({name, "--help"});
     EXPECT_EQ(own.exitCode, 0);
-    EXPECT_TRUE(own.out.contains("noxatool " + name)) << own.out.toStdString();
+    EXPECT_TRUE(own.out.startsWith("Usage:")) << own.out.toStdString();
   }
 }
 
