@@ -65,7 +65,8 @@ OpenCase& Case(Container container, int side) {
 void BM_Open(benchmark::State& run) {
   OpenCase& c = Case(Container(run.range(0)), int(run.range(1)));
   for (auto _ : run) c.Open();
-  if (c.state.numFrames != kFrames || c.state.frameTable.size() != std::size_t(kFrames) || !c.ui.Messages().empty()) {
+  const FrameSet& frames = c.state.frames;
+  if (frames.numFrames != kFrames || frames.frameTable.size() != std::size_t(kFrames) || !c.ui.Messages().empty()) {
     run.SkipWithError("the file did not open as a frame set of 32767 frames");
   }
   run.SetBytesProcessed(run.iterations() * c.bytes);

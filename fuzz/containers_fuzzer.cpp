@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "viewer/decoders.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 #include "viewer/pixel_buffer.h"
 
 namespace {

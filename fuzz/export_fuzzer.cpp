@@ -10,7 +10,7 @@
 
 #include "export/frame_export.h"
 #include "export/output_file.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 #include "viewer/pixel_buffer.h"
 #include "viewer/viewer_state.h"
 
@@ -39,15 +39,15 @@ class SilentUserInterface : public noxa::UserInterface {
 void OpenBytes(noxa::ViewerState& state, const std::uint8_t* data, std::size_t size) {
   state.file = noxa::FileStream::FromBytes(std::vector<std::uint8_t>(data, data + size));
   noxa::FrameSet set = noxa::ReadFrameSet(*state.file);
-  state.fileOpen = set.format != noxa::ImageFormat::None;
-  state.multiFrame = set.format == noxa::ImageFormat::Tgp || set.format == noxa::ImageFormat::Taf;
-  state.video = set.video;
-  state.numFrames = set.frameCount;
-  state.frameTable = std::move(set.frames);
-  state.palette = set.palette;
-  state.width = set.tbfHeader.width;
-  state.height = set.tbfHeader.height;
-  state.compressed = set.tbfHeader.pakFlag != 0;
+  state.fileOpen = set.container != noxa::ImageFormat::None;
+  state.multiFrame = set.container == noxa::ImageFormat::Tgp || set.container == noxa::ImageFormat::Taf;
+  state.frames.video = set.video;
+  state.frames.numFrames = set.numFrames;
+  state.frames.frameTable = std::move(set.frameTable);
+  state.frames.palette = set.palette;
+  state.width = set.picture.width;
+  state.height = set.picture.height;
+  state.compressed = set.picture.pakFlag != 0;
 }
 
 // What Save all hands the export core for row `index`, and what Save one
@@ -56,8 +56,8 @@ std::vector<noxa::FrameSource> FramesToExport(const noxa::ViewerState& state) {
   if (!state.fileOpen) return {};
   if (!state.multiFrame) return {{state.width, state.height, state.compressed, noxa::kFrameHeaderSize}};
   std::vector<noxa::FrameSource> frames;
-  for (int i = 0; i < state.numFrames && std::size_t(i) < state.frameTable.size(); ++i) {
-    const noxa::FrameEntry& row = state.frameTable[std::size_t(i)];
+  for (int i = 0; i < state.frames.numFrames && std::size_t(i) < state.frames.frameTable.size(); ++i) {
+    const noxa::FrameEntry& row = state.frames.frameTable[std::size_t(i)];
     frames.push_back({row.width, row.height, row.pakFlag != 0 ? 1 : 0, row.dataOffset});
   }
   return frames;

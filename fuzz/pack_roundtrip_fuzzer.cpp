@@ -24,7 +24,7 @@
 #include "export/container_writer.h"
 #include "export/run_length_encoder.h"
 #include "viewer/decoders.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 #include "viewer/pixel_format.h"
 
 namespace {
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto file = noxa::FileStream::FromBytes(Write(kind, encoded));
   const noxa::FrameSet set = noxa::ReadFrameSet(*file);
-  Require(set.format == (kind == Kind::Tbf ? noxa::ImageFormat::Tbf
+  Require(set.container == (kind == Kind::Tbf ? noxa::ImageFormat::Tbf
                          : kind == Kind::Tgp ? noxa::ImageFormat::Tgp
                                              : noxa::ImageFormat::Taf),
           "the file is read as another container");

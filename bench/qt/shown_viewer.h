@@ -51,7 +51,7 @@ class ShownViewer {
   bool OpenFrameSet() {
     frame_.CommandAction(shell::kIdFileOpen)->trigger();
     Settle();
-    return state_.fileOpen == 1 && state_.numFrames == count_ && state_.imageSurface != nullptr &&
+    return state_.fileOpen == 1 && state_.frames.numFrames == count_ && state_.imageSurface != nullptr &&
            state_.width == width_ && state_.height == height_;
   }
 

@@ -37,7 +37,7 @@ void DrawShadowedText(ViewCanvas& canvas, std::string_view text, Point place, Rg
 // Go to frame dialog stored at the top of the range cannot overflow.
 void FormatStatusLine(const ViewerState& state, char (&text)[256]) {
   std::snprintf(text, sizeof text, "Num:%lld / %d X:%d Y:%d", static_cast<long long>(state.currentFrame) + 1,
-                state.numFrames, state.width, state.height);
+                state.frames.numFrames, state.width, state.height);
 }
 
 void BlitPicture(ViewerState& state, ViewCanvas& canvas) {

@@ -8,7 +8,7 @@
 namespace noxa {
 
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame) {
-  const PixelBuffer pixels = DecodeFrameAt24(*state.file, state.video, state.palette, frame);
+  const PixelBuffer pixels = DecodeFrameAt24(*state.file, state.frames.video, state.frames.palette, frame);
   if (!pixels) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);
     out.Close();

@@ -13,7 +13,7 @@ namespace {
 
 // An Open that stopped part-way can leave a count the table does not hold.
 bool TableHoldsEveryFrame(const ViewerState& state) {
-  return state.numFrames <= 0 || std::size_t(state.numFrames) <= state.frameTable.size();
+  return state.frames.numFrames <= 0 || std::size_t(state.frames.numFrames) <= state.frames.frameTable.size();
 }
 
 // The list is written as the frames are tried, each name before its frame,
@@ -25,12 +25,12 @@ void ExportFrameSet(ViewerState& state, UserInterface& ui, const std::string& li
   std::filesystem::create_directory(folder, ignored);
 
   OutputFile list(listPath);
-  if (CheckCreated(list, ui)) list.Write(FrameListHeader(state.filePath, state.numFrames));
-  for (int i = 0; i < state.numFrames; ++i) {
+  if (CheckCreated(list, ui)) list.Write(FrameListHeader(state.filePath, state.frames.numFrames));
+  for (int i = 0; i < state.frames.numFrames; ++i) {
     list.Write(FrameListLine(state.fileName, i));
     OutputFile out(FramePath(folder, i).string());
     if (!CheckCreated(out, ui)) continue;
-    const FrameEntry& row = state.frameTable[std::size_t(i)];
+    const FrameEntry& row = state.frames.frameTable[std::size_t(i)];
     state.compressed = row.pakFlag != 0 ? 1 : 0;
     ExportFrame(state, ui, out, {row.width, row.height, state.compressed, row.dataOffset});
   }

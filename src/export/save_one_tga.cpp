@@ -17,7 +17,7 @@ namespace {
 std::optional<FrameSource> FrameOnShow(const ViewerState& state) {
   if (!state.multiFrame) return FrameSource{state.width, state.height, state.compressed, kFrameHeaderSize};
   if (!HasFrameRow(state, state.currentFrame)) return std::nullopt;
-  const FrameEntry& row = state.frameTable[std::size_t(state.currentFrame)];
+  const FrameEntry& row = state.frames.frameTable[std::size_t(state.currentFrame)];
   return FrameSource{state.width, state.height, row.pakFlag != 0 ? 1 : 0, row.dataOffset};
 }
 

@@ -52,7 +52,7 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
 ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, std::atomic<int>& framesDone) {
   ExportResult result;
   ContainerInfo info = InspectContainer(input.path.string());
-  if (!info.file || info.set.format == ImageFormat::None) {
+  if (!info.file || info.set.container == ImageFormat::None) {
     result.errors.push_back(info.problems.front());
     return result;
   }

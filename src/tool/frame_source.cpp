@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tool/problem_text.h"
 #include "viewer/pixel_buffer.h"
 
 namespace noxa::tool {
@@ -13,29 +14,10 @@ std::string Format(const char* format, long long a, long long b = 0) {
   return text;
 }
 
-void CheckCount(ContainerInfo& info) {
+void CheckVideo(ContainerInfo& info) {
   const FrameSet& set = info.set;
-  if (set.frameCount < 0) {
-    info.problems.push_back(Format("frame count %lld is negative", set.frameCount));
-  } else if (set.format == ImageFormat::Tgp && 8 + 4 * std::int64_t(set.frameCount) > set.fileLength) {
-    info.problems.push_back(Format("frame count %lld needs an offset table of %lld bytes, more than the file holds",
-                                   set.frameCount, 4 * std::int64_t(set.frameCount)));
-  }
-  if (set.format == ImageFormat::Taf && set.video != kVideo16 && set.video != kVideo8) {
+  if (set.container == ImageFormat::Taf && set.video != kVideo16 && set.video != kVideo8) {
     info.problems.push_back(Format("VIDEO %lld has no decoder: its frames show black", set.video));
-  }
-}
-
-// Where the reader found the frame: a TGP frame's header, or the TAF record
-// that the chain leads to next.
-void CheckRecord(const FrameSet& set, std::size_t index, FrameInfo& frame) {
-  const std::int64_t offset = frame.entry.recordOffset;
-  if (set.format == ImageFormat::Tgp && (offset < 0 || offset + kFrameHeaderSize > set.fileLength)) {
-    frame.problems.push_back(Format("frame header offset %lld is past the end of the file", offset));
-  }
-  const bool chainGoesOn = index + 1 < set.frames.size();
-  if (set.format == ImageFormat::Taf && chainGoesOn && (offset < 0 || offset + 14 > set.fileLength)) {
-    frame.problems.push_back(Format("the next record's offset %lld is past the end of the file", offset));
   }
 }
 
@@ -68,7 +50,7 @@ FrameInfo InspectFrame(FileStream& file, const FrameEntry& entry, int video, std
 }  // namespace
 
 bool ContainerInfo::Damaged() const {
-  if (!file || set.format == ImageFormat::None || !problems.empty()) return true;
+  if (!file || set.container == ImageFormat::None || !problems.empty()) return true;
   for (const FrameInfo& frame : frames) {
     if (!frame.problems.empty()) return true;
   }
@@ -94,17 +76,22 @@ ContainerInfo InspectContainer(const std::string& path) {
     return info;
   }
   info.set = ReadFrameSet(*info.file);
-  if (info.set.format == ImageFormat::None) {
+  if (info.set.container == ImageFormat::None) {
     info.problems.push_back("not a TBF, TGP or TAF file (unknown signature)");
     return info;
   }
-  CheckCount(info);
-  std::vector<FrameEntry> rows;
-  for (int i = 0; i < FrameCountOf(info.set); ++i) rows.push_back(FrameOf(info.set, i));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    FrameInfo frame = InspectFrame(*info.file, rows[i], info.set.video, info.set.fileLength);
-    CheckRecord(info.set, i, frame);
+  for (const ReadProblem& problem : info.set.problems) {
+    if (problem.frame < 0) info.problems.push_back(ProblemText(problem));
+  }
+  CheckVideo(info);
+  for (int i = 0; i < FrameCountOf(info.set); ++i) {
+    FrameInfo frame = InspectFrame(*info.file, FrameOf(info.set, i), info.set.video, info.set.fileLength);
     info.frames.push_back(std::move(frame));
+  }
+  for (const ReadProblem& problem : info.set.problems) {
+    if (problem.frame >= 0 && std::size_t(problem.frame) < info.frames.size()) {
+      info.frames[std::size_t(problem.frame)].problems.push_back(ProblemText(problem));
+    }
   }
   return info;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "viewer/file_stream.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 #include "viewer/stream_walk.h"
 
 namespace noxa::tool {

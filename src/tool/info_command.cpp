@@ -21,12 +21,12 @@ QJsonArray ProblemsJson(const std::vector<std::string>& problems) {
 
 QJsonObject ContainerJson(const ContainerInfo& info) {
   QJsonObject object{{"file", QString::fromStdString(info.path)},
-                     {"container", FormatName(info.set.format)},
+                     {"container", FormatName(info.set.container)},
                      {"problems", ProblemsJson(info.problems)},
                      {"damaged", info.Damaged()}};
-  if (info.set.format == ImageFormat::None) return object;
+  if (info.set.container == ImageFormat::None) return object;
   object["video"] = info.set.video;
-  object["frameCount"] = info.set.format == ImageFormat::Tbf ? 1 : info.set.frameCount;
+  object["frameCount"] = info.set.container == ImageFormat::Tbf ? 1 : info.set.numFrames;
   QJsonArray frames;
   for (std::size_t i = 0; i < info.frames.size(); ++i) {
     const FrameInfo& f = info.frames[i];
@@ -44,11 +44,11 @@ QJsonObject ContainerJson(const ContainerInfo& info) {
 
 void PrintText(const ContainerInfo& info) {
   const char* path = info.path.c_str();
-  if (info.set.format == ImageFormat::None) {
+  if (info.set.container == ImageFormat::None) {
     std::printf("%s: %s\n", path, info.problems.empty() ? "unknown" : info.problems.front().c_str());
     return;
   }
-  std::printf("%s: %s, VIDEO %d, %d frame%s\n", path, FormatName(info.set.format), info.set.video,
+  std::printf("%s: %s, VIDEO %d, %d frame%s\n", path, FormatName(info.set.container), info.set.video,
               int(info.frames.size()), info.frames.size() == 1 ? "" : "s");
   for (const std::string& p : info.problems) std::printf("  problem: %s\n", p.c_str());
   for (std::size_t i = 0; i < info.frames.size(); ++i) {

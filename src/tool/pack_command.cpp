@@ -10,6 +10,7 @@
 #include "tool/commands.h"
 #include "tool/picture_input.h"
 #include "viewer/file_stream.h"
+#include "viewer/frame_set.h"
 
 namespace noxa::tool {
 namespace {

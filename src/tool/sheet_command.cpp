@@ -85,7 +85,7 @@ int RunSheet(const QStringList& arguments) {
 
   const QString file = parser.positionalArguments().front();
   ContainerInfo info = InspectContainer(file.toStdString());
-  if (!info.file || info.set.format == ImageFormat::None) {
+  if (!info.file || info.set.container == ImageFormat::None) {
     ReportError(file, QString::fromStdString(info.problems.front()));
     return kExitSomeFailed;
   }

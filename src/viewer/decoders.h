@@ -15,7 +15,7 @@
 #include <span>
 
 #include "viewer/file_stream.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 
 namespace noxa {
 

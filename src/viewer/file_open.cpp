@@ -1,12 +1,14 @@
-// The Open command: the open dialog, then the reading of a TBF, TGP or TAF
-// file interleaved with its allocations and messages. The order of the steps
-// is what a paint during any of the messages sees, so it is kept as it is:
+// The Open command: the open dialog, then the file read whole into a model of
+// its own, which changes nothing on show; then the model's fields are taken
+// over, interleaved with the allocations and messages. The order of those
+// steps is what a paint during any of the messages sees, so it is kept as it is:
 // the TBF open allocates its pixel buffer while the previous picture is still
 // on show; the TGP and TAF opens drop the previous picture before their first
 // allocation.
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
 #include "display/surface_operations.h"
 #include "viewer/decoders.h"
@@ -31,16 +33,48 @@ FileDialogRequest OpenDialogRequest() {
   return request;
 }
 
-void ShowFrameTableFailure(UserInterface& ui) { ui.MessageBox("Error!Can`t Creat block buffer!", "Error Open!"); }
+// A refused frame table leaves none: the previous file's rows must not be
+// read as this file's frames.
+bool TakeFrameTable(ViewerState& state, FrameSet& read, UserInterface& ui) {
+  if (read.tableStatus == FrameTableStatus::Built) {
+    state.frames.frameTable = std::move(read.frameTable);
+    return true;
+  }
+  state.frames.frameTable = {};
+  if (read.tableStatus == FrameTableStatus::NoOffsetTable) {
+    ui.MessageBox("Error! Can`t create adress buffer!", "TGP Error!");
+  } else {
+    ui.MessageBox("Error!Can`t Creat block buffer!", "Error Open!");
+  }
+  return false;
+}
 
-void OpenTbf(ViewerState& state, UserInterface& ui) {
+// What the reader found about the file as a whole, taken over by every
+// recognised file; the frame table and palette are taken in their own steps.
+void TakeFileFacts(ViewerState& state, const FrameSet& read) {
+  state.frames.container = read.container;
+  state.frames.fileLength = read.fileLength;
+  state.frames.picture = read.picture;
+  state.frames.tableStatus = read.tableStatus;
+  state.frames.problems = read.problems;
+}
+
+// Only the bytes the file held: a palette cut short keeps the rest of the
+// previous one, as reading it in place would.
+void TakePalette(ViewerState& state, const FrameSet& read) {
+  std::copy(read.palette.begin(), read.palette.begin() + std::ptrdiff_t(read.paletteBytes),
+            state.frames.palette.begin());
+  state.frames.paletteBytes = read.paletteBytes;
+}
+
+void OpenTbf(ViewerState& state, const FrameSet& read, UserInterface& ui) {
   state.multiFrame = 0;
   state.fileOpen = 1;
-  state.video = kVideo16;
-  state.numFrames = 0;
+  TakeFileFacts(state, read);
+  state.frames.video = kVideo16;
+  state.frames.numFrames = 0;
   state.currentFrame = 0;
-  // Leaves the file at the first byte of the pixel stream.
-  const FrameHeader header = ReadFrameHeader(*state.file, 0);
+  const FrameHeader& header = read.picture;
   state.fileInfoText = FormatText("Name:%s Ext:%s\nX=%d Y=%d pFlag:%d\n", state.fileName.c_str(),
                                   state.fileExt.c_str(), header.width, header.height, header.pakFlag);
   state.width = header.width;
@@ -54,52 +88,36 @@ void OpenTbf(ViewerState& state, UserInterface& ui) {
   }
   ReleaseImageSurface(state);
   if (!CreateImageSurface(state, ui)) return;
-  DecodePicture(state, true);  // the header left the file at the pixel stream
+  DecodePicture(state, state.file->Seek(kFrameHeaderSize));
   UploadPicture(state, ui);
   ui.RequestRepaint();
 }
 
-void OpenTgp(ViewerState& state, UserInterface& ui) {
+void OpenTgp(ViewerState& state, FrameSet& read, UserInterface& ui) {
   ForgetPicture(state);
-  const TgpHeader header = ReadTgpHeader(*state.file);
-  state.numFrames = header.frameCount;
+  TakeFileFacts(state, read);
+  state.frames.numFrames = read.numFrames;
   state.multiFrame = 1;
   state.fileOpen = 1;
   state.fileInfoText = FormatText("Name:%s Ext:%s\nNum frames:%d\n", state.fileName.c_str(),
-                                  state.fileExt.c_str(), state.numFrames);
-  std::vector<std::int32_t> offsets;
-  if (!AllocateOffsetTable(state.numFrames, offsets)) {
-    // The previous file's rows must not be read as this file's frames.
-    state.frameTable = {};
-    ui.MessageBox("Error! Can`t create adress buffer!", "TGP Error!");
-    return;
-  }
-  ReadTgpOffsetTable(*state.file, header.fileLength, offsets);
-  if (!AllocateFrameTable(state.numFrames, state.frameTable)) {
-    ShowFrameTableFailure(ui);
-    return;
-  }
-  state.video = kVideo16;
-  FillTgpFrameTable(*state.file, offsets, state.frameTable);
+                                  state.fileExt.c_str(), state.frames.numFrames);
+  if (!TakeFrameTable(state, read, ui)) return;
+  state.frames.video = kVideo16;
   state.currentFrame = 0;
   LoadFrameRow(state, ui, AfterSetupFailure::End);
 }
 
-void OpenTaf(ViewerState& state, UserInterface& ui) {
+void OpenTaf(ViewerState& state, FrameSet& read, UserInterface& ui) {
   ForgetPicture(state);
   state.multiFrame = 1;
   state.fileOpen = 1;
-  const TafHeader header = ReadTafHeader(*state.file);
-  state.video = header.video;
-  state.numFrames = header.frameCount;
+  TakeFileFacts(state, read);
+  state.frames.video = read.video;
+  state.frames.numFrames = read.numFrames;
   state.fileInfoText = FormatText("Name:%s Ext:%s\nVIDEO:%d\nNum frames:%d\n", state.fileName.c_str(),
-                                  state.fileExt.c_str(), state.video, state.numFrames);
-  if (state.video != kVideo16) ReadTafPalette(*state.file, state.palette);
-  if (!AllocateFrameTable(state.numFrames, state.frameTable)) {
-    ShowFrameTableFailure(ui);
-    return;
-  }
-  FillTafFrameTable(*state.file, state.frameTable);
+                                  state.fileExt.c_str(), state.frames.video, state.frames.numFrames);
+  if (state.frames.video != kVideo16) TakePalette(state, read);
+  if (!TakeFrameTable(state, read, ui)) return;
   state.currentFrame = 0;
   LoadFrameRow(state, ui, AfterSetupFailure::End);
 }
@@ -129,10 +147,12 @@ void OnFileOpen(ViewerState& state, UserInterface& ui) {
     ui.MessageBox(FormatText("Error!Can`t open file:%s", state.fileName.c_str()), "Opening File!");
     return;
   }
-  switch (RecognizeFormat(*state.file)) {
-    case ImageFormat::Tbf: return OpenTbf(state, ui);
-    case ImageFormat::Tgp: return OpenTgp(state, ui);
-    case ImageFormat::Taf: return OpenTaf(state, ui);
+  // Read whole before anything changes, then taken over step by step.
+  FrameSet read = ReadFrameSet(*state.file);
+  switch (read.container) {
+    case ImageFormat::Tbf: return OpenTbf(state, read, ui);
+    case ImageFormat::Tgp: return OpenTgp(state, read, ui);
+    case ImageFormat::Taf: return OpenTaf(state, read, ui);
     case ImageFormat::None: return;  // kept open, shown as nothing, said nothing
   }
 }

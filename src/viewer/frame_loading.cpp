@@ -25,7 +25,7 @@ std::span<std::uint8_t> PixelSpan(ViewerState& state) {
 }  // namespace
 
 bool HasFrameRow(const ViewerState& state, int frame) {
-  return frame >= 0 && frame < state.numFrames && std::size_t(frame) < state.frameTable.size();
+  return frame >= 0 && frame < state.frames.numFrames && std::size_t(frame) < state.frames.frameTable.size();
 }
 
 void ReleaseImageSurface(ViewerState& state) { state.imageSurface.reset(); }
@@ -65,7 +65,7 @@ void DecodePicture(ViewerState& state, bool atStream) {
     std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
     return;
   }
-  DecodeByVideoIntoWhole(*state.file, state.video, state.palette, state.width, state.height, state.compressed,
+  DecodeByVideoIntoWhole(*state.file, state.frames.video, state.frames.palette, state.width, state.height, state.compressed,
                          int(state.bitsPerPixel), pixels);
 }
 
@@ -81,7 +81,7 @@ void LoadFrameRow(ViewerState& state, UserInterface& ui, AfterSetupFailure after
     ui.RequestRepaint();
     return;
   }
-  const FrameEntry row = state.frameTable[std::size_t(state.currentFrame)];
+  const FrameEntry row = state.frames.frameTable[std::size_t(state.currentFrame)];
   state.width = row.width;
   state.height = row.height;
   state.compressed = row.pakFlag != 0 ? 1 : 0;

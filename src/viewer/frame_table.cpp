@@ -105,12 +105,12 @@ void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offset
   }
 }
 
-void ReadTafPalette(FileStream& file, Palette& palette) {
+std::size_t ReadTafPalette(FileStream& file, Palette& palette) {
   file.Seek(kTafPaletteOffset);
-  // A short read leaves the entries it did not reach as they were.
   Palette bytes = palette;
   const std::size_t got = file.Read(bytes.data(), bytes.size());
   std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got), palette.begin());
+  return got;
 }
 
 void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table) {
@@ -124,53 +124,6 @@ void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table) {
     // being read from offset 0 again and again.
     if (got < bytes.size() || !file.Seek(row.recordOffset)) break;
   }
-}
-
-FrameSet ReadFrameSet(FileStream& file) {
-  FrameSet set;
-  set.format = RecognizeFormat(file);
-  set.fileLength = file.Size();
-  switch (set.format) {
-    case ImageFormat::None:
-      break;
-    case ImageFormat::Tbf:
-      set.video = kVideo16;
-      set.tbfHeader = ReadFrameHeader(file, 0);
-      break;
-    case ImageFormat::Tgp: {
-      const TgpHeader header = ReadTgpHeader(file);
-      set.video = kVideo16;
-      set.frameCount = header.frameCount;
-      std::vector<std::int32_t> offsets;
-      if (AllocateOffsetTable(set.frameCount, offsets) && AllocateFrameTable(set.frameCount, set.frames)) {
-        ReadTgpOffsetTable(file, header.fileLength, offsets);
-        FillTgpFrameTable(file, offsets, set.frames);
-      }
-      break;
-    }
-    case ImageFormat::Taf: {
-      const TafHeader header = ReadTafHeader(file);
-      set.video = header.video;
-      set.frameCount = header.frameCount;
-      if (set.video != kVideo16) ReadTafPalette(file, set.palette);
-      if (AllocateFrameTable(set.frameCount, set.frames)) FillTafFrameTable(file, set.frames);
-      break;
-    }
-  }
-  return set;
-}
-
-int FrameCountOf(const FrameSet& set) {
-  if (set.format == ImageFormat::Tbf) return 1;
-  return static_cast<int>(set.frames.size());
-}
-
-FrameEntry FrameOf(const FrameSet& set, int index) {
-  if (set.format == ImageFormat::Tbf) {
-    const FrameHeader& header = set.tbfHeader;
-    return {header.pakFlag, header.width, header.height, 0, static_cast<std::int32_t>(kFrameHeaderSize)};
-  }
-  return set.frames.at(std::size_t(index));
 }
 
 }  // namespace noxa

@@ -6,6 +6,7 @@
 // does not reach, or that would lie before the file's start, stay zero.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,30 +81,12 @@ void ReadTgpOffsetTable(FileStream& file, std::int64_t fileLength, std::vector<s
 void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offsets,
                        std::vector<FrameEntry>& table);
 
-void ReadTafPalette(FileStream& file, Palette& palette);
+// Reads the palette at offset 12; returns how many of its bytes the file
+// held. A short read leaves the entries it did not reach as they were.
+std::size_t ReadTafPalette(FileStream& file, Palette& palette);
 // Follows the record chain from offset 787, one record per row. A record
 // cut short by the file's end, or a next offset before the file's start,
 // ends the chain; the rows after it stay zero.
 void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table);
-
-// The whole of a container read in one go, for callers that need no
-// messages between the steps (the command-line tool, the fuzz targets).
-struct FrameSet {
-  ImageFormat format = ImageFormat::None;
-  int video = 0;
-  int frameCount = 0;          // as stored; may be 0 or negative
-  std::int64_t fileLength = 0;
-  FrameHeader tbfHeader;       // TBF only
-  std::vector<FrameEntry> frames;  // TGP and TAF; empty for a negative count
-  Palette palette{};           // TAF with VIDEO other than 16
-};
-FrameSet ReadFrameSet(FileStream& file);
-
-// How many frames a frame set offers: a TBF's one picture, or the rows of
-// the frame table.
-int FrameCountOf(const FrameSet& set);
-// Frame `index` (below FrameCountOf) as a row: a TBF's picture is the header
-// at 0 with its stream at 16.
-FrameEntry FrameOf(const FrameSet& set, int index);
 
 }  // namespace noxa

@@ -28,19 +28,19 @@ void LoadFrame(ViewerState& state, UserInterface& ui) { LoadFrameRow(state, ui, 
 void OnNextFrame(ViewerState& state, UserInterface& ui) {
   if (state.multiFrame == 0 || !HasFrameRow(state, state.currentFrame)) return;
   int next = state.currentFrame + 1;
-  if (next == state.numFrames) next = 0;
+  if (next == state.frames.numFrames) next = 0;
   ShowFrame(state, ui, next);
 }
 
 void OnPrevFrame(ViewerState& state, UserInterface& ui) {
   if (state.multiFrame == 0 || !HasFrameRow(state, state.currentFrame)) return;
   int previous = state.currentFrame - 1;
-  if (previous < 0) previous = state.numFrames - 1;
+  if (previous < 0) previous = state.frames.numFrames - 1;
   ShowFrame(state, ui, previous);
 }
 
 void OnGotoFrame(ViewerState& state, UserInterface& ui) {
-  const int chosen = ui.GotoFrameDialog(state.currentFrame, state.numFrames - 1);
+  const int chosen = ui.GotoFrameDialog(state.currentFrame, state.frames.numFrames - 1);
   if (state.multiFrame == 0) {
     // Nothing to load; the number is kept all the same.
     state.currentFrame = chosen;
@@ -54,11 +54,11 @@ void OnFileInfo(ViewerState& state, UserInterface& ui) { ui.MessageBox(state.fil
 void OnFrameInfo(ViewerState& state, UserInterface& ui) {
   std::string text = "Frame is empty or it is TBF file!";
   if (state.fileOpen == 1 && state.multiFrame == 1 && HasFrameRow(state, state.currentFrame)) {
-    const FrameEntry& row = state.frameTable[std::size_t(state.currentFrame)];
+    const FrameEntry& row = state.frames.frameTable[std::size_t(state.currentFrame)];
     text = FormatText(
         "-=========================-\nNum frames:%d\nCurrent frame:%d\npakFlag:%s\nX:%d\nY:%d\n"
         "-=========================-",
-        state.numFrames, state.currentFrame, row.pakFlag != 0 ? "compressed" : "none", state.width, state.height);
+        state.frames.numFrames, state.currentFrame, row.pakFlag != 0 ? "compressed" : "none", state.width, state.height);
   }
   ui.MessageBox(text, "Show frame information!");
 }

@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/display_driver.h"
 #include "display/surface.h"
 #include "viewer/file_stream.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 #include "viewer/pixel_buffer.h"
 
 namespace noxa {
@@ -23,8 +22,10 @@ struct ViewerState {
   std::unique_ptr<FileStream> file;
   int fileOpen = 0;    // 1 while a recognised file is shown
   int multiFrame = 0;  // 1 for a TGP or TAF file (the frame table is in use)
-  int video = 0;       // 16 for TBF and TGP, the header's value for TAF
-  int numFrames = 0;
+  // The open file's model: video, numFrames, frameTable and palette. Open
+  // takes a new file's fields over one by one, in the order its messages
+  // need; a TBF leaves frameTable and palette as they were, unused.
+  FrameSet frames;
   int currentFrame = 0;
   int width = 0;
   int height = 0;
@@ -33,8 +34,6 @@ struct ViewerState {
   // for a frame that was refused; the pixel buffer is then empty).
   int pixelBufferSize = 0;
   PixelBuffer pixelBuffer;  // the current frame at bitsPerPixel, or null
-  std::vector<FrameEntry> frameTable;
-  Palette palette{};
   std::string filePath;
   std::string fileName;
   std::string fileExt;

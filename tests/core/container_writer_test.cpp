@@ -29,14 +29,14 @@ TEST(ContainerWriter, FrameSetsReadBackAsWritten) {
     ASSERT_TRUE(bytes);
     auto file = FileStream::FromBytes(*bytes);
     const FrameSet set = ReadFrameSet(*file);
-    EXPECT_EQ(set.format, tgp ? ImageFormat::Tgp : ImageFormat::Taf);
-    ASSERT_EQ(set.frames.size(), frames.size());
+    EXPECT_EQ(set.container, tgp ? ImageFormat::Tgp : ImageFormat::Taf);
+    ASSERT_EQ(set.frameTable.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-      EXPECT_EQ(set.frames[i].width, frames[i].width);
-      EXPECT_EQ(set.frames[i].pakFlag, frames[i].pakFlag);
+      EXPECT_EQ(set.frameTable[i].width, frames[i].width);
+      EXPECT_EQ(set.frameTable[i].pakFlag, frames[i].pakFlag);
       const auto expected = DecodeAt16(*FileStream::FromBytes(frames[i].stream),
                                        {frames[i].pakFlag, frames[i].width, frames[i].height, 0, 0});
-      EXPECT_EQ(DecodeAt16(*file, set.frames[i]), expected);
+      EXPECT_EQ(DecodeAt16(*file, set.frameTable[i]), expected);
     }
   }
 }

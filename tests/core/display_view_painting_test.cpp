@@ -103,7 +103,7 @@ TEST(PaintView, AtStartDrawsOnlyTheStatusLine) {
 TEST(PaintView, OpenFrameIsBlittedOverTheBackgroundAtTheViewCorner) {
   PaintFixture paint;
   paint.ShowFrame(101, 200);
-  paint.state.numFrames = 12;
+  paint.state.frames.numFrames = 12;
   paint.state.currentFrame = 4;
 
   PaintView(paint.state, paint.canvas);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "viewer/frame_table.h"
+#include "viewer/frame_set.h"
 
 namespace noxa {
 namespace {
@@ -44,13 +44,13 @@ TEST(Signature, TheExtensionPlaysNoPart) {
   Bytes namedTgp = tgp;
   namedTgp[0] = 'T', namedTgp[1] = 'G', namedTgp[2] = 'P';
   auto notRecognised = FileStream::Open(folder.Write("hero.tgp", namedTgp));
-  EXPECT_EQ(ReadFrameSet(*notRecognised).format, ImageFormat::None);
+  EXPECT_EQ(ReadFrameSet(*notRecognised).container, ImageFormat::None);
 
   auto readAsTgp = FileStream::Open(folder.Write("hero.taf", tgp));
   const FrameSet set = ReadFrameSet(*readAsTgp);
-  EXPECT_EQ(set.format, ImageFormat::Tgp);
-  ASSERT_EQ(set.frames.size(), 1u);
-  EXPECT_EQ(set.frames[0].width, 2);
+  EXPECT_EQ(set.container, ImageFormat::Tgp);
+  ASSERT_EQ(set.frameTable.size(), 1u);
+  EXPECT_EQ(set.frameTable[0].width, 2);
 }
 
 TEST(Tbf, HeaderFieldsAreSignedAndTheStreamStartsAt16) {
@@ -68,9 +68,9 @@ TEST(Tbf, UnreadHeaderBytesChangeNothing) {
   Bytes a = test::MakeTbf(frame), b = a;
   for (std::size_t at : {4, 5, 8, 9, 10, 11}) a[at] = 0x00, b[at] = 0xFF;
   const FrameSet setA = ReadBytes(a), setB = ReadBytes(b);
-  EXPECT_EQ(setA.format, ImageFormat::Tbf);
+  EXPECT_EQ(setA.container, ImageFormat::Tbf);
   EXPECT_EQ(setA.video, kVideo16);
-  EXPECT_EQ(setA.frameCount, 0);
+  EXPECT_EQ(setA.numFrames, 0);
   EXPECT_EQ(FrameCountOf(setA), 1);
   EXPECT_EQ(FrameOf(setA, 0), (FrameEntry{0, 3, 2, 0, 16}));
   EXPECT_EQ(FrameOf(setB, 0), FrameOf(setA, 0));
@@ -84,13 +84,13 @@ TEST(Tgp, OffsetTableAtTheEndGivesEachFrameItsHeaderAndStream) {
   const std::int32_t frame1 = 8 + 16 + 4;
   ASSERT_EQ(bytes[bytes.size() - 8], frame1);
   const FrameSet set = ReadBytes(bytes);
-  EXPECT_EQ(set.format, ImageFormat::Tgp);
+  EXPECT_EQ(set.container, ImageFormat::Tgp);
   EXPECT_EQ(set.video, kVideo16);
-  EXPECT_EQ(set.frameCount, 3);
-  ASSERT_EQ(set.frames.size(), 3u);
-  EXPECT_EQ(set.frames[0], (FrameEntry{0, 2, 1, 8, 24}));
-  EXPECT_EQ(set.frames[1], (FrameEntry{5, 4, 3, frame1, frame1 + 16}));
-  EXPECT_EQ(set.frames[2], (FrameEntry{0, 1, 1, frame1 + 20, frame1 + 36}));
+  EXPECT_EQ(set.numFrames, 3);
+  ASSERT_EQ(set.frameTable.size(), 3u);
+  EXPECT_EQ(set.frameTable[0], (FrameEntry{0, 2, 1, 8, 24}));
+  EXPECT_EQ(set.frameTable[1], (FrameEntry{5, 4, 3, frame1, frame1 + 16}));
+  EXPECT_EQ(set.frameTable[2], (FrameEntry{0, 1, 1, frame1 + 20, frame1 + 36}));
 }
 
 TEST(Tgp, FrameCountsThatTheFileCannotBackStayWithinTheTable) {
@@ -101,13 +101,13 @@ TEST(Tgp, FrameCountsThatTheFileCannotBackStayWithinTheTable) {
   } cases[] = {{0, 0}, {-1, 0}, {0x8000 - 0x10000, 0}, {1, 1}, {1000, 1000}, {0x7FFF, 0x7FFF}};
   for (const Case& c : cases) {
     const FrameSet set = ReadBytes(test::MakeTgp(two, c.count));
-    EXPECT_EQ(set.frameCount, c.count);
-    ASSERT_EQ(set.frames.size(), c.rows) << "count " << c.count;
+    EXPECT_EQ(set.numFrames, c.count);
+    ASSERT_EQ(set.frameTable.size(), c.rows) << "count " << c.count;
   }
   // 1000 offsets need 4000 bytes before the end of a 70-byte file: the table
   // is not there, every offset reads as 0.
   const FrameSet set = ReadBytes(test::MakeTgp(two, 1000));
-  for (const FrameEntry& row : set.frames) {
+  for (const FrameEntry& row : set.frameTable) {
     EXPECT_EQ(row.recordOffset, 0);
     EXPECT_EQ(row.dataOffset, 16);
   }
@@ -120,10 +120,10 @@ TEST(Tgp, OffsetsOutsideTheFileGiveEmptyHeaders) {
   test::PokeLe32(bytes, table + 4, -16);      // before the start
   test::PokeLe32(bytes, table + 8, 0x7FFFFFF8);  // its stream offset wraps
   const FrameSet set = ReadBytes(bytes);
-  ASSERT_EQ(set.frames.size(), 3u);
-  EXPECT_EQ(set.frames[0], (FrameEntry{0, 0, 0, 100000, 100016}));
-  EXPECT_EQ(set.frames[1], (FrameEntry{0, 0, 0, -16, 0}));
-  EXPECT_EQ(set.frames[2], (FrameEntry{0, 0, 0, 0x7FFFFFF8, INT32_MIN + 8}));
+  ASSERT_EQ(set.frameTable.size(), 3u);
+  EXPECT_EQ(set.frameTable[0], (FrameEntry{0, 0, 0, 100000, 100016}));
+  EXPECT_EQ(set.frameTable[1], (FrameEntry{0, 0, 0, -16, 0}));
+  EXPECT_EQ(set.frameTable[2], (FrameEntry{0, 0, 0, 0x7FFFFFF8, INT32_MIN + 8}));
 }
 
 Palette CountingPalette() {
@@ -141,8 +141,8 @@ TEST(Taf, PaletteIsReadOnlyWhenVideoIsNot16) {
   const FrameSet with16 = ReadBytes(test::MakeTaf(16, {test::RawFrame(1, 1)}, &palette));
   EXPECT_EQ(with16.video, 16);
   EXPECT_EQ(with16.palette, Palette{});
-  ASSERT_EQ(with16.frames.size(), 1u);
-  EXPECT_EQ(with16.frames[0].dataOffset, 787 + 14);  // the directory is still at 787
+  ASSERT_EQ(with16.frameTable.size(), 1u);
+  EXPECT_EQ(with16.frameTable[0].dataOffset, 787 + 14);  // the directory is still at 787
 }
 
 TEST(Taf, AShortPaletteLeavesTheEntriesItDoesNotReach) {
@@ -162,9 +162,9 @@ TEST(Taf, RecordsAreFoundThroughTheChain) {
     const FrameSet set = ReadBytes(test::MakeTaf(16, frames, nullptr, gap));
     const std::int32_t second = std::int32_t(787 + 14 + gap);
     const std::int32_t streams = second + std::int32_t(14 + gap);
-    ASSERT_EQ(set.frames.size(), 2u);
-    EXPECT_EQ(set.frames[0], (FrameEntry{0, 2, 1, second, streams})) << "gap " << gap;
-    EXPECT_EQ(set.frames[1], (FrameEntry{7, 3, 2, streams, streams + 4})) << "gap " << gap;
+    ASSERT_EQ(set.frameTable.size(), 2u);
+    EXPECT_EQ(set.frameTable[0], (FrameEntry{0, 2, 1, second, streams})) << "gap " << gap;
+    EXPECT_EQ(set.frameTable[1], (FrameEntry{7, 3, 2, streams, streams + 4})) << "gap " << gap;
   }
 }
 
@@ -188,8 +188,8 @@ TEST(Taf, AChainMayRunBackwardsAndTheFileEndsWhereItPoints) {
   PutRecord(bytes, 850, rows[2]);
   auto file = FileStream::FromBytes(bytes);
   const FrameSet set = ReadFrameSet(*file);
-  ASSERT_EQ(set.frames.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(set.frames[i], rows[i]) << "row " << i;
+  ASSERT_EQ(set.frameTable.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(set.frameTable[i], rows[i]) << "row " << i;
   EXPECT_EQ(file->Tell(), 4321);  // the chain is followed after the last record too
 }
 
@@ -197,24 +197,24 @@ TEST(Taf, ARecordCutShortOrAChainBeforeTheStartEndsTheChain) {
   Bytes bytes = test::MakeTaf(16, {}, nullptr, 0, 3);
   PutRecord(bytes, 787, {1, 2, 3, -5, 6});  // next record before the start
   const FrameSet lost = ReadBytes(bytes);
-  ASSERT_EQ(lost.frames.size(), 3u);
-  EXPECT_EQ(lost.frames[1], FrameEntry{});
-  EXPECT_EQ(lost.frames[2], FrameEntry{});
+  ASSERT_EQ(lost.frameTable.size(), 3u);
+  EXPECT_EQ(lost.frameTable[1], FrameEntry{});
+  EXPECT_EQ(lost.frameTable[2], FrameEntry{});
 
   PutRecord(bytes, 787, {1, 2, 3, 787 + 14, 6});
   bytes.resize(787 + 14 + 5, 0x11);  // the second record stops inside its height
   bytes.back() = 0x44;
   const FrameSet cut = ReadBytes(bytes);
-  ASSERT_EQ(cut.frames.size(), 3u);
-  EXPECT_EQ(cut.frames[1], (FrameEntry{0x1111, 0x1111, 0x44, 0, 0}));
-  EXPECT_EQ(cut.frames[2], FrameEntry{});
+  ASSERT_EQ(cut.frameTable.size(), 3u);
+  EXPECT_EQ(cut.frameTable[1], (FrameEntry{0x1111, 0x1111, 0x44, 0, 0}));
+  EXPECT_EQ(cut.frameTable[2], FrameEntry{});
 }
 
 TEST(Taf, NegativeCountsReadNoRecords) {
   for (int count : {-1, -32768}) {
     const FrameSet set = ReadBytes(test::MakeTaf(16, {test::RawFrame(1, 1)}, nullptr, 0, count));
-    EXPECT_EQ(set.frameCount, count);
-    EXPECT_TRUE(set.frames.empty());
+    EXPECT_EQ(set.numFrames, count);
+    EXPECT_TRUE(set.frameTable.empty());
   }
 }
 

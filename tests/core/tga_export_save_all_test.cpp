@@ -218,7 +218,7 @@ TEST_F(SaveAllTga, FrameAtANegativeOffsetIsBlack) {
   Bytes taf = test::MakeTaf(16, {test::RawFrame(2, 2), test::RawFrame(2, 2, 0x5555)});
   test::PokeLe32(taf, std::size_t(kTafDirectoryOffset) + test::kTafRecordSize + 10, -100);
   Open("hero.taf", taf);
-  ASSERT_EQ(state.frameTable[1].dataOffset, -100);
+  ASSERT_EQ(state.frames.frameTable[1].dataOffset, -100);
   SaveAll();
   const Bytes written = test::ReadAll(Out() / "hero" / "01.tga");
   ASSERT_EQ(written.size(), 18u + 2 * 2 * 3);
@@ -227,7 +227,7 @@ TEST_F(SaveAllTga, FrameAtANegativeOffsetIsBlack) {
 
 TEST_F(SaveAllTga, CountBeyondTheTableIsRefusedBeforeTheDialog) {
   Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 2)}));
-  state.frameTable.resize(1);  // an Open that stopped part-way
+  state.frames.frameTable.resize(1);  // an Open that stopped part-way
   SaveAll();
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Warning!|Can`t do that!"}));
   EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::Message}));

@@ -75,7 +75,7 @@ TEST_P(SaveOneFrameSet, WritesTheCurrentFrame) {
   const FrameSetCase& c = GetParam();
   test::OpenFixture(state, folder, c.name, c.bytes);
   test::ShowFrame(state, c.frame);
-  const int rowFlag = state.frameTable[std::size_t(c.frame)].pakFlag != 0;
+  const int rowFlag = state.frames.frameTable[std::size_t(c.frame)].pakFlag != 0;
   state.compressed = !rowFlag;
   SaveTo(OutPath());
   EXPECT_EQ(test::ReadAll(OutPath()), test::ExpectedFrameTga(state, c.bytes, c.frame));
@@ -204,7 +204,7 @@ TEST_F(SaveOneTga, FrameWithoutADecoderIsBlack) {
 TEST_F(SaveOneTga, CurrentFrameOutsideTheTableIsRefusedBeforeTheDialog) {
   test::OpenFixture(state, folder, "set.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 2)}));
   test::ShowFrame(state, 1);
-  state.frameTable.resize(1);  // an Open that stopped part-way
+  state.frames.frameTable.resize(1);  // an Open that stopped part-way
   OnSaveOneTga(state, ui);
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Warning!|Can`t do that!"}));
   EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::Message}));

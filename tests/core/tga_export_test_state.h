@@ -1,6 +1,6 @@
 #pragma once
-// Viewer states for the export tests, filled as an Open of a fixture file
-// would leave them, and the 24-bit pictures the export must write.
+// Viewer states for the export tests, left by an Open of a fixture file, and
+// the 24-bit pictures the export must write.
 
 #include <filesystem>
 #include <string>
@@ -10,52 +10,26 @@
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/decoders.h"
+#include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa::test {
 
-// Writes `bytes` as `name` in `folder` and opens it as the viewer would:
-// a TBF as a picture, a TGP or TAF as a frame set on frame 0, anything else
-// leaves the state Unshown with the picture fields as they were.
+// Writes `bytes` as `name` in `folder` and opens it through the viewer's own
+// Open, on a fake 32-bit display unless the state has one; what the Open
+// says is not the export's and is dropped.
 inline void OpenFixture(ViewerState& state, const TempFolder& folder, const std::string& name, const Bytes& bytes) {
-  const std::string path = folder.Write(name, bytes);
-  const ChosenFile chosen = ChooseFile(path);
-  state.file = FileStream::Open(path);
-  state.filePath = chosen.path;
-  state.fileName = chosen.name;
-  state.fileExt = chosen.extension;
-  state.fileOpen = 0;
-  state.multiFrame = 0;
-  const FrameSet set = ReadFrameSet(*state.file);
-  if (set.format == ImageFormat::None) return;
-  state.fileOpen = 1;
-  state.currentFrame = 0;
-  state.video = set.video;
-  if (set.format == ImageFormat::Tbf) {
-    state.numFrames = 0;
-    state.width = set.tbfHeader.width;
-    state.height = set.tbfHeader.height;
-    state.compressed = set.tbfHeader.pakFlag != 0;
-    return;
-  }
-  state.multiFrame = 1;
-  state.numFrames = set.frameCount;
-  state.frameTable = set.frames;
-  if (set.format == ImageFormat::Taf && set.video != kVideo16) state.palette = set.palette;
-  if (!set.frames.empty()) {
-    state.width = set.frames[0].width;
-    state.height = set.frames[0].height;
-    state.compressed = set.frames[0].pakFlag != 0;
-  }
+  if (!state.directDraw) SetUpFakeDisplay(state, 32);
+  FakeUserInterface ui;
+  ui.openAnswers.push_back(ChooseFile(folder.Write(name, bytes)));
+  OnFileOpen(state, ui);
 }
 
-// Shows frame `index` of the frame set as Next or Go to frame would.
+// Shows frame `index` of the frame set through the viewer's Go to frame.
 inline void ShowFrame(ViewerState& state, int index) {
-  const FrameEntry& row = state.frameTable.at(std::size_t(index));
-  state.currentFrame = index;
-  state.width = row.width;
-  state.height = row.height;
-  state.compressed = row.pakFlag != 0;
+  FakeUserInterface ui;
+  ui.gotoAnswers.push_back(index);
+  OnGotoFrame(state, ui);
 }
 
 // The TGA file the export must write: the header, then the pixels as the
@@ -75,9 +49,9 @@ inline Bytes ExpectedTga(const Bytes& fileBytes, std::int64_t offset, int width,
 
 // The frame set's row `index` exported.
 inline Bytes ExpectedFrameTga(const ViewerState& state, const Bytes& fileBytes, int index) {
-  const FrameEntry& row = state.frameTable.at(std::size_t(index));
-  return ExpectedTga(fileBytes, row.dataOffset, row.width, row.height, state.video, row.pakFlag != 0,
-                     state.palette);
+  const FrameEntry& row = state.frames.frameTable.at(std::size_t(index));
+  return ExpectedTga(fileBytes, row.dataOffset, row.width, row.height, state.frames.video, row.pakFlag != 0,
+                     state.frames.palette);
 }
 
 inline std::vector<UiEvent::Kind> EventKinds(const FakeUserInterface& ui) {

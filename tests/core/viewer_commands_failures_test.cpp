@@ -141,7 +141,7 @@ TEST(FrameTableFailure, NegativeCountLeavesAFrameSetWithNoFrameToShow) {
     EXPECT_EQ(paints, (std::vector<PaintView>{{1, false, 0, 0, -1, 2}}));
     EXPECT_EQ(v.state.fileInfoText, c.fileInfo);
     EXPECT_EQ(v.state.multiFrame, 1);
-    EXPECT_TRUE(v.state.frameTable.empty());
+    EXPECT_TRUE(v.state.frames.frameTable.empty());
 
     // The earlier file's rows are gone: nothing steps, jumps or describes a frame.
     v.ui.Clear();

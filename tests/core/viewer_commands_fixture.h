@@ -43,7 +43,7 @@ struct PaintView {
 };
 
 inline PaintView PaintViewOf(const ViewerState& state) {
-  return {state.fileOpen, state.imageSurface != nullptr, state.width, state.height, state.numFrames,
+  return {state.fileOpen, state.imageSurface != nullptr, state.width, state.height, state.frames.numFrames,
           state.currentFrame};
 }
 

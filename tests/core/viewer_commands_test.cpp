@@ -72,7 +72,7 @@ TEST(OpenCommand, CancelledOverAShownTgpKeepsTheFileButShowsNothing) {
   EXPECT_EQ(v.state.multiFrame, 0);
   EXPECT_EQ(v.state.file.get(), file);
   EXPECT_EQ(v.state.imageSurface.get(), image);
-  EXPECT_EQ(v.state.numFrames, 5);
+  EXPECT_EQ(v.state.frames.numFrames, 5);
   EXPECT_EQ(v.state.currentFrame, 1);
 
   OnNextFrame(v.state, v.ui);
@@ -117,7 +117,7 @@ TEST(OpenCommand, TbfWithPakFlag5IsShownRunLengthDecoded) {
   EXPECT_EQ(v.state.compressed, 1);
   EXPECT_EQ(v.state.fileOpen, 1);
   EXPECT_EQ(v.state.multiFrame, 0);
-  EXPECT_EQ(v.state.video, 16);
+  EXPECT_EQ(v.state.frames.video, 16);
   EXPECT_EQ(v.ImageBytes(), Words({0x1234, 0x1234, 0x1234, 0x1234, 0x0001, 0x0002}));
   EXPECT_EQ(v.Kinds(), (std::vector<Kind>{Kind::OpenDialog, Kind::Repaint}));
 }
@@ -150,7 +150,7 @@ TEST(OpenCommand, TgpShowsFrameZeroAndSteppingShowsTheOthers) {
   v.Open("set.tgp", MakeTgp({first, second}));
   EXPECT_EQ(v.state.fileInfoText, "Name:set Ext:tgp\nNum frames:2\n");
   EXPECT_EQ(v.state.multiFrame, 1);
-  EXPECT_EQ(v.state.numFrames, 2);
+  EXPECT_EQ(v.state.frames.numFrames, 2);
   EXPECT_EQ(v.ImageBytes(), first.stream);
   OnNextFrame(v.state, v.ui);
   EXPECT_EQ(v.state.width, 2);
@@ -176,8 +176,8 @@ TEST(OpenCommand, TafOfVideo19ShowsPaletteColours) {
   palette[3] = palette[4] = palette[5] = 63;
   palette[6] = 33, palette[7] = 21, palette[8] = 10;
   v.Open("pal.taf", MakeTaf(19, {{0, 4, 1, {3, 1, 0, 2, 1, 2}}}, &palette));
-  EXPECT_EQ(v.state.video, 19);
-  EXPECT_EQ(v.state.palette, palette);
+  EXPECT_EQ(v.state.frames.video, 19);
+  EXPECT_EQ(v.state.frames.palette, palette);
   EXPECT_EQ(v.ImageBytes(), Words({0xFFFF, 0xFFFF, 0xFFFF, 0x82A5}));
 }
 
@@ -197,7 +197,7 @@ TEST(OpenCommand, AnotherTgpStartsAtItsFrameZero) {
   const FrameSpec frame = RawFrame(7, 1, 0x5000);
   v.Open("b.tgp", MakeTgp({frame, RawFrame(1, 1)}));
   EXPECT_EQ(v.state.currentFrame, 0);
-  EXPECT_EQ(v.state.numFrames, 2);
+  EXPECT_EQ(v.state.frames.numFrames, 2);
   EXPECT_EQ(v.ImageBytes(), frame.stream);
 }
 
@@ -207,14 +207,14 @@ TEST(OpenCommand, TbfAfterATafLeavesItsTableAndPaletteUnused) {
   palette[0] = 42;
   v.Open("anim.taf", MakeTaf(19, {{1, 2, 1, {2, 0}}, {0, 1, 1, {1, 0}}}, &palette));
   OnNextFrame(v.state, v.ui);
-  const std::vector<FrameEntry> table = v.state.frameTable;
+  const std::vector<FrameEntry> table = v.state.frames.frameTable;
   v.Open("pic.tbf", MakeTbf(RawFrame(3, 2)));
-  EXPECT_EQ(v.state.numFrames, 0);
+  EXPECT_EQ(v.state.frames.numFrames, 0);
   EXPECT_EQ(v.state.currentFrame, 0);
-  EXPECT_EQ(v.state.video, 16);
+  EXPECT_EQ(v.state.frames.video, 16);
   EXPECT_EQ(v.state.multiFrame, 0);
-  EXPECT_EQ(v.state.frameTable, table);
-  EXPECT_EQ(v.state.palette, palette);
+  EXPECT_EQ(v.state.frames.frameTable, table);
+  EXPECT_EQ(v.state.frames.palette, palette);
   EXPECT_EQ(v.ImageBytes(), RawFrame(3, 2).stream);
 }
 

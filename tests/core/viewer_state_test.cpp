@@ -13,14 +13,14 @@ TEST(ViewerState, StartsEmpty) {
   EXPECT_EQ(state.file, nullptr);
   EXPECT_EQ(state.fileOpen, 0);
   EXPECT_EQ(state.multiFrame, 0);
-  EXPECT_EQ(state.video, 0);
-  EXPECT_EQ(state.numFrames, 0);
+  EXPECT_EQ(state.frames.video, 0);
+  EXPECT_EQ(state.frames.numFrames, 0);
   EXPECT_EQ(state.currentFrame, 0);
   EXPECT_EQ(state.width, 0);
   EXPECT_EQ(state.height, 0);
   EXPECT_EQ(state.pixelBuffer, nullptr);
-  EXPECT_TRUE(state.frameTable.empty());
-  EXPECT_TRUE(std::all_of(state.palette.begin(), state.palette.end(), [](std::uint8_t v) { return v == 0; }));
+  EXPECT_TRUE(state.frames.frameTable.empty());
+  EXPECT_TRUE(std::all_of(state.frames.palette.begin(), state.frames.palette.end(), [](std::uint8_t v) { return v == 0; }));
   EXPECT_TRUE(state.fileInfoText.empty());
   EXPECT_EQ(state.savingFlag, 0);
   EXPECT_EQ(state.imageSurface, nullptr);
