@@ -16,13 +16,20 @@ namespace noxa {
 // count, then 51 asterisks; each line ends in a single line feed.
 std::string FrameListHeader(const std::string& filePath, int numFrames);
 
-// The frame's name as one line of the list. Other image kinds than TGA
-// (the command-line tool's PNG) keep the same names with their extension.
-std::string FrameListLine(const std::string& fileName, int index, const char* extension = ".tga");
+// A frame file's name: "0" and the index as the viewer has always written
+// them (`nameWidth` 0), or the index padded with zeros to at least
+// `nameWidth` digits, which sorts by name in frame order. Other image kinds
+// than TGA (the command-line tool's PNG) keep the same names with their
+// extension.
+std::string FrameFileName(int index, const char* extension = ".tga", int nameWidth = 0);
+
+// The frame's name as one line of the list.
+std::string FrameListLine(const std::string& fileName, int index, const char* extension = ".tga",
+                          int nameWidth = 0);
 
 // Where the frames go: the folder named after the open file, beside the list.
 std::filesystem::path FrameFolder(const std::filesystem::path& listPath, const std::string& fileName);
 std::filesystem::path FramePath(const std::filesystem::path& frameFolder, int index,
-                                const char* extension = ".tga");
+                                const char* extension = ".tga", int nameWidth = 0);
 
 }  // namespace noxa

@@ -27,9 +27,17 @@ class OutputFile {
   // buffer is flushed.
   bool Close();
 
+  // The system's error number for the first failure (opening, a write, the
+  // close), 0 when there was none: what tells a full disk from a missing
+  // folder.
+  int ErrorNumber() const { return error_; }
+
  private:
+  void Fail();
+
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace noxa

@@ -1,5 +1,6 @@
 #include "tool/container_export.h"
 
+#include <cstring>
 #include <thread>
 
 #include "export/frame_decode.h"
@@ -18,33 +19,77 @@ std::string FirstProblem(const ContainerInfo& info) {
   return {};
 }
 
+// PNG cannot hold a picture with a side of 0, and leaving the frame out
+// would lose it when the folder is packed again; such a frame is written as
+// the viewer writes it, an 18-byte TGA file, and the list names that file.
+ImageKind KindFor(const FrameEntry& row, ImageKind asked) {
+  return asked == ImageKind::Png && (row.width == 0 || row.height == 0) ? ImageKind::Tga : asked;
+}
+
+struct FrameTarget {
+  const std::filesystem::path& folder;
+  const std::string& name;
+};
+
+// Writes one frame; its list line is added only when the file is whole.
+void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, const ExportOptions& options,
+                    ExportResult& result, std::string& listLines) {
+  const FrameEntry& row = info.frames[std::size_t(index)].entry;
+  const ImageKind kind = KindFor(row, options.kind);
+  const char* extension = Extension(kind);
+  const PixelBuffer pixels = DecodeFrameAt24(*info.file, info.set.video, info.set.palette,
+                                             {row.width, row.height, row.pakFlag, row.dataOffset});
+  if (!pixels) {
+    result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
+    return;
+  }
+  const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
+  const WrittenFile written = WriteImage(kind, path, row.width, row.height, pixels.get(), options.transparent);
+  if (!written.error.empty()) {
+    result.errors.push_back("frame " + std::to_string(index) + ": cannot write " + path.string() + ": " +
+                            written.error);
+    return;
+  }
+  ++result.framesWritten, ++result.filesWritten;
+  result.bytesWritten += written.bytes;
+  if (kind != options.kind) ++result.emptyFramesAsTga;
+  listLines += FrameListLine(target.name, index, extension, options.nameWidth);
+}
+
+void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportResult& result) {
+  OutputFile list(listPath.string());
+  list.Write(text);
+  if (!list.Close()) {
+    result.errors.push_back("cannot write " + listPath.string() + ": " + std::strerror(list.ErrorNumber()));
+    return;
+  }
+  ++result.filesWritten;
+  result.bytesWritten += text.size();
+}
+
 void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, const std::string& name,
-                  const ExportOptions& options, ExportResult& result, std::atomic<int>& framesDone) {
+                  const std::vector<int>& frames, const ExportOptions& options, ExportResult& result,
+                  std::atomic<int>& framesDone) {
   const std::filesystem::path listPath = folder / "list.txt";
   const std::filesystem::path frameFolder = FrameFolder(listPath, name);
   std::error_code error;
   std::filesystem::create_directories(frameFolder, error);
-  OutputFile list(listPath.string());
-  list.Write(FrameListHeader(std::filesystem::absolute(info.path).string(), int(info.frames.size())));
-  const char* extension = Extension(options.kind);
-  for (std::size_t i = 0; i < info.frames.size(); ++i) {
-    if (!options.frames.Contains(int(i))) continue;
-    const FrameEntry& row = info.frames[i].entry;
-    list.Write(FrameListLine(name, int(i), extension));
-    const PixelBuffer pixels = DecodeFrameAt24(*info.file, info.set.video, info.set.palette,
-                                               {row.width, row.height, row.pakFlag, row.dataOffset});
-    if (!pixels) {
-      result.errors.push_back("frame " + std::to_string(i) + ": its size cannot be exported");
-    } else if (!WriteImage(options.kind, FramePath(frameFolder, int(i), extension), row.width, row.height,
-                           pixels.get())) {
-      result.errors.push_back("frame " + std::to_string(i) + ": cannot write " +
-                              FramePath(frameFolder, int(i), extension).string());
-    } else {
-      ++result.framesWritten;
-      ++framesDone;
-    }
+  if (error) {
+    result.errors.push_back("cannot make the folder " + frameFolder.string() + ": " + error.message());
+    return;
   }
-  if (!list.Close()) result.errors.push_back("cannot write " + listPath.string());
+  std::string listLines;
+  for (int index : frames) {
+    if (options.stop && *options.stop) {
+      result.interrupted = true;
+      return;
+    }
+    const int before = result.framesWritten;
+    ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines);
+    framesDone += result.framesWritten - before;
+  }
+  const std::string resource = std::filesystem::absolute(info.path).string();
+  WriteList(listPath, FrameListHeader(resource, result.framesWritten) + listLines, result);
 }
 
 }  // namespace
@@ -66,7 +111,15 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
     result.errors.push_back("its name would lead outside the output folder; skipped");
     return result;
   }
-  ExportFrames(info, folder, name, options, result, framesDone);
+  const int frameCount = int(info.frames.size());
+  const FrameSelection::Picked picked = options.frames.Pick(frameCount);
+  if (!picked.missing.empty()) {
+    result.errors.push_back("--frames names " + picked.missing + ", which the file does not have (it has " +
+                            std::to_string(frameCount) + " frame" + (frameCount == 1 ? "" : "s") + ")");
+    result.nonePicked = picked.frames.empty();
+    if (result.nonePicked) return result;
+  }
+  ExportFrames(info, folder, name, picked.frames, options, result, framesDone);
   return result;
 }
 

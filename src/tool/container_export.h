@@ -1,10 +1,13 @@
 #pragma once
-// Exporting every frame of one container as the viewer's Save all does:
+// Exporting the frames of one container as the viewer's Save all does:
 // <output>/<relative folder>/<file name>/list.txt, and each frame as
 // <file name without extension>/0<index> in that folder.
 
+#include <QRgb>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,15 +21,25 @@ struct ExportOptions {
   std::filesystem::path outputFolder;
   ImageKind kind = ImageKind::Tga;
   FrameSelection frames;
+  int nameWidth = 0;                 // 0: the viewer's names, "0" and the index
+  std::optional<QRgb> transparent;   // PNG only
+  const std::atomic<bool>* stop = nullptr;  // set from outside (an interrupt): no further frame is begun
 };
 
 struct ExportResult {
   int framesWritten = 0;
+  int filesWritten = 0;       // frames and the list file
+  std::uint64_t bytesWritten = 0;
+  int emptyFramesAsTga = 0;   // frames with a side of 0 in a PNG export
+  bool nonePicked = false;    // --frames named frames and the file has none of them
+  bool interrupted = false;   // stopped before its last frame; no list was written
   std::vector<std::string> errors;  // each names what is wrong; the file is named by the caller
 };
 
-// Writes nothing outside options.outputFolder. `framesDone` counts frames as
-// they are written, for a progress display.
+// Writes nothing outside options.outputFolder. The list is written last and
+// names exactly the frame files written, its count included, so a list on
+// disk always tells the truth about its folder. `framesDone` counts frames
+// as they are written, for a progress display.
 ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, std::atomic<int>& framesDone);
 
 struct ExportProgress {

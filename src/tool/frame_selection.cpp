@@ -1,6 +1,8 @@
 #include "tool/frame_selection.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace noxa::tool {
 namespace {
@@ -10,6 +12,11 @@ std::optional<int> ParseNumber(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
   return value;
+}
+
+std::string RangeText(const std::pair<int, int>& range) {
+  const std::string first = std::to_string(range.first);
+  return range.first == range.second ? first : first + "-" + std::to_string(range.second);
 }
 
 }  // namespace
@@ -37,6 +44,28 @@ bool FrameSelection::Contains(int frame) const {
     if (frame >= first && frame <= last) return true;
   }
   return false;
+}
+
+FrameSelection::Picked FrameSelection::Pick(int frameCount) const {
+  Picked picked;
+  for (int i = 0; i < frameCount; ++i) {
+    if (Contains(i)) picked.frames.push_back(i);
+  }
+  std::vector<std::pair<int, int>> missing;
+  for (const auto& [first, last] : ranges_) {
+    if (last >= frameCount) missing.emplace_back(std::max(first, std::max(0, frameCount)), last);
+  }
+  std::sort(missing.begin(), missing.end());
+  std::vector<std::pair<int, int>> merged;
+  for (const auto& range : missing) {
+    if (!merged.empty() && std::int64_t(range.first) <= std::int64_t(merged.back().second) + 1) {
+      merged.back().second = std::max(merged.back().second, range.second);
+    } else {
+      merged.push_back(range);
+    }
+  }
+  for (const auto& range : merged) picked.missing += (picked.missing.empty() ? "" : ",") + RangeText(range);
+  return picked;
 }
 
 }  // namespace noxa::tool

@@ -17,6 +17,12 @@ class FrameSelection {
 
   bool Contains(int frame) const;
 
+  struct Picked {
+    std::vector<int> frames;  // in frame order, each once
+    std::string missing;      // the named frames a file of that many does not have ("8-20,31"), or ""
+  };
+  Picked Pick(int frameCount) const;
+
  private:
   std::vector<std::pair<int, int>> ranges_;  // inclusive; none means every frame
 };

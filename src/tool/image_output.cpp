@@ -1,45 +1,65 @@
 #include "tool/image_output.h"
 
-#include <QImage>
+#include <QBuffer>
 #include <QImageWriter>
+#include <cstring>
 
 #include "export/output_file.h"
 #include "export/tga_header.h"
+#include "tool/transparent_colour.h"
+#include "viewer/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {
 
-// The same bytes as the viewer's export: the header, then the pixels.
-bool WriteTga(const std::filesystem::path& path, std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
-  OutputFile out(path.string());
-  return out.IsOpen() && WriteTgaFile(out, width, height, bgr);
+WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
+  if (!written) return {0, std::strerror(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO)};
+  return {bytes, {}};
 }
 
-// Qt's writer: PNG is lossless, and Qt is already what the tool is built on,
-// so no other image library is needed.
-bool WritePng(const std::filesystem::path& path, std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
-  QImage image(width, height, QImage::Format_RGB888);
-  if (image.isNull() && width > 0 && height > 0) return false;
-  for (std::int32_t y = 0; y < height; ++y) {
-    std::uint8_t* row = image.scanLine(y);
-    const std::uint8_t* source = bgr + std::size_t(y) * std::size_t(width) * 3;
-    for (std::int32_t x = 0; x < width; ++x) {
-      row[3 * x] = source[3 * x + 2];
-      row[3 * x + 1] = source[3 * x + 1];
-      row[3 * x + 2] = source[3 * x];
-    }
-  }
-  QImageWriter writer(QString::fromStdString(path.string()), "png");
-  return writer.write(image);
+WrittenFile WriteTga(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                     const std::uint8_t* bgr) {
+  OutputFile out(path.string());
+  const bool written = out.IsOpen() && WriteTgaFile(out, width, height, bgr);
+  return Finished(out, written, std::uint64_t(18 + FrameBytes(width, height, kTgaBytesPerPixel)));
+}
+
+WrittenFile WritePng(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                     const std::uint8_t* bgr, std::optional<QRgb> transparent) {
+  QImage image = BgrImage(width, height, bgr);
+  if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
+  if (transparent) MakeTransparent(image, *transparent);
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(image)) return {0, "Qt's PNG writer failed: " + writer.errorString().toStdString()};
+  OutputFile out(path.string());
+  out.Write(encoded.constData(), std::size_t(encoded.size()));
+  const bool written = out.Close();
+  return Finished(out, written, std::uint64_t(encoded.size()));
 }
 
 }  // namespace
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
 
-bool WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                const std::uint8_t* bgr) {
-  return kind == ImageKind::Png ? WritePng(path, width, height, bgr) : WriteTga(path, width, height, bgr);
+QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
+  if (width <= 0 || height <= 0) return {};
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (std::int32_t y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint8_t* source = bgr + std::size_t(y) * std::size_t(width) * 3;
+    for (std::int32_t x = 0; x < width; ++x) line[x] = qRgb(source[3 * x + 2], source[3 * x + 1], source[3 * x]);
+  }
+  return image;
+}
+
+WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                       const std::uint8_t* bgr, std::optional<QRgb> transparent) {
+  return kind == ImageKind::Png ? WritePng(path, width, height, bgr, transparent)
+                                : WriteTga(path, width, height, bgr);
 }
 
 }  // namespace noxa::tool

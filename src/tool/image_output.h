@@ -2,8 +2,11 @@
 // Writing one decoded frame (24-bit blue, green, red rows from the top) as
 // an image file.
 
+#include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace noxa::tool {
 
@@ -11,8 +14,18 @@ enum class ImageKind { Tga, Png };
 
 const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
-// False when the file cannot be created or written in full.
-bool WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                const std::uint8_t* bgr);
+// The frame as an opaque picture (a null image for a side of 0).
+QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr);
+
+struct WrittenFile {
+  std::uint64_t bytes = 0;
+  std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
+};
+
+// TGA is the viewer's bytes; PNG goes through Qt's writer (lossless, and
+// Qt is already what the tool is built on), with pixels of `transparent`
+// made fully transparent.
+WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                       const std::uint8_t* bgr, std::optional<QRgb> transparent = std::nullopt);
 
 }  // namespace noxa::tool

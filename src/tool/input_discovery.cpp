@@ -1,6 +1,8 @@
 #include "tool/input_discovery.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "viewer/file_stream.h"
 #include "viewer/frame_table.h"
@@ -8,42 +10,69 @@
 namespace noxa::tool {
 namespace {
 
-bool IsRecognised(const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+bool IsRecognised(const fs::path& path) {
   auto file = FileStream::Open(path.string());
   return file && RecognizeFormat(*file) != ImageFormat::None;
 }
 
+// Absolute and without "." or ".." parts or a trailing separator.
+fs::path Normal(const fs::path& path) {
+  fs::path normal = fs::absolute(path).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
+fs::path CommonFolder(const fs::path& a, const fs::path& b) {
+  fs::path common;
+  for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end() && *i == *j; ++i, ++j) common /= *i;
+  return common;
+}
+
+std::vector<fs::path> RecognisedFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file(error) && IsRecognised(it->path())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 }  // namespace
 
-Discovery DiscoverInputs(const std::vector<std::filesystem::path>& inputs) {
+Discovery DiscoverInputs(const std::vector<fs::path>& inputs) {
   Discovery found;
+  std::vector<fs::path> normalFolders;  // of each file found, for its place below the common folder
+  std::optional<fs::path> common;
+  std::set<fs::path> seen;
   for (const auto& input : inputs) {
     std::error_code error;
-    if (std::filesystem::is_directory(input, error)) {
-      std::vector<InputFile> inFolder;
-      for (auto it = std::filesystem::recursive_directory_iterator(
-               input, std::filesystem::directory_options::skip_permission_denied, error);
-           !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error) && IsRecognised(it->path())) {
-          std::filesystem::path relative = it->path().parent_path().lexically_relative(input);
-          if (relative == ".") relative.clear();
-          inFolder.push_back({it->path(), relative});
-        }
-      }
-      std::sort(inFolder.begin(), inFolder.end(), [](const InputFile& a, const InputFile& b) { return a.path < b.path; });
-      found.files.insert(found.files.end(), inFolder.begin(), inFolder.end());
-    } else if (std::filesystem::exists(input, error)) {
-      found.files.push_back({input, {}});
-    } else {
+    const bool folder = fs::is_directory(input, error);
+    if (!folder && !fs::exists(input, error)) {
       found.errors.push_back(input.string());
+      continue;
     }
+    const fs::path base = folder ? Normal(input) : Normal(input).parent_path();
+    common = common ? CommonFolder(*common, base) : base;
+    for (const fs::path& file : folder ? RecognisedFilesIn(input) : std::vector<fs::path>{input}) {
+      if (!seen.insert(Normal(file)).second) continue;
+      found.files.push_back({file, {}});
+      normalFolders.push_back(Normal(file).parent_path());
+    }
+  }
+  for (std::size_t i = 0; i < found.files.size(); ++i) {
+    fs::path relative = normalFolders[i].lexically_relative(*common);
+    if (relative == ".") relative.clear();
+    found.files[i].relativeFolder = relative;
   }
   return found;
 }
 
-bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  const auto normalPath = std::filesystem::absolute(path).lexically_normal();
-  const auto normalFolder = std::filesystem::absolute(folder).lexically_normal();
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  const auto normalPath = fs::absolute(path).lexically_normal();
+  const auto normalFolder = fs::absolute(folder).lexically_normal();
   const auto relative = normalPath.lexically_relative(normalFolder);
   return !relative.empty() && *relative.begin() != "..";
 }

@@ -9,17 +9,21 @@
 namespace noxa::tool {
 
 struct InputFile {
-  std::filesystem::path path;
-  // The folder below the output folder that mirrors where the file was found
-  // ("" for a file named on the command line).
+  std::filesystem::path path;  // as found: the name given, or below the folder given
+  // The folder below the output folder that mirrors where the file lies
+  // below the common folder of all the inputs ("" for a file there), so
+  // that two inputs never share an output folder.
   std::filesystem::path relativeFolder;
 };
 
 struct Discovery {
-  std::vector<InputFile> files;
+  std::vector<InputFile> files;    // each file once, however often it was named
   std::vector<std::string> errors;  // inputs that do not exist
 };
 
+// The common folder is that of a named file, or a named folder itself:
+// `export game` mirrors game's inside, `export c1/x.tgp c2/x.tgp` writes
+// c1/x.tgp/ and c2/x.tgp/.
 Discovery DiscoverInputs(const std::vector<std::filesystem::path>& inputs);
 
 // True when `path`, made lexically normal, lies inside `folder`.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "tool/tga_reader.h"
 
@@ -16,30 +17,60 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::optional<Picture> ReadWithQt(const std::filesystem::path& path, std::string& error) {
+std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::string& error) {
   QImage image(QString::fromStdString(path.string()));
   if (image.isNull()) {
     error = "not a picture Qt can read";
     return std::nullopt;
   }
-  image = image.convertToFormat(QImage::Format_RGB888);
-  Picture picture{image.width(), image.height(), {}};
-  picture.bgr.reserve(std::size_t(image.width()) * std::size_t(image.height()) * 3);
+  const bool hasAlpha = image.hasAlphaChannel();
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  BgrImage picture{image.width(), image.height(), {}, {}};
+  picture.pixels.reserve(std::size_t(image.width()) * std::size_t(image.height()) * 3);
   for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* row = image.constScanLine(y);
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      picture.bgr.insert(picture.bgr.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+      picture.pixels.insert(picture.pixels.end(),
+                            {std::uint8_t(qBlue(row[x])), std::uint8_t(qGreen(row[x])), std::uint8_t(qRed(row[x]))});
+      if (hasAlpha) picture.alpha.push_back(std::uint8_t(qAlpha(row[x])));
     }
   }
   return picture;
 }
 
-// The digits of a name as a number, or -1 when it has none.
+std::optional<BgrImage> ReadTgaFile(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened for reading";
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ReadTga(bytes, error);
+}
+
+bool GiveTransparentPixels(BgrImage& image, std::optional<QRgb> colour, std::string& error) {
+  const auto count = std::size_t(std::count(image.alpha.begin(), image.alpha.end(), std::uint8_t(0)));
+  if (count == 0) return true;
+  if (!colour) {
+    error = std::to_string(count) + " fully transparent pixel" + (count == 1 ? "" : "s") +
+            ", which the game's frames cannot hold; --transparent COLOR says which colour they become";
+    return false;
+  }
+  for (std::size_t i = 0; i < image.alpha.size(); ++i) {
+    if (image.alpha[i] != 0) continue;
+    image.pixels[3 * i] = std::uint8_t(qBlue(*colour));
+    image.pixels[3 * i + 1] = std::uint8_t(qGreen(*colour));
+    image.pixels[3 * i + 2] = std::uint8_t(qRed(*colour));
+  }
+  return true;
+}
+
+// The first run of digits in a name as a number, or -1 when it has none.
 long long NumberIn(const std::string& name) {
+  const auto first = std::find_if(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
   long long number = -1;
-  for (char c : name) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
-    number = (number < 0 ? 0 : number) * 10 + (c - '0');
+  for (auto c = first; c != name.end() && std::isdigit(static_cast<unsigned char>(*c)); ++c) {
+    number = (number < 0 ? 0 : number) * 10 + (*c - '0');
     if (number > 1'000'000'000) break;
   }
   return number;
@@ -47,30 +78,32 @@ long long NumberIn(const std::string& name) {
 
 }  // namespace
 
-std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::string& error) {
-  if (Lower(path.extension().string()) != ".tga") return ReadWithQt(path, error);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened for reading";
-    return std::nullopt;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto image = ReadTga(bytes, error);
-  if (!image) return std::nullopt;
+std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
+                                   std::string& error) {
+  std::optional<BgrImage> image =
+      Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadWithQt(path, error);
+  if (!image || !GiveTransparentPixels(*image, transparent, error)) return std::nullopt;
   return Picture{image->width, image->height, std::move(image->pixels)};
 }
 
-std::vector<std::filesystem::path> PicturesInFolder(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> pictures;
+FolderPictures PicturesInFolder(const std::filesystem::path& folder) {
+  std::map<long long, std::filesystem::path> byNumber;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string extension = Lower(entry.path().extension().string());
-    if (entry.is_regular_file(error) && (extension == ".tga" || extension == ".png")) pictures.push_back(entry.path());
+    if (!entry.is_regular_file(error) || (extension != ".tga" && extension != ".png")) continue;
+    const std::string name = entry.path().filename().string();
+    const long long number = NumberIn(entry.path().stem().string());
+    if (number < 0) return {{}, name + " has no frame number in its name"};
+    const auto [at, added] = byNumber.emplace(number, entry.path());
+    if (!added) {
+      const auto [first, second] = std::minmax(at->second.filename().string(), name);
+      return {{}, first + " and " + second + " are both frame " + std::to_string(number) +
+                      "; move one away, or pack by the folder's list.txt"};
+    }
   }
-  std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
-    const long long na = NumberIn(a.stem().string()), nb = NumberIn(b.stem().string());
-    return na != nb ? na < nb : a.filename() < b.filename();
-  });
+  FolderPictures pictures;
+  for (auto& [number, path] : byNumber) pictures.files.push_back(std::move(path));
   return pictures;
 }
 

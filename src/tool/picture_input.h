@@ -2,6 +2,7 @@
 // Pictures to pack: TGA files through our own reader, anything else (PNG
 // first of all) through Qt's image readers.
 
+#include <QRgb>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,10 +12,22 @@
 
 namespace noxa::tool {
 
-std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::string& error);
+// The game's pixels have no transparency: fully transparent pixels take
+// `transparent`, and without it the picture is refused (`error` says how
+// many there are), so a cut-out background never turns into some colour
+// unasked.
+std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
+                                   std::string& error);
 
-// The pictures of a folder in frame order: by the number in their names
-// (00.tga, 01.tga, ... 09.tga, 010.tga as the export writes them), then by name.
-std::vector<std::filesystem::path> PicturesInFolder(const std::filesystem::path& folder);
+struct FolderPictures {
+  std::vector<std::filesystem::path> files;
+  std::string error;  // two pictures with one number, or one with none; files is then empty
+};
+
+// The PNG and TGA pictures of a folder in frame order: by the first number
+// in their names (00.tga, 01.tga, ... 09.tga, 010.tga as export writes
+// them). A folder holding "00.tga" and "00.png", or "00 copy.png", is
+// refused: which of them is frame 0 is not for pack to guess.
+FolderPictures PicturesInFolder(const std::filesystem::path& folder);
 
 }  // namespace noxa::tool

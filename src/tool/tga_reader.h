@@ -14,6 +14,9 @@ struct BgrImage {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint8_t> pixels;
+  // One byte a pixel, 0 for fully transparent; empty when the file has no
+  // alpha (24 bits, or 32 with no alpha bits in its descriptor).
+  std::vector<std::uint8_t> alpha;
 };
 
 // Empty, with `error` set, when the bytes are not such a file.

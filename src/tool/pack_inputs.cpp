@@ -1,0 +1,97 @@
+#include "tool/pack_inputs.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "export/frame_list_reader.h"
+#include "tool/picture_input.h"
+
+namespace noxa::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<FrameListFile> ReadList(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened for reading";
+    return std::nullopt;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseFrameList(text, error);
+}
+
+bool AllNamesLeadInto(const FrameListFile& list, const fs::path& folderName) {
+  if (list.frames.empty()) return false;
+  for (const fs::path& name : list.frames) {
+    if (*name.begin() != folderName) return false;
+  }
+  return true;
+}
+
+// The list file that speaks for `folder`, or nothing.
+std::optional<fs::path> ListFor(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_regular_file(folder / "list.txt", error)) return folder / "list.txt";
+  fs::path normal = fs::absolute(folder).lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();
+  const fs::path beside = normal.parent_path() / "list.txt";
+  std::string ignored;
+  if (!fs::is_regular_file(beside, error)) return std::nullopt;
+  const auto list = ReadList(beside, ignored);
+  if (list && AllNamesLeadInto(*list, normal.filename())) return beside;
+  return std::nullopt;
+}
+
+bool AddList(const fs::path& listPath, PackInputs& inputs, PackInputError& error) {
+  const auto list = ReadList(listPath, error.what);
+  if (!list) return error.file = listPath.string(), false;
+  for (const fs::path& name : list->frames) {
+    const fs::path picture = listPath.parent_path() / name;
+    std::error_code ignored;
+    if (!fs::is_regular_file(picture, ignored)) {
+      error = {listPath.string(), "names " + name.string() + ", which is not there"};
+      return false;
+    }
+    inputs.pictures.push_back(picture);
+  }
+  if (list->numFrames >= 0 && std::size_t(list->numFrames) != list->frames.size()) {
+    inputs.notes.push_back(listPath.string() + " says Num:" + std::to_string(list->numFrames) + " but names " +
+                           std::to_string(list->frames.size()) + "; the named frames are packed");
+  }
+  if (inputs.listPath.empty()) inputs.resource = list->resource, inputs.listPath = listPath;
+  return true;
+}
+
+bool AddFolder(const fs::path& folder, PackInputs& inputs, PackInputError& error) {
+  if (const auto list = ListFor(folder)) return AddList(*list, inputs, error);
+  FolderPictures found = PicturesInFolder(folder);
+  if (!found.error.empty()) return error = {folder.string(), found.error}, false;
+  if (found.files.empty()) return error = {folder.string(), "holds no PNG or TGA pictures and no list.txt"}, false;
+  inputs.pictures.insert(inputs.pictures.end(), found.files.begin(), found.files.end());
+  return true;
+}
+
+}  // namespace
+
+std::optional<PackInputs> ResolvePackInputs(const QStringList& arguments, PackInputError& error) {
+  PackInputs inputs;
+  for (const QString& argument : arguments) {
+    const fs::path path = argument.toStdString();
+    std::error_code ignored;
+    bool added = true;
+    if (fs::is_directory(path, ignored)) {
+      added = AddFolder(path, inputs, error);
+    } else if (!fs::exists(path, ignored)) {
+      added = false, error = {path.string(), "no such file or folder"};
+    } else if (path.extension() == ".txt") {
+      added = AddList(path, inputs, error);
+    } else {
+      inputs.pictures.push_back(path);
+    }
+    if (!added) return std::nullopt;
+  }
+  return inputs;
+}
+
+}  // namespace noxa::tool

@@ -1,0 +1,33 @@
+#pragma once
+// What pack reads: pictures named on the command line, a folder's list file
+// (the frames and their order as export wrote them), or a folder's pictures
+// by number.
+
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace noxa::tool {
+
+struct PackInputs {
+  std::vector<std::filesystem::path> pictures;  // in frame order
+  // The file the first list file says its frames came from ("Resource:"),
+  // exactly as written there; "" when no list was read.
+  std::string resource;
+  std::filesystem::path listPath;
+  std::vector<std::string> notes;  // worth saying, not wrong (a count that differs from the names)
+};
+
+struct PackInputError {
+  std::string file;
+  std::string what;
+};
+
+// A folder's list is its own list.txt, or the list.txt beside it whose names
+// all lead into it (the frame folder export writes next to its list). A
+// list file can also be named itself. Every name in a list must exist.
+std::optional<PackInputs> ResolvePackInputs(const QStringList& inputs, PackInputError& error);
+
+}  // namespace noxa::tool

@@ -1,0 +1,39 @@
+#include "tool/transparent_colour.h"
+
+#include <QColor>
+#include <QRegularExpression>
+
+namespace noxa::tool {
+
+QCommandLineOption TransparentOption(const QString& what) {
+  return QCommandLineOption("transparent", what, "COLOR");
+}
+
+std::optional<QRgb> ParseColour(const QString& text) {
+  static const QRegularExpression triple("^\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*$");
+  static const QRegularExpression hex("^[0-9a-fA-F]{6}$");
+  if (const auto match = triple.match(text); match.hasMatch()) {
+    const int red = match.captured(1).toInt(), green = match.captured(2).toInt(), blue = match.captured(3).toInt();
+    if (red > 255 || green > 255 || blue > 255) return std::nullopt;
+    return qRgb(red, green, blue);
+  }
+  const QColor colour = QColor::fromString(hex.match(text).hasMatch() ? "#" + text : text);
+  if (!colour.isValid()) return std::nullopt;
+  return colour.rgb();
+}
+
+bool SameStoredColour(QRgb a, QRgb b) {
+  return qRed(a) >> 3 == qRed(b) >> 3 && qGreen(a) >> 2 == qGreen(b) >> 2 && qBlue(a) >> 3 == qBlue(b) >> 3;
+}
+
+void MakeTransparent(QImage& image, QRgb colour) {
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (SameStoredColour(line[x], colour)) line[x] &= 0x00FFFFFFu;
+    }
+  }
+}
+
+}  // namespace noxa::tool
