@@ -14,6 +14,7 @@
 #include "export/tga_export.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
+#include "tool/tool_run.h"
 #include "tool/frame_selection.h"
 #include "tool/subcommand_table.h"
 #include "viewer/viewer_commands.h"
@@ -21,19 +22,6 @@
 
 namespace noxa::test {
 namespace {
-
-struct ToolRun {
-  int exitCode = -1;
-  QString out, err;
-};
-
-ToolRun RunTool(const QStringList& arguments) {
-  QProcess process;
-  process.start(NOXATOOL_PATH, arguments);
-  process.waitForFinished(60000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
 
 Palette RampPalette() {
   Palette palette{};

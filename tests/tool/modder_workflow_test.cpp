@@ -1,0 +1,243 @@
+// noxatool as a modder uses it, run as a process: a whole folder exported,
+// pictures edited, the folder packed back into the game's format.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <fstream>
+
+#include "export/container_writer.h"
+#include "export/run_length_encoder.h"
+#include "export/tga_header.h"
+#include "support/fixtures.h"
+#include "tool/tool_run.h"
+
+namespace noxa::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string ReadText(const fs::path& path) {
+  const Bytes bytes = ReadAll(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::string ListOf(const std::string& source, const std::vector<std::string>& names) {
+  std::string text = "List file:\nResource:" + source + "\nNum:" + std::to_string(names.size()) + "\n" +
+                     std::string(51, '*') + "\n";
+  for (const std::string& name : names) text += name + "\n";
+  return text;
+}
+
+// A paletted TAF as pack itself writes it: distinct palette entries and
+// pairs of at most 255, so packing its pictures again can give these bytes.
+Bytes PalettedTaf(int frames) {
+  Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[std::size_t(3 * i)] = std::uint8_t(i % 64), palette[std::size_t(3 * i + 1)] = std::uint8_t(i / 64 * 16), palette[std::size_t(3 * i + 2)] = std::uint8_t(63 - i % 64);
+  std::vector<EncodedFrame> encoded;
+  for (int f = 0; f < frames; ++f) {
+    std::vector<std::uint8_t> indices(std::size_t(6 * 4));
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = std::uint8_t(i < 10 ? 7 : (f * 31 + int(i) * 13) % 200);
+    encoded.push_back({1, 6, 4, EncodePairs8(indices)});
+  }
+  return *WriteTaf(kVideo8, encoded, palette);
+}
+
+TEST(ModderWorkflow, FolderExportKeepsEmptyFramesAndEveryInputApart) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  WriteFile(game / "c1/x.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 0), RawFrame(0, 0), RawFrame(2, 2)}));
+  WriteFile(game / "c2/x.tgp", MakeTgp({RawFrame(1, 1)}));
+  struct Case {
+    const char* name;
+    QStringList inputs;
+  } cases[] = {{"the folder", {Q(game)}}, {"two files of one name", {Q(game / "c1/x.tgp"), Q(game / "c2/x.tgp")}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = folder.Path() / "out" / c.name;
+    const ToolRun run = RunTool(QStringList{"export"} + c.inputs + QStringList{"-o", Q(out), "--format", "png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("2 input files, 5 frames, 7 files written")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("2 frames with a side of 0 written as TGA")) << run.out.toStdString();
+    const fs::path first = out / "c1/x.tgp";
+    EXPECT_EQ(ReadText(first / "list.txt"),
+              ListOf(fs::absolute(game / "c1/x.tgp").string(), {"x\\00.png", "x\\01.tga", "x\\02.tga", "x\\03.png"}));
+    EXPECT_EQ(ReadAll(first / "x/01.tga").size(), 18u) << "the TGA the viewer writes for a 5 x 0 frame";
+    EXPECT_EQ(QImage(Q(first / "x/03.png")).size(), QSize(2, 2));
+    EXPECT_EQ(ReadText(out / "c2/x.tgp/list.txt"), ListOf(fs::absolute(game / "c2/x.tgp").string(), {"x\\00.png"}));
+  }
+}
+
+TEST(ModderWorkflow, FramesTheFileDoesNotHaveAreAnError) {
+  TempFolder folder;
+  const std::string ball = folder.Write("ball.tgp", MakeTgp(std::vector<FrameSpec>(8, RawFrame(2, 1))));
+  struct Case {
+    QString frames;
+    int exitCode;
+    std::vector<std::string> listed;  // empty: no list at all
+  } cases[] = {{"20", 2, {}}, {"1,3,20-30", 1, {"ball\\01.tga", "ball\\03.tga"}}, {"1,3", 0, {"ball\\01.tga", "ball\\03.tga"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames.toStdString());
+    const fs::path out = folder.Path() / ("out" + c.frames.toStdString());
+    const ToolRun run = RunTool({"export", QString::fromStdString(ball), "--frames", c.frames, "-o", Q(out)});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+    if (c.exitCode != 0) {
+      EXPECT_TRUE(run.err.contains("it has 8 frames")) << run.err.toStdString();
+    }
+    if (c.listed.empty()) {
+      EXPECT_FALSE(fs::exists(out / "ball.tgp"));
+    } else {
+      EXPECT_EQ(ReadText(out / "ball.tgp/list.txt"), ListOf(ball, c.listed));
+      EXPECT_EQ(std::distance(fs::directory_iterator(out / "ball.tgp/ball"), fs::directory_iterator()), 2);
+    }
+  }
+}
+
+TEST(ModderWorkflow, WrongArgumentsEachGetTheirOwnMessage) {
+  TempFolder folder;
+  const QString file = QString::fromStdString(folder.Write("set.tgp", MakeTgp({RawFrame(2, 1)})));
+  const QString out = Q(folder.Path() / "out");
+  struct Case {
+    QStringList arguments;
+    const char* message;
+  } cases[] = {
+      {{"export", file, "-o", file}, "not a folder"},
+      {{"export", file, "-o", out, "--name-width", "0"}, "--name-width takes"},
+      {{"export", file, "-o", out, "--format", "png", "--transparent", "nocolour"}, "--transparent takes"},
+      {{"export", file, "-o", out, "--transparent", "magenta"}, "--transparent needs --format png"},
+      {{"export", file, "-o", out, "-j", "many"}, "--jobs takes"},
+      {{"pack", file, "-o", Q(folder.Path() / "x.bin")}, "must end in .tbf, .tgp or .taf"},
+      {{"pack", file, "-o", Q(folder.Path() / "x.tgp"), "--video", "19"}, "for TAF files only"},
+      {{"pack", file, "-o", Q(folder.Path() / "x.taf"), "--video", "17"}, "--video takes 16 or 19"},
+      {{"pack", file, "-o", Q(folder.Path() / "x.taf"), "--raw", "--rle"}, "exclude each other"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+}
+
+TEST(ModderWorkflow, NameWidthSortsByNameInFrameOrderAndPacksBack) {
+  TempFolder folder;
+  std::vector<FrameSpec> frames;
+  for (int i = 0; i < 11; ++i) frames.push_back(RawFrame(2, 1, 0x100 * i));
+  const Bytes original = MakeTgp(frames);
+  const std::string path = folder.Write("run.tgp", original);
+  const fs::path out = folder.Path() / "out";
+  const ToolRun run = RunTool({"export", QString::fromStdString(path), "-o", Q(out), "--name-width", "3", "--quiet"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "") << "--quiet";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out / "run.tgp/run")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.front(), "000.tga");
+  EXPECT_EQ(names[2], "002.tga");
+  EXPECT_EQ(names.back(), "010.tga");
+  fs::remove(out / "run.tgp/list.txt");  // packed by number now
+  const fs::path packed = folder.Path() / "re.tgp";
+  ASSERT_EQ(RunTool({"pack", Q(out / "run.tgp/run"), "-o", Q(packed)}).exitCode, 0);
+  const fs::path again = folder.Path() / "again";
+  ASSERT_EQ(RunTool({"export", Q(packed), "-o", Q(again), "--name-width", "3"}).exitCode, 0);
+  for (const std::string& name : names) EXPECT_EQ(ReadAll(again / "re.tgp/re" / name), ReadAll(out / "run.tgp/run" / name)) << name;
+}
+
+// Export, edit a picture, pack the folder: the list gives the frames, its
+// source file the container, VIDEO and palette.
+TEST(ModderWorkflow, PackFollowsTheListAndItsPalettedSource) {
+  TempFolder folder;
+  const Bytes original = PalettedTaf(3);
+  const std::string source = folder.Write("gem.taf", original);
+  const fs::path out = folder.Path() / "out";
+  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(out), "--format", "png"}).exitCode, 0);
+  const fs::path frames = out / "gem.taf/gem";
+  ASSERT_TRUE(QImage(Q(frames / "00.png")).save(Q(frames / "00 copy.png")));  // a file manager's copy
+  for (const fs::path& input : {out / "gem.taf", frames, out / "gem.taf/list.txt"}) {
+    SCOPED_TRACE(input);
+    const fs::path packed = folder.Path() / "re.taf";
+    const ToolRun run = RunTool({"pack", Q(input), "-o", Q(packed)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("TAF, VIDEO 19 (8-bit palette), 3 frames (3 run-length coded, 0 raw)"))
+        << run.out.toStdString();
+    EXPECT_EQ(ReadAll(packed), original);
+  }
+  QImage edited(Q(frames / "01.png"));
+  const QRgb paletteColour = edited.pixel(5, 3);
+  edited.setPixel(0, 0, paletteColour);
+  ASSERT_TRUE(edited.save(Q(frames / "01.png")));
+  const fs::path packed = folder.Path() / "edited.taf";
+  ASSERT_EQ(RunTool({"pack", Q(out / "gem.taf"), "-o", Q(packed)}).exitCode, 0);
+  const Bytes result = ReadAll(packed);
+  EXPECT_EQ(Bytes(result.begin(), result.begin() + 787), Bytes(original.begin(), original.begin() + 787))
+      << "the source's header and palette";
+  ASSERT_EQ(RunTool({"export", Q(packed), "-o", Q(folder.Path() / "check"), "--format", "png"}).exitCode, 0);
+  EXPECT_EQ(QImage(Q(folder.Path() / "check/edited.taf/edited/01.png")).pixel(0, 0), paletteColour);
+}
+
+TEST(ModderWorkflow, PackRefusesPicturesItWouldHaveToGuessAbout) {
+  TempFolder folder;
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(0xFF, 0x07, 0x07));
+  struct Case {
+    std::vector<std::string> names;
+    const char* message;
+  } cases[] = {
+      {{"00.tga", "00.png", "01.png"}, "00.png and 00.tga are both frame 0"},
+      {{"00.png", "01.png", "00 copy.png"}, "00 copy.png and 00.png are both frame 0"},
+      {{"00.png", "notes.png"}, "notes.png has no frame number"},
+  };
+  for (const Case& c : cases) {
+    const fs::path pictures = folder.Path() / c.message;
+    fs::create_directories(pictures);
+    for (const std::string& name : c.names) {
+      if (name.ends_with(".tga")) {
+        const TgaHeader header = MakeTgaHeader(2, 2);
+        Bytes tga(header.begin(), header.end());
+        tga.resize(tga.size() + 2 * 2 * 3, 0x40);
+        WriteFile(pictures / name, tga);
+      } else {
+        ASSERT_TRUE(picture.save(Q(pictures / name)));
+      }
+    }
+    const ToolRun run = RunTool({"pack", Q(pictures), "-o", Q(folder.Path() / "x.tgp")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+  }
+  const ToolRun missing = RunTool({"pack", Q(folder.Path() / "nothere"), "-o", Q(folder.Path() / "x.tgp")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains("nothere: no such file or folder")) << missing.err.toStdString();
+  EXPECT_FALSE(fs::exists(folder.Path() / "x.tgp"));
+}
+
+// The background colour made transparent on the way out, and given back on
+// the way in; a transparent pixel is never packed as some colour unasked.
+TEST(ModderWorkflow, TransparentColourOutAndBack) {
+  TempFolder folder;
+  const std::string source = folder.Write("fx.tgp", MakeTgp({{0, 3, 1, Words({0xF81F, 0x1234, 0xF81F})}}));
+  const fs::path out = folder.Path() / "out";
+  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(out)}).exitCode, 0);
+  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(out), "--format", "png", "--transparent", "#ff00ff"}).exitCode, 0);
+  const QImage png(Q(out / "fx.tgp/fx/00.png"));
+  EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(png.pixel(1, 0)), 255);
+  EXPECT_EQ(qAlpha(png.pixel(2, 0)), 0);
+  const fs::path png00 = out / "fx.tgp/fx/00.png";
+  const ToolRun refused = RunTool({"pack", Q(png00), "-o", Q(folder.Path() / "re.tgp")});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.err.contains("2 fully transparent pixels")) << refused.err.toStdString();
+  const ToolRun packed = RunTool({"pack", Q(png00), "-o", Q(folder.Path() / "re.tgp"), "--transparent", "255,3,255"});
+  ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
+  ASSERT_EQ(RunTool({"export", Q(folder.Path() / "re.tgp"), "-o", Q(folder.Path() / "again")}).exitCode, 0);
+  EXPECT_EQ(ReadAll(folder.Path() / "again/re.tgp/re/00.tga"), ReadAll(out / "fx.tgp/fx/00.tga"));
+}
+
+}  // namespace
+}  // namespace noxa::test
