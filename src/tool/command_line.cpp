@@ -2,7 +2,22 @@
 
 #include <cstdio>
 
+#include "tool/subcommand_table.h"
+
 namespace noxa::tool {
+namespace {
+
+// Qt starts the help with the program's full path; ours names the command
+// and its arguments as the table gives them.
+QString HelpText(const QCommandLineParser& parser, const QString& name) {
+  QString text = parser.helpText();
+  const Subcommand* command = FindSubcommand(name);
+  const QString usage = "Usage: noxatool " + name + " [options]" +
+                        (command ? " " + QString::fromLatin1(command->arguments) : QString());
+  return usage + text.mid(text.indexOf('\n'));
+}
+
+}  // namespace
 
 std::optional<int> ParseOrExit(QCommandLineParser& parser, const QString& name, const QStringList& arguments,
                                int minimumPositional) {
@@ -12,15 +27,15 @@ std::optional<int> ParseOrExit(QCommandLineParser& parser, const QString& name, 
   withProgram.prepend("noxatool " + name);
   if (!parser.parse(withProgram)) {
     std::fprintf(stderr, "noxatool %s: %s\n\n%s", qPrintable(name), qPrintable(parser.errorText()),
-                 qPrintable(parser.helpText()));
+                 qPrintable(HelpText(parser, name)));
     return 2;
   }
   if (parser.isSet(help)) {
-    std::fputs(qPrintable(parser.helpText()), stdout);
+    std::fputs(qPrintable(HelpText(parser, name)), stdout);
     return 0;
   }
   if (parser.positionalArguments().size() < minimumPositional) {
-    std::fprintf(stderr, "noxatool %s: missing arguments\n\n%s", qPrintable(name), qPrintable(parser.helpText()));
+    std::fprintf(stderr, "noxatool %s: missing arguments\n\n%s", qPrintable(name), qPrintable(HelpText(parser, name)));
     return 2;
   }
   return std::nullopt;

@@ -1,11 +1,9 @@
 #include "tool/container_export.h"
 
-#include <cstring>
 #include <thread>
 
 #include "export/frame_decode.h"
 #include "export/frame_list.h"
-#include "export/output_file.h"
 #include "tool/frame_source.h"
 
 namespace noxa::tool {
@@ -57,14 +55,13 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
 }
 
 void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportResult& result) {
-  OutputFile list(listPath.string());
-  list.Write(text);
-  if (!list.Close()) {
-    result.errors.push_back("cannot write " + listPath.string() + ": " + std::strerror(list.ErrorNumber()));
+  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size());
+  if (!written.error.empty()) {
+    result.errors.push_back("cannot write " + listPath.string() + ": " + written.error);
     return;
   }
   ++result.filesWritten;
-  result.bytesWritten += text.size();
+  result.bytesWritten += written.bytes;
 }
 
 void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, const std::string& name,

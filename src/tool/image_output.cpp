@@ -29,18 +29,26 @@ WrittenFile WritePng(const std::filesystem::path& path, std::int32_t width, std:
   QImage image = BgrImage(width, height, bgr);
   if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
   if (transparent) MakeTransparent(image, *transparent);
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(image)) return {0, "Qt's PNG writer failed: " + writer.errorString().toStdString()};
-  OutputFile out(path.string());
-  out.Write(encoded.constData(), std::size_t(encoded.size()));
-  const bool written = out.Close();
-  return Finished(out, written, std::uint64_t(encoded.size()));
+  return WriteEncoded(image, "png", path);
 }
 
 }  // namespace
+
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+  OutputFile out(path.string());
+  out.Write(data, size);
+  const bool written = out.Close();
+  return Finished(out, written, size);
+}
+
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path) {
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(image)) return {0, "Qt's " + std::string(format) + " writer failed: " + writer.errorString().toStdString()};
+  return WriteWholeFile(path, encoded.constData(), std::size_t(encoded.size()));
+}
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
 

@@ -22,6 +22,13 @@ struct WrittenFile {
   std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
 };
 
+// Writes `size` bytes as the whole of `path`.
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
+
+// The picture encoded by Qt's writer for `format` ("png", "webp") and
+// written whole.
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path);
+
 // TGA is the viewer's bytes; PNG goes through Qt's writer (lossless, and
 // Qt is already what the tool is built on), with pixels of `transparent`
 // made fully transparent.

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     std::fputs(usage.constData(), stdout);
     return noxa::tool::kExitOk;
   }
+  if (name == "--version") {
+    std::printf("noxatool %s\n", NOXA_VERSION);
+    return noxa::tool::kExitOk;
+  }
   if (const noxa::tool::Subcommand* command = noxa::tool::FindSubcommand(name)) {
     return command->run(arguments);
   }

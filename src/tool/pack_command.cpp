@@ -3,12 +3,11 @@
 #include <QCommandLineParser>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
-#include "export/output_file.h"
 #include "export/picture_packer.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
+#include "tool/image_output.h"
 #include "tool/pack_inputs.h"
 #include "tool/picture_input.h"
 #include "tool/transparent_colour.h"
@@ -165,10 +164,9 @@ std::optional<std::vector<Picture>> ReadPictures(const PackInputs& inputs, const
 bool WriteOutput(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::error_code ignored;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-  OutputFile out(path.string());
-  out.Write(bytes.data(), bytes.size());
-  if (out.Close()) return true;
-  ReportError(QString::fromStdString(path.string()), std::strerror(out.ErrorNumber()));
+  const WrittenFile written = WriteWholeFile(path, bytes.data(), bytes.size());
+  if (written.error.empty()) return true;
+  ReportError(QString::fromStdString(path.string()), QString::fromStdString(written.error));
   return false;
 }
 

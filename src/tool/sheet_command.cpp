@@ -1,23 +1,24 @@
-// noxatool sheet: all frames of a file on one PNG sheet, in a grid of equal
+// noxatool sheet: the frames of a file on one sheet, in a grid of equal
 // cells, with a JSON file beside it giving each frame's rectangle.
 
 #include <QCommandLineParser>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QImage>
-#include <QJsonArray>
+#include <QImageWriter>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "export/frame_decode.h"
+#include "export/frame_list.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
+#include "tool/frame_selection.h"
 #include "tool/frame_source.h"
+#include "tool/image_output.h"
+#include "tool/sheet_map.h"
+#include "tool/transparent_colour.h"
 
 namespace noxa::tool {
 namespace {
@@ -33,17 +34,17 @@ struct Grid {
   }
 };
 
-Grid LayOut(const ContainerInfo& info, int columns, int padding) {
+Grid LayOut(const ContainerInfo& info, const std::vector<int>& frames, int columns, int padding) {
   Grid grid;
-  const int count = int(info.frames.size());
+  const int count = int(frames.size());
   // Never more columns than frames: empty columns would only widen the sheet.
   grid.columns = columns > 0 ? std::min(columns, std::max(1, count))
                              : std::max(1, int(std::ceil(std::sqrt(double(count)))));
   grid.rows = (count + grid.columns - 1) / grid.columns;
   grid.padding = padding;
-  for (const FrameInfo& frame : info.frames) {
-    grid.cellWidth = std::max<int>(grid.cellWidth, frame.entry.width);
-    grid.cellHeight = std::max<int>(grid.cellHeight, frame.entry.height);
+  for (int index : frames) {
+    grid.cellWidth = std::max<int>(grid.cellWidth, info.frames[std::size_t(index)].entry.width);
+    grid.cellHeight = std::max<int>(grid.cellHeight, info.frames[std::size_t(index)].entry.height);
   }
   return grid;
 }
@@ -51,14 +52,113 @@ Grid LayOut(const ContainerInfo& info, int columns, int padding) {
 QImage FrameImage(ContainerInfo& info, const FrameEntry& row) {
   const PixelBuffer bgr = DecodeFrameAt24(*info.file, info.set.video, info.set.palette,
                                           {row.width, row.height, row.pakFlag, row.dataOffset});
-  if (!bgr || row.width <= 0 || row.height <= 0) return {};
-  QImage image(row.width, row.height, QImage::Format_RGB32);
-  for (int y = 0; y < row.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::uint8_t* source = bgr.get() + std::size_t(y) * std::size_t(row.width) * 3;
-    for (int x = 0; x < row.width; ++x) line[x] = qRgb(source[3 * x + 2], source[3 * x + 1], source[3 * x]);
+  return bgr ? BgrImage(row.width, row.height, bgr.get()) : QImage();
+}
+
+struct SheetRequest {
+  QString file;
+  std::filesystem::path output;
+  QByteArray format;  // Qt's writer: "png" or "webp"
+  int columns = 0, padding = 0;
+  FrameSelection frames;
+  SheetMapLayout layout = SheetMapLayout::Noxa;
+  std::optional<QRgb> transparent;
+};
+
+struct Options {
+  QCommandLineOption output{{"o", "output"}, "The sheet to write, .png or .webp (where Qt has a WebP writer); "
+                                             "its map is OUT with .json for its extension.", "OUT"};
+  QCommandLineOption columns{"columns", "Cells per row (default: a square grid).", "N", "0"};
+  QCommandLineOption padding{"padding", "Pixels around and between cells (default 0).", "P", "0"};
+  QCommandLineOption frames{"frames", "Frames to put on the sheet, e.g. 0-9,12 (default: all).", "LIST"};
+  QCommandLineOption jsonFormat{"json-format", "noxa (default: a list of frames by index) or hash (the common "
+                                               "sprite-sheet layout game engines read: \"frames\" keyed by name, "
+                                               "\"meta\" with the image and its size).", "LAYOUT", "noxa"};
+  QCommandLineOption transparent = TransparentOption(
+      "Pixels of COLOR (#ff00ff, 255,0,255 or a name; compared at 5-6-5 precision) become fully transparent.");
+};
+
+std::optional<int> NotNegative(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+// The writer for OUT's extension; empty when Qt has none that keeps the
+// transparent background.
+QByteArray SheetFormat(const std::filesystem::path& output) {
+  const QByteArray extension = QByteArray::fromStdString(output.extension().string()).toLower().mid(1);
+  const bool keepsAlpha = extension == "png" || extension == "webp";
+  return keepsAlpha && QImageWriter::supportedImageFormats().contains(extension) ? extension : QByteArray();
+}
+
+// Each wrong argument is named on its own; returns false after reporting it.
+bool ReadOptions(const QCommandLineParser& parser, const Options& o, SheetRequest& request) {
+  const auto refuse = [](const QString& what) { return ReportError("sheet", what), false; };
+  if (parser.positionalArguments().size() != 1) return refuse("takes one FILE");
+  request.file = parser.positionalArguments().front();
+  if (!parser.isSet(o.output)) return refuse("-o OUT.png is required");
+  request.output = parser.value(o.output).toStdString();
+  request.format = SheetFormat(request.output);
+  if (request.format.isEmpty()) {
+    const bool webp = QImageWriter::supportedImageFormats().contains("webp");
+    return refuse(QString("-o OUT must end in .png") + (webp ? " or .webp" : " (this Qt has no WebP writer)"));
   }
-  return image;
+  const auto columns = NotNegative(parser.value(o.columns)), padding = NotNegative(parser.value(o.padding));
+  if (!columns) return refuse("--columns takes a whole number of 0 or more");
+  if (!padding) return refuse("--padding takes a whole number of 0 or more");
+  request.columns = *columns, request.padding = *padding;
+  if (parser.isSet(o.frames)) {
+    const auto selection = FrameSelection::Parse(parser.value(o.frames).toStdString());
+    if (!selection) return refuse("--frames takes a list such as 0-9,12");
+    request.frames = *selection;
+  }
+  const QString layout = parser.value(o.jsonFormat);
+  if (layout != "noxa" && layout != "hash") return refuse("--json-format takes noxa or hash");
+  request.layout = layout == "hash" ? SheetMapLayout::Hash : SheetMapLayout::Noxa;
+  if (parser.isSet(o.transparent)) {
+    request.transparent = ParseColour(parser.value(o.transparent));
+    if (!request.transparent) return refuse("--transparent takes a colour such as #ff00ff, 255,0,255 or magenta");
+  }
+  return true;
+}
+
+QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Grid& grid, const SheetRequest& request,
+                 std::vector<SheetCell>& cells) {
+  QImage sheet(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
+               QImage::Format_ARGB32);
+  sheet.fill(Qt::transparent);
+  const QString stem = QString::fromStdString(std::filesystem::path(request.file.toStdString()).stem().string());
+  QPainter painter(&sheet);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const FrameEntry& row = info.frames[std::size_t(frames[i])].entry;
+    QImage image = FrameImage(info, row);
+    if (request.transparent && !image.isNull()) MakeTransparent(image, *request.transparent);
+    const QPoint at = grid.Cell(int(i));
+    painter.drawImage(at, image);
+    const QString name = stem + "/" + QString::fromStdString(FrameFileName(frames[i], ""));
+    cells.push_back({frames[i], name, QRect(at, QSize(std::max<int>(0, row.width), std::max<int>(0, row.height)))});
+  }
+  return sheet;
+}
+
+// The sheet, then its map, each written whole; false after reporting.
+bool WriteSheet(const QImage& sheet, const std::vector<SheetCell>& cells, const SheetRequest& request) {
+  std::error_code ignored;
+  if (request.output.has_parent_path()) std::filesystem::create_directories(request.output.parent_path(), ignored);
+  const QString imageName = QString::fromStdString(request.output.filename().string());
+  const QByteArray json = QJsonDocument(SheetMap(request.layout, cells, imageName, sheet.size())).toJson();
+  std::filesystem::path jsonPath = request.output;
+  jsonPath.replace_extension(".json");
+  for (const WrittenFile& written :
+       {WriteEncoded(sheet, request.format.constData(), request.output),
+        WriteWholeFile(jsonPath, json.constData(), std::size_t(json.size()))}) {
+    if (!written.error.empty()) {
+      ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(written.error));
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,67 +166,42 @@ QImage FrameImage(ContainerInfo& info, const FrameEntry& row) {
 int RunSheet(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Puts all frames of FILE on one PNG sheet, each at the top left of an equal cell (the largest frame's "
-      "size), on a transparent background; OUT.json beside it gives each frame's rectangle.");
-  const QCommandLineOption output({"o", "output"}, "The sheet to write.", "OUT.png");
-  const QCommandLineOption columns("columns", "Cells per row (default: a square grid).", "N", "0");
-  const QCommandLineOption padding("padding", "Pixels around and between cells (default 0).", "P", "0");
-  parser.addOptions({output, columns, padding});
+      "Puts the frames of FILE on one sheet, each at the top left of an equal cell (the largest frame's size), "
+      "on a transparent background; OUT's name with .json gives each frame's rectangle.");
+  const Options o;
+  parser.addOptions({o.output, o.columns, o.padding, o.frames, o.jsonFormat, o.transparent});
   parser.addPositionalArgument("FILE", "A TBF, TGP or TAF file.");
   if (auto exit = ParseOrExit(parser, "sheet", arguments, 1)) return *exit;
-  bool columnsOk = false, paddingOk = false;
-  const int columnCount = parser.value(columns).toInt(&columnsOk);
-  const int paddingPixels = parser.value(padding).toInt(&paddingOk);
-  if (!parser.isSet(output) || !columnsOk || !paddingOk || columnCount < 0 || paddingPixels < 0 ||
-      parser.positionalArguments().size() != 1) {
-    ReportError("sheet", "takes one FILE, -o OUT.png, and whole numbers of 0 or more for --columns and --padding");
-    return kExitUsage;
-  }
+  SheetRequest request;
+  if (!ReadOptions(parser, o, request)) return kExitUsage;
 
-  const QString file = parser.positionalArguments().front();
-  ContainerInfo info = InspectContainer(file.toStdString());
+  ContainerInfo info = InspectContainer(request.file.toStdString());
   if (!info.file || info.set.container == ImageFormat::None) {
-    ReportError(file, QString::fromStdString(info.problems.front()));
+    ReportError(request.file, QString::fromStdString(info.problems.front()));
     return kExitSomeFailed;
   }
-  const Grid grid = LayOut(info, columnCount, paddingPixels);
+  const int frameCount = int(info.frames.size());
+  const FrameSelection::Picked picked = request.frames.Pick(frameCount);
+  if (!picked.missing.empty()) {
+    ReportError(request.file, QString("--frames names %1, which the file does not have (it has %2 frames)")
+                                  .arg(QString::fromStdString(picked.missing)).arg(frameCount));
+    if (picked.frames.empty()) return kExitUsage;
+  }
+  const Grid grid = LayOut(info, picked.frames, request.columns, request.padding);
   // Each side alone first, so that their product cannot overflow either.
   if (grid.Width() > kMaxPixelBufferBytes || grid.Height() > kMaxPixelBufferBytes ||
       grid.Width() * grid.Height() * 4 > kMaxPixelBufferBytes) {
-    ReportError(file, "the sheet would be too large; try --columns");
+    ReportError(request.file, "the sheet would be too large; try --columns");
     return kExitSomeFailed;
   }
-  QImage sheet(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
-               QImage::Format_ARGB32);
-  sheet.fill(Qt::transparent);
-  QJsonArray rectangles;
-  {
-    QPainter painter(&sheet);
-    for (std::size_t i = 0; i < info.frames.size(); ++i) {
-      const FrameEntry& row = info.frames[i].entry;
-      const QPoint at = grid.Cell(int(i));
-      painter.drawImage(at, FrameImage(info, row));
-      rectangles.append(QJsonObject{{"index", int(i)}, {"x", at.x()}, {"y", at.y()},
-                                    {"width", std::max<int>(0, row.width)}, {"height", std::max<int>(0, row.height)}});
-    }
-  }
-  const QString out = parser.value(output);
-  QString jsonPath = out;
-  jsonPath.replace(QRegularExpression("\\.png$", QRegularExpression::CaseInsensitiveOption), "");
-  jsonPath += ".json";
-  const QJsonObject map{{"image", QFileInfo(out).fileName()}, {"width", sheet.width()}, {"height", sheet.height()},
-                        {"frames", rectangles}};
-  QFile json(jsonPath);
-  if (!sheet.save(out, "png") || !json.open(QIODevice::WriteOnly) ||
-      json.write(QJsonDocument(map).toJson()) < 0) {
-    ReportError(out, "cannot write the sheet or its JSON file");
-    return kExitSomeFailed;
-  }
+  std::vector<SheetCell> cells;
+  const QImage sheet = DrawSheet(info, picked.frames, grid, request, cells);
+  if (!WriteSheet(sheet, cells, request)) return kExitSomeFailed;
   if (info.Damaged()) {
-    ReportError(file, "damaged; the sheet shows what could be read");
+    ReportError(request.file, "damaged; the sheet shows what could be read");
     return kExitSomeFailed;
   }
-  return kExitOk;
+  return picked.missing.empty() ? kExitOk : kExitSomeFailed;
 }
 
 }  // namespace noxa::tool

@@ -53,7 +53,7 @@ QString UsageText() {
             QString::fromLatin1(command.summary) + '\n';
   }
   text += QStringLiteral(
-      "\nRun 'noxatool COMMAND --help' for a command's options.\n"
+      "\nRun 'noxatool COMMAND --help' for a command's options, 'noxatool --version' for the version.\n"
       "Exit codes: 0 all done, 1 some inputs failed, 2 usage.\n");
   return text;
 }

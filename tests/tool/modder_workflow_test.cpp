@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <fstream>
 
 #include "export/container_writer.h"
@@ -237,6 +240,74 @@ TEST(ModderWorkflow, TransparentColourOutAndBack) {
   ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
   ASSERT_EQ(RunTool({"export", Q(folder.Path() / "re.tgp"), "-o", Q(folder.Path() / "again")}).exitCode, 0);
   EXPECT_EQ(ReadAll(folder.Path() / "again/re.tgp/re/00.tga"), ReadAll(out / "fx.tgp/fx/00.tga"));
+}
+
+}  // namespace
+}  // namespace noxa::test
+
+namespace noxa::test {
+namespace {
+
+// The common sprite-sheet layout, read back as a game engine's loader
+// reads it: each named frame's rectangle holds that frame's pixels.
+TEST(ModderWorkflow, SheetMapInTheCommonLayoutReadsBack) {
+  TempFolder folder;
+  const std::string path = folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 2, 0x2000), RawFrame(1, 4, 0xF81F)}));
+  const fs::path sheet = folder.Path() / "made/here/walk.sheet.png";
+  const ToolRun run = RunTool({"sheet", QString::fromStdString(path), "-o", Q(sheet), "--frames", "1-2",
+                               "--json-format", "hash", "--transparent", "magenta"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage image(Q(sheet));
+  QFile file(Q(folder.Path() / "made/here/walk.sheet.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject map = QJsonDocument::fromJson(file.readAll()).object();
+  EXPECT_EQ(map["meta"].toObject()["image"].toString(), "walk.sheet.png");
+  const QJsonObject size = map["meta"].toObject()["size"].toObject();
+  EXPECT_EQ(QSize(size["w"].toInt(), size["h"].toInt()), image.size());
+  const QJsonObject frames = map["frames"].toObject();
+  EXPECT_EQ(frames.keys(), (QStringList{"set/01", "set/02"}));
+  const QJsonObject second = frames["set/02"].toObject();
+  const QJsonObject rectangle = second["frame"].toObject();
+  const QRect at(rectangle["x"].toInt(), rectangle["y"].toInt(), rectangle["w"].toInt(), rectangle["h"].toInt());
+  EXPECT_EQ(at.size(), QSize(1, 4));
+  EXPECT_EQ(second["sourceSize"].toObject()["h"].toInt(), 4);
+  EXPECT_EQ(qAlpha(image.pixel(at.topLeft())), 0) << "0xF81F, magenta, made transparent";
+  const QJsonObject first = frames["set/01"].toObject()["frame"].toObject();
+  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x27, 0x00, 0x07)) << "the word 0x2000";
+}
+
+TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {
+  TempFolder folder;
+  const QString file = QString::fromStdString(folder.Write("set.tgp", MakeTgp({RawFrame(3, 2)})));
+  struct Case {
+    QStringList arguments;
+    const char* message;
+  } cases[] = {
+      {{"sheet", file, "-o", Q(folder.Path() / "s.jpg")}, "-o OUT must end in .png"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--json-format", "xml"}, "--json-format takes noxa or hash"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--columns", "-1"}, "--columns takes"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--padding", "x"}, "--padding takes"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--frames", "4"}, "it has 1 frames"},
+      {{"sheet", file, file, "-o", Q(folder.Path() / "s.png")}, "takes one FILE"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+  }
+  EXPECT_FALSE(fs::exists(folder.Path() / "s.png"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "s.jpg"));
+}
+
+TEST(ModderWorkflow, HelpNamesTheCommandAndVersionIsShown) {
+  for (const char* command : {"info", "export", "sheet", "pack"}) {
+    const ToolRun run = RunTool({command, "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.startsWith(QString("Usage: noxatool ") + command + " [options] ")) << run.out.toStdString();
+  }
+  const ToolRun version = RunTool({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.out.startsWith("noxatool 1.")) << version.out.toStdString();
 }
 
 }  // namespace
