@@ -42,8 +42,8 @@ std::optional<SourceFormat> ReadSourceFormat(const PackInputs& inputs) {
   auto file = FileStream::Open(source.string());
   if (!file) return std::nullopt;
   const FrameSet set = ReadFrameSet(*file);
-  if (set.format == ImageFormat::None) return std::nullopt;
-  return SourceFormat{set.format, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette};
+  if (set.container == ImageFormat::None) return std::nullopt;
+  return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette};
 }
 
 ImageFormat ContainerFor(const std::filesystem::path& output) {
