@@ -1,6 +1,7 @@
 // Opens any bytes as an image file and decodes every frame it offers at 16,
 // 24 and 32 bits per pixel into buffers of the frame's size, as the viewer
-// and the export do.
+// and the export do; each frame again on the portable paths, which must
+// write the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "viewer/decoders.h"
 #include "viewer/frame_set.h"
 #include "viewer/pixel_buffer.h"
+#include "viewer/processor_paths.h"
 
 namespace {
 
@@ -19,6 +21,18 @@ namespace {
 // inputs rather than on clearing memory.
 constexpr std::int64_t kBudgetBytes = std::int64_t(4) << 20;
 constexpr std::int64_t kFrameCost = 16 << 10;
+
+// Stops the run when the portable paths decode `frame` otherwise than the
+// processor's paths did into `wide`.
+void CheckPortablePaths(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& frame,
+                        int depth, const std::vector<std::uint8_t>& wide) {
+  if (noxa::PortablePathsForced()) return;
+  std::vector<std::uint8_t> portable(wide.size());
+  noxa::ForcePortablePaths(true);
+  noxa::DecodeFrameOf(file, set, frame, depth, portable);
+  noxa::ForcePortablePaths(false);
+  if (portable != wide) __builtin_trap();
+}
 
 }  // namespace
 
@@ -35,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       budget -= cost;
       std::vector<std::uint8_t> out(static_cast<std::size_t>(bytes));
       noxa::DecodeFrameOf(*file, set, frame, depth, out);
+      CheckPortablePaths(*file, set, frame, depth, out);
     }
   }
   return 0;

@@ -5,10 +5,10 @@
 
 #include "viewer/pixel_convert.h"
 #include "viewer/pixel_format.h"
+#include "viewer/processor_paths.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if NOXA_X86_VERSIONS
 #include <immintrin.h>
-#define NOXA_X86_VERSIONS 1
 #endif
 
 namespace noxa {
@@ -203,18 +203,12 @@ NOXA_VBMI PairCursor Blocks(PairCursor at, const std::uint8_t* inEnd, std::uint8
   return {in, out};
 }
 
-bool HasVbmi() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-}
-
 }  // namespace
 #endif
 
 PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel) {
 #if NOXA_X86_VERSIONS
-  static const bool vbmi = HasVbmi();
-  if (vbmi) {
+  if (UseWidePath(WidePath::Avx512Vbmi)) {
     switch (bytesPerPixel) {
       case 2: return Blocks<Depth16>;
       case 3: return Blocks<Depth24>;

@@ -1,8 +1,9 @@
 #include "viewer/pixel_convert.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "viewer/processor_paths.h"
+
+#if NOXA_X86_VERSIONS
 #include <immintrin.h>
-#define NOXA_X86_VERSIONS 1
 #endif
 
 namespace noxa {
@@ -23,26 +24,11 @@ void ConvertEach32(const std::uint8_t* in, std::uint8_t* out, std::size_t count)
   }
 }
 
-}  // namespace
-
-// Kept out of the unnamed namespace: clang takes its processor-specific
-// versions there for unused functions.
-namespace detail {
-
-// 24 bits has no plain wide store, so its chunks have a shuffling version
-// where the processor has one; the plain loop serves everywhere else.
-#if NOXA_X86_VERSIONS
-__attribute__((target("default")))
-#endif
-void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
-  ConvertEach<3>(in, out, chunks * kChunkPixels);
-}
-
 #if NOXA_X86_VERSIONS
 // Sixteen words become three planes of sixteen bytes (blue, green, red),
 // which three byte shuffles each interleave into 48 bytes of output.
-__attribute__((target("ssse3"))) void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out,
-                                                      std::size_t chunks) {
+__attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t* in, std::uint8_t* out,
+                                                              std::size_t chunks) {
   const __m128i low5 = _mm_set1_epi16(0x1F), low8 = _mm_set1_epi16(0xFF), seven = _mm_set1_epi16(7);
   const __m128i blue[3] = {_mm_setr_epi8(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5),
                            _mm_setr_epi8(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1),
@@ -71,7 +57,16 @@ __attribute__((target("ssse3"))) void ConvertChunks24(const std::uint8_t* in, st
 }
 #endif
 
-}  // namespace detail
+// 24 bits has no plain wide store, so its chunks are shuffled into place
+// where the processor can; the plain loop serves everywhere else.
+void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+#if NOXA_X86_VERSIONS
+  if (UseWidePath(WidePath::Ssse3)) return ConvertChunks24Shuffled(in, out, chunks);
+#endif
+  ConvertEach<3>(in, out, chunks * kChunkPixels);
+}
+
+}  // namespace
 
 template <>
 void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
@@ -81,7 +76,7 @@ void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t coun
 template <>
 void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   const std::size_t chunks = count / kChunkPixels;
-  detail::ConvertChunks24(in, out, chunks);
+  ConvertChunks24(in, out, chunks);
   const std::size_t done = chunks * kChunkPixels;
   ConvertEach<3>(in + 2 * done, out + 3 * done, count - done);
 }
@@ -98,7 +93,7 @@ void ConvertWordChunks<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t
 
 template <>
 void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
-  detail::ConvertChunks24(in, out, chunks);
+  ConvertChunks24(in, out, chunks);
 }
 
 template <>

@@ -1,6 +1,8 @@
 #pragma once
 // Runs one decoder over a stream held in memory, into a buffer sized for the
-// frame with guard bytes after it, and reports what it wrote and read.
+// frame with guard bytes after it, and reports what it wrote and read. Each
+// decode runs on the processor's wide paths and on the portable ones; both
+// must write and read the same.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 
 #include "support/fixtures.h"
+#include "support/processor_path_runs.h"
 #include "viewer/decoders.h"
 #include "viewer/pixel_buffer.h"
 
@@ -23,9 +26,8 @@ struct Decoded {
 inline constexpr std::uint8_t kGuard = 0xCD;
 inline constexpr std::size_t kGuardBytes = 64;
 
-// `before` is what the frame's bytes hold before the call.
-inline Decoded DecodeStream(const Bytes& stream, StreamKind kind, int width, int height, int depth,
-                            const Palette& palette = {}, std::uint8_t before = 0) {
+inline Decoded DecodeStreamOnce(const Bytes& stream, StreamKind kind, int width, int height, int depth,
+                                const Palette& palette, std::uint8_t before) {
   const std::int64_t frameBytes = std::max<std::int64_t>(0, FrameBytes(width, height, BytesPerPixel(depth)));
   Bytes buffer(std::size_t(frameBytes), before);
   buffer.insert(buffer.end(), kGuardBytes, kGuard);
@@ -39,6 +41,18 @@ inline Decoded DecodeStream(const Bytes& stream, StreamKind kind, int width, int
       << "a decoder wrote past the frame";
   buffer.resize(std::size_t(frameBytes));
   return {buffer, file->Tell()};
+}
+
+// `before` is what the frame's bytes hold before the call.
+inline Decoded DecodeStream(const Bytes& stream, StreamKind kind, int width, int height, int depth,
+                            const Palette& palette = {}, std::uint8_t before = 0) {
+  Decoded wide, portable;
+  OnEachProcessorPath([&](bool forced) {
+    (forced ? portable : wide) = DecodeStreamOnce(stream, kind, width, height, depth, palette, before);
+  });
+  EXPECT_TRUE(portable.pixels == wide.pixels) << "the portable path wrote other bytes";
+  EXPECT_EQ(portable.consumed, wide.consumed) << "the portable path read another length";
+  return wide;
 }
 
 }  // namespace noxa::test

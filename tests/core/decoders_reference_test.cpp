@@ -257,17 +257,19 @@ TEST(DecodersAgainstReference, SpriteFramesFromAFileLargerThanTheBuffer) {
     bytes.insert(bytes.begin(), 3, 0x11);
     auto file = FileStream::Open(folder.Write("frame.bin", bytes));
     for (int depth : kDepths) {
-      Bytes out(std::size_t(FrameBytes(kWidth, kHeight, BytesPerPixel(depth))));
-      file->Seek(3);
-      if (c.kind == StreamKind::Pairs8) {
-        DecodeFrame8(*file, kWidth, kHeight, depth, palette, out);
-      } else {
-        DecodeFrame16(*file, kWidth, kHeight, depth, c.kind == StreamKind::Coded16, out);
-      }
       const test::Decoded want = c.kind == StreamKind::Pairs8
                                      ? Reference8(c.stream, palette, kWidth, kHeight, depth)
                                      : Reference16(c.stream, c.kind == StreamKind::Coded16, kWidth, kHeight, depth);
-      ExpectSame({out, file->Tell() - 3}, want, "file", kSeed, depth);
+      test::OnEachProcessorPath([&](bool) {
+        Bytes out(std::size_t(FrameBytes(kWidth, kHeight, BytesPerPixel(depth))));
+        file->Seek(3);
+        if (c.kind == StreamKind::Pairs8) {
+          DecodeFrame8(*file, kWidth, kHeight, depth, palette, out);
+        } else {
+          DecodeFrame16(*file, kWidth, kHeight, depth, c.kind == StreamKind::Coded16, out);
+        }
+        ExpectSame({out, file->Tell() - 3}, want, "file", kSeed, depth);
+      });
     }
   }
 }

@@ -135,7 +135,7 @@ TEST(Decoders, BadInputNeverWritesPastTheFrameAndAlwaysEnds) {
     // The frame holds 0xEE before the call: what a decoder leaves shows.
     const test::Decoded got = DecodeStream(e.stream, e.kind, e.width, e.height, e.depth, ExamplePalette(), 0xEE);
     Bytes want = e.want;
-    if (e.depth == 8 || e.depth == 15) want = {0xEE};
+    if (e.depth == 8 || e.depth == 15) want.assign(1, 0xEE);
     EXPECT_EQ(got.pixels, want) << e.name;
     EXPECT_EQ(got.consumed, e.consumed) << e.name;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixtures.h"
+#include "support/processor_path_runs.h"
 #include "viewer/decoders.h"
 #include "viewer/pixel_format.h"
 
@@ -19,14 +20,16 @@ test::Bytes EveryWord(std::size_t lead) {
 }
 
 void ExpectEveryWord(FileStream& file, std::int64_t start) {
-  file.Seek(start);
-  std::vector<std::uint8_t> out(256 * 256 * 3);  // exactly the frame, so a stray byte past it shows under ASan
-  DecodeFrame16(file, 256, 256, 24, 0, out);
-  for (int w = 0; w < 65536; ++w) {
-    const Bgr want = WordToBgr(std::uint16_t(w));
-    const Bgr have{out[3 * w], out[3 * w + 1], out[3 * w + 2]};
-    ASSERT_EQ(have, want) << "word " << w;
-  }
+  test::OnEachProcessorPath([&](bool) {
+    file.Seek(start);
+    std::vector<std::uint8_t> out(256 * 256 * 3);  // exactly the frame, so a stray byte past it shows under ASan
+    DecodeFrame16(file, 256, 256, 24, 0, out);
+    for (int w = 0; w < 65536; ++w) {
+      const Bgr want = WordToBgr(std::uint16_t(w));
+      const Bgr have{out[3 * w], out[3 * w + 1], out[3 * w + 2]};
+      ASSERT_EQ(have, want) << "word " << w;
+    }
+  });
 }
 
 TEST(DecodeRaw24, EveryWordFromMemory) {
