@@ -1,14 +1,35 @@
 #include "export/output_file.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <filesystem>
 
 namespace noxa {
+namespace {
 
-OutputFile::OutputFile(const std::string& path) : handle_(std::fopen(path.c_str(), "wb")) {
+std::string TemporaryPath(const std::string& path) {
+  static std::atomic<unsigned> next{0};
+  const std::filesystem::path real = path;
+  const std::string name = "." + real.filename().string() + ".part-" + std::to_string(getpid()) + "-" +
+                           std::to_string(next++);
+  return (real.parent_path() / name).string();
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path, OutputMode mode)
+    : path_(path), writingPath_(mode == OutputMode::Direct ? path : TemporaryPath(path)), mode_(mode) {
+  // "x": a temporary name is never one that is already there.
+  handle_ = std::fopen(writingPath_.c_str(), mode == OutputMode::Direct ? "wb" : "wbx");
   if (!handle_) error_ = errno;
 }
 
-OutputFile::~OutputFile() { Close(); }
+OutputFile::~OutputFile() {
+  if (mode_ == OutputMode::WholeOrNothing && handle_) Fail();
+  Close();
+}
 
 void OutputFile::Write(const void* data, std::size_t size) {
   if (!handle_ || failed_ || size == 0) return;
@@ -22,10 +43,12 @@ void OutputFile::Fail() {
 
 bool OutputFile::Close() {
   if (!handle_) return false;
-  const bool closed = std::fclose(handle_) == 0;
-  if (!closed) Fail();
+  if (std::fclose(handle_) != 0) Fail();
   handle_ = nullptr;
-  return closed && !failed_;
+  if (mode_ == OutputMode::Direct) return !failed_;
+  if (!failed_ && std::rename(writingPath_.c_str(), path_.c_str()) != 0) Fail();
+  if (failed_) std::remove(writingPath_.c_str());
+  return !failed_;
 }
 
 }  // namespace noxa

@@ -1,7 +1,14 @@
 #pragma once
-// A file written through a buffered stream. Opening creates it, or empties
-// it when it exists. Writes are not checked one by one: a failure sticks, and
-// Close says whether everything reached the file.
+// A file written through a buffered stream. Writes are not checked one by
+// one: a failure sticks, and Close says whether everything reached the file.
+//
+// Two ways to write it. Direct opens the file itself, creating it or
+// emptying it when it exists, as the viewer's Save one and Save all have
+// always done. WholeOrNothing writes a hidden file beside it under a name of
+// its own (".<name>.part-<process>-<n>") and renames it to the real name only
+// when Close finds every byte written; a write that fails, or a file never
+// closed (the caller gave up, an interrupt), removes the temporary file, so
+// a file under the real name is always whole and an older one stays as it was.
 
 #include <cstddef>
 #include <cstdio>
@@ -9,9 +16,13 @@
 
 namespace noxa {
 
+enum class OutputMode { Direct, WholeOrNothing };
+
 class OutputFile {
  public:
-  explicit OutputFile(const std::string& path);
+  explicit OutputFile(const std::string& path, OutputMode mode = OutputMode::Direct);
+  // Direct: closes the file as Close does. WholeOrNothing: a file not yet
+  // closed is abandoned, its temporary file removed.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -22,19 +33,25 @@ class OutputFile {
   void Write(const void* data, std::size_t size);
   void Write(const std::string& text) { Write(text.data(), text.size()); }
 
-  // True when the file was open and every write and the close succeeded.
-  // A short write on a full disk often shows only here, when the stream's
-  // buffer is flushed.
+  // True when the file was open and every write, the close and (for
+  // WholeOrNothing) the rename succeeded. A short write on a full disk often
+  // shows only here, when the stream's buffer is flushed.
   bool Close();
 
   // The system's error number for the first failure (opening, a write, the
-  // close), 0 when there was none: what tells a full disk from a missing
-  // folder.
+  // close, the rename), 0 when there was none: what tells a full disk from a
+  // missing folder.
   int ErrorNumber() const { return error_; }
+
+  // Where the bytes go until Close: the real path for Direct.
+  const std::string& WritingPath() const { return writingPath_; }
 
  private:
   void Fail();
 
+  std::string path_;
+  std::string writingPath_;
+  OutputMode mode_;
   std::FILE* handle_ = nullptr;
   bool failed_ = false;
   int error_ = 0;

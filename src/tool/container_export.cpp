@@ -129,6 +129,7 @@ std::vector<ExportResult> ExportContainers(const std::vector<InputFile>& inputs,
   for (unsigned w = 0; w < std::max(1u, workers); ++w) {
     threads.emplace_back([&] {
       for (std::size_t i = next++; i < inputs.size(); i = next++) {
+        if (options.stop && *options.stop) break;  // no folder is made for an input not begun
         results[i] = ExportContainer(inputs[i], options, progress.framesDone);
         ++progress.filesDone;
       }

@@ -19,7 +19,7 @@ WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
 
 WrittenFile WriteTga(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
                      const std::uint8_t* bgr) {
-  OutputFile out(path.string());
+  OutputFile out(path.string(), OutputMode::WholeOrNothing);
   const bool written = out.IsOpen() && WriteTgaFile(out, width, height, bgr);
   return Finished(out, written, std::uint64_t(18 + FrameBytes(width, height, kTgaBytesPerPixel)));
 }
@@ -35,7 +35,7 @@ WrittenFile WritePng(const std::filesystem::path& path, std::int32_t width, std:
 }  // namespace
 
 WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
-  OutputFile out(path.string());
+  OutputFile out(path.string(), OutputMode::WholeOrNothing);
   out.Write(data, size);
   const bool written = out.Close();
   return Finished(out, written, size);

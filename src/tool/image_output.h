@@ -22,6 +22,10 @@ struct WrittenFile {
   std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
 };
 
+// Every file noxatool writes goes through these: under a temporary name,
+// renamed to `path` only when whole, so an interrupted or failed write never
+// leaves a file that looks complete.
+
 // Writes `size` bytes as the whole of `path`.
 WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
 

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 #include <fstream>
 
 #include "export/container_writer.h"
@@ -308,6 +312,46 @@ TEST(ModderWorkflow, HelpNamesTheCommandAndVersionIsShown) {
   const ToolRun version = RunTool({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_TRUE(version.out.startsWith("noxatool 1.")) << version.out.toStdString();
+}
+
+}  // namespace
+}  // namespace noxa::test
+
+namespace noxa::test {
+namespace {
+
+// Every frame file under its real name is whole, and every list names only
+// such files, whenever the export is stopped: Ctrl+C lets the frame in hand
+// finish; a kill leaves at most hidden temporary files.
+TEST(ModderWorkflow, ExportStoppedHalfWayLeavesOnlyWholeFiles) {
+  TempFolder folder;
+  constexpr int kSide = 96, kFiles = 40;
+  const Bytes file = MakeTgp(std::vector<FrameSpec>(8, RawFrame(kSide, kSide)));
+  for (int i = 0; i < kFiles; ++i) WriteFile(folder.Path() / "game" / ("f" + std::to_string(i) + ".tgp"), file);
+  for (const int signal : {SIGINT, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    const fs::path out = folder.Path() / ("out" + std::to_string(signal));
+    QProcess process;
+    process.start(NOXATOOL_PATH, {"export", Q(folder.Path() / "game"), "-o", Q(out), "-j", "1"});
+    ASSERT_TRUE(process.waitForStarted(60000));
+    for (int wait = 0; wait < 6000 && !fs::exists(out / "f0.tgp/list.txt"); ++wait) QThread::msleep(10);
+    ::kill(pid_t(process.processId()), signal);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    if (signal == SIGINT && process.exitCode() != 0) {
+      EXPECT_EQ(process.exitCode(), 130);
+      EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("interrupted"));
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".")) {
+        EXPECT_EQ(signal, SIGKILL) << "a temporary file left after Ctrl+C: " << entry.path();
+      } else if (name.ends_with(".tga")) {
+        EXPECT_EQ(fs::file_size(entry.path()), 18u + kSide * kSide * 3) << entry.path();
+      } else if (name == "list.txt") {
+        EXPECT_TRUE(ReadText(entry.path()).find("Num:8\n") != std::string::npos) << entry.path();
+      }
+    }
+  }
 }
 
 }  // namespace
