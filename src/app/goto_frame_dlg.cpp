@@ -6,7 +6,7 @@
 
 #include "app/dialog_integer.h"
 #include "app/dialog_units.h"
-#include "platform/qt_user_interface.h"
+#include "platform/user_interface.h"
 
 namespace {
 
@@ -31,9 +31,10 @@ class ExchangeGuard {
 
 }  // namespace
 
-CGotoFrameDlg::CGotoFrameDlg(QWidget* parent)
+CGotoFrameDlg::CGotoFrameDlg(noxa::UserInterface& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(ui),
       okButton_(new QPushButton(QStringLiteral("OK"), this)),
       numFramesLabel_(new QLabel(QStringLiteral("Num frames:"), this)),
       lastFrameField_(new QLineEdit(this)),
@@ -62,6 +63,14 @@ void CGotoFrameDlg::PlaceControls() {
 }
 
 int CGotoFrameDlg::DoModal() { return exec(); }
+
+int RunGotoFrameDialog(QWidget* owner, noxa::UserInterface& ui, int currentFrame, int lastFrame) {
+  CGotoFrameDlg dialog(ui, owner);
+  dialog.m_lastFrame = lastFrame;
+  dialog.m_currentFrame = currentFrame;
+  dialog.DoModal();
+  return dialog.m_currentFrame;
+}
 
 void CGotoFrameDlg::showEvent(QShowEvent* event) {
   if (!initialised_) {
@@ -94,8 +103,7 @@ bool CGotoFrameDlg::ReadField(QLineEdit& field, int& member) {
     member = *value;
     return true;
   }
-  noxa::ShowMessageBox(this, QString::fromLatin1(kParseIntegerMessage), QString(),
-                       noxa::MessageIcon::Exclamation);
+  ui_.MessageBox(kParseIntegerMessage, "", noxa::MessageIcon::Exclamation);
   field.setFocus();
   field.selectAll();
   return false;
@@ -110,8 +118,7 @@ void CGotoFrameDlg::OnChangeCurrentFrame() {
   if (exchanging_) return;
   UpdateData(true);
   if (m_currentFrame > m_lastFrame) {
-    noxa::ShowMessageBox(this, QString::fromLatin1(kLargeFrameMessage),
-                         QString::fromLatin1(kLargeFrameCaption));
+    ui_.MessageBox(kLargeFrameMessage, kLargeFrameCaption);
     m_currentFrame = m_lastFrame;
     UpdateData(false);
   }

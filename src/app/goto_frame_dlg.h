@@ -5,6 +5,10 @@
 
 #include <QDialog>
 
+namespace noxa {
+class UserInterface;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +21,8 @@ class CGotoFrameDlg : public QDialog {
   static constexpr int kIdLastFrameField = 1000;
   static constexpr int kIdCurrentFrameField = 1001;
 
-  explicit CGotoFrameDlg(QWidget* parent = nullptr);
+  // The dialog's own messages are shown through `ui`.
+  explicit CGotoFrameDlg(noxa::UserInterface& ui, QWidget* parent = nullptr);
 
   // Set by the caller before DoModal; m_currentFrame is read back afterwards.
   int m_currentFrame = 0;
@@ -45,6 +50,7 @@ class CGotoFrameDlg : public QDialog {
   void WriteField(QLineEdit& field, int value);
   void PlaceControls();
 
+  noxa::UserInterface& ui_;
   QPushButton* okButton_;
   QLabel* numFramesLabel_;
   QLineEdit* lastFrameField_;
@@ -53,3 +59,7 @@ class CGotoFrameDlg : public QDialog {
   bool initialised_ = false;
   bool exchanging_ = false;
 };
+
+// Runs the dialog modally over `owner` from `currentFrame` and hands back the
+// number it last read, whichever way it was closed.
+int RunGotoFrameDialog(QWidget* owner, noxa::UserInterface& ui, int currentFrame, int lastFrame);

@@ -6,13 +6,25 @@
 
 #include "app/about_dlg.h"
 #include "app/command_line.h"
+#include "app/goto_frame_dlg.h"
 #include "app/recent_file_store.h"
 #include "app/shell_strings.h"
 
 using noxa::shell::CommandLineInfo;
 
+namespace {
+
+noxa::QtDialogs DialogsOf(const CNOXApp::Options& options) {
+  noxa::QtDialogs dialogs;
+  if (options.showMessageBox) dialogs.messageBox = options.showMessageBox;
+  dialogs.gotoFrame = RunGotoFrameDialog;
+  return dialogs;
+}
+
+}  // namespace
+
 CNOXApp::CNOXApp(noxa::ViewerState& state, Options options)
-    : state_(state), options_(std::move(options)) {}
+    : state_(state), options_(std::move(options)), ui_(nullptr, DialogsOf(options_)) {}
 
 CNOXApp::~CNOXApp() { ui_.SetOwner(nullptr); }
 
@@ -45,8 +57,7 @@ void CNOXApp::ExitInstance() {
 bool CNOXApp::OnFileNew() {
   auto frame = std::make_unique<CMainFrame>(state_, ui_);
   if (!frame->Create(options_.prepareView)) {
-    noxa::ShowMessageBox(nullptr, QString::fromLatin1(noxa::shell::kFailedToCreateDocument),
-                         QString(), noxa::MessageIcon::Exclamation);
+    ui_.MessageBox(noxa::shell::kFailedToCreateDocument, "", noxa::MessageIcon::Exclamation);
     return false;
   }
   frame_ = std::move(frame);
@@ -69,14 +80,13 @@ bool CNOXApp::OpenDocumentFile(const QString& path) {
       AddToRecentFileList(document_.GetPathName());
       return true;
     case CNOXDoc::OpenResult::NotFound:
-      noxa::ShowMessageBox(ui_.Owner(), QString::fromLatin1(noxa::shell::kFileNotFound).arg(fullPath),
-                           QString(), noxa::MessageIcon::Exclamation);
+      ui_.MessageBox(QString::fromLatin1(noxa::shell::kFileNotFound).arg(fullPath).toStdString(), "",
+                     noxa::MessageIcon::Exclamation);
       return false;
     case CNOXDoc::OpenResult::Failed:
       break;
   }
-  noxa::ShowMessageBox(ui_.Owner(), QString::fromLatin1(noxa::shell::kFailedToOpenDocument),
-                       QString(), noxa::MessageIcon::Exclamation);
+  ui_.MessageBox(noxa::shell::kFailedToOpenDocument, "", noxa::MessageIcon::Exclamation);
   return false;
 }
 

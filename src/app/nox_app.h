@@ -24,6 +24,8 @@ class CNOXApp : public QObject {
     std::function<std::unique_ptr<QSettings>()> openSettings;
     // Empty: the view's own display set-up.
     CMainFrame::ViewPreparation prepareView;
+    // Null: real message boxes. Every message of the program is shown by it.
+    noxa::MessageBoxShower showMessageBox;
   };
 
   explicit CNOXApp(noxa::ViewerState& state, Options options = {});

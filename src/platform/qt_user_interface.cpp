@@ -1,12 +1,11 @@
 #include "platform/qt_user_interface.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
-
-#include "app/goto_frame_dlg.h"
 
 namespace noxa {
 namespace {
@@ -27,18 +26,6 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
     case MessageIcon::None: break;
   }
   return QMessageBox::NoIcon;
-}
-
-void RealMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    MessageIcon icon) {
-  QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
-  box.exec();
-  ReturnFocusTo(owner);
-}
-
-MessageBoxFunction& CurrentMessageBox() {
-  static MessageBoxFunction function = RealMessageBox;
-  return function;
 }
 
 // Runs a file dialog configured from `request`; empty unless it ends with OK.
@@ -69,16 +56,10 @@ std::string LocalPath(const QString& text) { return QFile::encodeName(text).toSt
 
 void ReturnFocusAfterModal(QWidget* owner) { ReturnFocusTo(owner); }
 
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    MessageIcon icon) {
-  const QString shown = caption.isEmpty() ? QString::fromLatin1(kApplicationName) : caption;
-  CurrentMessageBox()(owner, text, shown, icon);
-}
-
-MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function) {
-  MessageBoxFunction previous = CurrentMessageBox();
-  CurrentMessageBox() = function ? std::move(function) : RealMessageBox;
-  return previous;
+void ShowQtMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
+  QMessageBox box(QtIcon(icon), caption, text, QMessageBox::Ok, owner);
+  box.exec();
+  ReturnFocusTo(owner);
 }
 
 QStringList QtFileFilters(const std::string& filter) {
@@ -94,7 +75,11 @@ QStringList QtFileFilters(const std::string& filter) {
 
 void QtUserInterface::MessageBox(const std::string& text, const std::string& caption,
                                  MessageIcon icon) {
-  ShowMessageBox(owner_, QString::fromStdString(text), QString::fromStdString(caption), icon);
+  QWidget* modal = QApplication::activeModalWidget();
+  const QString shownCaption =
+      QString::fromStdString(caption.empty() ? std::string(kApplicationName) : caption);
+  dialogs_.messageBox(modal != nullptr ? modal : owner_.data(), QString::fromStdString(text), shownCaption,
+                      icon);
 }
 
 std::optional<ChosenFile> QtUserInterface::OpenFileDialog(const FileDialogRequest& request) {
@@ -112,12 +97,10 @@ std::optional<std::string> QtUserInterface::SaveFileDialog(const FileDialogReque
 }
 
 int QtUserInterface::GotoFrameDialog(int currentFrame, int lastFrame) {
-  CGotoFrameDlg dialog(owner_);
-  dialog.m_lastFrame = lastFrame;
-  dialog.m_currentFrame = currentFrame;
-  dialog.DoModal();
+  if (!dialogs_.gotoFrame) return currentFrame;
+  const int chosen = dialogs_.gotoFrame(owner_, *this, currentFrame, lastFrame);
   ReturnFocusTo(owner_);
-  return dialog.m_currentFrame;
+  return chosen;
 }
 
 void QtUserInterface::RequestRepaint() {

@@ -15,18 +15,20 @@
 
 namespace noxa {
 
-// Shows a modal message box with an OK button only; an empty caption shows
-// the application name. Every message of the program goes through here.
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                    MessageIcon icon = MessageIcon::None);
+// Shows a modal message box with an OK button only, owned by `owner`.
+void ShowQtMessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon);
 
-// Replaces what ShowMessageBox does (tests record messages instead of
-// blocking); an empty function restores the real message box. Returns the
-// function it replaced.
-using MessageBoxFunction =
-    std::function<void(QWidget* owner, const QString& text, const QString& caption,
-                       MessageIcon icon)>;
-MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function);
+// What a QtUserInterface shows its messages and its Go to frame dialog with.
+using MessageBoxShower =
+    std::function<void(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon)>;
+// Runs the Go to frame dialog over `owner`; its own messages go to `ui`.
+using GotoFrameRunner =
+    std::function<int(QWidget* owner, UserInterface& ui, int currentFrame, int lastFrame)>;
+
+struct QtDialogs {
+  MessageBoxShower messageBox = ShowQtMessageBox;  // tests record instead of blocking
+  GotoFrameRunner gotoFrame;                       // null: the dialog leaves the frame as it is
+};
 
 // Gives the keyboard back to `owner` after a modal window of its own closed.
 void ReturnFocusAfterModal(QWidget* owner);
@@ -39,8 +41,10 @@ QStringList QtFileFilters(const std::string& filter);
 class QtUserInterface : public UserInterface {
  public:
   // Dialogs and message boxes are owned by `owner`, which may be null and may
-  // be set later (the main window does not exist while its view is made).
-  explicit QtUserInterface(QWidget* owner = nullptr) : owner_(owner) {}
+  // be set later (the main window does not exist while its view is made); a
+  // message shown while a modal window is up is owned by that window.
+  explicit QtUserInterface(QWidget* owner = nullptr, QtDialogs dialogs = {})
+      : owner_(owner), dialogs_(std::move(dialogs)) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
   QWidget* Owner() const { return owner_; }
 
@@ -53,6 +57,7 @@ class QtUserInterface : public UserInterface {
 
  private:
   QPointer<QWidget> owner_;
+  QtDialogs dialogs_;
 };
 
 }  // namespace noxa

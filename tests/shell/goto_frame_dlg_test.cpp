@@ -22,6 +22,7 @@ class GotoFrameDlgTest : public ::testing::Test {
   void Open(int currentFrame, int lastFrame) {
     dialog.m_currentFrame = currentFrame;
     dialog.m_lastFrame = lastFrame;
+    dialog.setModal(true);  // as DoModal runs it: its messages are its own
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   }
@@ -34,7 +35,8 @@ class GotoFrameDlgTest : public ::testing::Test {
   }
 
   noxa::testing::MessageLog log;
-  CGotoFrameDlg dialog;
+  noxa::QtUserInterface ui{nullptr, log.Dialogs()};
+  CGotoFrameDlg dialog{ui};
 };
 
 TEST_F(GotoFrameDlgTest, OpensWithBothNumbersAndOkFocused) {

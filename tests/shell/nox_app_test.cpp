@@ -53,13 +53,19 @@ class NoxAppTest : public ::testing::Test {
     return texts;
   }
 
+  // Options whose message boxes are recorded in `log`.
+  CNOXApp::Options Recorded(CNOXApp::Options options = {}) {
+    options.showMessageBox = log.Shower();
+    return options;
+  }
+
   QTemporaryDir folder;
   noxa::testing::MessageLog log;
   noxa::ViewerState state;
 };
 
 TEST_F(NoxAppTest, EmptyCommandLineStartsWithTheDefaultTitle) {
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   ASSERT_TRUE(app.InitInstance({}));
   ASSERT_NE(app.MainFrame(), nullptr);
   EXPECT_TRUE(app.MainFrame()->isVisible());
@@ -70,7 +76,7 @@ TEST_F(NoxAppTest, EmptyCommandLineStartsWithTheDefaultTitle) {
 
 TEST_F(NoxAppTest, FileNameSetsTitleAndRecentListButLoadsNoImage) {
   const QString path = MakeFile("hero.tgp");
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   ASSERT_TRUE(app.InitInstance({path}));
   EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("hero.tgp - Noxa"));
   EXPECT_EQ(app.RecentFiles().Entries(), QStringList{path});
@@ -86,7 +92,7 @@ TEST_F(NoxAppTest, RelativeFileNameIsKeptAsAFullPath) {
   const QString path = MakeFile("rel.taf");
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder.path());
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   EXPECT_TRUE(app.InitInstance({"rel.taf"}));
   QDir::setCurrent(previous);
   EXPECT_EQ(app.RecentFiles().Entries(), QStringList{QFileInfo(path).absoluteFilePath()});
@@ -94,7 +100,7 @@ TEST_F(NoxAppTest, RelativeFileNameIsKeptAsAFullPath) {
 
 TEST_F(NoxAppTest, MissingFileIsReportedAndEndsTheProgram) {
   const QString missing = folder.filePath("gone.tgp");
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   EXPECT_FALSE(app.InitInstance({missing}));
   EXPECT_EQ(app.MainFrame(), nullptr);
   ASSERT_EQ(log.messages.size(), 1u);
@@ -105,7 +111,7 @@ TEST_F(NoxAppTest, MissingFileIsReportedAndEndsTheProgram) {
 }
 
 TEST_F(NoxAppTest, UnreadableFileIsReportedAndEndsTheProgram) {
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   EXPECT_FALSE(app.InitInstance({folder.path()}));  // a folder cannot be opened as a file
   ASSERT_EQ(log.messages.size(), 1u);
   EXPECT_EQ(log.messages[0].text, QStringLiteral("Failed to open document."));
@@ -117,7 +123,7 @@ TEST_F(NoxAppTest, SwitchesNeverLeaveTheProgramWithoutItsWindow) {
   const std::vector<QStringList> commandLines = {
       {"-p"}, {"-dde"}, {"-Embedding"}, {"-Automation"}, {"-Unregister"}, {"-p", path}};
   for (const QStringList& arguments : commandLines) {
-    CNOXApp app(state);
+    CNOXApp app(state, Recorded());
     ASSERT_TRUE(app.InitInstance(arguments)) << arguments.join(' ').toStdString();
     EXPECT_TRUE(app.MainFrame()->isVisible());
   }
@@ -127,7 +133,7 @@ TEST_F(NoxAppTest, SwitchesNeverLeaveTheProgramWithoutItsWindow) {
 TEST_F(NoxAppTest, RefusedViewReportsAndEndsTheProgram) {
   CNOXApp::Options options;
   options.prepareView = [](CNOXView&, noxa::WindowHandle, noxa::UserInterface&) { return false; };
-  CNOXApp app(state, options);
+  CNOXApp app(state, Recorded(options));
   EXPECT_FALSE(app.InitInstance({}));
   EXPECT_EQ(app.MainFrame(), nullptr);
   ASSERT_EQ(log.messages.size(), 1u);
@@ -140,7 +146,7 @@ TEST_F(NoxAppTest, RecentListSurvivesARestart) {
   const QString first = MakeFile("one.tgp");
   const QString second = MakeFile("two.tgp");
   for (const QString& path : {first, second}) {
-    CNOXApp run(state);
+    CNOXApp run(state, Recorded());
     ASSERT_TRUE(run.InitInstance({path}));
     run.ExitInstance();
   }
@@ -149,7 +155,7 @@ TEST_F(NoxAppTest, RecentListSurvivesARestart) {
   EXPECT_EQ(stored.value("Recent File List/File1").toString(), second);
   EXPECT_EQ(stored.value("Recent File List/File2").toString(), first);
 
-  CNOXApp restarted(state);
+  CNOXApp restarted(state, Recorded());
   ASSERT_TRUE(restarted.InitInstance({}));
   EXPECT_EQ(restarted.RecentFiles().Entries(), (QStringList{second, first}));
   EXPECT_EQ(RecentMenuTexts(*restarted.MainFrame()).size(), 2);
@@ -159,7 +165,7 @@ TEST_F(NoxAppTest, ChosenEntryBecomesTheTitleAndMovesToTheTop) {
   const QString older = MakeFile("older.tgp");
   const QString newer = MakeFile("newer.tgp");
   StoreRecent({newer, older});
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   ASSERT_TRUE(app.InitInstance({}));
   emit app.MainFrame()->recentFileChosen(1);
   EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("older.tgp - Noxa"));
@@ -171,7 +177,7 @@ TEST_F(NoxAppTest, MissingEntryIsReportedAndDropped) {
   const QString kept = MakeFile("kept.tgp");
   const QString missing = folder.filePath("missing.tgp");
   StoreRecent({kept, missing});
-  CNOXApp app(state);
+  CNOXApp app(state, Recorded());
   ASSERT_TRUE(app.InitInstance({}));
   emit app.MainFrame()->recentFileChosen(1);
   ASSERT_EQ(log.messages.size(), 1u);

@@ -37,7 +37,7 @@ TEST(QtFileFilters, TranslatesBarSeparatedPairs) {
 TEST(QtUserInterface, MessageWithoutCaptionIsCaptionedWithTheApplicationName) {
   noxa::testing::MessageLog log;
   QWidget owner;
-  noxa::QtUserInterface ui(&owner);
+  noxa::QtUserInterface ui(&owner, log.Dialogs());
   ui.MessageBox("Jobs Done!", "Save All");
   ui.MessageBox("Can`t do that!", "", noxa::MessageIcon::Stop);
   ASSERT_EQ(log.messages.size(), 2u);
@@ -49,7 +49,7 @@ TEST(QtUserInterface, MessageWithoutCaptionIsCaptionedWithTheApplicationName) {
 
 TEST(QtUserInterface, GotoFrameDialogHandsBackItsValueOnCancel) {
   noxa::testing::MessageLog log;
-  noxa::QtUserInterface ui;
+  noxa::QtUserInterface ui(nullptr, log.Dialogs());
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<CGotoFrameDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);

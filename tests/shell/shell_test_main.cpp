@@ -1,6 +1,6 @@
 // Runs the shell tests on Qt's offscreen platform, with the settings of the
-// program redirected into a temporary folder and every message box recorded
-// instead of shown.
+// program redirected into a temporary folder. Each test that can meet a
+// message box hands its user interface a recorder (shell_test_support.h).
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/qt_user_interface.h"
 
 namespace {
 
@@ -36,10 +35,5 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  noxa::SetMessageBoxFunction([](QWidget*, const QString& text, const QString& caption,
-                                 noxa::MessageIcon) {
-    ADD_FAILURE() << "unexpected message box \"" << text.toStdString() << "\" / \""
-                  << caption.toStdString() << "\"";
-  });
   return RUN_ALL_TESTS();
 }

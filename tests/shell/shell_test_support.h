@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/goto_frame_dlg.h"
 #include "platform/qt_user_interface.h"
 
 namespace noxa::testing {
@@ -17,23 +18,24 @@ struct ShownMessage {
   QWidget* owner = nullptr;
 };
 
-// Records every message box shown while it lives; none blocks.
+// Records the message boxes of the user interfaces given its Shower(); none
+// blocks. It is to outlive them.
 class MessageLog {
  public:
-  MessageLog() {
-    previous_ = SetMessageBoxFunction(
-        [this](QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
-          messages.push_back({text, caption, icon, owner});
-        });
-  }
-  ~MessageLog() { SetMessageBoxFunction(previous_); }
+  MessageLog() = default;
   MessageLog(const MessageLog&) = delete;
   MessageLog& operator=(const MessageLog&) = delete;
 
-  std::vector<ShownMessage> messages;
+  MessageBoxShower Shower() {
+    return [this](QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) {
+      messages.push_back({text, caption, icon, owner});
+    };
+  }
+  // Dialogs for a QtUserInterface: messages recorded here, the program's own
+  // Go to frame dialog.
+  QtDialogs Dialogs() { return {Shower(), RunGotoFrameDialog}; }
 
- private:
-  MessageBoxFunction previous_;
+  std::vector<ShownMessage> messages;
 };
 
 }  // namespace noxa::testing
