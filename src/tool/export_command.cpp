@@ -85,10 +85,9 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& o, ExportOptio
     if (!width) return refuse("--name-width takes a whole number from 1 to 9");
     options.nameWidth = *width;
   }
-  if (parser.isSet(o.transparent)) {
-    options.transparent = ParseColour(parser.value(o.transparent));
-    if (!options.transparent) return refuse("--transparent takes a colour such as #ff00ff, 255,0,255 or magenta");
-    if (options.kind != ImageKind::Png) return refuse("--transparent needs --format png: TGA files hold no alpha");
+  if (!ReadTransparentOption(parser, o.transparent, "export", options.transparent)) return false;
+  if (options.transparent && options.kind != ImageKind::Png) {
+    return refuse("--transparent needs --format png: TGA files hold no alpha");
   }
   workers = std::max(1u, std::thread::hardware_concurrency());
   if (parser.isSet(o.jobs)) {

@@ -139,11 +139,7 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& o, const std::
   request.quantize = parser.isSet(o.quantize);
   request.palettePath = parser.value(o.palette);
   if (sourceIsTaf && source->video == kVideo8) request.sourcePalette = source->palette;
-  if (parser.isSet(o.transparent)) {
-    request.transparent = ParseColour(parser.value(o.transparent));
-    if (!request.transparent) return refuse("--transparent takes a colour such as #ff00ff, 255,0,255 or magenta");
-  }
-  return true;
+  return ReadTransparentOption(parser, o.transparent, "pack", request.transparent);
 }
 
 std::optional<std::vector<Picture>> ReadPictures(const PackInputs& inputs, const PackRequest& request) {

@@ -116,11 +116,7 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& o, SheetReques
   const QString layout = parser.value(o.jsonFormat);
   if (layout != "noxa" && layout != "hash") return refuse("--json-format takes noxa or hash");
   request.layout = layout == "hash" ? SheetMapLayout::Hash : SheetMapLayout::Noxa;
-  if (parser.isSet(o.transparent)) {
-    request.transparent = ParseColour(parser.value(o.transparent));
-    if (!request.transparent) return refuse("--transparent takes a colour such as #ff00ff, 255,0,255 or magenta");
-  }
-  return true;
+  return ReadTransparentOption(parser, o.transparent, "sheet", request.transparent);
 }
 
 QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Grid& grid, const SheetRequest& request,

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QRegularExpression>
 
+#include "tool/command_line.h"
+
 namespace noxa::tool {
 
 QCommandLineOption TransparentOption(const QString& what) {
@@ -20,6 +22,14 @@ std::optional<QRgb> ParseColour(const QString& text) {
   const QColor colour = QColor::fromString(hex.match(text).hasMatch() ? "#" + text : text);
   if (!colour.isValid()) return std::nullopt;
   return colour.rgb();
+}
+
+bool ReadTransparentOption(const QCommandLineParser& parser, const QCommandLineOption& option, const QString& command,
+                           std::optional<QRgb>& colour) {
+  if (!parser.isSet(option)) return true;
+  colour = ParseColour(parser.value(option));
+  if (!colour) ReportError(command, "--transparent takes a colour such as #ff00ff, 255,0,255 or magenta");
+  return colour.has_value();
 }
 
 bool SameStoredColour(QRgb a, QRgb b) {
