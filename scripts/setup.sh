@@ -15,6 +15,8 @@ packages=(
   tesseract-ocr           # reading message boxes off the screen
   python3-pil             # a second, independent TGA reader for the checks
   valgrind                # the leak check of the real program
+  libwebp-dev libgif-dev libimagequant-dev  # noxatool anim: animated WebP and GIF
+  webp                    # img2webp, beside noxatool anim in its benchmark
   "$@"
 )
 

@@ -12,5 +12,6 @@ int RunInfo(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);
 int RunPack(const QStringList& arguments);
+int RunAnim(const QStringList& arguments);
 
 }  // namespace noxa::tool

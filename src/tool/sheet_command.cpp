@@ -10,15 +10,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "export/frame_decode.h"
 #include "export/frame_list.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
+#include "tool/frame_image.h"
 #include "tool/frame_selection.h"
 #include "tool/frame_source.h"
 #include "tool/image_output.h"
 #include "tool/sheet_map.h"
 #include "tool/transparent_colour.h"
+#include "viewer/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {
@@ -47,12 +48,6 @@ Grid LayOut(const ContainerInfo& info, const std::vector<int>& frames, int colum
     grid.cellHeight = std::max<int>(grid.cellHeight, info.frames[std::size_t(index)].entry.height);
   }
   return grid;
-}
-
-QImage FrameImage(ContainerInfo& info, const FrameEntry& row) {
-  const PixelBuffer bgr = DecodeFrameAt24(*info.file, info.set.video, info.set.palette,
-                                          {row.width, row.height, row.pakFlag, row.dataOffset});
-  return bgr ? BgrImage(row.width, row.height, bgr.get()) : QImage();
 }
 
 struct SheetRequest {

@@ -26,6 +26,10 @@ const std::array kSubcommands = {
                .arguments = "INPUT... -o OUT",
                .summary = "a TBF, TGP or TAF file made from PNG or TGA pictures",
                .run = RunPack},
+    Subcommand{.name = "anim",
+               .arguments = "FILE -o OUT.webp|OUT.gif",
+               .summary = "the frames as an animated WebP (lossless) or GIF",
+               .run = RunAnim},
 };
 
 QString UsageLine(const Subcommand& command) {

@@ -1,0 +1,35 @@
+#pragma once
+// An animation ready for an encoder: its canvas, frame rate, loop count and
+// frames. Frames are made one at a time, when the encoder asks for them, so
+// that a long animation never holds all its frames at once.
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace noxa::tool {
+
+struct Animation {
+  int width = 1, height = 1;  // the canvas; every frame is drawn at its top left
+  int fps = 12;               // 1 to 60
+  int loop = 0;               // times it plays; 0 for ever
+  bool dither = false;        // GIF: dither the frames whose colours must be reduced
+  int frameCount = 0;
+  // Frame `index` (0 to frameCount - 1), at most the canvas's size, opaque
+  // (Format_RGB32); a null image for a frame without pixels. The canvas
+  // around a frame is transparent.
+  std::function<QImage(int index)> frame;
+};
+
+// When frame `index` starts, in ticks of 1 / ticksPerSecond from the start
+// (index frameCount gives the end). Rounded from the exact time rather than
+// summed from rounded durations, so the rate holds over the whole animation
+// and no two durations differ by more than one tick.
+std::int64_t FrameStart(int fps, int index, int ticksPerSecond);
+
+// Each writes the whole file or, on failure, says why in `error`.
+bool WriteWebpAnimation(const Animation& animation, const std::string& path, std::string& error);
+bool WriteGifAnimation(const Animation& animation, const std::string& path, std::string& error);
+
+}  // namespace noxa::tool

@@ -1,0 +1,240 @@
+// noxatool anim, its animations read back by readers of their own (Pillow,
+// ImageMagick's identify) and compared with the frames noxatool export writes.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <set>
+
+#include "support/fixtures.h"
+#include "support/sprite_streams.h"
+#include "tool/tool_run.h"
+
+namespace noxa::test {
+namespace {
+
+bool HavePillow() { return std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") == 0; }
+
+QString Text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// What Pillow shows of an animation: the canvas, and each frame's RGBA pixels.
+struct ShownAnimation {
+  int width = 0, height = 0;
+  QJsonValue loop;
+  std::vector<int> durations;
+  std::vector<QByteArray> rgba;
+};
+
+ShownAnimation ReadWithPillow(const std::filesystem::path& path) {
+  QProcess reader;
+  reader.start("/usr/bin/python3", {ANIMATION_READER, Text(path)});
+  reader.waitForFinished(60000);
+  const QJsonObject json = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+  ShownAnimation shown{json["width"].toInt(), json["height"].toInt(), json["loop"], {}, {}};
+  for (const QJsonValue frame : json["frames"].toArray()) {
+    shown.durations.push_back(frame["duration"].toInt());
+    shown.rgba.push_back(QByteArray::fromHex(frame["rgba"].toString().toLatin1()));
+  }
+  return shown;
+}
+
+// identify's view: per frame "frames canvasWidth canvasHeight delay" (delay in
+// hundredths of a second).
+QStringList ReadWithIdentify(const std::filesystem::path& path) {
+  QProcess identify;
+  identify.start("identify", {"-format", "%n %W %H %T\n", Text(path)});
+  identify.waitForFinished(60000);
+  return QString::fromUtf8(identify.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+struct TgaFrame {
+  int width = 0, height = 0;
+  Bytes bgr;
+};
+
+TgaFrame ReadTga(const std::filesystem::path& path) {
+  const Bytes bytes = ReadAll(path);
+  if (bytes.size() < 18) return {};
+  TgaFrame frame{bytes[12] | bytes[13] << 8, bytes[14] | bytes[15] << 8, Bytes(bytes.begin() + 18, bytes.end())};
+  return frame;
+}
+
+// The shown frame holds the exported frame, each pixel `scale` x `scale`, at
+// its top left, and (when `transparentAround`) nothing around it.
+void ExpectFrameShown(const QByteArray& rgba, int canvasWidth, const TgaFrame& tga, int scale,
+                      bool transparentAround) {
+  const int canvasHeight = int(rgba.size()) / 4 / canvasWidth;
+  int wrong = 0;
+  for (int y = 0; y < canvasHeight; ++y) {
+    for (int x = 0; x < canvasWidth; ++x) {
+      const auto* have = reinterpret_cast<const std::uint8_t*>(rgba.constData()) + 4 * (y * canvasWidth + x);
+      const bool inside = x < tga.width * scale && y < tga.height * scale;
+      if (!inside && !transparentAround) continue;
+      std::array<int, 4> want = {0, 0, 0, 0};
+      if (inside) {
+        const std::uint8_t* bgr = tga.bgr.data() + 3 * ((y / scale) * tga.width + x / scale);
+        want = {bgr[2], bgr[1], bgr[0], 255};
+      }
+      const bool same = inside ? std::equal(want.begin(), want.end(), have) : have[3] == 0;
+      if (!same && ++wrong <= 3) {
+        ADD_FAILURE() << "pixel " << x << "," << y << ": have " << int(have[0]) << " " << int(have[1]) << " "
+                      << int(have[2]) << " " << int(have[3]) << ", want " << want[0] << " " << want[1] << " "
+                      << want[2] << " " << want[3];
+      }
+    }
+  }
+}
+
+FrameSpec Sprite16(int width, int height, std::uint32_t seed) {
+  return {1, width, height, SpriteStream16(width * height, seed)};
+}
+
+FrameSpec Sprite8(int width, int height, std::uint32_t seed) {
+  return {1, width, height, SpriteStream8(width * height, seed)};
+}
+
+struct AnimCase {
+  std::string file;
+  Bytes bytes;
+  QStringList options;
+  std::vector<int> shownFrames;  // the file's frames the animation shows
+  int scale;
+  int canvasWidth, canvasHeight;
+};
+
+std::vector<AnimCase> AnimCases() {
+  const Palette palette = SpritePalette(7);
+  const Bytes sizes = MakeTgp({Sprite16(3, 2, 1), Sprite16(5, 2, 2), Sprite16(1, 4, 3)});
+  return {
+      {"sizes.tgp", sizes, {}, {0, 1, 2}, 1, 5, 4},
+      {"gem.taf", MakeTaf(19, {Sprite8(9, 7, 4), Sprite8(6, 8, 5)}, &palette), {}, {0, 1}, 1, 9, 8},
+      {"pick.tgp", sizes, {"--frames", "1-2", "--scale", "3"}, {1, 2}, 3, 15, 12},
+      {"picture.tbf", MakeTbf(Sprite16(7, 3, 6)), {}, {0}, 1, 7, 3},
+  };
+}
+
+// Every shown pixel is the exported pixel, WebP and GIF alike, since none of
+// these frames has more than 256 colours.
+TEST(NoxatoolAnim, FramesReadBackAsExportWritesThem) {
+  if (!HavePillow()) GTEST_SKIP() << "needs Pillow (python3-pil)";
+  TempFolder folder;
+  for (const AnimCase& c : AnimCases()) {
+    const std::string input = folder.Write(c.file, c.bytes);
+    const auto exported = folder.Path() / ("export-" + c.file);
+    ASSERT_EQ(RunTool({"export", QString::fromStdString(input), "-o", Text(exported)}).exitCode, 0);
+    for (const char* extension : {".webp", ".gif"}) {
+      SCOPED_TRACE(c.file + extension);
+      const auto out = folder.Path() / (c.file + extension);
+      const ToolRun run = RunTool(QStringList{"anim", QString::fromStdString(input), "-o", Text(out)} + c.options);
+      ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+      const ShownAnimation shown = ReadWithPillow(out);
+      EXPECT_EQ(shown.width, c.canvasWidth);
+      EXPECT_EQ(shown.height, c.canvasHeight);
+      ASSERT_EQ(shown.rgba.size(), c.shownFrames.size());
+      for (std::size_t i = 0; i < c.shownFrames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(c.shownFrames[i]));
+        const std::string stem = c.file.substr(0, c.file.find('.'));
+        const TgaFrame tga =
+            ReadTga(exported / c.file / stem / ("0" + std::to_string(c.shownFrames[i]) + ".tga"));
+        ASSERT_EQ(shown.rgba[i].size(), 4 * c.canvasWidth * c.canvasHeight);
+        ExpectFrameShown(shown.rgba[i], c.canvasWidth, tga, c.scale, true);
+      }
+    }
+  }
+}
+
+// Durations come from the frame rate, rounded from the exact start times so
+// that the rate holds over the whole: 7 fps is 142.857 ms a frame.
+TEST(NoxatoolAnim, FrameRateAndLoopReachBothReaders) {
+  if (!HavePillow()) GTEST_SKIP() << "needs Pillow (python3-pil)";
+  TempFolder folder;
+  const std::string input = folder.Write(
+      "walk.taf", MakeTaf(16, {Sprite16(4, 4, 1), Sprite16(4, 4, 2), Sprite16(4, 4, 3), Sprite16(4, 4, 4)}));
+  struct Case {
+    std::string out;
+    QStringList options;
+    std::vector<int> pillowDurations;  // milliseconds
+    QStringList identified;            // frames, canvas, delay in hundredths
+    QJsonValue loop;
+  } cases[] = {
+      {"walk.webp", {"--fps", "7", "--loop", "3"}, {143, 143, 143, 142}, {"4 4 4 14", "4 4 4 14", "4 4 4 14", "4 4 4 14"}, 3},
+      {"walk.gif", {"--fps", "7", "--loop", "3"}, {140, 150, 140, 140}, {"4 4 4 14", "4 4 4 15", "4 4 4 14", "4 4 4 14"}, 2},
+      {"fast.gif", {"--fps", "60"}, {20, 20, 20, 20}, {"4 4 4 2", "4 4 4 2", "4 4 4 2", "4 4 4 2"}, 0},
+      {"once.gif", {"--loop", "1"}, {80, 90, 80, 80}, {"4 4 4 8", "4 4 4 9", "4 4 4 8", "4 4 4 8"}, QJsonValue()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const auto out = folder.Path() / c.out;
+    const ToolRun run = RunTool(QStringList{"anim", QString::fromStdString(input), "-o", Text(out)} + c.options);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const ShownAnimation shown = ReadWithPillow(out);
+    EXPECT_EQ(shown.durations, c.pillowDurations);
+    EXPECT_EQ(shown.loop, c.loop);
+    EXPECT_EQ(ReadWithIdentify(out), c.identified);
+  }
+}
+
+// A frame of more than 256 colours is reduced to 255 and the canvas entry,
+// without dithering unless asked; a frame of exactly 256 stays exact.
+TEST(NoxatoolAnim, GifReducesOnlyFramesOfMoreThan256Colours) {
+  if (!HavePillow()) GTEST_SKIP() << "needs Pillow (python3-pil)";
+  TempFolder folder;
+  const std::string input = folder.Write("many.tgp", MakeTgp({RawFrame(16, 16), RawFrame(24, 24, 0x2000)}));
+  const auto exported = folder.Path() / "export";
+  ASSERT_EQ(RunTool({"export", QString::fromStdString(input), "-o", Text(exported)}).exitCode, 0);
+  for (const QStringList& options : {QStringList{}, QStringList{"--dither"}}) {
+    const auto out = folder.Path() / "many.gif";
+    ASSERT_EQ(RunTool(QStringList{"anim", QString::fromStdString(input), "-o", Text(out)} + options).exitCode, 0);
+    const ShownAnimation shown = ReadWithPillow(out);
+    ASSERT_EQ(shown.rgba.size(), 2u);
+    ExpectFrameShown(shown.rgba[0], 24, ReadTga(exported / "many.tgp/many/00.tga"), 1, false);
+
+    const TgaFrame large = ReadTga(exported / "many.tgp/many/01.tga");
+    std::set<std::uint32_t> colours;
+    long long error = 0;
+    for (int i = 0; i < 24 * 24; ++i) {
+      const auto* rgba = reinterpret_cast<const std::uint8_t*>(shown.rgba[1].constData()) + 4 * i;
+      colours.insert(rgba[0] << 16 | rgba[1] << 8 | rgba[2]);
+      for (int c = 0; c < 3; ++c) error += std::abs(int(rgba[c]) - int(large.bgr[3 * i + 2 - c]));
+    }
+    EXPECT_LE(colours.size(), 255u);
+    EXPECT_LT(double(error) / (24 * 24 * 3), 4.0) << "mean error per channel";
+  }
+}
+
+TEST(NoxatoolAnim, ErrorsExitAsTheOtherCommandsDo) {
+  TempFolder folder;
+  const QString input = QString::fromStdString(folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(2, 2)})));
+  Bytes cut = MakeTgp({RawFrame(8, 8), RawFrame(8, 8)});
+  cut.resize(60);
+  const QString damaged = QString::fromStdString(folder.Write("cut.tgp", cut));
+  const QString webp = Text(folder.Path() / "out.webp");
+  struct Case {
+    QStringList arguments;
+    int exitCode;
+  } cases[] = {
+      {{"anim", input}, 2},
+      {{"anim", input, "-o", Text(folder.Path() / "out.png")}, 2},
+      {{"anim", input, "-o", webp, "--fps", "0"}, 2},
+      {{"anim", input, "-o", webp, "--fps", "61"}, 2},
+      {{"anim", input, "-o", webp, "--scale", "17"}, 2},
+      {{"anim", input, "-o", webp, "--loop", "-1"}, 2},
+      {{"anim", input, "-o", webp, "--frames", "two"}, 2},
+      {{"anim", input, input, "-o", webp}, 2},
+      {{"anim", "--help"}, 0},
+      {{"anim", Text(folder.Path() / "missing.tgp"), "-o", webp}, 1},
+      {{"anim", input, "-o", webp, "--frames", "5-9"}, 1},
+      {{"anim", input, "-o", Text(folder.Path() / "no/such/folder.gif")}, 1},
+      {{"anim", damaged, "-o", webp}, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunTool(c.arguments).exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+  }
+  EXPECT_TRUE(std::filesystem::exists(webp.toStdString())) << "a damaged file is animated as far as it reads";
+}
+
+}  // namespace
+}  // namespace noxa::test
