@@ -49,7 +49,44 @@ std::optional<int> NumberIn(const QString& text, int lowest, int highest) {
   return value;
 }
 
-// Exit code 2 and a message for anything the user has to change.
+struct Options {
+  QCommandLineOption output{{"o", "output"}, "The animation to write: its name ends in .webp or .gif.", "OUT"};
+  QCommandLineOption fps{"fps", "Frames per second, 1 to 60 (default 12).", "N", "12"};
+  QCommandLineOption frames{"frames", "Frames to show, e.g. 0-9,12 (default: all).", "LIST"};
+  QCommandLineOption scale{"scale", "Enlarge every pixel to N x N, 1 to 16 (default 1).", "N", "1"};
+  QCommandLineOption loop{"loop", "Times the animation plays, 0 for ever (default 0).", "N", "0"};
+  QCommandLineOption dither{"dither", "GIF: dither the frames whose colours are reduced."};
+};
+
+// Each wrong argument is named on its own; returns false after reporting it.
+bool ReadOptions(const QCommandLineParser& parser, const Options& o, AnimOptions& options) {
+  const auto refuse = [](const QString& what) { return ReportError("anim", what), false; };
+  if (parser.positionalArguments().size() != 1) return refuse("takes one FILE");
+  options.file = parser.positionalArguments().front();
+  if (!parser.isSet(o.output)) return refuse("-o OUT.webp or -o OUT.gif is required");
+  options.output = parser.value(o.output);
+  const bool gif = options.output.endsWith(".gif", Qt::CaseInsensitive);
+  if (!gif && !options.output.endsWith(".webp", Qt::CaseInsensitive)) {
+    return refuse("-o OUT must end in .webp or .gif");
+  }
+  options.kind = gif ? AnimKind::Gif : AnimKind::Webp;
+  const auto fps = NumberIn(parser.value(o.fps), 1, 60);
+  if (!fps) return refuse("--fps takes a whole number from 1 to 60");
+  const auto scale = NumberIn(parser.value(o.scale), 1, 16);
+  if (!scale) return refuse("--scale takes a whole number from 1 to 16");
+  const auto loop = NumberIn(parser.value(o.loop), 0, 65535);
+  if (!loop) return refuse("--loop takes a whole number from 0 (for ever) to 65535");
+  options.fps = *fps, options.scale = *scale, options.loop = *loop;
+  if (parser.isSet(o.frames)) {
+    const auto selection = FrameSelection::Parse(parser.value(o.frames).toStdString());
+    if (!selection) return refuse("--frames takes a list such as 0-9,12");
+    options.frames = *selection;
+  }
+  options.dither = parser.isSet(o.dither);
+  return true;
+}
+
+// Exit code 2 for anything the user has to change.
 std::optional<AnimOptions> ParseAnimOptions(const QStringList& arguments, int& exitCode) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -58,43 +95,18 @@ std::optional<AnimOptions> ParseAnimOptions(const QStringList& arguments, int& e
       "is exact; one of more is reduced to 255 colours. A GIF's clock ticks in hundredths of a second and "
       "players slow down faster frames, so a GIF plays at most 50 frames per second. WebP joins a frame equal "
       "to the one before it into one longer frame.");
-  const QCommandLineOption output({"o", "output"}, "The animation to write: its name ends in .webp or .gif.",
-                                  "OUT");
-  const QCommandLineOption fps("fps", "Frames per second, 1 to 60 (default 12).", "N", "12");
-  const QCommandLineOption frames("frames", "Frames to show, e.g. 0-9,12 (default: all).", "LIST");
-  const QCommandLineOption scale("scale", "Enlarge every pixel to N x N, 1 to 16 (default 1).", "N", "1");
-  const QCommandLineOption loop("loop", "Times the animation plays, 0 for ever (default 0).", "N", "0");
-  const QCommandLineOption dither("dither", "GIF: dither the frames whose colours are reduced.");
-  parser.addOptions({output, fps, frames, scale, loop, dither});
+  const Options o;
+  parser.addOptions({o.output, o.fps, o.frames, o.scale, o.loop, o.dither});
   parser.addPositionalArgument("FILE", "A TBF, TGP or TAF file.");
   if (auto exit = ParseOrExit(parser, "anim", arguments, 1)) {
     exitCode = *exit;
     return std::nullopt;
   }
-  exitCode = kExitUsage;
   AnimOptions options;
-  const QString out = parser.value(output);
-  const auto rate = NumberIn(parser.value(fps), 1, 60);
-  const auto factor = NumberIn(parser.value(scale), 1, 16);
-  const auto times = NumberIn(parser.value(loop), 0, 65535);
-  const auto selection =
-      parser.isSet(frames) ? FrameSelection::Parse(parser.value(frames).toStdString()) : FrameSelection();
-  const bool named = out.endsWith(".webp", Qt::CaseInsensitive) || out.endsWith(".gif", Qt::CaseInsensitive);
-  if (!parser.isSet(output) || !named || !rate || !factor || !times || !selection ||
-      parser.positionalArguments().size() != 1) {
-    ReportError("anim",
-                "takes one FILE, -o OUT.webp or OUT.gif, --fps 1 to 60, --scale 1 to 16, --loop 0 to 65535 and "
-                "--frames such as 0-9,12");
+  if (!ReadOptions(parser, o, options)) {
+    exitCode = kExitUsage;
     return std::nullopt;
   }
-  options.file = parser.positionalArguments().front();
-  options.output = out;
-  options.kind = out.endsWith(".gif", Qt::CaseInsensitive) ? AnimKind::Gif : AnimKind::Webp;
-  options.frames = *selection;
-  options.fps = *rate;
-  options.scale = *factor;
-  options.loop = *times;
-  options.dither = parser.isSet(dither);
   return options;
 }
 

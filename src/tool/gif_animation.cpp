@@ -1,4 +1,4 @@
-// Animated GIF through giflib. Each frame is an image of its own size at the
+// Animated GIF through giflib, made in memory and written whole. Each frame is an image of its own size at the
 // canvas's top left, cleared to transparent when its time is over, so a
 // smaller frame never shows a larger one's pixels around it.
 
@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
-#include "export/output_file.h"
 #include "tool/animation.h"
+#include "tool/image_output.h"
 #include "tool/indexed_frame.h"
 
 namespace noxa::tool {
@@ -17,8 +18,9 @@ namespace {
 // Players stretch shorter delays to a tenth of a second or more.
 constexpr int kShortestDelay = 2;
 
-int WriteToFile(GifFileType* gif, const GifByteType* bytes, int size) {
-  static_cast<OutputFile*>(gif->UserData)->Write(bytes, std::size_t(size));
+int AppendBytes(GifFileType* gif, const GifByteType* bytes, int size) {
+  auto* encoded = static_cast<std::vector<GifByteType>*>(gif->UserData);
+  encoded->insert(encoded->end(), bytes, bytes + size);
   return size;
 }
 
@@ -90,20 +92,21 @@ bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& err
 }  // namespace
 
 bool WriteGifAnimation(const Animation& animation, const std::string& path, std::string& error) {
-  OutputFile out(path);
+  std::vector<GifByteType> encoded;
   int status = 0;
-  GifFileType* gif = out.IsOpen() ? EGifOpen(&out, WriteToFile, &status) : nullptr;
+  GifFileType* gif = EGifOpen(&encoded, AppendBytes, &status);
   if (!gif) {
-    error = "cannot write the file";
+    error = std::string("the GIF encoder failed: ") + GifErrorString(status);
     return false;
   }
   const bool put = PutAnimation(gif, animation, error);
-  const bool closed = EGifCloseFile(gif, &status) == GIF_OK;
-  if (!out.Close() || (put && !closed)) {
-    if (put) error = "cannot write the file";
+  if (EGifCloseFile(gif, &status) != GIF_OK && put) {
+    error = std::string("the GIF encoder failed: ") + GifErrorString(status);
     return false;
   }
-  return put;
+  if (!put) return false;
+  error = WriteWholeFile(path, encoded.data(), encoded.size()).error;
+  return error.empty();
 }
 
 }  // namespace noxa::tool

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "export/output_file.h"
 #include "tool/animation.h"
+#include "tool/image_output.h"
 
 namespace noxa::tool {
 namespace {
@@ -57,12 +57,6 @@ void MarkTransparent(WebPData& data) {
   }
 }
 
-bool WriteData(const WebPData& data, const std::string& path) {
-  OutputFile out(path);
-  out.Write(data.bytes, data.size);
-  return out.Close();
-}
-
 }  // namespace
 
 bool WriteWebpAnimation(const Animation& animation, const std::string& path, std::string& error) {
@@ -91,12 +85,15 @@ bool WriteWebpAnimation(const Animation& animation, const std::string& path, std
   const bool assembled =
       WebPAnimEncoderAdd(encoder.get(), nullptr, int(FrameStart(animation.fps, animation.frameCount, 1000)), nullptr) &&
       WebPAnimEncoderAssemble(encoder.get(), &data);
-  if (assembled) MarkTransparent(data);
-  const bool written = assembled && WriteData(data, path);
+  if (!assembled) {
+    error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder.get());
+    WebPDataClear(&data);
+    return false;
+  }
+  MarkTransparent(data);
+  error = WriteWholeFile(path, data.bytes, data.size).error;
   WebPDataClear(&data);
-  if (!assembled) error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder.get());
-  if (assembled && !written) error = "cannot write the file";
-  return written;
+  return error.empty();
 }
 
 }  // namespace noxa::tool
