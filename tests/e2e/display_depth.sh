@@ -13,17 +13,25 @@ noxa=${1:?path to noxa}
 source "$(dirname "${BASH_SOURCE[0]}")/lib/x_session.bash"
 x_session_begin
 
-# The status line of a view with nothing open, "Num:1 / 0 X:0 Y:0": its
-# bright and dark green in the screenshot, and its text.
-check_status_line() {
-  local window=$1 depth=$2 bright dark text
-  import -window "$window" "$workdir/shot.png" 2>/dev/null || fail "no screenshot of the main window"
+# Whether the window $1 shows the status line of a view with nothing open,
+# "Num:1 / 0 X:0 Y:0": its bright and dark green in the screenshot, and its
+# text. Says what is missing in `problem`.
+shows_status_line() {
+  local window=$1 bright dark text
+  import -window "$window" "$workdir/shot.png" 2>/dev/null || { problem="no screenshot of the main window"; return 1; }
   bright=$(count_pixels lime 10%)
   dark=$(count_pixels 'rgb(0,128,0)' 10%)
-  [ "${bright:-0}" -ge 10 ] && [ "${dark:-0}" -ge 5 ] ||
-    fail "status line colours not seen at depth $depth (bright green $bright, dark green $dark pixels)"
+  if ! [ "${bright:-0}" -ge 10 ] || ! [ "${dark:-0}" -ge 5 ]; then
+    problem="status line colours not seen (bright green $bright, dark green $dark pixels)"
+    return 1
+  fi
   text=$(status_line_text)
-  grep -qE "Nu.*X:?0" <<<"$text" || fail "status line text not read at depth $depth (read: $text)"
+  grep -qE "Nu.*X:?0" <<<"$text" || { problem="status line text not read (read: $text)"; return 1; }
+}
+
+check_status_line() {
+  problem=""
+  wait_until 60 shows_status_line "$1" || fail "depth $2: $problem"
 }
 
 # The text of a window at 8 bits, from the pixel values in the server's frame
@@ -59,14 +67,7 @@ check_refused_at_8_bits() {
   box=$(wait_for_window_text framebuffer_window_text "Failed to create empty document") ||
     fail "no 'Failed to create empty document.' after the depth message"
   press_return "$box"
-  local tries
-  for tries in $(seq 50); do
-    kill -0 "$noxa_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$noxa_pid" 2>/dev/null && fail "the program did not end after refusing the display"
-  wait "$noxa_pid" 2>/dev/null
-  noxa_pid=""
+  wait_for_program_end || fail "the program did not end after refusing the display"
   stop_xvfb
   echo "ok: 8 bits refused with the depth message, then 'Failed to create empty document.', and the program ended"
 }
@@ -87,7 +88,6 @@ check_starts_at() {
   fi
   xwininfo -id "$window" | grep -q "Map State: IsViewable" || fail "main window not viewable at depth $depth"
   [ -z "$(message_boxes_other_than "$window")" ] || fail "a message box appeared at depth $depth"
-  sleep 1
   check_status_line "$window" "$depth"
   stop_noxa
   stop_xvfb

@@ -22,50 +22,18 @@ x_session_begin valgrind
 [ -f "$sample" ] || fail "no sample file $sample"
 
 main_window=""
+# Memcheck runs the program some twenty times slower; on a busy machine more.
+slowdown=5
 
-wait_for_focus() {
-  local tries
-  for tries in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Keys go to the window under the pointer, and the program takes them once
-# the click has made its window the active one: under memcheck that takes a
-# while, so the keys wait for the X focus.
-key_to_main_window() {
-  point_at_view
-  wait_for_focus "$main_window"
-  xdotool key --clearmodifiers "$@"
-}
-
-# Types a path into the file dialog named $1 (its file-name field has the
-# keyboard) and accepts it; slower than the session library's
-# choose_in_file_dialog allows for under memcheck.
-answer_file_dialog() {
-  local dialog width height left top
-  dialog=$(wait_for_window_named "$1" 30) || fail "no dialog named '$1'"
-  read -r width height left top < <(window_box "$dialog")
-  xdotool mousemove $((left + width / 2)) $((top + height / 2))
-  wait_for_focus "$dialog" || fail "the dialog '$1' did not take the keyboard"
-  # Its file list is still being filled; typing now could be taken as a search.
-  sleep 2
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 5 "$2"
-  xdotool key Return
-  wait_until_gone "$dialog" 20 || fail "the dialog '$1' stayed open after Return"
+status_reads() {
+  import -window "$main_window" "$workdir/shot.png" 2>/dev/null || return 1
+  status_line_text >"$workdir/status_text"
+  grep -qE "$1" "$workdir/status_text"
 }
 
 wait_for_status() {
-  local pattern=$1 tries text=""
-  for tries in $(seq 40); do
-    import -window "$main_window" "$workdir/shot.png" 2>/dev/null &&
-      text=$(status_line_text) && grep -qE "$pattern" <<<"$text" && return 0
-    sleep 0.5
-  done
-  fail "status line not read as '$pattern' (read: $(tr '\n' '|' <<<"$text"))"
+  wait_until 60 status_reads "$1" ||
+    fail "status line not read as '$1' (read: $(tr '\n' '|' <"$workdir/status_text"))"
 }
 
 # The loss records and errors of the report that the program's own code made:
@@ -95,36 +63,29 @@ HOME="$workdir" XDG_CONFIG_HOME="$workdir/config" QT_QPA_PLATFORM=xcb \
   valgrind --leak-check=full --show-leak-kinds=definite,indirect --num-callers=40 --child-silent-after-fork=yes \
   --log-file="$workdir/memcheck.txt" "$noxa" >"$workdir/noxa.log" 2>&1 &
 noxa_pid=$!
-main_window=$(wait_for_main_window) || main_window=$(wait_for_main_window) || fail "no main window"
+main_window=$(wait_for_main_window) || fail "no main window"
 
-key_to_main_window ctrl+o
-answer_file_dialog '^Open$' "$sample"
+open_through_dialog "$sample"
 wait_for_status 'Num:? ?1 ?/ ?8'
 # Frame 1, then 100 steps: frame 1 + 100 mod 8 = 5.
-for _ in $(seq 10); do key_to_main_window --delay 20 space space space space space space space space space space; done
+for _ in $(seq 10); do main_window_key --delay 20 space space space space space space space space space space; done
 wait_for_status 'Num:? ?5 ?/ ?8'
 echo "ok: ball.tgp opened and stepped through 100 frames"
 
 mkdir -p "$workdir/out"
-key_to_main_window ctrl+a
-answer_file_dialog '^Save As$' "$workdir/out/list.txt"
-box=$(wait_for_window_named '^Save All$' 60) || fail "no 'Jobs Done!' box after Save all"
+main_window_key ctrl+a
+choose_in_file_dialog 'Save As' "$workdir/out/list.txt"
+box=$(wait_for_window_named '^Save All$') || fail "no 'Jobs Done!' box after Save all"
 press_return "$box"
-wait_until_gone "$box" 20 || fail "the 'Jobs Done!' box stayed after Return"
+wait_until_gone "$box" || fail "the 'Jobs Done!' box stayed after Return"
 [ -s "$workdir/out/list.txt" ] && [ "$(find "$workdir/out/ball" -name '*.tga' | wc -l)" -eq 8 ] ||
   fail "Save all did not write the list and 8 frames"
 echo "ok: Save all wrote the list and 8 frames"
 
-key_to_main_window alt+f
-sleep 1
+main_window_key alt+f
+wait_for_popup >/dev/null || fail "the File menu did not open"
 xdotool key --clearmodifiers x
-for _ in $(seq 120); do
-  kill -0 "$noxa_pid" 2>/dev/null || break
-  sleep 0.5
-done
-kill -0 "$noxa_pid" 2>/dev/null && fail "the program did not end after Exit"
-wait "$noxa_pid"
-noxa_pid=""
+wait_for_program_end || fail "the program did not end after Exit"
 grep -q "LEAK SUMMARY\|All heap blocks were freed" "$workdir/memcheck.txt" || fail "memcheck wrote no leak summary"
 sed -n '/LEAK SUMMARY/,/suppressed:/p' "$workdir/memcheck.txt" | sed 's/^==[0-9]*== /  /'
 ours=$(records_in_our_code "$workdir/memcheck.txt")

@@ -86,21 +86,22 @@ shows_ball_picture() {
   fi
 }
 
-# Waits up to 10 s for the main window to show the given frame of the ball
-# sample, with its status line "Num:<frame> / 8 X:64 Y:64".
+# Whether the main window shows the given frame of the ball sample, with its
+# status line "Num:<frame> / 8 X:64 Y:64"; says what is wrong in `problem`.
+shows_frame() {
+  local frame=$1 text
+  shoot_main_window
+  text=$(status_line_text)
+  if ! grep -qE "Num:? ?$frame ?/ ?8 X:? ?64 Y:? ?64" <<<"$text"; then
+    problem="status line not read as 'Num:$frame / 8 X:64 Y:64' (read: $(tr '\n' '|' <<<"$text"))"
+    return 1
+  fi
+  shows_ball_picture "$frame"
+}
+
 wait_for_frame() {
-  local frame=$1 pattern="Num:? ?$1 ?/ ?8 X:? ?64 Y:? ?64" tries text="" problem=""
-  for tries in $(seq 10); do
-    shoot_main_window
-    text=$(status_line_text)
-    if grep -qE "$pattern" <<<"$text"; then
-      shows_ball_picture "$frame" && return 0
-    else
-      problem="status line not read as 'Num:$frame / 8 X:64 Y:64' (read: $(tr '\n' '|' <<<"$text"))"
-    fi
-    sleep 0.5
-  done
-  fail "frame $frame: $problem"
+  problem=""
+  wait_until 60 shows_frame "$1" || fail "frame $1: $problem"
 }
 
 # Prints the screen position "x y" of the centre of the first word of the
@@ -118,31 +119,11 @@ word_on_screen() {
       END { exit !found }'
 }
 
-# A new visible window of the program other than the main window (an open
-# popup menu), waited for up to 5 s.
-wait_for_popup() {
-  local tries id
-  for tries in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --pid "$noxa_pid" 2>/dev/null); do
-      [ "$id" != "$main_window" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to 5 s for a word matching the pattern $2 in the window $1 and
-# clicks it.
+# Waits for a word matching the pattern $2 in the window $1 and clicks it.
 click_word() {
-  local window=$1 pattern=$2 tries x y
-  for tries in $(seq 10); do
-    if read -r x y < <(word_on_screen "$window" "$pattern"); then
-      xdotool mousemove "$x" "$y" click 1
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
+  local x y
+  read -r x y < <(wait_until 60 word_on_screen "$1" "$2") || return 1
+  xdotool mousemove "$x" "$y" click 1
 }
 
 # Clicks the Help menu in the menu bar, then the item holding the word given

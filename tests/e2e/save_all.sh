@@ -25,23 +25,22 @@ frames=5
 tga_header="00 00 02 00 00 00 00 18 00 00 00 00 60 00 60 00 18 20"
 tga_size=$((96 * 96 * 3 + 18))
 
-# Waits up to 5 s for the status line of the first frame, "Num:1 / 5 X:96 Y:96".
-wait_for_first_frame() {
-  local tries text=""
-  for tries in $(seq 10); do
-    import -window "$main_window" "$workdir/shot.png" 2>/dev/null || fail "no screenshot of the main window"
-    text=$(status_line_text)
-    grep -qE "Num:? ?1 ?/ ?5 X:? ?96 Y:? ?96" <<<"$text" && return 0
-    sleep 0.5
-  done
-  fail "gem.taf not shown after the open dialog (status line read: $(tr '\n' '|' <<<"$text"))"
+first_frame_shown() {
+  import -window "$main_window" "$workdir/shot.png" 2>/dev/null || return 1
+  status_line_text >"$workdir/status_text"
+  grep -qE "Num:? ?1 ?/ ?5 X:? ?96 Y:? ?96" "$workdir/status_text"
 }
 
-# Waits up to 20 s for the closing box of Save all; any other box shown
-# first (a file that could not be created) stops the export, so its text
-# is the failure.
+# Waits for the status line of the first frame, "Num:1 / 5 X:96 Y:96".
+wait_for_first_frame() {
+  wait_until 60 first_frame_shown ||
+    fail "gem.taf not shown after the open dialog (status line read: $(tr '\n' '|' <"$workdir/status_text"))"
+}
+
+# Waits for the closing box of Save all; any other box shown first (a file
+# that could not be created) stops the export, so its text is the failure.
 wait_for_jobs_done() {
-  wait_for_window_named '^Save All$' 20 >/dev/null && return 0
+  wait_for_window_named '^Save All$' >/dev/null && return 0
   local box
   for box in $(message_boxes_other_than); do
     fail "Save all showed a box reading: $(box_text "$box" | head -n 1)"

@@ -6,8 +6,17 @@
 # x_session_begin; every process started here is ended when the script exits.
 # NOXA_E2E_KEEP=1 keeps the scratch folder (screenshots, OCR input, the
 # program's output) for a look after a failure.
+#
+# Nothing here sleeps for a fixed time and hopes: every step waits for a
+# state it can see (a window shown or gone, a caption, a text read, a file
+# written) and polls it until a deadline. The deadlines are generous on
+# purpose, since a green run never reaches them and a busy machine makes the
+# program slow; no deadline is shorter than a minute. A script that runs the
+# program many times slower (under Valgrind) sets `slowdown`, which
+# multiplies every deadline.
 
 workdir=""
+slowdown=1
 xvfb_pid=""
 noxa_pid=""
 main_window=""
@@ -34,6 +43,38 @@ x_session_begin() {
 
 skip() { echo "SKIP: $*"; exit 77; }
 
+# The seconds a wait of $1 seconds may take: at least a minute, times
+# `slowdown`.
+deadline_seconds() {
+  local seconds=${1:-60}
+  [ "$seconds" -lt 60 ] && seconds=60
+  echo $((seconds * slowdown))
+}
+
+# Runs the command given after $1 until it succeeds, polling five times a
+# second, for at most deadline_seconds $1; false when the deadline passes.
+# What the command prints on its last run is what the wait prints.
+wait_until() {
+  local end=$((SECONDS + $(deadline_seconds "$1")))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+
+# True while the program runs.
+program_runs() { [ -n "$noxa_pid" ] && kill -0 "$noxa_pid" 2>/dev/null; }
+
+program_ended() { ! program_runs; }
+
+# Waits for the program to end by itself and collects it.
+wait_for_program_end() {
+  wait_until "${1:-60}" program_ended || return 1
+  wait "$noxa_pid" 2>/dev/null
+  noxa_pid=""
+}
+
 fail() {
   echo "FAIL: $*"
   [ -s "$workdir/noxa.log" ] && sed "s/^/  noxa: /" "$workdir/noxa.log"
@@ -45,28 +86,30 @@ fail() {
 # xvfb_pid. A display is ours only when its lock file names our server, so two
 # checks started together never share one.
 start_xvfb() {
-  local depth=$1 n tries
+  local depth=$1 n
   mkdir -p "$workdir/fb"
   for n in 90 91 92 93 94 95 96 97 98 99; do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 "1024x768x$depth" -fbdir "$workdir/fb" -noreset -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for tries in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
-          export DISPLAY=":$n"
-          return 0
-        fi
-        break
+    if wait_until 60 xvfb_answers "$n"; then
+      if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+        export DISPLAY=":$n"
+        return 0
       fi
-      sleep 0.1
-    done
+    fi
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
   done
   return 1
+}
+
+# True once the display :$1 answers, or once our server has ended (it lost
+# the display to another); start_xvfb tells the two apart by the lock file.
+xvfb_answers() {
+  kill -0 "$xvfb_pid" 2>/dev/null || return 0
+  xdpyinfo -display ":$1" >/dev/null 2>&1
 }
 
 stop_xvfb() {
@@ -128,7 +171,7 @@ count_pixels() {
 status_line_text() {
   local width height left top green scale
   colour_mask 'rgb(0,128,0)' 10% "$workdir/mask.png" || return 1
-  read -r width height left top < <(convert "$workdir/mask.png" -trim -format '%w %h %X %Y' info: | tr -d '+')
+  read -r width height left top < <(convert "$workdir/mask.png" -trim -format '%w %h %X %Y' info: 2>/dev/null | tr -d '+')
   left=$((left > 4 ? left - 4 : 0))
   top=$((top > 6 ? top - 6 : 0))
   convert "$workdir/shot.png" -crop "$((width + 8))x$((height + 10))+$left+$top" +repage \
@@ -146,21 +189,24 @@ status_line_text() {
   done
 }
 
-# Waits up to 15 s for a visible window of the program whose text, read by
-# the given function, matches the pattern; prints its id.
-wait_for_window_text() {
-  local reader=$1 pattern=$2 tries id text
-  for tries in $(seq 30); do
-    for id in $(xdotool search --onlyvisible --pid "$noxa_pid" 2>/dev/null); do
-      text=$($reader "$id")
-      if grep -qiE "$pattern" <<<"$text"; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.5
+# Prints the first visible window of the program whose text, read by the
+# function $1, matches the pattern $2; the last text read is kept in
+# $workdir/last_text.
+window_with_text() {
+  local reader=$1 pattern=$2 id text
+  for id in $(xdotool search --onlyvisible --pid "$noxa_pid" 2>/dev/null); do
+    text=$($reader "$id")
+    echo "$text" >"$workdir/last_text"
+    grep -qiE "$pattern" <<<"$text" && { echo "$id"; return 0; }
   done
-  echo "last text read: ${text:-none}" >&2
+  return 1
+}
+
+# Waits for a visible window of the program whose text, read by the given
+# function, matches the pattern; prints its id.
+wait_for_window_text() {
+  wait_until 60 window_with_text "$1" "$2" && return 0
+  echo "last text read: $(cat "$workdir/last_text" 2>/dev/null)" >&2
   return 1
 }
 
@@ -183,48 +229,70 @@ main_window_other_than() {
   echo "$best"
 }
 
-# Waits up to 15 s for the program's main window (at least 200 pixels wide)
-# and prints its id; prints nothing when the program ends first.
+# Prints the program's main window (its largest, at least 200 pixels wide)
+# when it is shown; true also once the program has ended, printing nothing.
+main_window_or_end() {
+  local window
+  window=$(main_window_other_than)
+  if [ -n "$window" ] && [ "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" -ge 200 ]; then
+    echo "$window"
+    return 0
+  fi
+  program_ended
+}
+
+# Waits up to $1 seconds (a few minutes unless given) for the program's main
+# window and prints its id; fails when the program ends first.
 wait_for_main_window() {
-  local window tries
-  for tries in $(seq 30); do
-    window=$(main_window_other_than)
-    if [ -n "$window" ] && [ "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" -ge 200 ]; then
-      echo "$window"
-      return 0
-    fi
-    kill -0 "$noxa_pid" 2>/dev/null || return 1
-    sleep 0.5
-  done
-  return 1
+  local window
+  window=$(wait_until "${1:-180}" main_window_or_end) && [ -n "$window" ] && echo "$window"
+}
+
+# Prints the first visible window whose name matches the pattern $1.
+window_named() {
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
 }
 
 # Waits up to $2 seconds for a visible window whose name matches the pattern
 # $1; prints its id.
 wait_for_window_named() {
-  local pattern=$1 seconds=${2:-10} tries id
-  for tries in $(seq $((seconds * 10))); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  wait_until "${2:-60}" window_named "$1"
 }
+
+window_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
 # Waits up to $2 seconds until the window $1 is no longer visible.
 wait_until_gone() {
-  local window=$1 seconds=${2:-10} tries
-  for tries in $(seq $((seconds * 10))); do
-    xwininfo -id "$window" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until "${2:-60}" window_hidden "$1"
+}
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Waits until the window $1 has the keyboard. The program takes keys once a
+# click or its own activation has given its window the X focus; keys sent
+# before that would go elsewhere.
+wait_for_focus() {
+  wait_until 60 has_focus "$1"
 }
 
 press_return() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool key --clearmodifiers Return
 }
+
+# A visible window of the program other than the main window (an open popup
+# menu), waited for; prints its id.
+popup_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$noxa_pid" 2>/dev/null); do
+    [ "$id" != "$main_window" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+wait_for_popup() { wait_until 60 popup_window; }
 
 # Keys go to the window under the pointer (there is no window manager), so
 # the pointer rests in the view of $main_window, below the picture, and a
@@ -238,6 +306,7 @@ point_at_view() {
 
 main_window_key() {
   point_at_view
+  wait_for_focus "$main_window" || fail "the main window did not take the keyboard after a click"
   xdotool key --clearmodifiers "$@"
 }
 
@@ -253,27 +322,32 @@ box_text() {
   done
 }
 
-# Waits for the box captioned $1, waits up to 5 s for one of its readings
-# to match every pattern given after it, and closes it with Return.
-check_box() {
-  local caption=$1 box text pattern tries missing
+# True when one reading of the box $1 matches every pattern after it; the
+# readings are kept in $workdir/box_text, the first pattern missed in
+# $workdir/box_missing.
+box_reads() {
+  local box=$1 text pattern
   shift
-  box=$(wait_for_window_named "^$caption\$" 10) || fail "no box captioned '$caption'"
-  for tries in $(seq 5); do
-    text=$(box_text "$box")
-    missing=""
-    for pattern in "$@"; do
-      grep -qE -- "$pattern" <<<"$text" || { missing=$pattern; break; }
-    done
-    [ -z "$missing" ] && break
-    sleep 0.5
+  text=$(box_text "$box")
+  echo "$text" >"$workdir/box_text"
+  for pattern in "$@"; do
+    grep -qE -- "$pattern" <<<"$text" || { echo "$pattern" >"$workdir/box_missing"; return 1; }
   done
-  [ -z "$missing" ] || fail "box '$caption' lacks '$missing' (read: $text)"
+}
+
+# Waits for the box captioned $1, waits for one of its readings to match
+# every pattern given after it, and closes it with Return.
+check_box() {
+  local caption=$1 box
+  shift
+  box=$(wait_for_window_named "^$caption\$") || fail "no box captioned '$caption'"
+  wait_until 30 box_reads "$box" "$@" ||
+    fail "box '$caption' lacks '$(cat "$workdir/box_missing")' (read: $(cat "$workdir/box_text"))"
   local width height left top
   read -r width height left top < <(window_box "$box")
   xdotool mousemove $((left + width / 2)) $((top + height / 3))
   press_return "$box"
-  wait_until_gone "$box" 5 || fail "box '$caption' did not close on Return"
+  wait_until_gone "$box" || fail "box '$caption' did not close on Return"
 }
 
 # A file dialog's focused field (the file name) is found by its focus
@@ -292,18 +366,20 @@ focused_field_centre() {
 # field in place of any name it proposes, and presses Return; fails unless
 # the dialog then closes.
 choose_in_file_dialog() {
-  local caption=$1 path=$2 dialog x y tries
-  dialog=$(wait_for_window_named "^$caption\$" 10) || fail "no file dialog captioned '$caption'"
-  for tries in $(seq 30); do
-    read -r x y < <(focused_field_centre "$dialog") && break
-    sleep 0.1
-  done
-  [ -n "${x:-}" ] || fail "no focused file-name field in the dialog '$caption'"
+  local caption=$1 path=$2 dialog x y
+  dialog=$(wait_for_window_named "^$caption\$") || fail "no file dialog captioned '$caption'"
+  # The focus frame is drawn once the dialog is shown, active and its name
+  # field has the keyboard; typing before that could go to its file list.
+  read -r x y < <(wait_until 60 focused_field_centre "$dialog") ||
+    fail "no focused file-name field in the dialog '$caption'"
   xdotool mousemove "$x" "$y" click 1
+  wait_for_focus "$dialog" || fail "the dialog '$caption' did not take the keyboard"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 5 "$path"
   xdotool key Return
-  wait_until_gone "$dialog" 5 ||
+  # Each key typed makes the dialog look the path up; under Valgrind on a
+  # busy machine that takes minutes, hence the long deadline.
+  wait_until_gone "$dialog" 120 ||
     fail "the dialog '$caption' stayed after Return (it reads: $(read_text "$workdir/dialog.png"))"
 }
 
