@@ -16,7 +16,8 @@ namespace {
 
 // What one input may spend on decoding, in bytes of frame buffers, each frame
 // counted at least kFrameCost. A 30-byte file can claim 32767 frames of up to
-// 64 MiB each; past this budget further frames are skipped, so that every
+// the frame limit (2^27 pixels) each; past this budget, far below that limit,
+// further frames are skipped, so that every
 // input runs in about a millisecond and the fuzzer spends its time on new
 // inputs rather than on clearing memory.
 constexpr std::int64_t kBudgetBytes = std::int64_t(4) << 20;

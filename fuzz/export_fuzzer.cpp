@@ -17,7 +17,7 @@
 namespace {
 
 // Same reasoning as the containers target: a 30-byte file can claim 32767
-// frames of up to 64 MiB each, so each input gets a budget of buffer bytes
+// frames of up to 2^27 pixels each, so each input gets a budget of buffer bytes
 // (each frame costing at least kFrameCost) and the frames past it are skipped.
 // A frame the export refuses before allocating costs only kFrameCost.
 constexpr std::int64_t kBudgetBytes = std::int64_t(4) << 20;

@@ -18,11 +18,9 @@ void DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const 
 }
 
 PixelBuffer DecodeFrameAt24(FileStream& file, int video, const Palette& palette, const FrameSource& frame) {
-  // Two negative sides would make a positive product, so the sides are looked at.
-  const bool negative = frame.width < 0 || frame.height < 0;
-  const std::int64_t size = negative ? -1 : FrameBytes(frame.width, frame.height, 3);
-  PixelBuffer pixels = AllocatePixelBuffer(size, PixelFill::Unset);
-  if (pixels) DecodeFrameAt24(file, video, palette, frame, {pixels.get(), std::size_t(size)});
+  PixelBuffer pixels = AllocateFrameBuffer(frame.width, frame.height, 3, PixelFill::Unset);
+  const std::size_t size = pixels ? std::size_t(FrameBytes(frame.width, frame.height, 3)) : 0;
+  if (pixels) DecodeFrameAt24(file, video, palette, frame, {pixels.get(), size});
   return pixels;
 }
 

@@ -52,9 +52,7 @@ std::unique_ptr<Clipper> QtDisplayDriver::CreateClipper() { return std::make_uni
 
 std::unique_ptr<Surface> QtDisplayDriver::CreateSurface(std::int32_t width, std::int32_t height) {
   const int bytesPerPixel = BytesPerPixel();
-  if (bytesPerPixel < 2 || width < 0 || height < 0) return nullptr;
-  // The pitch rounds each row up, so the limit is checked on what is really held.
-  if (MemorySurface::PitchFor(width, bytesPerPixel) * height > kMaxPixelBufferBytes) return nullptr;
+  if (bytesPerPixel < 2 || !FrameSizeAllowed(width, height)) return nullptr;
   try {
     return std::make_unique<MemorySurface>(width, height, bytesPerPixel);
   } catch (const std::bad_alloc&) {

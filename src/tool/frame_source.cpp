@@ -27,8 +27,9 @@ FrameInfo InspectFrame(FileStream& file, const FrameEntry& entry, int video, std
     frame.problems.push_back(Format("negative size %lld x %lld", entry.width, entry.height));
     return frame;
   }
-  if (FrameBytes(entry.width, entry.height, 4) > kMaxPixelBufferBytes) {
-    frame.problems.push_back(Format("size %lld x %lld is beyond what the viewer opens", entry.width, entry.height));
+  if (!FrameSizeAllowed(entry.width, entry.height)) {
+    frame.problems.push_back(Format("size %lld x %lld is beyond the largest frame shown or exported (2^27 pixels)",
+                                    entry.width, entry.height));
   }
   const std::int64_t pixels = std::int64_t(entry.width) * entry.height;
   if (pixels > 0 && (entry.dataOffset < 0 || entry.dataOffset >= fileLength)) {

@@ -1,6 +1,7 @@
 #include "tool/picture_input.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <map>
 
 #include "tool/tga_reader.h"
+#include "viewer/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {
@@ -17,8 +19,19 @@ std::string Lower(std::string text) {
   return text;
 }
 
+constexpr const char* kTooLargeText = "larger than the largest frame (2^27 pixels)";
+
+// Qt's readers refuse pictures over 256 MiB by default, less than the
+// largest frame takes at 32 bits; the size is checked first instead.
 std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::string& error) {
-  QImage image(QString::fromStdString(path.string()));
+  QImageReader reader(QString::fromStdString(path.string()));
+  const QSize size = reader.size();
+  if (size.isValid() && !FrameSizeAllowed(size.width(), size.height())) {
+    error = kTooLargeText;
+    return std::nullopt;
+  }
+  QImageReader::setAllocationLimit(int(2 * kMaxPixelBufferBytes >> 20));
+  QImage image = reader.read();
   if (image.isNull()) {
     error = "not a picture Qt can read";
     return std::nullopt;
@@ -83,6 +96,10 @@ std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optio
   std::optional<BgrImage> image =
       Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadWithQt(path, error);
   if (!image || !GiveTransparentPixels(*image, transparent, error)) return std::nullopt;
+  if (!FrameSizeAllowed(image->width, image->height)) {
+    error = kTooLargeText;
+    return std::nullopt;
+  }
   return Picture{image->width, image->height, std::move(image->pixels)};
 }
 

@@ -179,9 +179,7 @@ int RunSheet(const QStringList& arguments) {
     if (picked.frames.empty()) return kExitUsage;
   }
   const Grid grid = LayOut(info, picked.frames, request.columns, request.padding);
-  // Each side alone first, so that their product cannot overflow either.
-  if (grid.Width() > kMaxPixelBufferBytes || grid.Height() > kMaxPixelBufferBytes ||
-      grid.Width() * grid.Height() * 4 > kMaxPixelBufferBytes) {
+  if (!FrameSizeAllowed(grid.Width(), grid.Height())) {
     ReportError(request.file, "the sheet would be too large; try --columns");
     return kExitSomeFailed;
   }

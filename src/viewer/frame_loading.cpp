@@ -45,7 +45,7 @@ bool AllocatePicturePixels(ViewerState& state, UserInterface& ui) {
   const std::int64_t bytes = FrameBytes(state.width, state.height, bytesPerPixel);
   state.pixelBufferSize = Wrap32(bytes);
   state.pixelBuffer.reset();
-  state.pixelBuffer = AllocatePixelBuffer(bytes, PixelFill::Unset);
+  state.pixelBuffer = AllocateFrameBuffer(state.width, state.height, bytesPerPixel, PixelFill::Unset);
   if (state.pixelBuffer) return true;
   ui.MessageBox(FormatText(kPixelBufferFailure, state.pixelBufferSize, state.width, state.height, bytesPerPixel),
                 "Open Error!");

@@ -12,4 +12,9 @@ PixelBuffer AllocatePixelBuffer(std::int64_t size, PixelFill fill) {
   return PixelBuffer(new (std::nothrow) std::uint8_t[bytes]());
 }
 
+PixelBuffer AllocateFrameBuffer(std::int32_t width, std::int32_t height, int bytesPerPixel, PixelFill fill) {
+  if (!FrameSizeAllowed(width, height)) return nullptr;
+  return AllocatePixelBuffer(FrameBytes(width, height, bytesPerPixel), fill);
+}
+
 }  // namespace noxa

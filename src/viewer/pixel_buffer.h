@@ -9,10 +9,23 @@ namespace noxa {
 
 using PixelBuffer = std::unique_ptr<std::uint8_t[]>;
 
-// The largest frame buffer the viewer makes: 64 MiB, a 4096 x 4096 frame at
-// 32 bits. Real game pictures are a few hundred pixels on a side; without the
-// bound a 30-byte file could ask for two gigabytes.
-inline constexpr std::int64_t kMaxPixelBufferBytes = std::int64_t(64) << 20;
+// The largest frame the program shows or exports: 2^27 pixels (16,384 x
+// 8,192, or 11,585 x 11,585). One limit for the viewer, Save one, Save all,
+// every noxatool command and the display surfaces, so that a picture that
+// can be seen can be saved, and the other way round. Real game pictures are
+// a few hundred pixels on a side; without a bound a 30-byte file could ask
+// for gigabytes.
+inline constexpr std::int64_t kMaxFramePixels = std::int64_t(1) << 27;
+
+// The largest frame at 4 bytes per pixel: 512 MiB.
+inline constexpr std::int64_t kMaxPixelBufferBytes = kMaxFramePixels * 4;
+
+// True when a frame of width x height may be shown and exported: no side
+// negative and no more than kMaxFramePixels pixels.
+constexpr bool FrameSizeAllowed(std::int64_t width, std::int64_t height) {
+  if (width < 0 || height < 0) return false;
+  return width == 0 || height <= kMaxFramePixels / width;
+}
 
 // Bytes per decoded pixel: 2 at 16 bits, 3 at 24, 4 at 32.
 constexpr int BytesPerPixel(std::uint32_t bitsPerPixel) { return static_cast<int>(bitsPerPixel * 2 / 16); }
@@ -42,5 +55,10 @@ enum class PixelFill { Black, Unset };
 // kMaxPixelBufferBytes or memory is short. A size of 0 gives a valid, empty
 // buffer.
 PixelBuffer AllocatePixelBuffer(std::int64_t size, PixelFill fill = PixelFill::Black);
+
+// A buffer for a frame of width x height at bytesPerPixel, or null when
+// FrameSizeAllowed refuses the frame or memory is short.
+PixelBuffer AllocateFrameBuffer(std::int32_t width, std::int32_t height, int bytesPerPixel,
+                                PixelFill fill = PixelFill::Black);
 
 }  // namespace noxa

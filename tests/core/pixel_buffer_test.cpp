@@ -50,14 +50,33 @@ TEST(PixelBuffer, AllocationIsZeroFilled) {
   EXPECT_TRUE(std::all_of(buffer.get(), buffer.get() + 4096, [](std::uint8_t b) { return b == 0; }));
 }
 
+// One limit for every frame: 2^27 pixels, whatever the shape.
+TEST(PixelBuffer, FrameSizeAllowedUpTo2To27Pixels) {
+  struct Case {
+    std::int64_t width, height;
+    bool want;
+  } cases[] = {
+      {16384, 8192, true},   // exactly 2^27
+      {16385, 8192, false},  // one column more
+      {11585, 11585, true},  {11586, 11586, false}, {0, 0, true},      {0, kInt64Max, true},
+      {1, std::int64_t(1) << 27, true},           {1, (std::int64_t(1) << 27) + 1, false},
+      {-1, 0, false},        {0, -1, false},        {-2, -3, false},   {kInt64Max, kInt64Max, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameSizeAllowed(c.width, c.height), c.want) << c.width << " x " << c.height;
+  }
+}
+
 TEST(PixelBuffer, AllocationRefusesNegativeAndOversizedRequests) {
   EXPECT_TRUE(AllocatePixelBuffer(0));
-  EXPECT_TRUE(AllocatePixelBuffer(kMaxPixelBufferBytes));
+  EXPECT_TRUE(AllocatePixelBuffer(kMaxPixelBufferBytes, PixelFill::Unset));
   EXPECT_FALSE(AllocatePixelBuffer(kMaxPixelBufferBytes + 1));
   EXPECT_FALSE(AllocatePixelBuffer(-1));
   EXPECT_FALSE(AllocatePixelBuffer(FrameBytes(-2, -3, 4)));
   EXPECT_FALSE(AllocatePixelBuffer(FrameBytes(32767, 32767, 4)));
-  EXPECT_FALSE(AllocatePixelBuffer(FrameBytes(32767, 32767, 2)));
+  EXPECT_FALSE(AllocateFrameBuffer(32767, 32767, 2));
+  EXPECT_FALSE(AllocateFrameBuffer(16385, 8192, 1));
+  EXPECT_FALSE(AllocateFrameBuffer(-2, -3, 4));
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_P(SaveOneRefusedSize, LeavesAnEmptyFile) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SaveOneRefusedSize,
                          ::testing::Values(std::pair{-5, 2}, std::pair{2, -1}, std::pair{-3, -3},
-                                           std::pair{32767, 32767}, std::pair{32767, 683}));
+                                           std::pair{32767, 32767}, std::pair{32767, 4097}));
 
 TEST_F(SaveOneTga, UnshownFileIsSavedAsAPictureWithTheFieldsLeftBehind) {
   test::OpenFixture(state, folder, "set.tgp", test::MakeTgp({test::RawFrame(3, 2)}));

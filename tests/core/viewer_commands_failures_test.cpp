@@ -23,13 +23,13 @@ struct UnallocatableSize {
   const char* shown;
 };
 
-// Negative sides, a size above the buffer bound, a 32-bit product that wraps,
-// and the bytes per pixel of a 24-bit display.
+// Negative sides, a frame just above the frame limit, a 32-bit product that
+// wraps, and the bytes per pixel of a 24-bit display.
 const UnallocatableSize kUnallocatable[] = {
     {16, -5, 10, "Size:-100\nX:-5\nY:10\nBpp:2\n"},
-    {32, 4097, 4097, "Size:67141636\nX:4097\nY:4097\nBpp:4\n"},
+    {32, 11586, 11586, "Size:536941584\nX:11586\nY:11586\nBpp:4\n"},
     {32, 32767, 32767, "Size:-262140\nX:32767\nY:32767\nBpp:4\n"},
-    {24, 5000, 5000, "Size:75000000\nX:5000\nY:5000\nBpp:3\n"},
+    {24, 16385, 8192, "Size:402677760\nX:16385\nY:8192\nBpp:3\n"},
 };
 
 TEST(PixelBufferFailure, TbfOpenEndsAfterItsMessage) {

@@ -89,10 +89,7 @@ std::unique_ptr<Clipper> FakeDisplayDriver::CreateClipper() {
 }
 
 std::unique_ptr<Surface> FakeDisplayDriver::CreateSurface(std::int32_t width, std::int32_t height) {
-  if (failSurfaces || width < 0 || height < 0 ||
-      FrameBytes(width, height, BytesPerPixel(mode.bitsPerPixel)) > kMaxPixelBufferBytes) {
-    return nullptr;
-  }
+  if (failSurfaces || !FrameSizeAllowed(width, height)) return nullptr;
   ++surfacesCreated;
   return std::make_unique<MemorySurface>(width, height, BytesPerPixel(mode.bitsPerPixel));
 }
