@@ -219,12 +219,15 @@ TEST_F(ViewPaintingAtScreenDepth, BlitOutsideAPaintDrawsNothing) {
   EXPECT_FALSE(state_.primarySurface->Blt({0, 0, 10, 10}, *state_.imageSurface, {0, 0, 10, 10}));
 }
 
-TEST_F(ViewPaintingAtScreenDepth, ScreenDriverRefusesAbsurdSurfaceSizes) {
+// The frame size limit holds for the screen's surfaces too: 2^27 pixels are
+// made, a column more is refused.
+TEST_F(ViewPaintingAtScreenDepth, ScreenDriverRefusesSurfacesPastTheFrameLimit) {
   QtDisplayDriver driver(view_);
   EXPECT_EQ(driver.CreateSurface(-1, 5), nullptr);
   EXPECT_EQ(driver.CreateSurface(5, -1), nullptr);
   EXPECT_EQ(driver.CreateSurface(100000, 100000), nullptr);
-  EXPECT_EQ(driver.CreateSurface(4097, 4096), nullptr);  // just above the pixel buffer limit at 32 bits
+  EXPECT_EQ(driver.CreateSurface(16385, 8192), nullptr);
+  EXPECT_NE(driver.CreateSurface(16384, 8192), nullptr);
   auto surface = driver.CreateSurface(101, 7);
   auto* memory = dynamic_cast<MemorySurface*>(surface.get());
   ASSERT_NE(memory, nullptr);
