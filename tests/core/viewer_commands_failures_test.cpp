@@ -193,7 +193,7 @@ TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
   const PaintCase cases[] = {
       // The TBF open allocates while the previous picture is still up...
       {"TBF pixel buffer", [](Viewer& v) { v.Open("big.tbf", MakeTbf(HugeFrame())); },
-       {1, true, 8000, 8000, 0, 0}, false},
+       {1, true, 16385, 8192, 0, 0}, false},
       {"TBF surface",
        [](Viewer& v) {
          v.Driver().failSurfaces = true;
@@ -211,7 +211,7 @@ TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
       {"TAF frame table", [](Viewer& v) { v.Open("neg.taf", MakeTaf(19, {}, nullptr, 0, -3)); },
        {1, false, 0, 0, -3, 0}, false},
       {"TGP frame 0 pixel buffer", [](Viewer& v) { v.Open("big.tgp", MakeTgp({HugeFrame(), RawFrame(1, 1)})); },
-       {1, false, 8000, 8000, 2, 0}, false},
+       {1, false, 16385, 8192, 2, 0}, false},
       {"TAF frame 0 surface",
        [](Viewer& v) {
          v.Driver().failSurfaces = true;
@@ -223,7 +223,7 @@ TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
          v.Open("set.tgp", SetWithSecond(HugeFrame()));
          OnNextFrame(v.state, v.ui);
        },
-       {1, false, 8000, 8000, 2, 1}, false},
+       {1, false, 16385, 8192, 2, 1}, false},
       {"file that cannot be opened", [](Viewer& v) { v.OpenPath((v.folder.Path() / "gone.tbf").string()); },
        {0, true, 3, 2, 0, 0}, true},
   };

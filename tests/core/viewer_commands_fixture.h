@@ -96,7 +96,7 @@ class Viewer {
 
 using Kind = UiEvent::Kind;
 
-// A frame too large for any pixel buffer.
-inline FrameSpec HugeFrame() { return {0, 8000, 8000, {}}; }
+// A frame one column past the frame limit of 2^27 pixels.
+inline FrameSpec HugeFrame() { return {0, 16385, 8192, {}}; }
 
 }  // namespace noxa::test
