@@ -11,6 +11,7 @@
 #include "tool/frame_image.h"
 #include "tool/frame_selection.h"
 #include "tool/frame_source.h"
+#include "tool/transparent_colour.h"
 #include "viewer/pixel_buffer.h"
 
 namespace noxa::tool {
@@ -24,6 +25,7 @@ struct AnimOptions {
   FrameSelection frames;
   int fps = 12, scale = 1, loop = 0;
   bool dither = false;
+  std::optional<QRgb> transparent;
 };
 
 // The largest side each format can hold.
@@ -32,7 +34,7 @@ int LargestSide(AnimKind kind) { return kind == AnimKind::Webp ? 16383 : 65535; 
 // Nearest neighbour: every pixel becomes a `scale` x `scale` block.
 QImage Enlarge(const QImage& frame, int scale) {
   if (scale == 1 || frame.isNull()) return frame;
-  QImage large(frame.width() * scale, frame.height() * scale, QImage::Format_RGB32);
+  QImage large(frame.width() * scale, frame.height() * scale, frame.format());
   if (large.isNull()) return {};
   for (int y = 0; y < large.height(); ++y) {
     const auto* source = reinterpret_cast<const QRgb*>(frame.constScanLine(y / scale));
@@ -56,6 +58,8 @@ struct Options {
   QCommandLineOption scale{"scale", "Enlarge every pixel to N x N, 1 to 16 (default 1).", "N", "1"};
   QCommandLineOption loop{"loop", "Times the animation plays, 0 for ever (default 0).", "N", "0"};
   QCommandLineOption dither{"dither", "GIF: dither the frames whose colours are reduced."};
+  QCommandLineOption transparent = TransparentOption(
+      "Pixels of COLOR (#ff00ff, 255,0,255 or a name; compared at 5-6-5 precision) become fully transparent.");
 };
 
 // Each wrong argument is named on its own; returns false after reporting it.
@@ -83,7 +87,7 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& o, AnimOptions
     options.frames = *selection;
   }
   options.dither = parser.isSet(o.dither);
-  return true;
+  return ReadTransparentOption(parser, o.transparent, "anim", options.transparent);
 }
 
 // Exit code 2 for anything the user has to change.
@@ -96,7 +100,7 @@ std::optional<AnimOptions> ParseAnimOptions(const QStringList& arguments, int& e
       "players slow down faster frames, so a GIF plays at most 50 frames per second. WebP joins a frame equal "
       "to the one before it into one longer frame.");
   const Options o;
-  parser.addOptions({o.output, o.fps, o.frames, o.scale, o.loop, o.dither});
+  parser.addOptions({o.output, o.fps, o.frames, o.scale, o.loop, o.dither, o.transparent});
   parser.addPositionalArgument("FILE", "A TBF, TGP or TAF file.");
   if (auto exit = ParseOrExit(parser, "anim", arguments, 1)) {
     exitCode = *exit;
@@ -163,7 +167,9 @@ int RunAnim(const QStringList& arguments) {
   animation.dither = options->dither;
   animation.frameCount = int(chosen.size());
   animation.frame = [&](int index) {
-    return Enlarge(FrameImage(info, info.frames[std::size_t(chosen[std::size_t(index)])].entry), options->scale);
+    QImage frame = FrameImage(info, info.frames[std::size_t(chosen[std::size_t(index)])].entry);
+    if (options->transparent && !frame.isNull()) MakeTransparent(frame, *options->transparent);
+    return Enlarge(frame, options->scale);
   };
   std::string error;
   const std::string out = options->output.toStdString();

@@ -17,7 +17,8 @@ struct Animation {
   bool dither = false;        // GIF: dither the frames whose colours must be reduced
   int frameCount = 0;
   // Frame `index` (0 to frameCount - 1), at most the canvas's size, opaque
-  // (Format_RGB32); a null image for a frame without pixels. The canvas
+  // (Format_RGB32) or with fully transparent pixels (Format_ARGB32, from
+  // --transparent); a null image for a frame without pixels. The canvas
   // around a frame is transparent.
   std::function<QImage(int index)> frame;
 };

@@ -17,9 +17,11 @@ class ColourIndex {
  public:
   ColourIndex() { keys_.fill(0); }
 
-  // The colour's index, given it on first sight; -1 once there would be more than 256.
+  // The colour's index, given it on first sight; -1 once there would be more
+  // than 256. Fully transparent pixels share one entry of their own.
   int IndexOf(QRgb colour) {
-    const std::uint32_t key = (colour & 0xffffff) | kUsed;
+    const bool clear = qAlpha(colour) == 0;
+    const std::uint32_t key = clear ? kClear : (colour & 0xffffff) | kUsed;
     std::size_t slot = (key * 2654435761u) >> 23;  // 9 bits: 512 slots
     while (keys_[slot] != 0) {
       if (keys_[slot] == key) return indices_[slot];
@@ -28,14 +30,18 @@ class ColourIndex {
     if (colours_.size() == kMaxColours) return -1;
     keys_[slot] = key;
     indices_[slot] = std::uint8_t(colours_.size());
+    if (clear) clearIndex_ = int(colours_.size());
     colours_.push_back(qRgb(qRed(colour), qGreen(colour), qBlue(colour)));
     return indices_[slot];
   }
 
   std::vector<QRgb>& Colours() { return colours_; }
+  int ClearIndex() const { return clearIndex_; }  // -1 when no pixel is fully transparent
 
  private:
   static constexpr std::uint32_t kUsed = 1u << 24;  // sets a used slot apart from an empty one (0)
+  static constexpr std::uint32_t kClear = 1u << 25;
+  int clearIndex_ = -1;
   std::array<std::uint32_t, 512> keys_;
   std::array<std::uint8_t, 512> indices_{};
   std::vector<QRgb> colours_;
@@ -58,6 +64,7 @@ bool IndexExactly(const QImage& frame, IndexedFrame& out) {
     }
   }
   out.colours = std::move(index.Colours());
+  out.transparentIndex = index.ClearIndex();
   return true;
 }
 
@@ -87,6 +94,7 @@ bool IndexReduced(const QImage& frame, bool dither, IndexedFrame& out) {
   const liq_palette* palette = liq_get_palette(result.get());
   for (unsigned i = 0; i < palette->count; ++i) {
     out.colours.push_back(qRgb(palette->entries[i].r, palette->entries[i].g, palette->entries[i].b));
+    if (palette->entries[i].a == 0) out.transparentIndex = int(i);
   }
   out.reduced = true;
   return true;
@@ -107,7 +115,7 @@ IndexedFrame IndexFrame(const QImage& frame, bool dither) {
   out.height = frame.height();
   out.indices.resize(std::size_t(out.width) * std::size_t(out.height));
   if (!IndexExactly(frame, out) && !IndexReduced(frame, dither, out)) return {};
-  if (out.colours.size() < kMaxColours) {
+  if (out.transparentIndex < 0 && out.colours.size() < kMaxColours) {
     out.transparentIndex = int(out.colours.size());
     out.colours.push_back(0);
   }

@@ -16,7 +16,8 @@ struct IndexedFrame {
   bool reduced = false;               // the colours were reduced: the pixels are not exact
 };
 
-// `frame` opaque (Format_RGB32). A null frame gives a single transparent
+// `frame` opaque (Format_RGB32), or ARGB32 whose fully transparent pixels
+// (--transparent) become the transparent entry. A null frame gives a single transparent
 // pixel, since a GIF image cannot be empty. Reduction dithers only when
 // asked: dithering makes sprites shimmer from frame to frame.
 IndexedFrame IndexFrame(const QImage& frame, bool dither);

@@ -205,6 +205,29 @@ TEST(NoxatoolAnim, GifReducesOnlyFramesOfMoreThan256Colours) {
   }
 }
 
+// The background colour made transparent, in both formats: magenta (the
+// word 0xF81F) is clear, every other pixel as export writes it.
+TEST(NoxatoolAnim, TransparentColourIsClearInBothFormats) {
+  if (!HavePillow()) GTEST_SKIP() << "needs Pillow (python3-pil)";
+  TempFolder folder;
+  const std::string file = folder.Write("fx.tgp", MakeTgp({{0, 3, 1, Words({0xF81F, 0x1234, 0xF81F})},
+                                                           {0, 2, 1, Words({0x07E0, 0xF81F})}}));
+  for (const char* name : {"fx.webp", "fx.gif"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path out = folder.Path() / name;
+    const ToolRun run = RunTool({"anim", QString::fromStdString(file), "-o", Text(out), "--transparent", "magenta"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const ShownAnimation shown = ReadWithPillow(out);
+    ASSERT_EQ(shown.rgba.size(), 2u);
+    const auto alpha = [&](int frame, int x) { return std::uint8_t(shown.rgba[std::size_t(frame)][4 * x + 3]); };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(0, 1), 255);
+    EXPECT_EQ(alpha(0, 2), 0);
+    EXPECT_EQ(alpha(1, 0), 255);
+    EXPECT_EQ(alpha(1, 1), 0);
+  }
+}
+
 TEST(NoxatoolAnim, ErrorsExitAsTheOtherCommandsDo) {
   TempFolder folder;
   const QString input = QString::fromStdString(folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(2, 2)})));
@@ -223,6 +246,7 @@ TEST(NoxatoolAnim, ErrorsExitAsTheOtherCommandsDo) {
       {{"anim", input, "-o", webp, "--scale", "17"}, 2},
       {{"anim", input, "-o", webp, "--loop", "-1"}, 2},
       {{"anim", input, "-o", webp, "--frames", "two"}, 2},
+      {{"anim", input, "-o", webp, "--transparent", "nocolour"}, 2},
       {{"anim", input, input, "-o", webp}, 2},
       {{"anim", "--help"}, 0},
       {{"anim", Text(folder.Path() / "missing.tgp"), "-o", webp}, 1},
