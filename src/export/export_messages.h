@@ -19,6 +19,14 @@ inline constexpr const char* kCantCreateBufferText = "Can`t create data buffer!S
 // reads it the same way: this file is not good, the rest goes on.
 inline constexpr const char* kCantWriteFileText = "Can`t write file. Skiping!";
 inline constexpr const char* kSavingText = "Saving files! Wait a little ...";
+// A full disk (or quota) ends the export at the file that met it: every
+// file after it would fail the same way, so it is said once. Filled with
+// the file's path.
+inline constexpr const char* kDiskFullText = "Disk is full! Can`t write file:\n%s\nSaving stopped!";
+// Save all counts its bytes before it writes any; when they do not fit on
+// the disk nothing is written. Filled with the open file's path, the bytes
+// needed and the bytes free; shown under kSaveAllCaption.
+inline constexpr const char* kNoRoomText = "Not enough disk space!\nFile:%s\nNeed:%lld bytes\nFree:%lld bytes\nNothing saved!";
 
 // Hide read-only, file must exist: the flags of every file dialog here.
 inline constexpr unsigned kSaveDialogFlags = 4100;

@@ -3,19 +3,33 @@
 #include "export/export_messages.h"
 #include "export/frame_decode.h"
 #include "export/tga_header.h"
+#include "viewer/formatted_text.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
+namespace {
+
+// A full disk is named as such, with the file that met it; any other
+// failure with the text `otherwise`.
+void ReportFailure(const OutputFile& out, UserInterface& ui, const char* otherwise) {
+  if (out.DiskFull()) {
+    ui.MessageBox(FormatText(kDiskFullText, out.Path().c_str()), kApplicationName);
+  } else {
+    ui.MessageBox(otherwise, kApplicationName);
+  }
+}
+
+}  // namespace
 
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame) {
   const PixelBuffer pixels = DecodeFrameAt24(*state.file, state.frames.video, state.frames.palette, frame);
   if (!pixels) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);
-    out.Close();
+    out.Abandon();
     return false;
   }
   if (!WriteTgaFile(out, frame.width, frame.height, pixels.get())) {
-    ui.MessageBox(kCantWriteFileText, kApplicationName);
+    ReportFailure(out, ui, kCantWriteFileText);
     return false;
   }
   return true;
@@ -23,7 +37,7 @@ bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const F
 
 bool CheckCreated(const OutputFile& out, UserInterface& ui) {
   if (out.IsOpen()) return true;
-  ui.MessageBox(kCantCreateFileText, kApplicationName);
+  ReportFailure(out, ui, kCantCreateFileText);
   return false;
 }
 

@@ -17,11 +17,12 @@ struct ViewerState;
 // pixel area is black wherever the decoder does not reach (no decoder for
 // the file's VIDEO, a stream that ends early, a seek that fails). Reports
 // its own failures and returns false after them: a frame that gets no
-// buffer (too large, a negative side, memory short; the file is left
-// empty), and a write that fails.
+// buffer (too large, a negative side, memory short; nothing is written),
+// and a write that fails (out.DiskFull() tells a full disk).
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame);
 
-// True when `out` is open; otherwise reports "Can`t create file. Skiping!".
+// True when `out` is open; otherwise reports "Can`t create file. Skiping!",
+// or a full disk.
 bool CheckCreated(const OutputFile& out, UserInterface& ui);
 
 // The saving notice: raised and painted before the long work starts, taken

@@ -1,5 +1,6 @@
 #include "export/output_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,18 +18,38 @@ std::string TemporaryPath(const std::string& path) {
   return (real.parent_path() / name).string();
 }
 
+bool IsPlainFileOrMissing(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+OutputMode ModeFor(const std::string& path, OutputMode asked) {
+  return asked == OutputMode::WholeOrNothing && IsPlainFileOrMissing(path) ? asked : OutputMode::Direct;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path, OutputMode mode)
-    : path_(path), writingPath_(mode == OutputMode::Direct ? path : TemporaryPath(path)), mode_(mode) {
+bool IsDiskFull(int errorNumber) { return errorNumber == ENOSPC || errorNumber == EDQUOT; }
+
+OutputFile::OutputFile(const std::string& path, OutputMode mode) : path_(path), mode_(ModeFor(path, mode)) {
+  writingPath_ = mode_ == OutputMode::Direct ? path : TemporaryPath(path);
   // "x": a temporary name is never one that is already there.
-  handle_ = std::fopen(writingPath_.c_str(), mode == OutputMode::Direct ? "wb" : "wbx");
+  handle_ = std::fopen(writingPath_.c_str(), mode_ == OutputMode::Direct ? "wb" : "wbx");
   if (!handle_) error_ = errno;
 }
 
 OutputFile::~OutputFile() {
-  if (mode_ == OutputMode::WholeOrNothing && handle_) Fail();
+  if (mode_ == OutputMode::WholeOrNothing) Abandon();
   Close();
+}
+
+void OutputFile::Abandon() {
+  if (!handle_) return;
+  // Not a failure of the file: the error number keeps what went wrong, if anything did.
+  const int error = error_;
+  Fail();
+  Close();
+  error_ = error;
 }
 
 void OutputFile::Write(const void* data, std::size_t size) {

@@ -9,12 +9,19 @@
 // when Close finds every byte written; a write that fails, or a file never
 // closed (the caller gave up, an interrupt), removes the temporary file, so
 // a file under the real name is always whole and an older one stays as it was.
+// A path naming something other than a plain file (a device such as
+// /dev/null, a pipe) is written in place either way: a rename would replace
+// it, and what a device took cannot be taken back.
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
 namespace noxa {
+
+// True for the errors of a full disk or an exhausted quota (ENOSPC,
+// EDQUOT): every file written after one would fail the same way.
+bool IsDiskFull(int errorNumber);
 
 enum class OutputMode { Direct, WholeOrNothing };
 
@@ -38,10 +45,18 @@ class OutputFile {
   // shows only here, when the stream's buffer is flushed.
   bool Close();
 
+  // Gives the file up: WholeOrNothing removes what was written, Direct
+  // closes the file as it stands.
+  void Abandon();
+
   // The system's error number for the first failure (opening, a write, the
   // close, the rename), 0 when there was none: what tells a full disk from a
   // missing folder.
   int ErrorNumber() const { return error_; }
+  bool DiskFull() const { return IsDiskFull(error_); }
+
+  // The name the file has once closed.
+  const std::string& Path() const { return path_; }
 
   // Where the bytes go until Close: the real path for Direct.
   const std::string& WritingPath() const { return writingPath_; }

@@ -38,7 +38,7 @@ void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
     return;
   }
   BeginSaving(state, ui);
-  OutputFile out(*path);
+  OutputFile out(*path, OutputMode::WholeOrNothing);
   bool written = false;
   if (CheckCreated(out, ui)) {
     state.compressed = frame->compressed;

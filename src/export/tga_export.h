@@ -3,6 +3,7 @@
 // frame on show (Save one), or every frame of a frame set with a list file
 // naming them (Save all).
 
+#include "export/free_space.h"
 #include "export/tga_header.h"
 #include "platform/user_interface.h"
 
@@ -11,6 +12,9 @@ namespace noxa {
 struct ViewerState;
 
 void OnSaveOneTga(ViewerState& state, UserInterface& ui);
+// Save all asks `disk` how much the list's folder can take before it writes
+// anything; the first form asks the real disks.
 void OnSaveAllTga(ViewerState& state, UserInterface& ui);
+void OnSaveAllTga(ViewerState& state, UserInterface& ui, FreeSpace& disk);
 
 }  // namespace noxa

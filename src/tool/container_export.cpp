@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "export/export_size.h"
 #include "export/frame_decode.h"
 #include "export/frame_list.h"
 #include "tool/frame_source.h"
@@ -29,6 +30,25 @@ struct FrameTarget {
   const std::string& name;
 };
 
+// Before anything is written for an input: whether its frames and list fit
+// on the disk of its folder. When they do not, one error names both figures.
+bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const std::filesystem::path& folder,
+                const std::string& name, const ExportOptions& options, ExportResult& result) {
+  std::vector<FrameEntry> rows;
+  for (int index : frames) rows.push_back(info.frames[std::size_t(index)].entry);
+  const int last = frames.empty() ? 0 : frames.back();
+  const ListFileSize list{
+      std::int64_t(FrameListHeader(std::filesystem::absolute(info.path).string(), int(frames.size())).size()),
+      std::int64_t(FrameListLine(name, last, ".tga", options.nameWidth).size())};
+  const std::int64_t needed = ExportBytes(rows, options.kind, list);
+  SystemFreeSpace disks;
+  const std::optional<std::int64_t> free = (options.disk ? *options.disk : disks).FreeBytes(folder);
+  if (!free || needed <= *free) return true;
+  result.errors.push_back("needs " + std::to_string(needed) + " bytes on disk but " + folder.string() + " has " +
+                          std::to_string(*free) + " bytes free; nothing written");
+  return false;
+}
+
 // Writes one frame; its list line is added only when the file is whole.
 void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, const ExportOptions& options,
                     ExportResult& result, std::string& listLines) {
@@ -43,6 +63,12 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
   const WrittenFile written = WriteImage(kind, path, row.width, row.height, pixels.get(), options.transparent);
+  if (written.diskFull) {
+    result.diskFull = true;
+    result.errors.push_back("the disk is full: cannot write " + path.string() + " (" + written.error + "); " +
+                            std::to_string(result.framesWritten) + " frames written, the rest not tried");
+    return;
+  }
   if (!written.error.empty()) {
     result.errors.push_back("frame " + std::to_string(index) + ": cannot write " + path.string() + ": " +
                             written.error);
@@ -56,6 +82,7 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
 
 void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportResult& result) {
   const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size());
+  if (!written.error.empty() && result.diskFull) return;  // the full disk is already reported
   if (!written.error.empty()) {
     result.errors.push_back("cannot write " + listPath.string() + ": " + written.error);
     return;
@@ -81,6 +108,7 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
       result.interrupted = true;
       return;
     }
+    if (result.diskFull) break;
     const int before = result.framesWritten;
     ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines);
     framesDone += result.framesWritten - before;
@@ -116,6 +144,7 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
     result.nonePicked = picked.frames.empty();
     if (result.nonePicked) return result;
   }
+  if (!FitsOnDisk(info, picked.frames, folder, name, options, result)) return result;
   ExportFrames(info, folder, name, picked.frames, options, result, framesDone);
   return result;
 }

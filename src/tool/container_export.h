@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "export/free_space.h"
 #include "tool/frame_selection.h"
 #include "tool/image_output.h"
 #include "tool/input_discovery.h"
@@ -24,6 +25,7 @@ struct ExportOptions {
   int nameWidth = 0;                 // 0: the viewer's names, "0" and the index
   std::optional<QRgb> transparent;   // PNG only
   const std::atomic<bool>* stop = nullptr;  // set from outside (an interrupt): no further frame is begun
+  FreeSpace* disk = nullptr;  // asked before an input's first file is written; null: the real disks
 };
 
 struct ExportResult {
@@ -33,6 +35,7 @@ struct ExportResult {
   int emptyFramesAsTga = 0;   // frames with a side of 0 in a PNG export
   bool nonePicked = false;    // --frames named frames and the file has none of them
   bool interrupted = false;   // stopped before its last frame; no list was written
+  bool diskFull = false;      // a full disk stopped it; the list names the frames written before
   std::vector<std::string> errors;  // each names what is wrong; the file is named by the caller
 };
 

@@ -1,6 +1,9 @@
 #include "tool/frame_source.h"
 
 #include <cstdio>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include "tool/problem_text.h"
 #include "viewer/pixel_buffer.h"
@@ -18,6 +21,45 @@ void CheckVideo(ContainerInfo& info) {
   const FrameSet& set = info.set;
   if (set.container == ImageFormat::Taf && set.video != kVideo16 && set.video != kVideo8) {
     info.problems.push_back(Format("VIDEO %lld has no decoder: its frames show black", set.video));
+  }
+}
+
+// TGP rows that point at the header of an earlier row, or into the offset
+// table itself: said once for the file, not once for each of thousands of
+// rows.
+void CheckSharedHeaders(ContainerInfo& info) {
+  const std::vector<FrameEntry>& table = info.set.frameTable;
+  const std::int64_t tableStart = info.set.fileLength - 4 * std::int64_t(table.size());
+  std::unordered_map<std::int32_t, int> firstAt;
+  long long shared = 0, firstShared = -1, inTable = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::int32_t offset = table[i].recordOffset;
+    if (!firstAt.emplace(offset, int(i)).second && shared++ == 0) firstShared = (long long)i;
+    if (offset >= tableStart && offset < info.set.fileLength) ++inTable;
+  }
+  if (shared > 0) {
+    info.problems.push_back(
+        Format("%lld frames share the frame header of an earlier frame (the first: frame %lld)", shared, firstShared));
+  }
+  if (inTable > 0) info.problems.push_back(Format("%lld frames have their header inside the offset table", inTable));
+}
+
+// A TAF record whose chain leads back to a record already read: the frames
+// from there on repeat earlier ones. The reader stops at the count, so the
+// loop is never followed forever; it is said once.
+void CheckRecordChain(ContainerInfo& info) {
+  const std::vector<FrameEntry>& table = info.set.frameTable;
+  std::unordered_map<std::int64_t, int> frameAt;
+  std::int64_t at = kTafDirectoryOffset;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto [earlier, fresh] = frameAt.emplace(at, int(i));
+    if (!fresh) {
+      info.problems.push_back(Format("the record chain loops back: frame %lld's record is frame %lld's; the frames "
+                                     "from there on repeat",
+                                     (long long)i, earlier->second));
+      return;
+    }
+    at = table[i].recordOffset;
   }
 }
 
@@ -85,8 +127,20 @@ ContainerInfo InspectContainer(const std::string& path) {
     if (problem.frame < 0) info.problems.push_back(ProblemText(problem));
   }
   CheckVideo(info);
+  if (info.set.container == ImageFormat::Tgp) CheckSharedHeaders(info);
+  if (info.set.container == ImageFormat::Taf) CheckRecordChain(info);
+  // Rows alike are walked once: a table of thousands of rows pointing at one
+  // large frame costs one walk, not thousands.
+  std::map<std::tuple<int, int, int, std::int32_t>, FrameInfo> walked;
   for (int i = 0; i < FrameCountOf(info.set); ++i) {
-    FrameInfo frame = InspectFrame(*info.file, FrameOf(info.set, i), info.set.video, info.set.fileLength);
+    const FrameEntry row = FrameOf(info.set, i);
+    const auto key = std::make_tuple(int(row.pakFlag), int(row.width), int(row.height), row.dataOffset);
+    auto found = walked.find(key);
+    if (found == walked.end()) {
+      found = walked.emplace(key, InspectFrame(*info.file, row, info.set.video, info.set.fileLength)).first;
+    }
+    FrameInfo frame = found->second;
+    frame.entry = row;
     info.frames.push_back(std::move(frame));
   }
   for (const ReadProblem& problem : info.set.problems) {

@@ -13,7 +13,7 @@ namespace noxa::tool {
 namespace {
 
 WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
-  if (!written) return {0, std::strerror(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO)};
+  if (!written) return {0, std::strerror(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO), out.DiskFull()};
   return {bytes, {}};
 }
 

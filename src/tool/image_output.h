@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-namespace noxa::tool {
+#include "export/export_size.h"
 
-enum class ImageKind { Tga, Png };
+namespace noxa::tool {
 
 const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
@@ -20,6 +20,7 @@ QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr
 struct WrittenFile {
   std::uint64_t bytes = 0;
   std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
+  bool diskFull = false;  // the disk (or quota) is full: no file after it would fare better
 };
 
 // Every file noxatool writes goes through these: under a temporary name,

@@ -64,5 +64,31 @@ TEST(OutputFile, FailuresNameTheirCause) {
   EXPECT_EQ(full.ErrorNumber(), ENOSPC);
 }
 
+TEST(OutputFile, AbandonedFileLeavesNothingAndNoError) {
+  test::TempFolder folder;
+  OutputFile out((folder.Path() / "04.tga").string(), OutputMode::WholeOrNothing);
+  out.Write("half", 4);
+  out.Abandon();
+  EXPECT_FALSE(out.IsOpen());
+  EXPECT_EQ(out.ErrorNumber(), 0);
+  EXPECT_TRUE(NamesIn(folder.Path()).empty());
+}
+
+// A device cannot be replaced by a rename (nor should it be): it is written
+// in place, and a full one says so.
+TEST(OutputFile, DevicesAreWrittenInPlace) {
+  if (!fs::exists("/dev/null") || !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/null or /dev/full here";
+  OutputFile null("/dev/null", OutputMode::WholeOrNothing);
+  EXPECT_EQ(null.WritingPath(), "/dev/null");
+  null.Write("frame", 5);
+  EXPECT_TRUE(null.Close());
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  OutputFile full("/dev/full", OutputMode::WholeOrNothing);
+  full.Write("frame", 5);
+  EXPECT_FALSE(full.Close());
+  EXPECT_TRUE(full.DiskFull());
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 }  // namespace
 }  // namespace noxa

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -139,12 +141,12 @@ TEST_F(SaveAllTga, SinglePicturesDoNothingAtAll) {
   }
 }
 
-TEST_F(SaveAllTga, FramesThatCannotBeCreatedAreEachReportedAndStillListed) {
+// The list names only the frames written: a name in it is a file beside it.
+TEST_F(SaveAllTga, FramesThatCannotBeCreatedAreEachReportedAndLeftOutOfTheList) {
   Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 2), test::RawFrame(2, 2)}));
   std::ofstream(Out() / "hero") << "in the way";
   SaveAll();
-  EXPECT_EQ(Text(test::ReadAll(ListPath())),
-            ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\01.tga\nhero\\02.tga\n");
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 3));
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create file. Skiping!",
                                                      "NOXA|Can`t create file. Skiping!",
                                                      "NOXA|Can`t create file. Skiping!", "Save All|Jobs Done!"}));
@@ -168,26 +170,106 @@ TEST_F(SaveAllTga, ListThatCannotBeCreatedIsReportedAndFramesStillGo) {
   EXPECT_EQ(test::ReadAll(Out() / "hero" / "01.tga"), test::ExpectedFrameTga(state, tgp, 1));
 }
 
-// A frame whose writes fail, and a list whose writes fail, are reported;
-// the rest of the set is written all the same.
-TEST_F(SaveAllTga, FrameOnAFullDeviceIsReported) {
+std::string DiskFullMessage(const fs::path& path) {
+  return "NOXA|Disk is full! Can`t write file:\n" + path.string() + "\nSaving stopped!";
+}
+
+// A full disk (/dev/full refuses every write with ENOSPC) ends the set at
+// the frame that met it, with one message: every later frame would fail
+// the same way. The list names the frames written before it.
+TEST_F(SaveAllTga, FullDiskEndsTheSetAtTheFrameThatMetIt) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const Bytes tgp =
-      Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50), test::RawFrame(2, 2)}));
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50),
+                                                    test::RawFrame(2, 2), test::RawFrame(2, 2)}));
   fs::create_directory(Out() / "hero");
   fs::create_symlink("/dev/full", Out() / "hero" / "01.tga");
   SaveAll();
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t write file. Skiping!", "Save All|Jobs Done!"}));
-  EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
+  EXPECT_EQ(ui.Messages(),
+            (std::vector<std::string>{DiskFullMessage(Out() / "hero" / "01.tga"), "Save All|Jobs Done!"}));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "00.tga"), test::ExpectedFrameTga(state, tgp, 0));
+  EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "01.tga"}));
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 4) + "hero\\00.tga\n");
+  EXPECT_EQ(state.savingFlag, 0);
 }
 
-TEST_F(SaveAllTga, ListOnAFullDeviceIsReported) {
+TEST_F(SaveAllTga, ListOnAFullDiskIsReportedOnce) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2)}));
   fs::create_symlink("/dev/full", ListPath());
   SaveAll();
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t write file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{DiskFullMessage(ListPath()), "Save All|Jobs Done!"}));
   EXPECT_EQ(test::ReadAll(Out() / "hero" / "00.tga"), test::ExpectedFrameTga(state, tgp, 0));
+}
+
+// A frame that fails part-way for another cause (here the process's limit
+// on a file's size) is reported, leaves no file behind, not even its
+// temporary one, and the set goes on.
+TEST_F(SaveAllTga, PartlyWrittenFrameLeavesNoFile) {
+  const Bytes tgp =
+      Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(40, 40), test::RawFrame(3, 1)}));
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 1024;  // 01.tga takes 4818 bytes, the rest far less
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  SaveAll();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t write file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "02.tga"}));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\02.tga\n");
+}
+
+// A disk of a given size, for the check Save all makes before writing.
+class DiskOfSize : public FreeSpace {
+ public:
+  explicit DiskOfSize(std::int64_t bytes) : bytes_(bytes) {}
+  std::optional<std::int64_t> FreeBytes(const fs::path& folder) override {
+    asked.push_back(folder);
+    return bytes_;
+  }
+  std::vector<fs::path> asked;
+
+ private:
+  std::int64_t bytes_;
+};
+
+// The bytes are the list (its header, one line per frame of at most the
+// last frame's length) and each TGA file, header and pixels. One byte short
+// of them and nothing is written: one box names the file and both figures,
+// then the command ends as a cancelled Save all does.
+TEST_F(SaveAllTga, ExportThatDoesNotFitOnTheDiskWritesNothing) {
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(3, 1)}));
+  const std::int64_t needed = std::int64_t(ListHeader(state.filePath, 2).size()) + 2 * 12 + (18 + 12) + (18 + 9);
+  struct Case {
+    std::int64_t free;
+    bool fits;
+  } cases[] = {{needed, true}, {needed - 1, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.free);
+    fs::remove_all(Out());
+    fs::create_directory(Out());
+    ui.Clear();
+    DiskOfSize disk(c.free);
+    ui.saveAnswers.push_back(ListPath());
+    OnSaveAllTga(state, ui, disk);
+    EXPECT_EQ(disk.asked, std::vector<fs::path>{Out()});
+    EXPECT_EQ(state.savingFlag, 0);
+    if (c.fits) {
+      EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Save All|Jobs Done!"});
+      EXPECT_EQ(FilesIn(Out()), (std::set<std::string>{"hero", "list.txt"}));
+      continue;
+    }
+    const std::string box = "Save All|Not enough disk space!\nFile:" + state.filePath + "\nNeed:" +
+                            std::to_string(needed) + " bytes\nFree:" + std::to_string(c.free) +
+                            " bytes\nNothing saved!";
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{box, "Save All|Jobs Done!"}));
+    EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::SaveDialog, Kind::Message, Kind::Repaint,
+                                                       Kind::Repaint, Kind::Message}));
+    EXPECT_TRUE(FilesIn(Out()).empty());
+  }
 }
 
 TEST_F(SaveAllTga, RefusedFrameSizeIsReportedAndTheSetGoesOn) {
@@ -196,7 +278,7 @@ TEST_F(SaveAllTga, RefusedFrameSizeIsReportedAndTheSetGoesOn) {
   SaveAll();
   EXPECT_EQ(ui.Messages(),
             (std::vector<std::string>{"NOXA|Can`t create data buffer!Skiping!", "Save All|Jobs Done!"}));
-  EXPECT_EQ(fs::file_size(Out() / "hero" / "01.tga"), 0u);
+  EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "02.tga"}));
   EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
 }
 

@@ -146,24 +146,23 @@ TEST_P(SaveOneToFullDevice, IsReportedAsNotWritten) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   test::OpenFixture(state, folder, "pic.tbf", test::MakeTbf(test::RawFrame(GetParam(), 100)));
   SaveTo("/dev/full");
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t write file. Skiping!"}));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Disk is full! Can`t write file:\n/dev/full\nSaving stopped!"}));
   EXPECT_EQ(state.savingFlag, 0);
   EXPECT_EQ(ui.events.back().kind, Kind::Repaint);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameWidths, SaveOneToFullDevice, ::testing::Values(1, 200));
 
-// Negative sizes and sizes no buffer may hold are refused like a failed
-// allocation: the file is made, stays empty, and nothing is said saved.
+// Negative sizes and sizes past the frame limit are refused like a failed
+// allocation: no file is left, and nothing is said saved.
 class SaveOneRefusedSize : public SaveOneTga, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_P(SaveOneRefusedSize, LeavesAnEmptyFile) {
+TEST_P(SaveOneRefusedSize, LeavesNoFile) {
   const auto [width, height] = GetParam();
   test::OpenFixture(state, folder, "pic.tbf", test::MakeTbf({0, width, height, test::Words({1, 2, 3})}));
   SaveTo(OutPath());
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create data buffer!Skiping!"}));
-  ASSERT_TRUE(fs::exists(OutPath()));
-  EXPECT_EQ(fs::file_size(OutPath()), 0u);
+  EXPECT_FALSE(fs::exists(OutPath()));
   EXPECT_EQ(state.savingFlag, 0);
 }
 
