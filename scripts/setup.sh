@@ -17,6 +17,9 @@ packages=(
   valgrind                # the leak check of the real program
   libwebp-dev libgif-dev libimagequant-dev  # noxatool anim: animated WebP and GIF
   webp                    # img2webp, beside noxatool anim in its benchmark
+  shared-mime-info desktop-file-utils appstream libglib2.0-bin  # install checks: file types, desktop entry, metainfo, gio
+  dpkg-dev                # the Debian package's dependencies (dpkg-shlibdeps)
+  feh nsxiv               # the start-up benchmark's other viewers
   "$@"
 )
 

@@ -34,14 +34,17 @@ void PaintPicture(QPainter& p) {
 
 }  // namespace
 
-QPixmap ApplicationIconPixmap() {
-  QPixmap pixmap(kIconSize, kIconSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+QImage ApplicationIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / double(kIconSize), size / double(kIconSize));
   PaintPicture(painter);
-  return pixmap;
+  return image;
 }
+
+QPixmap ApplicationIconPixmap() { return QPixmap::fromImage(ApplicationIconImage(kIconSize)); }
 
 QIcon ApplicationIcon() { return QIcon(ApplicationIconPixmap()); }
 

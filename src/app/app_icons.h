@@ -4,6 +4,7 @@
 // About box's notice.
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace noxa::shell {
@@ -11,6 +12,9 @@ namespace noxa::shell {
 inline constexpr int kIconSize = 32;
 
 QIcon ApplicationIcon();
+// The application icon drawn at `size` x `size` pixels; it needs no display,
+// so the build draws the installed icons with it.
+QImage ApplicationIconImage(int size);
 QPixmap ApplicationIconPixmap();
 QPixmap NoticeIconPixmap();
 

@@ -13,5 +13,6 @@ int RunExport(const QStringList& arguments);
 int RunSheet(const QStringList& arguments);
 int RunPack(const QStringList& arguments);
 int RunAnim(const QStringList& arguments);
+int RunThumbnail(const QStringList& arguments);
 
 }  // namespace noxa::tool

@@ -30,6 +30,10 @@ const std::array kSubcommands = {
                .arguments = "FILE -o OUT.webp|OUT.gif",
                .summary = "the frames as an animated WebP (lossless) or GIF",
                .run = RunAnim},
+    Subcommand{.name = "thumbnail",
+               .arguments = "-s SIZE INPUT OUTPUT.png",
+               .summary = "the first picture fitted in SIZE x SIZE, for file managers",
+               .run = RunThumbnail},
 };
 
 QString UsageLine(const Subcommand& command) {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Start-up benchmark: the time from starting `noxa FILE` to the frame's pixels
+# being on the X server's screen, beside feh and nsxiv showing the same frame
+# as a PNG, in the same run and the same private X server. The screen is read
+# from outside every couple of milliseconds (bench/startup/first_pixels_probe);
+# the runs of the three viewers are interleaved so a busy machine slows them
+# alike. Prints each viewer's median, fastest and slowest run.
+# Usage: bench/startup/startup_bench.sh BUILD_DIR [RUNS, default 11]
+set -euo pipefail
+
+build=$(cd "${1:?build folder}" && pwd)
+runs=${2:-11}
+probe="$build/bench/first_pixels_probe"
+for need in "$probe" "$build/noxa" "$build/noxatool"; do
+  [ -x "$need" ] || { echo "missing $need: build first" >&2; exit 1; }
+done
+for tool in Xvfb xdpyinfo convert feh nsxiv; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for n in $(seq 80 89); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "no X display could be started" >&2; exit 1; }
+
+# A 320 x 240 frame (shown 1:1 by all three: noxa enlarges only frames of 150
+# pixels or less) with a 120 x 120 magenta square, the marker, away from
+# noxa's status line. The PNG for feh and nsxiv is the frame exported back.
+convert -size 320x240 gradient:'#203080-#e0c040' -fill '#ff00ff' -draw 'rectangle 100,60 219,179' \
+  "$work/picture.png"
+"$build/noxatool" pack "$work/picture.png" -o "$work/picture.tbf" >/dev/null
+"$build/noxatool" export --format png "$work/picture.tbf" -o "$work/export" >/dev/null
+png="$work/export/picture.tbf/picture/00.png"
+marker=ff00ff
+enough=$((120 * 120 * 9 / 10))
+
+# The viewers keep their settings (noxa's recent-file list) here, not in the
+# user's home.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$XDG_CONFIG_HOME"
+
+declare -A command=(
+  [noxa]="$build/noxa $work/picture.tbf"
+  [feh]="feh $png"
+  [nsxiv]="nsxiv $png"
+)
+declare -A times=()
+for run in $(seq "$runs"); do
+  for viewer in noxa feh nsxiv; do
+    # shellcheck disable=SC2086
+    ms=$("$probe" "$marker" "$enough" 20000 -- ${command[$viewer]}) || { echo "$viewer: $ms" >&2; exit 1; }
+    times[$viewer]+="$ms "
+  done
+done
+
+stats() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{v[NR]=$1} END {printf "%.1f %.1f %.1f", v[int((NR+1)/2)], v[1], v[NR]}'; }
+printf '%-6s %10s %10s %10s   (ms from start to the frame on the screen, %d runs each)\n' viewer median fastest slowest "$runs"
+declare -A median=()
+for viewer in noxa feh nsxiv; do
+  read -r med low high < <(stats "${times[$viewer]}")
+  median[$viewer]=$med
+  printf '%-6s %10s %10s %10s\n' "$viewer" "$med" "$low" "$high"
+done
+awk -v n="${median[noxa]}" -v s="${median[nsxiv]}" -v f="${median[feh]}" \
+  'BEGIN {printf "noxa / nsxiv = %.2f (goal: at most 1)   noxa / feh = %.2f (goal: at most 2)\n", n / s, n / f}'

@@ -1,0 +1,72 @@
+#include "export/thumbnail.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "export/frame_decode.h"
+#include "viewer/frame_set.h"
+#include "viewer/pixel_buffer.h"
+#include "viewer/stream_walk.h"
+
+namespace noxa {
+namespace {
+
+template <typename... Args>
+ThumbnailResult Refused(const char* format, Args... args) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, args...);
+  return {{}, text};
+}
+
+std::optional<int> FirstFrameWithPixels(const FrameSet& set) {
+  for (int i = 0; i < FrameCountOf(set); ++i) {
+    const FrameEntry frame = FrameOf(set, i);
+    if (frame.width > 0 && frame.height > 0) return i;
+  }
+  return std::nullopt;
+}
+
+// Empty when the frame's stream is whole; otherwise what is wrong with it.
+std::string StreamProblem(FileStream& file, const FrameSet& set, const FrameEntry& frame) {
+  if (set.video != kVideo16 && set.video != kVideo8) return "its VIDEO value has no decoder";
+  if (frame.dataOffset < 0 || frame.dataOffset >= set.fileLength) return "its pixel data lies outside the file";
+  file.Seek(frame.dataOffset);
+  const std::int64_t pixels = std::int64_t(frame.width) * frame.height;
+  const StreamReport report =
+      set.video == kVideo16 ? InspectStream16(file, pixels, frame.pakFlag) : InspectStream8(file, pixels);
+  return report.endedEarly ? "its pixel data is cut short" : "";
+}
+
+// The one place a thumbnail decodes: the frame at 24 bits, every pixel set,
+// straight into the image, so that the frame is held once.
+std::optional<BgrPicture> DecodeWholeFrame(FileStream& file, const FrameSet& set, const FrameEntry& frame) {
+  const std::int64_t bytes = FrameBytes(frame.width, frame.height, 3);
+  if (bytes < 0 || bytes > kMaxPixelBufferBytes) return std::nullopt;
+  BgrPicture image{frame.width, frame.height, std::vector<std::uint8_t>(std::size_t(bytes))};
+  const FrameSource source{frame.width, frame.height, frame.pakFlag != 0 ? 1 : 0, frame.dataOffset};
+  DecodeFrameAt24(file, set.video, set.palette, source, image.bgr);
+  return image;
+}
+
+}  // namespace
+
+ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels) {
+  if (box < 1 || box > kThumbnailMaxBox) return Refused("size %d is not between 1 and %d", box, kThumbnailMaxBox);
+  const FrameSet set = ReadFrameSet(file);
+  if (set.container == ImageFormat::None) return Refused("not a TBF, TGP or TAF file");
+  const std::optional<int> index = FirstFrameWithPixels(set);
+  if (!index) return Refused("holds no picture: no frame has pixels");
+  const FrameEntry frame = FrameOf(set, *index);
+  if (std::int64_t(frame.width) * frame.height > maxPixels) {
+    return Refused("frame %d is %d x %d, more than the %lld pixels a thumbnail decodes", *index, frame.width,
+                   frame.height, static_cast<long long>(maxPixels));
+  }
+  const std::string problem = StreamProblem(file, set, frame);
+  if (!problem.empty()) return Refused("damaged: frame %d cannot be shown whole, %s", *index, problem.c_str());
+  const std::optional<BgrPicture> decoded = DecodeWholeFrame(file, set, frame);
+  if (!decoded) return Refused("frame %d is too large to decode", *index);
+  return {ScaleToFit(*decoded, box), {}};
+}
+
+}  // namespace noxa

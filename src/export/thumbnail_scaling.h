@@ -1,0 +1,35 @@
+#pragma once
+// Fitting a decoded frame into a square thumbnail box. Small sprites are
+// enlarged by a whole factor, each pixel becoming a square block, so they stay
+// crisp; larger frames are reduced by averaging the pixels each thumbnail
+// pixel covers. The aspect is kept either way.
+
+#include <cstdint>
+#include <vector>
+
+namespace noxa {
+
+// Rows from the top, each left to right, 3 bytes a pixel (blue, green, red).
+struct BgrPicture {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> bgr;
+};
+
+struct ThumbnailFit {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  int enlargement = 1;  // the whole factor a small frame is enlarged by; 1 otherwise
+};
+
+// Where a frame of width x height (both above 0) ends up in a box of
+// box x box (above 0): enlarged by the largest whole factor that fits when
+// that factor is 2 or more, kept as it is when it fits, otherwise reduced so
+// that its longer side is `box` and its shorter side at least 1.
+ThumbnailFit FitInBox(std::int32_t width, std::int32_t height, int box);
+
+// The frame drawn at its FitInBox size. `frame` must hold width x height
+// pixels, both above 0.
+BgrPicture ScaleToFit(const BgrPicture& frame, int box);
+
+}  // namespace noxa
