@@ -40,7 +40,7 @@ void FormatStatusLine(const ViewerState& state, char (&text)[256]) {
                 state.frames.numFrames, state.width, state.height);
 }
 
-void BlitPicture(ViewerState& state, ViewCanvas& canvas) {
+void BlitPicture(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom) {
   const Point origin = canvas.ClientToScreen({0, 0});
   if (state.backgroundSurface) {
     const Rect source{0, 0, state.screenWidth, state.screenHeight};
@@ -49,7 +49,7 @@ void BlitPicture(ViewerState& state, ViewCanvas& canvas) {
     state.primarySurface->Blt(destination, *state.backgroundSurface, source);
   }
   const Rect source{0, 0, state.width, state.height};
-  state.primarySurface->Blt(ImageDestination(origin, state.width, state.height), *state.imageSurface, source);
+  state.primarySurface->Blt(ZoomedDestination(origin, state.width, state.height, zoom), *state.imageSurface, source);
 }
 
 }  // namespace
@@ -60,9 +60,9 @@ Rect ImageDestination(Point origin, int width, int height) {
   return Rect{origin.x, origin.y, ClampToInt32(origin.x + scale * width), ClampToInt32(origin.y + scale * height)};
 }
 
-void PaintView(ViewerState& state, ViewCanvas& canvas) {
+void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom) {
   RestoreSurfaces(state);
-  if (state.fileOpen == 1 && state.imageSurface && state.primarySurface) BlitPicture(state, canvas);
+  if (state.fileOpen == 1 && state.imageSurface && state.primarySurface) BlitPicture(state, canvas, zoom);
   if (state.savingFlag != 0) DrawShadowedText(canvas, state.savingText, {20, 20}, kSavingShadow, kSavingText);
   char status[256];
   FormatStatusLine(state, status);

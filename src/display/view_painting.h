@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/view_zoom.h"
 #include "platform/display_driver.h"
 
 namespace noxa {
@@ -38,6 +39,7 @@ Rect ImageDestination(Point origin, int width, int height);
 
 // Restores lost surfaces, blits the background and the frame while a file is
 // open, then draws the saving notice and the status line. It never decodes.
-void PaintView(ViewerState& state, ViewCanvas& canvas);
+// The frame is shown at `zoom`; the texts stay where they always are.
+void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom = {});
 
 }  // namespace noxa

@@ -134,9 +134,13 @@ void OnFileOpen(ViewerState& state, UserInterface& ui) {
     state.multiFrame = 0;
     return;
   }
-  state.filePath = chosen->path;
-  state.fileName = chosen->name;
-  state.fileExt = chosen->extension;
+  OpenChosenFile(state, ui, *chosen);
+}
+
+void OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& chosen) {
+  state.filePath = chosen.path;
+  state.fileName = chosen.name;
+  state.fileExt = chosen.extension;
   state.file.reset();
   state.file = FileStream::Open(state.filePath);
   // Cleared before any message, so that no paint shows the previous picture

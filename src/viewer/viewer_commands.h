@@ -9,6 +9,9 @@ namespace noxa {
 struct ViewerState;
 
 void OnFileOpen(ViewerState& state, UserInterface& ui);
+// Open's steps after its dialog ended with OK on `chosen`; a caller that
+// opens without the dialog prepares the background surface first, as Open does.
+void OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& chosen);
 void OnNextFrame(ViewerState& state, UserInterface& ui);
 void OnPrevFrame(ViewerState& state, UserInterface& ui);
 void OnGotoFrame(ViewerState& state, UserInterface& ui);

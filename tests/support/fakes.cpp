@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include "viewer/folder_files.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa::test {
@@ -53,13 +54,7 @@ int FakeUserInterface::Repaints() const {
   return count;
 }
 
-ChosenFile ChooseFile(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = base.find_last_of('.');
-  if (dot == std::string::npos) return {path, base, ""};
-  return {path, base.substr(0, dot), base.substr(dot + 1)};
-}
+ChosenFile ChooseFile(const std::string& path) { return ChosenFileFor(path); }
 
 FakeDisplayDriver::FakeDisplayDriver(std::uint32_t bitsPerPixel, std::int32_t width, std::int32_t height) {
   mode.width = width;
