@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/shell_strings.h"
 #include "export/tga_export.h"
+#include "viewer/folder_files.h"
 #include "viewer/viewer_commands.h"
 
 namespace noxa::shell {
@@ -65,6 +66,46 @@ const std::array kTable = {
                .prompt = "Switch back to the previous window pane"},
     CommandRow{.id = kIdBlankButton1, .toolbarSlot = 11, .toolbarSeparatorBefore = true},
     CommandRow{.id = kIdBlankButton2, .toolbarSlot = 12},
+    // Added to the original set: playing, zooming, the files of the folder,
+    // and the arrow keys beside Space and Home. None clashes with a key above.
+    CommandRow{.id = kIdPlayPause, .popup = View, .menuText = "Play / P&ause\tP", .menuSeparatorBefore = true,
+               .shortcut = "P", .prompt = "Play the frames, or pause them.", .frameCommand = &M::OnPlayPause,
+               .checked = &M::IsPlaying},
+    CommandRow{.id = kIdPlayFaster, .popup = View, .menuText = "Play &faster\t]", .shortcut = "]",
+               .prompt = "Play more frames per second.", .frameCommand = &M::OnPlayFaster},
+    CommandRow{.id = kIdPlaySlower, .popup = View, .menuText = "Play s&lower\t[", .shortcut = "[",
+               .prompt = "Play fewer frames per second.", .frameCommand = &M::OnPlaySlower},
+    CommandRow{.id = kIdZoomAutomatic, .popup = View, .menuText = "Zoom a&utomatic\t0", .menuSeparatorBefore = true,
+               .shortcut = "0", .prompt = "Show small frames one half larger, others at their size.",
+               .frameCommand = &M::OnZoom<kZoomAutomatic>, .checked = &M::IsZoom<kZoomAutomatic>},
+    CommandRow{.id = kIdZoom1, .popup = View, .menuText = "Zoom &1 x\t1", .shortcut = "1",
+               .prompt = "Show the frame at its size.", .frameCommand = &M::OnZoom<1>, .checked = &M::IsZoom<1>},
+    CommandRow{.id = kIdZoom2, .popup = View, .menuText = "Zoom &2 x\t2", .shortcut = "2",
+               .prompt = "Show the frame twice its size.", .frameCommand = &M::OnZoom<2>, .checked = &M::IsZoom<2>},
+    CommandRow{.id = kIdZoom3, .popup = View, .menuText = "Zoom &3 x\t3", .shortcut = "3",
+               .prompt = "Show the frame 3 times its size.", .frameCommand = &M::OnZoom<3>,
+               .checked = &M::IsZoom<3>},
+    CommandRow{.id = kIdZoom4, .popup = View, .menuText = "Zoom &4 x\t4", .shortcut = "4",
+               .prompt = "Show the frame 4 times its size.", .frameCommand = &M::OnZoom<4>,
+               .checked = &M::IsZoom<4>},
+    CommandRow{.id = kIdZoom6, .popup = View, .menuText = "Zoom &6 x\t6", .shortcut = "6",
+               .prompt = "Show the frame 6 times its size.", .frameCommand = &M::OnZoom<6>,
+               .checked = &M::IsZoom<6>},
+    CommandRow{.id = kIdZoom8, .popup = View, .menuText = "Zoom &8 x\t8", .shortcut = "8",
+               .prompt = "Show the frame 8 times its size.", .frameCommand = &M::OnZoom<8>,
+               .checked = &M::IsZoom<8>},
+    CommandRow{.id = kIdZoomFit, .popup = View, .menuText = "Zoom to f&it\tF", .shortcut = "F",
+               .prompt = "Show the frame as large as the window holds.", .frameCommand = &M::OnZoom<kZoomFit>,
+               .checked = &M::IsZoom<kZoomFit>},
+    CommandRow{.id = kIdNextFile, .popup = View, .menuText = "Next fil&e\tPage Down", .menuSeparatorBefore = true,
+               .shortcut = "PgDown", .prompt = "Open the next picture file of the folder.",
+               .viewerCommand = OnNextFile},
+    CommandRow{.id = kIdPrevFile, .popup = View, .menuText = "Pre&vious file\tPage Up", .shortcut = "PgUp",
+               .prompt = "Open the previous picture file of the folder.", .viewerCommand = OnPrevFile},
+    CommandRow{.id = kIdNextFrameArrow, .shortcut = "Right", .prompt = "Show next frame.",
+               .viewerCommand = OnNextFrame},
+    CommandRow{.id = kIdPrevFrameArrow, .shortcut = "Left", .prompt = "Show previous frame.",
+               .viewerCommand = OnPrevFrame},
 };
 
 }  // namespace

@@ -38,6 +38,22 @@ enum CommandId : int {
   kIdPrevPane = 57681,
   kIdViewToolbar = 59392,
   kIdViewStatusBar = 59393,
+  // Commands added to the original set, numbered after it.
+  kIdPlayPause = 32800,
+  kIdPlayFaster = 32801,
+  kIdPlaySlower = 32802,
+  kIdZoomAutomatic = 32803,
+  kIdZoom1 = 32804,
+  kIdZoom2 = 32805,
+  kIdZoom3 = 32806,
+  kIdZoom4 = 32807,
+  kIdZoom6 = 32808,
+  kIdZoom8 = 32809,
+  kIdZoomFit = 32810,
+  kIdNextFile = 32811,
+  kIdPrevFile = 32812,
+  kIdNextFrameArrow = 32813,
+  kIdPrevFrameArrow = 32814,
 };
 
 enum class MenuPopup { None, File, View, Help };

@@ -50,6 +50,8 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   BuildMenus();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
+  playTimer_.setSingleShot(true);
+  connect(&playTimer_, &QTimer::timeout, this, &CMainFrame::PlayStep);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -63,6 +65,10 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
     return false;
   }
   setCentralWidget(view_);
+  // The wheel steps frames as Next and Previous do, by the same commands.
+  connect(view_, &CNOXView::frameStepRequested, this, [this](int step) {
+    RunCommand(*noxa::shell::FindCommand(step > 0 ? noxa::shell::kIdNextFrame : noxa::shell::kIdPrevFrame));
+  });
   resize(DefaultFrameSize(*this));
   BuildToolBar();
   BuildStatusBar();
@@ -195,9 +201,46 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::RunCommand(const CommandRow& row) {
-  if (row.viewerCommand != nullptr) row.viewerCommand(state_, ui_);
+  if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
   if (row.frameCommand != nullptr) (this->*row.frameCommand)();
+  FollowPlayback();
   UpdateCommandUI();
+}
+
+void CMainFrame::OnPlayPause() { playback_.PlayPause(state_); }
+
+void CMainFrame::OnPlayFaster() { playback_.Faster(); }
+
+void CMainFrame::OnPlaySlower() { playback_.Slower(); }
+
+void CMainFrame::PlayStep() {
+  playback_.Step(state_, pausingUi_);
+  FollowPlayback();
+  UpdateCommandUI();
+}
+
+void CMainFrame::FollowPlayback() {
+  if (!playback_.Playing()) {
+    playTimer_.stop();
+  } else if (!playTimer_.isActive()) {
+    playTimer_.start(playback_.IntervalMilliseconds());
+  }
+  if (panes_) panes_->SetIdleOverride(playback_.Playing() ? QString::fromStdString(playback_.StatusText()) : QString());
+}
+
+void CMainFrame::SetZoom(int zoom) {
+  if (!view_) return;
+  if (zoom == noxa::shell::kZoomAutomatic) return view_->SetZoom(noxa::ZoomMode::Automatic, 1);
+  if (zoom == noxa::shell::kZoomFit) return view_->SetZoom(noxa::ZoomMode::Fit, 1);
+  view_->SetZoom(noxa::ZoomMode::Factor, zoom);
+}
+
+bool CMainFrame::ZoomIs(int zoom) const {
+  if (!view_) return zoom == noxa::shell::kZoomAutomatic;
+  const noxa::ViewZoom& shown = view_->Zoom();
+  if (zoom == noxa::shell::kZoomAutomatic) return shown.mode == noxa::ZoomMode::Automatic;
+  if (zoom == noxa::shell::kZoomFit) return shown.mode == noxa::ZoomMode::Fit;
+  return shown.mode == noxa::ZoomMode::Factor && shown.factor == zoom;
 }
 
 void CMainFrame::OnAppExit() { close(); }

@@ -16,6 +16,7 @@
 #include "app/lock_indicators.h"
 #include "platform/display_driver.h"
 #include "platform/user_interface.h"
+#include "viewer/playback.h"
 
 class CNOXView;
 class QMenu;
@@ -27,6 +28,12 @@ namespace shell {
 class StatusPanes;
 }
 }  // namespace noxa
+
+namespace noxa::shell {
+// The zoom commands' arguments besides the whole factors.
+inline constexpr int kZoomAutomatic = 0;
+inline constexpr int kZoomFit = -1;
+}  // namespace noxa::shell
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -71,6 +78,17 @@ class CMainFrame : public QMainWindow {
   void OnViewStatusBar();
   bool IsToolbarShown() const;
   bool IsStatusBarShown() const;
+  void OnPlayPause();
+  void OnPlayFaster();
+  void OnPlaySlower();
+  bool IsPlaying() const { return playback_.Playing(); }
+  // kZoomAutomatic, a whole factor, or kZoomFit.
+  template <int kZoom>
+  void OnZoom() { SetZoom(kZoom); }
+  template <int kZoom>
+  bool IsZoom() const { return ZoomIs(kZoom); }
+
+  const noxa::Playback& PlaybackState() const { return playback_; }
 
  signals:
   // Commands the application handles; About is a command of the table.
@@ -88,6 +106,12 @@ class CMainFrame : public QMainWindow {
   void BuildToolBar();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
+  void SetZoom(int zoom);
+  bool ZoomIs(int zoom) const;
+  // One frame of playback, then the timer armed again if it goes on.
+  void PlayStep();
+  // The timer and the message pane brought in line with the playback state.
+  void FollowPlayback();
 
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
@@ -101,4 +125,9 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<noxa::shell::StatusPanes> panes_;
   std::function<noxa::shell::LockStates()> lockSource_;
   QTimer lockTimer_;
+  noxa::Playback playback_;
+  // Every command's user interface: the window's own, pausing playback
+  // before any message box or dialog.
+  noxa::PausingUserInterface pausingUi_{ui_, playback_};
+  QTimer playTimer_;  // single shot: armed again only once a frame is drawn
 };

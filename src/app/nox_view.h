@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "display/view_zoom.h"
 #include "platform/display_driver.h"
 #include "platform/user_interface.h"
 
@@ -25,11 +26,28 @@ class CNOXView : public QWidget {
   // The same set-up on a given display platform.
   bool PreCreateWindow(noxa::WindowHandle mainFrameWindow, noxa::UserInterface& ui, noxa::DisplayPlatform& platform);
 
+  // The frame's size on show; a new zoom starts unpanned.
+  void SetZoom(noxa::ZoomMode mode, int factor);
+  const noxa::ViewZoom& Zoom() const { return zoom_; }
+
+ signals:
+  // The mouse wheel: 1 for the next frame, -1 for the previous one.
+  void frameStepRequested(int step);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  // Dragging pans a zoomed frame larger than the view.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   // The whole picture of the view from the viewer state.
   void OnDraw(QPainter& painter);
 
  private:
+  noxa::ViewZoom ZoomForPaint() const;
+
   noxa::ViewerState& state_;
+  noxa::ViewZoom zoom_;
+  QPoint dragFrom_;
+  int wheelAngle_ = 0;  // what a fine-grained wheel has turned short of a step
 };

@@ -38,7 +38,15 @@ StatusPanes::StatusPanes(QStatusBar& bar)
 
 void StatusPanes::ShowPrompt(const QString& prompt) { message_->setText(prompt); }
 
-void StatusPanes::ShowIdle() { message_->setText(QString::fromLatin1(kIdleText)); }
+void StatusPanes::ShowIdle() {
+  message_->setText(idleOverride_.isEmpty() ? QString::fromLatin1(kIdleText) : idleOverride_);
+}
+
+void StatusPanes::SetIdleOverride(const QString& text) {
+  if (text == idleOverride_) return;
+  idleOverride_ = text;
+  ShowIdle();
+}
 
 void StatusPanes::ShowLocks(const LockStates& locks) {
   Light(*caps_, locks.caps, kCapsIndicator);

@@ -18,6 +18,9 @@ class StatusPanes {
   // An empty prompt blanks the pane; ShowIdle brings the idle text back.
   void ShowPrompt(const QString& prompt);
   void ShowIdle();
+  // Stands for the idle text while it is not empty (the rate while frames
+  // play); shown at once when it changes.
+  void SetIdleOverride(const QString& text);
   void ShowLocks(const LockStates& locks);
 
   QString MessageText() const;
@@ -30,6 +33,7 @@ class StatusPanes {
   QLabel* caps_;
   QLabel* num_;
   QLabel* scroll_;
+  QString idleOverride_;
 };
 
 }  // namespace noxa::shell

@@ -21,6 +21,7 @@
 #include "app/status_panes.h"
 #include "export/tga_export.h"
 #include "support/fakes.h"
+#include "viewer/folder_files.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
@@ -44,7 +45,13 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
     {"&View",
      {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
-      {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775}}},
+      {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775},
+      // Added after the original items, which stay as they were.
+      {nullptr, 0}, {"Play / P&ause\tP", 32800}, {"Play &faster\t]", 32801}, {"Play s&lower\t[", 32802},
+      {nullptr, 0}, {"Zoom a&utomatic\t0", 32803}, {"Zoom &1 x\t1", 32804}, {"Zoom &2 x\t2", 32805},
+      {"Zoom &3 x\t3", 32806}, {"Zoom &4 x\t4", 32807}, {"Zoom &6 x\t6", 32808}, {"Zoom &8 x\t8", 32809},
+      {"Zoom to f&it\tF", 32810}, {nullptr, 0}, {"Next fil&e\tPage Down", 32811},
+      {"Pre&vious file\tPage Up", 32812}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
@@ -83,6 +90,23 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 57681, .prompt = "Switch back to the previous window pane"},
     {.id = 32781},
     {.id = 32782},
+    {.id = 32800, .prompt = "Play the frames, or pause them.", .frameCommand = &CMainFrame::OnPlayPause},
+    {.id = 32801, .prompt = "Play more frames per second.", .frameCommand = &CMainFrame::OnPlayFaster},
+    {.id = 32802, .prompt = "Play fewer frames per second.", .frameCommand = &CMainFrame::OnPlaySlower},
+    {.id = 32803, .prompt = "Show small frames one half larger, others at their size.",
+     .frameCommand = &CMainFrame::OnZoom<kZoomAutomatic>},
+    {.id = 32804, .prompt = "Show the frame at its size.", .frameCommand = &CMainFrame::OnZoom<1>},
+    {.id = 32805, .prompt = "Show the frame twice its size.", .frameCommand = &CMainFrame::OnZoom<2>},
+    {.id = 32806, .prompt = "Show the frame 3 times its size.", .frameCommand = &CMainFrame::OnZoom<3>},
+    {.id = 32807, .prompt = "Show the frame 4 times its size.", .frameCommand = &CMainFrame::OnZoom<4>},
+    {.id = 32808, .prompt = "Show the frame 6 times its size.", .frameCommand = &CMainFrame::OnZoom<6>},
+    {.id = 32809, .prompt = "Show the frame 8 times its size.", .frameCommand = &CMainFrame::OnZoom<8>},
+    {.id = 32810, .prompt = "Show the frame as large as the window holds.",
+     .frameCommand = &CMainFrame::OnZoom<kZoomFit>},
+    {.id = 32811, .prompt = "Open the next picture file of the folder.", .viewerCommand = noxa::OnNextFile},
+    {.id = 32812, .prompt = "Open the previous picture file of the folder.", .viewerCommand = noxa::OnPrevFile},
+    {.id = 32813, .prompt = "Show next frame.", .viewerCommand = noxa::OnNextFrame},
+    {.id = 32814, .prompt = "Show previous frame.", .viewerCommand = noxa::OnPrevFrame},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -93,7 +117,11 @@ const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
 const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     {"Ctrl+A", 32773}, {"Ctrl+G", 32783}, {"Ctrl+I", 32777},   {"Ctrl+O", 32776},
     {"Ctrl+S", 32772}, {"F6", 57680},     {"Shift+F6", 57681}, {"Home", 32775},
-    {"Ctrl+Ins", 57634}, {"Space", 32774}};
+    {"Ctrl+Ins", 57634}, {"Space", 32774},
+    // Added keys; none of them is one of the keys above.
+    {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
+    {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
+    {"Right", 32813}, {"Left", 32814}};
 
 class MainFrameTest : public ::testing::Test {
  protected:

@@ -1,0 +1,190 @@
+// The commands added to the viewer, in the real main window on the offscreen
+// platform: playing (paused by a message), zoom factors as painted, panning,
+// the wheel and arrow keys, and the files of the folder by Page Down / Up.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/command_table.h"
+#include "app/main_frame.h"
+#include "app/nox_view.h"
+#include "app/status_panes.h"
+#include "support/fakes.h"
+#include "support/fixtures.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+using namespace noxa::shell;
+using noxa::test::MakeTbf;
+using noxa::test::MakeTgp;
+using noxa::test::RawFrame;
+
+constexpr int kDeadlineMilliseconds = 20000;
+
+class AddedCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(frame.Create());
+    frame.resize(640, 560);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  }
+
+  void Open(const std::string& path) {
+    ui.openAnswers.push_back(noxa::test::ChooseFile(path));
+    Run(kIdFileOpen);
+  }
+  void Run(int id) { frame.CommandAction(id) ? frame.CommandAction(id)->trigger() : frame.AcceleratorAction(id)->trigger(); }
+  QImage Grab() { return frame.View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The decoded colour of a pixel of the frame on show (32 bits: blue, green, red, 0).
+  QRgb Decoded(int x, int y) {
+    const std::uint8_t* p = &state.pixelBuffer[std::size_t(y * state.width + x) * 4];
+    return qRgb(p[2], p[1], p[0]);
+  }
+
+  noxa::test::TempFolder folder;
+  noxa::ViewerState state;
+  noxa::test::FakeUserInterface ui;
+  CMainFrame frame{state, ui};
+};
+
+// Each frame through Next, in order and wrapping, the rate in the message
+// pane; the message Next gives on a frame it cannot show pauses playback.
+TEST_F(AddedCommandsTest, PlayingStepsThroughNextUntilAMessagePausesIt) {
+  Open(folder.Write("walk.tgp", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(2, 2), {0, 8000, 8000, {}}})));
+  ASSERT_EQ(state.multiFrame, 1);
+  std::vector<int> shown;
+  ui.onRepaint = [&] { shown.push_back(state.currentFrame); };
+  Run(kIdPlayPause);
+  EXPECT_TRUE(frame.IsPlaying());
+  EXPECT_TRUE(frame.CommandAction(kIdPlayPause)->isChecked());
+  EXPECT_EQ(frame.Panes().MessageText(), "Playing at 12 frames per second");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsPlaying(); }, kDeadlineMilliseconds));
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_TRUE(ui.Messages()[0].starts_with("Open Error!|")) << ui.Messages()[0];
+  EXPECT_EQ(frame.Panes().MessageText(), "What are you wating for...");
+  EXPECT_FALSE(frame.CommandAction(kIdPlayPause)->isChecked());
+}
+
+TEST_F(AddedCommandsTest, FasterAndSlowerShowTheRateInUse) {
+  Open(folder.Write("walk.tgp", MakeTgp({RawFrame(4, 4), RawFrame(3, 3)})));
+  Run(kIdPlayFaster);
+  Run(kIdPlayPause);
+  EXPECT_EQ(frame.Panes().MessageText(), "Playing at 15 frames per second");
+  Run(kIdPlaySlower);
+  Run(kIdPlaySlower);
+  EXPECT_EQ(frame.Panes().MessageText(), "Playing at 10 frames per second");
+  Run(kIdPlayPause);
+  EXPECT_EQ(frame.Panes().MessageText(), "What are you wating for...");
+  const int at = state.currentFrame;
+  QTest::qWait(300);
+  EXPECT_EQ(state.currentFrame, at) << "paused";
+}
+
+// Every zoom paints each source pixel as a square of its factor's side,
+// nearest neighbour, from the view's corner; the status line stays on top.
+TEST_F(AddedCommandsTest, ZoomFactorsArePaintedPixelForPixel) {
+  Open(folder.Write("gem.tbf", MakeTbf(RawFrame(10, 40))));
+  ASSERT_EQ(state.fileOpen, 1);
+  ASSERT_EQ(state.bitsPerPixel, 32u);
+  for (const auto& [id, factor] : std::vector<std::pair<int, int>>{{kIdZoom1, 1}, {kIdZoom2, 2}, {kIdZoom3, 3},
+                                                                    {kIdZoom4, 4}, {kIdZoom6, 6}, {kIdZoom8, 8}}) {
+    SCOPED_TRACE(factor);
+    Run(id);
+    EXPECT_TRUE(frame.CommandAction(id)->isChecked());
+    const QImage shown = Grab();
+    const int rows = std::min(40, shown.height() / factor);
+    for (int y = 24 / factor + 1; y < rows; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        ASSERT_EQ(shown.pixel(x * factor + factor / 2, y * factor + factor / 2), Decoded(x, y)) << x << "," << y;
+        ASSERT_EQ(shown.pixel(x * factor + factor - 1, y * factor), Decoded(x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(shown.pixel(10 * factor, 30), qRgb(0, 0, 0)) << "the background past the frame";
+  }
+  Run(kIdZoomFit);
+  const QImage fitted = Grab();
+  // The height limits a frame 4 times taller than wide; the centre of a
+  // source pixel shows that pixel at any scale.
+  const double scale = fitted.height() / 40.0;
+  EXPECT_LT(scale * 10, fitted.width());
+  for (int x : {0, 5, 9}) EXPECT_EQ(fitted.pixel(int((x + 0.5) * scale), int(39.5 * scale)), Decoded(x, 39)) << x;
+  EXPECT_EQ(fitted.pixel(int(10 * scale) + 1, fitted.height() / 2), qRgb(0, 0, 0));
+  Run(kIdZoomAutomatic);
+  EXPECT_TRUE(frame.CommandAction(kIdZoomAutomatic)->isChecked());
+  const QImage automatic = Grab();
+  EXPECT_EQ(automatic.pixel(14, 59), Decoded(9, 39)) << "one half larger, as always";
+  EXPECT_EQ(automatic.pixel(15, 59), qRgb(0, 0, 0));
+}
+
+TEST_F(AddedCommandsTest, AFrameLargerThanTheViewIsPannedByDragging) {
+  Open(folder.Write("big.tbf", MakeTbf(RawFrame(100, 100))));
+  Run(kIdZoom8);
+  CNOXView& view = *frame.View();
+  const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+  };
+  send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton);
+  send(QEvent::MouseMove, {150, 170}, Qt::LeftButton);
+  EXPECT_EQ(view.Zoom().pan, (noxa::Point{50, 30}));
+  EXPECT_EQ(Grab().pixel(4, 40), Decoded(50 / 8, (40 + 30) / 8)) << "the frame moved with the pointer";
+  send(QEvent::MouseMove, {-5000, -5000}, Qt::LeftButton);
+  EXPECT_EQ(view.Zoom().pan, (noxa::Point{800 - view.width(), 800 - view.height()})) << "no further than its edge";
+  send(QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
+  Run(kIdZoom1);
+  EXPECT_EQ(view.Zoom().pan, (noxa::Point{0, 0}));
+}
+
+// The wheel and the arrow keys step frames as Next and Previous do; Space
+// and Home still do.
+TEST_F(AddedCommandsTest, WheelAndArrowKeysStepFrames) {
+  Open(folder.Write("walk.tgp", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(2, 2)})));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  std::vector<int> shown;
+  const auto wheel = [&](int angle) {
+    QWheelEvent event({10, 10}, frame.View()->mapToGlobal(QPoint(10, 10)), {}, {0, angle}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.View(), &event);
+    shown.push_back(state.currentFrame);
+  };
+  const auto key = [&](Qt::Key k) {
+    QTest::keyClick(&frame, k);
+    shown.push_back(state.currentFrame);
+  };
+  wheel(-120);
+  wheel(-60);
+  wheel(-60);
+  wheel(120);
+  key(Qt::Key_Right);
+  key(Qt::Key_Left);
+  key(Qt::Key_Left);
+  key(Qt::Key_Space);
+  key(Qt::Key_Home);
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 2, 1, 2, 1, 0, 1, 0}));
+}
+
+TEST_F(AddedCommandsTest, PageDownAndUpOpenTheFolderFilesInNaturalOrder) {
+  folder.Write("walk10.tgp", MakeTgp({RawFrame(3, 3)}));
+  folder.Write("readme.txt", {'n', 'o'});
+  folder.Write("walk9.tbf", MakeTbf(RawFrame(2, 5)));
+  Open(folder.Write("walk2.tbf", MakeTbf(RawFrame(4, 1))));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  std::vector<std::string> opened;
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+    QTest::keyClick(&frame, key);
+    opened.push_back(state.fileName);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"walk9", "walk10", "walk2", "walk10"}));
+  EXPECT_EQ(state.multiFrame, 1);
+  EXPECT_EQ(state.width, 3);
+}
+
+}  // namespace
