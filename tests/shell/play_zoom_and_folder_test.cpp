@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/nox_view.h"
 #include "app/status_panes.h"
+#include "core/viewer_commands_fixture.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"
@@ -57,7 +58,7 @@ class AddedCommandsTest : public ::testing::Test {
 // Each frame through Next, in order and wrapping, the rate in the message
 // pane; the message Next gives on a frame it cannot show pauses playback.
 TEST_F(AddedCommandsTest, PlayingStepsThroughNextUntilAMessagePausesIt) {
-  Open(folder.Write("walk.tgp", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(2, 2), {0, 8000, 8000, {}}})));
+  Open(folder.Write("walk.tgp", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(2, 2), noxa::test::HugeFrame()})));
   ASSERT_EQ(state.multiFrame, 1);
   std::vector<int> shown;
   ui.onRepaint = [&] { shown.push_back(state.currentFrame); };
