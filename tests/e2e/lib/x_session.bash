@@ -350,32 +350,67 @@ check_box() {
   wait_until_gone "$box" || fail "box '$caption' did not close on Return"
 }
 
-# A file dialog's focused field (the file name) is found by its focus
-# frame: the long lines of the highlight colour.
-focused_field_centre() {
-  local dialog=$1 width height left top extent
-  read -r width height left top < <(window_box "$dialog")
-  import -window "$dialog" "$workdir/dialog.png" 2>/dev/null || return 1
+# The focused field of the file dialog $1 (its file name), found by its
+# focus frame, the long lines of the highlight colour, in a fresh screenshot
+# of the dialog ($workdir/dialog.png); prints "width height x y" of the frame
+# within the dialog.
+focused_field_box() {
+  import -window "$1" "$workdir/dialog.png" 2>/dev/null || return 1
   colour_mask 'rgb(38,112,158)' 3% "$workdir/field.png" "$workdir/dialog.png" || return 1
-  extent=$(convert "$workdir/field.png" -morphology Open 'Rectangle:24x1' -format '%@' info:)
-  awk -F'[x+]' -v left="$left" -v top="$top" '$1 >= 100 && $2 >= 10 {
-    printf "%d %d\n", left + $3 + $1 / 2, top + $4 + $2 / 2; found = 1 } END { exit !found }' <<<"$extent"
+  convert "$workdir/field.png" -morphology Open 'Rectangle:24x1' -format '%@' info: 2>/dev/null |
+    awk -F'[x+]' '$1 >= 100 && $2 >= 10 { print $1, $2, $3, $4; found = 1 } END { exit !found }'
+}
+
+# The centre of that field on the screen, "x y".
+focused_field_centre() {
+  local width height left top w h x y
+  read -r width height left top < <(window_box "$1")
+  read -r w h x y < <(focused_field_box "$1") || return 1
+  echo "$((left + x + w / 2)) $((top + y + h / 2))"
+}
+
+# Letters and digits in lower case, with the ones OCR mixes up made one:
+# what a path and its reading have in common.
+ocr_letters() { tr -cd '[:alnum:]' <<<"$1" | tr '[:upper:]' '[:lower:]' | tr 'i10' 'llo'; }
+
+# True when the focused field of the dialog $1 reads the end of the path $2
+# (its folder and file name): the dialog has taken what was typed.
+field_reads() {
+  local want w h x y text
+  want=$(ocr_letters "$(basename "$(dirname "$2")")/$(basename "$2")")
+  read -r w h x y < <(focused_field_box "$1") || return 1
+  text=$(convert "$workdir/dialog.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -resize 300% \
+    "$workdir/field_text.png" 2>/dev/null && tesseract "$workdir/field_text.png" - --psm 7 2>/dev/null)
+  echo "$text" >"$workdir/field_read"
+  grep -q "$want" <<<"$(ocr_letters "$text")"
+}
+
+# Clicks the name field of the dialog $1 once it has the keyboard, and
+# types the path $2 in place of what it holds.
+type_into_field() {
+  local x y
+  read -r x y < <(wait_until 60 focused_field_centre "$1") || return 1
+  xdotool mousemove "$x" "$y" click 1
+  wait_for_focus "$1" || return 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$2"
 }
 
 # Waits for the file dialog captioned $1, puts the path $2 in its file-name
-# field in place of any name it proposes, and presses Return; fails unless
-# the dialog then closes.
+# field in place of any name it proposes, and presses Return once the field
+# reads it; fails unless the dialog then closes. A dialog still filling its
+# file list can take keys elsewhere, or put its proposed name back, so the
+# typing is repeated until the field shows the path; a repeat cannot garble
+# it, since it selects everything typed before it.
 choose_in_file_dialog() {
-  local caption=$1 path=$2 dialog x y
+  local caption=$1 path=$2 dialog attempt taken=""
   dialog=$(wait_for_window_named "^$caption\$") || fail "no file dialog captioned '$caption'"
-  # The focus frame is drawn once the dialog is shown, active and its name
-  # field has the keyboard; typing before that could go to its file list.
-  read -r x y < <(wait_until 60 focused_field_centre "$dialog") ||
-    fail "no focused file-name field in the dialog '$caption'"
-  xdotool mousemove "$x" "$y" click 1
-  wait_for_focus "$dialog" || fail "the dialog '$caption' did not take the keyboard"
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 5 "$path"
+  for attempt in 1 2 3; do
+    type_into_field "$dialog" "$path" || fail "no focused file-name field in the dialog '$caption'"
+    wait_until 60 field_reads "$dialog" "$path" && { taken=1; break; }
+    echo "the dialog '$caption' did not take the path (attempt $attempt; its field read: $(cat "$workdir/field_read"))"
+  done
+  [ -n "$taken" ] || fail "the dialog '$caption' never showed the path typed"
   xdotool key Return
   # Each key typed makes the dialog look the path up; under Valgrind on a
   # busy machine that takes minutes, hence the long deadline.
