@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/qt/shown_viewer.h"
-#include "display/surface.h"
-#include "platform/frame_memory_reuse.h"
+#include "display/memory_surface.h"
+#include "app/frame_memory_reuse.h"
 #include "viewer/pixel_buffer.h"
 
 namespace {

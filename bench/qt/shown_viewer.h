@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "platform/qt_user_interface.h"
+#include "qt_adapters/qt_user_interface.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 class CMainFrame;
 

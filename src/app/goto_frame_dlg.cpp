@@ -6,7 +6,7 @@
 
 #include "app/dialog_integer.h"
 #include "app/dialog_units.h"
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace {
 

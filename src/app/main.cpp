@@ -4,7 +4,7 @@
 
 #include "app/display_presence.h"
 #include "app/nox_app.h"
-#include "platform/frame_memory_reuse.h"
+#include "app/frame_memory_reuse.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {

@@ -14,8 +14,8 @@
 
 #include "app/command_table.h"
 #include "app/lock_indicators.h"
-#include "platform/display_driver.h"
-#include "platform/user_interface.h"
+#include "ports/display_driver.h"
+#include "ports/user_interface.h"
 #include "viewer/playback.h"
 
 class CNOXView;

@@ -11,7 +11,7 @@
 #include "app/main_frame.h"
 #include "app/nox_doc.h"
 #include "app/recent_file_list.h"
-#include "platform/qt_user_interface.h"
+#include "qt_adapters/qt_user_interface.h"
 
 class QSettings;
 

@@ -7,9 +7,9 @@
 
 #include "display/display_setup.h"
 #include "display/view_painting.h"
-#include "platform/qt_display.h"
-#include "platform/qt_display_primary_surface.h"
-#include "platform/qt_display_view_canvas.h"
+#include "qt_adapters/qt_display.h"
+#include "qt_adapters/qt_display_primary_surface.h"
+#include "qt_adapters/qt_display_view_canvas.h"
 #include "viewer/viewer_state.h"
 
 CNOXView::CNOXView(noxa::ViewerState& state, QWidget* parent) : QWidget(parent), state_(state) {

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "display/view_zoom.h"
-#include "platform/display_driver.h"
-#include "platform/user_interface.h"
+#include "ports/display_driver.h"
+#include "ports/user_interface.h"
 
 class QPainter;
 

@@ -1,7 +1,7 @@
 #include "app/recent_file_store.h"
 
 #include "app/shell_strings.h"
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa::shell {
 namespace {

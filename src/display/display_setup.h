@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/display_driver.h"
-#include "platform/user_interface.h"
+#include "ports/display_driver.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/display_driver.h"
+#include "ports/display_driver.h"
 
 namespace noxa {
 

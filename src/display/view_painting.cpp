@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "display/surface_operations.h"
+#include "display/surface_upkeep.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

@@ -6,28 +6,12 @@
 #include <string_view>
 
 #include "display/view_zoom.h"
-#include "platform/display_driver.h"
+#include "ports/display_driver.h"
+#include "ports/view_canvas.h"
 
 namespace noxa {
 
 struct ViewerState;
-
-struct Rgb {
-  std::uint8_t red = 0, green = 0, blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// What a paint needs of the view besides the primary surface.
-class ViewCanvas {
- public:
-  virtual ~ViewCanvas() = default;
-  // The screen position of a point of the view's client area.
-  virtual Point ClientToScreen(Point client) const = 0;
-  virtual void SetTextColor(Rgb colour) = 0;
-  virtual void SetTransparentBackground() = 0;
-  // Draws `text` with its top-left corner at (x, y) in client coordinates.
-  virtual void TextOut(int x, int y, std::string_view text) = 0;
-};
 
 // Frames with a side of 150 pixels or less are shown one half larger.
 inline constexpr int kEnlargeLimit = 150;

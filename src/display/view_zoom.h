@@ -3,7 +3,7 @@
 // side is small, as always), a whole factor, or as large as fits the view;
 // and, for a factor that makes it larger than the view, how far it is panned.
 
-#include "platform/display_driver.h"
+#include "ports/display_driver.h"
 
 namespace noxa {
 

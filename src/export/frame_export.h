@@ -7,7 +7,7 @@
 
 #include "export/frame_decode.h"
 #include "export/output_file.h"
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -5,7 +5,7 @@
 
 #include "export/free_space.h"
 #include "export/tga_header.h"
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "display/surface_operations.h"
+#include "viewer/surface_operations.h"
 #include "viewer/decoders.h"
 #include "viewer/formatted_text.h"
 #include "viewer/frame_loading.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "display/surface_operations.h"
+#include "viewer/surface_operations.h"
 #include "viewer/file_stream.h"
 #include "viewer/frame_table.h"
 #include "viewer/viewer_commands.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

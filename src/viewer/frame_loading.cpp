@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "display/surface_operations.h"
+#include "viewer/surface_operations.h"
 #include "viewer/decoders.h"
 #include "viewer/formatted_text.h"
 #include "viewer/viewer_state.h"

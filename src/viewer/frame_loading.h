@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -2,7 +2,7 @@
 // The commands that open a file, move between its frames and show what it
 // holds. Each reports its own failures through the user interface.
 
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/display_driver.h"
-#include "display/surface.h"
+#include "ports/display_driver.h"
+#include "ports/surface.h"
 #include "viewer/file_stream.h"
 #include "viewer/frame_set.h"
 #include "viewer/pixel_buffer.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/surface_operations.h"
+#include "display/surface_upkeep.h"
+#include "viewer/surface_operations.h"
 #include "support/display_fakes.h"
 #include "viewer/viewer_state.h"
 

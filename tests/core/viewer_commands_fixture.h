@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/surface.h"
+#include "display/memory_surface.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_commands.h"

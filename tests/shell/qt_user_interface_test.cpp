@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "app/goto_frame_dlg.h"
-#include "platform/qt_user_interface.h"
+#include "qt_adapters/qt_user_interface.h"
 #include "shell/shell_test_support.h"
 
 namespace {

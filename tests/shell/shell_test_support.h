@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/goto_frame_dlg.h"
-#include "platform/qt_user_interface.h"
+#include "qt_adapters/qt_user_interface.h"
 
 namespace noxa::testing {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/nox_view.h"
-#include "display/surface.h"
-#include "display/surface_operations.h"
-#include "platform/qt_display.h"
-#include "platform/qt_display_primary_surface.h"
+#include "display/memory_surface.h"
+#include "viewer/surface_operations.h"
+#include "qt_adapters/qt_display.h"
+#include "qt_adapters/qt_display_primary_surface.h"
 #include "support/display_fakes.h"
 #include "viewer/viewer_state.h"
 

@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include "display/memory_surface.h"
 #include "viewer/folder_files.h"
 #include "viewer/viewer_state.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "display/surface.h"
-#include "platform/display_driver.h"
-#include "platform/user_interface.h"
+#include "ports/surface.h"
+#include "ports/display_driver.h"
+#include "ports/user_interface.h"
 #include "viewer/pixel_buffer.h"
 
 namespace noxa {

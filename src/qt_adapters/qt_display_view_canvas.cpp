@@ -1,4 +1,4 @@
-#include "platform/qt_display_view_canvas.h"
+#include "qt_adapters/qt_display_view_canvas.h"
 
 #include <QString>
 

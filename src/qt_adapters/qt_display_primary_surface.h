@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/display_driver.h"
+#include "ports/display_driver.h"
 
 class QPainter;
 

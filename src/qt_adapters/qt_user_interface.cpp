@@ -1,4 +1,4 @@
-#include "platform/qt_user_interface.h"
+#include "qt_adapters/qt_user_interface.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/frame_memory_reuse.h"
+#include "app/frame_memory_reuse.h"
 
 #include <cstdlib>  // defines __GLIBC__ on glibc
 

@@ -1,11 +1,11 @@
-#include "platform/qt_display_primary_surface.h"
+#include "qt_adapters/qt_display_primary_surface.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <limits>
 
-#include "display/surface.h"
+#include "ports/surface.h"
 
 namespace noxa {
 namespace {

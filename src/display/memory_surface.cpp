@@ -1,4 +1,4 @@
-#include "display/surface.h"
+#include "display/memory_surface.h"
 
 #include <new>
 

@@ -1,11 +1,12 @@
 #pragma once
 // What the viewer does with offscreen surfaces: make them, clear them, fill
-// them from a pixel buffer, and mend them after the display reclaimed them.
+// them from a pixel buffer, and make the black background. Mending them after
+// the display reclaimed them is the display's (display/surface_upkeep.h).
 
 #include <cstdint>
 #include <memory>
 
-#include "display/surface.h"
+#include "ports/surface.h"
 
 namespace noxa {
 
@@ -27,11 +28,5 @@ bool UploadPixels(Surface& surface, const std::uint8_t* pixels, std::int32_t wid
 // Makes the screen-sized black background the first time it is needed; a
 // failure is silent and the next call tries again.
 void PrepareBackgroundSurface(ViewerState& state);
-
-// Run before every paint: when the primary surface was lost, restores it,
-// restores and clears a lost background and, when the image surface was lost
-// too, restores that and uploads the current frame's pixels again (no
-// decoding). Nothing else is looked at while the primary surface is not lost.
-void RestoreSurfaces(ViewerState& state);
 
 }  // namespace noxa

@@ -1,4 +1,4 @@
-#include "display/surface_operations.h"
+#include "viewer/surface_operations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,21 +41,6 @@ void PrepareBackgroundSurface(ViewerState& state) {
   if (state.backgroundSurface) return;
   state.backgroundSurface = CreateOffscreenSurface(state, state.screenWidth, state.screenHeight);
   if (state.backgroundSurface) ClearSurface(*state.backgroundSurface);
-}
-
-void RestoreSurfaces(ViewerState& state) {
-  if (!state.primarySurface || !state.primarySurface->IsLost()) return;
-  state.primarySurface->Restore();
-  // A background lost with the screen would otherwise never be blitted again.
-  if (state.backgroundSurface && state.backgroundSurface->IsLost()) {
-    state.backgroundSurface->Restore();
-    ClearSurface(*state.backgroundSurface);
-  }
-  if (!state.imageSurface || !state.imageSurface->IsLost()) return;
-  state.imageSurface->Restore();
-  if (state.pixelBuffer) {
-    UploadPixels(*state.imageSurface, state.pixelBuffer.get(), state.width, state.height, state.bitsPerPixel);
-  }
 }
 
 }  // namespace noxa

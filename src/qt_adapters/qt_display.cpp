@@ -1,12 +1,12 @@
-#include "platform/qt_display.h"
+#include "qt_adapters/qt_display.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <new>
 
 #include "display/screen_mode.h"
-#include "display/surface.h"
-#include "platform/qt_display_primary_surface.h"
+#include "display/memory_surface.h"
+#include "qt_adapters/qt_display_primary_surface.h"
 #include "viewer/pixel_buffer.h"
 
 namespace noxa {

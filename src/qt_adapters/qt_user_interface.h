@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/user_interface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 
