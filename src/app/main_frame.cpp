@@ -1,6 +1,9 @@
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -213,17 +216,21 @@ void CMainFrame::OnPlayFaster() { playback_.Faster(); }
 
 void CMainFrame::OnPlaySlower() { playback_.Slower(); }
 
+// The time the step took counts toward the interval, so the rate holds
+// while frames are quick; a step longer than the interval delays the next.
 void CMainFrame::PlayStep() {
+  QElapsedTimer step;
+  step.start();
   playback_.Step(state_, pausingUi_);
-  FollowPlayback();
+  FollowPlayback(int(step.elapsed()));
   UpdateCommandUI();
 }
 
-void CMainFrame::FollowPlayback() {
+void CMainFrame::FollowPlayback(int spentMilliseconds) {
   if (!playback_.Playing()) {
     playTimer_.stop();
   } else if (!playTimer_.isActive()) {
-    playTimer_.start(playback_.IntervalMilliseconds());
+    playTimer_.start(std::max(0, playback_.IntervalMilliseconds() - spentMilliseconds));
   }
   if (panes_) panes_->SetIdleOverride(playback_.Playing() ? QString::fromStdString(playback_.StatusText()) : QString());
 }

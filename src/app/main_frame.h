@@ -110,8 +110,9 @@ class CMainFrame : public QMainWindow {
   bool ZoomIs(int zoom) const;
   // One frame of playback, then the timer armed again if it goes on.
   void PlayStep();
-  // The timer and the message pane brought in line with the playback state.
-  void FollowPlayback();
+  // The timer and the message pane brought in line with the playback state;
+  // the timer waits the interval less what the last step took.
+  void FollowPlayback(int spentMilliseconds = 0);
 
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
