@@ -32,15 +32,13 @@ test::Bytes StreamFor(Input input) {
 template <Input kInput, int kDepth>
 void BM_Decode(benchmark::State& state) {
   auto file = FileStream::FromBytes(StreamFor(kInput));
-  const Palette palette = test::SpritePalette(kSeed);
+  FrameSet set;
+  set.video = kInput == Input::Paletted8 ? kVideo8 : kVideo16;
+  set.palette = test::SpritePalette(kSeed);
   std::vector<std::uint8_t> out(std::size_t(FrameBytes(kWidth, kHeight, BytesPerPixel(kDepth))));
+  const FrameDestination to{PixelFormatOfDepth(kDepth), kWidth, kHeight, out};
   for (auto _ : state) {
-    file->Seek(0);
-    if constexpr (kInput == Input::Paletted8) {
-      DecodeFrame8(*file, kWidth, kHeight, kDepth, palette, out);
-    } else {
-      DecodeFrame16(*file, kWidth, kHeight, kDepth, kInput == Input::Coded16, out);
-    }
+    DecodeFrame(*file, set, {0, kInput == Input::Coded16}, to);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

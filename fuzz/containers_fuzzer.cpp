@@ -1,57 +1,72 @@
-// Opens any bytes as an image file and decodes every frame it offers at 16,
-// 24 and 32 bits per pixel into buffers of the frame's size, as the viewer
-// and the export do; each frame again on the portable paths, which must
-// write the same bytes.
+// Opens any bytes through the viewer's Open and steps through the frames
+// with Next, Previous and Go to frame, as a user would, at each display
+// depth, each frame shown checked against the decoders' portable paths; then
+// inspects the file as noxatool info does.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "fuzz_viewer.h"
+#include "tool/container_info.h"
 #include "viewer/decoders.h"
-#include "viewer/frame_set.h"
-#include "viewer/pixel_buffer.h"
+#include "viewer/frame_loading.h"
 #include "viewer/processor_paths.h"
 
 namespace {
 
-// What one input may spend on decoding, in bytes of frame buffers, each frame
-// counted at least kFrameCost. A 30-byte file can claim 32767 frames of up to
-// the frame limit (2^27 pixels) each; past this budget, far below that limit,
-// further frames are skipped, so that every
-// input runs in about a millisecond and the fuzzer spends its time on new
-// inputs rather than on clearing memory.
-constexpr std::int64_t kBudgetBytes = std::int64_t(4) << 20;
-constexpr std::int64_t kFrameCost = 16 << 10;
+// Steps enough to wrap around a small set, and no more for a large one.
+constexpr int kMostSteps = 12;
+constexpr int kMostInspectedFrames = 64;
 
-// Stops the run when the portable paths decode `frame` otherwise than the
-// processor's paths did into `wide`.
-void CheckPortablePaths(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& frame,
-                        int depth, const std::vector<std::uint8_t>& wide) {
-  if (noxa::PortablePathsForced()) return;
-  std::vector<std::uint8_t> portable(wide.size());
+// Stops the run when the portable paths decode the frame on show otherwise
+// than the viewer's decode did.
+void CheckPortablePaths(noxa::ViewerState& state) {
+  if (noxa::PortablePathsForced() || !state.imageSurface || !state.pixelBuffer || state.pixelBufferSize <= 0) return;
+  noxa::PixelStream stream{noxa::kFrameHeaderSize, state.compressed != 0};
+  if (state.multiFrame) {
+    if (!noxa::HasFrameRow(state, state.currentFrame)) return;
+    stream = noxa::StreamOf(state.frames.frameTable[std::size_t(state.currentFrame)]);
+  }
+  std::vector<std::uint8_t> portable(std::size_t(state.pixelBufferSize));
   noxa::ForcePortablePaths(true);
-  noxa::DecodeFrameOf(file, set, frame, depth, portable);
+  noxa::DecodeFrame(*state.file, state.frames, stream,
+                    {noxa::PixelFormatOfDepth(state.bitsPerPixel), state.width, state.height, portable});
   noxa::ForcePortablePaths(false);
-  if (portable != wide) __builtin_trap();
+  if (!std::equal(portable.begin(), portable.end(), state.pixelBuffer.get())) __builtin_trap();
+}
+
+void StepThrough(noxa::fuzz::FuzzViewer& viewer) {
+  noxa::ViewerState& state = viewer.state;
+  const int count = state.frames.numFrames;
+  CheckPortablePaths(state);
+  for (int i = 0; i < kMostSteps && i <= count; ++i) {
+    noxa::OnNextFrame(state, viewer.ui);
+    CheckPortablePaths(state);
+  }
+  noxa::OnPrevFrame(state, viewer.ui);
+  // The last frame, then numbers the dialog can hand back outside the set.
+  viewer.ui.gotoAnswers = {count - 1, -1, count, count / 2};
+  for (int i = 0; i < 4; ++i) noxa::OnGotoFrame(state, viewer.ui);
+  CheckPortablePaths(state);
+  noxa::OnFrameInfo(state, viewer.ui);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto file = noxa::FileStream::FromBytes(std::vector<std::uint8_t>(data, data + size));
-  const noxa::FrameSet set = noxa::ReadFrameSet(*file);
-  std::int64_t budget = kBudgetBytes;
-  for (int i = 0; i < noxa::FrameCountOf(set); ++i) {
-    const noxa::FrameEntry frame = noxa::FrameOf(set, i);
-    for (int depth : {16, 24, 32}) {
-      const std::int64_t bytes = noxa::FrameBytes(frame.width, frame.height, noxa::BytesPerPixel(depth));
-      const std::int64_t cost = bytes < kFrameCost ? kFrameCost : bytes;
-      if (bytes < 0 || cost > budget) continue;
-      budget -= cost;
-      std::vector<std::uint8_t> out(static_cast<std::size_t>(bytes));
-      noxa::DecodeFrameOf(*file, set, frame, depth, out);
-      CheckPortablePaths(*file, set, frame, depth, out);
-    }
+  const std::string path = noxa::fuzz::WriteInput(data, size);
+  int frames = 0;
+  for (std::uint32_t bitsPerPixel : {16u, 24u, 32u}) {
+    noxa::fuzz::FuzzViewer viewer(bitsPerPixel);
+    viewer.Open(path);
+    StepThrough(viewer);
+    frames = viewer.state.frames.numFrames;
   }
+  // Info reads every frame's stream to its end, each up to the whole file:
+  // a set claiming thousands of frames is left to the viewer's steps.
+  if (frames <= kMostInspectedFrames) noxa::tool::InspectContainer(path);
   return 0;
 }

@@ -134,8 +134,9 @@ std::vector<std::uint8_t> Write(Kind kind, const std::vector<noxa::EncodedFrame>
 std::vector<std::uint8_t> Decode(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& entry,
                                  int depth, std::size_t streamSize) {
   std::vector<std::uint8_t> out(std::size_t(entry.width) * std::size_t(entry.height) * std::size_t(depth / 8));
-  noxa::DecodeFrameOf(file, set, entry, depth, out);
-  Require(file.Tell() == std::int64_t(entry.dataOffset) + std::int64_t(streamSize),
+  const noxa::FrameDestination to{noxa::PixelFormatOfDepth(std::uint32_t(depth)), entry.width, entry.height, out};
+  const noxa::DecodeReport report = noxa::DecodeFrame(file, set, noxa::StreamOf(entry), to);
+  Require(report.bytesRead == std::int64_t(streamSize) && !report.endedEarly && !report.runCut,
           "the decoder did not stop at the end of the frame's stream");
   return out;
 }

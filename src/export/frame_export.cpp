@@ -1,7 +1,7 @@
 #include "export/frame_export.h"
 
 #include "export/export_messages.h"
-#include "export/frame_decode.h"
+#include "export/frame_buffer.h"
 #include "export/tga_header.h"
 #include "viewer/formatted_text.h"
 #include "viewer/viewer_state.h"
@@ -21,14 +21,15 @@ void ReportFailure(const OutputFile& out, UserInterface& ui, const char* otherwi
 
 }  // namespace
 
-bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame) {
-  const PixelBuffer pixels = DecodeFrameAt24(*state.file, state.frames.video, state.frames.palette, frame);
-  if (!pixels) {
+bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameEntry& frame) {
+  const FrameBuffer bgr = NewFrameBuffer(PixelFormat::Bgr24, frame.width, frame.height);
+  if (!bgr.pixels) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);
     out.Abandon();
     return false;
   }
-  if (!WriteTgaFile(out, frame.width, frame.height, pixels.get())) {
+  DecodeFrame(*state.file, state.frames, StreamOf(frame), bgr.destination);
+  if (!WriteTgaFile(out, frame.width, frame.height, bgr.pixels.get())) {
     ReportFailure(out, ui, kCantWriteFileText);
     return false;
   }

@@ -5,21 +5,22 @@
 
 #include <cstdint>
 
-#include "export/frame_decode.h"
 #include "export/output_file.h"
 #include "ports/user_interface.h"
+#include "viewer/frame_table.h"
 
 namespace noxa {
 
 struct ViewerState;
 
-// Writes the header and the frame's pixels to `out` and closes it. The
-// pixel area is black wherever the decoder does not reach (no decoder for
-// the file's VIDEO, a stream that ends early, a seek that fails). Reports
+// Writes the header and the pixels of `frame` (its size, flag and stream)
+// to `out` and closes it. The pixel area is black wherever the decoder does
+// not reach (no decoder for the file's VIDEO, a stream that ends early, a
+// seek that fails). Reports
 // its own failures and returns false after them: a frame that gets no
 // buffer (too large, a negative side, memory short; nothing is written),
 // and a write that fails (out.DiskFull() tells a full disk).
-bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameSource& frame);
+bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameEntry& frame);
 
 // True when `out` is open; otherwise reports "Can`t create file. Skiping!",
 // or a full disk.

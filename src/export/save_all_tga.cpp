@@ -45,8 +45,8 @@ bool FitsOnDisk(const ViewerState& state, UserInterface& ui, FreeSpace& disk, co
 bool ExportSetFrame(ViewerState& state, UserInterface& ui, OutputFile& out, int i) {
   if (!CheckCreated(out, ui)) return false;
   const FrameEntry& row = state.frames.frameTable[std::size_t(i)];
-  state.compressed = row.pakFlag != 0 ? 1 : 0;
-  return ExportFrame(state, ui, out, {row.width, row.height, state.compressed, row.dataOffset});
+  state.compressed = CompressedFlag(row.pakFlag);
+  return ExportFrame(state, ui, out, row);
 }
 
 // Every file is written whole or not at all, and the list names only the

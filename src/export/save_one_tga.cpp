@@ -14,17 +14,20 @@ namespace {
 // fields. In a frame set, the size is the one on show and the stream and its
 // flag come from the current row; nothing when the table lacks that row
 // (an Open that stopped part-way).
-std::optional<FrameSource> FrameOnShow(const ViewerState& state) {
-  if (!state.multiFrame) return FrameSource{state.width, state.height, state.compressed, kFrameHeaderSize};
+std::optional<FrameEntry> FrameOnShow(const ViewerState& state) {
+  const auto width = static_cast<std::int16_t>(state.width), height = static_cast<std::int16_t>(state.height);
+  if (!state.multiFrame) {
+    return FrameEntry{static_cast<std::int16_t>(state.compressed), width, height, 0, std::int32_t(kFrameHeaderSize)};
+  }
   if (!HasFrameRow(state, state.currentFrame)) return std::nullopt;
   const FrameEntry& row = state.frames.frameTable[std::size_t(state.currentFrame)];
-  return FrameSource{state.width, state.height, row.pakFlag != 0 ? 1 : 0, row.dataOffset};
+  return FrameEntry{row.pakFlag, width, height, row.recordOffset, row.dataOffset};
 }
 
 }  // namespace
 
 void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
-  const std::optional<FrameSource> frame = state.file ? FrameOnShow(state) : std::nullopt;
+  const std::optional<FrameEntry> frame = state.file ? FrameOnShow(state) : std::nullopt;
   if (!frame) {
     ui.MessageBox(kCantDoThatText, kWarningCaption);
     return;
@@ -41,7 +44,7 @@ void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
   OutputFile out(*path, OutputMode::WholeOrNothing);
   bool written = false;
   if (CheckCreated(out, ui)) {
-    state.compressed = frame->compressed;
+    state.compressed = CompressedFlag(frame->pakFlag);
     written = ExportFrame(state, ui, out, *frame);
   }
   EndSaving(state, ui);

@@ -4,10 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "export/frame_decode.h"
+#include "viewer/decoders.h"
 #include "viewer/frame_set.h"
 #include "viewer/pixel_buffer.h"
-#include "viewer/stream_walk.h"
 
 namespace noxa {
 namespace {
@@ -27,25 +26,22 @@ std::optional<int> FirstFrameWithPixels(const FrameSet& set) {
   return std::nullopt;
 }
 
-// Empty when the frame's stream is whole; otherwise what is wrong with it.
-std::string StreamProblem(FileStream& file, const FrameSet& set, const FrameEntry& frame) {
-  if (set.video != kVideo16 && set.video != kVideo8) return "its VIDEO value has no decoder";
-  if (frame.dataOffset < 0 || frame.dataOffset >= set.fileLength) return "its pixel data lies outside the file";
-  file.Seek(frame.dataOffset);
-  const std::int64_t pixels = std::int64_t(frame.width) * frame.height;
-  const StreamReport report =
-      set.video == kVideo16 ? InspectStream16(file, pixels, frame.pakFlag) : InspectStream8(file, pixels);
-  return report.endedEarly ? "its pixel data is cut short" : "";
+// Empty when the frame's stream was whole; otherwise what was wrong with it.
+std::string StreamProblem(const DecodeReport& report) {
+  if (report.noDecoder) return "its VIDEO value has no decoder";
+  if (report.streamOutsideFile) return "its pixel data lies outside the file";
+  if (report.endedEarly) return "its pixel data is cut short";
+  return "";
 }
 
 // The one place a thumbnail decodes: the frame at 24 bits, every pixel set,
 // straight into the image, so that the frame is held once.
-std::optional<BgrPicture> DecodeWholeFrame(FileStream& file, const FrameSet& set, const FrameEntry& frame) {
-  const std::int64_t bytes = FrameBytes(frame.width, frame.height, 3);
-  if (bytes < 0 || bytes > kMaxPixelBufferBytes) return std::nullopt;
-  BgrPicture image{frame.width, frame.height, std::vector<std::uint8_t>(std::size_t(bytes))};
-  const FrameSource source{frame.width, frame.height, frame.pakFlag != 0 ? 1 : 0, frame.dataOffset};
-  DecodeFrameAt24(file, set.video, set.palette, source, image.bgr);
+std::optional<BgrPicture> DecodeWholeFrame(FileStream& file, const FrameSet& set, const FrameEntry& frame,
+                                           DecodeReport& report) {
+  if (!FrameSizeAllowed(frame.width, frame.height)) return std::nullopt;
+  BgrPicture image{frame.width, frame.height,
+                   std::vector<std::uint8_t>(std::size_t(FrameBytes(frame.width, frame.height, 3)))};
+  report = DecodeFrame(file, set, StreamOf(frame), {PixelFormat::Bgr24, frame.width, frame.height, image.bgr});
   return image;
 }
 
@@ -62,10 +58,11 @@ ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels)
     return Refused("frame %d is %d x %d, more than the %lld pixels a thumbnail decodes", *index, frame.width,
                    frame.height, static_cast<long long>(maxPixels));
   }
-  const std::string problem = StreamProblem(file, set, frame);
-  if (!problem.empty()) return Refused("damaged: frame %d cannot be shown whole, %s", *index, problem.c_str());
-  const std::optional<BgrPicture> decoded = DecodeWholeFrame(file, set, frame);
+  DecodeReport report;
+  const std::optional<BgrPicture> decoded = DecodeWholeFrame(file, set, frame, report);
   if (!decoded) return Refused("frame %d is too large to decode", *index);
+  const std::string problem = StreamProblem(report);
+  if (!problem.empty()) return Refused("damaged: frame %d cannot be shown whole, %s", *index, problem.c_str());
   return {ScaleToFit(*decoded, box), {}};
 }
 

@@ -3,7 +3,8 @@
 // frame that has pixels, fitted into a square box. File managers make these
 // for every file of a folder the user merely looks at, unasked, so the work
 // per file is bounded: the container's tables, then one frame of at most
-// kThumbnailMaxPixels pixels, read once to check it and once to decode it.
+// kThumbnailMaxPixels pixels, decoded once; the decode's report tells a
+// damaged frame.
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 #include "tool/commands.h"
 #include "tool/frame_image.h"
 #include "tool/frame_selection.h"
-#include "tool/frame_source.h"
+#include "tool/container_info.h"
 #include "tool/transparent_colour.h"
 #include "viewer/pixel_buffer.h"
 

@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "export/export_size.h"
-#include "export/frame_decode.h"
+#include "export/frame_buffer.h"
 #include "export/frame_list.h"
-#include "tool/frame_source.h"
+#include "tool/container_info.h"
 
 namespace noxa::tool {
 namespace {
@@ -55,14 +55,14 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
-  const PixelBuffer pixels = DecodeFrameAt24(*info.file, info.set.video, info.set.palette,
-                                             {row.width, row.height, row.pakFlag, row.dataOffset});
-  if (!pixels) {
+  const FrameBuffer bgr = NewFrameBuffer(PixelFormat::Bgr24, row.width, row.height);
+  if (!bgr.pixels) {
     result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
     return;
   }
+  DecodeFrame(*info.file, info.set, StreamOf(row), bgr.destination);
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
-  const WrittenFile written = WriteImage(kind, path, row.width, row.height, pixels.get(), options.transparent);
+  const WrittenFile written = WriteImage(kind, path, row.width, row.height, bgr.pixels.get(), options.transparent);
   if (written.diskFull) {
     result.diskFull = true;
     result.errors.push_back("the disk is full: cannot write " + path.string() + " (" + written.error + "); " +

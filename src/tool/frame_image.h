@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "tool/frame_source.h"
+#include "tool/container_info.h"
 
 namespace noxa::tool {
 

@@ -8,7 +8,7 @@
 
 #include "tool/command_line.h"
 #include "tool/commands.h"
-#include "tool/frame_source.h"
+#include "tool/container_info.h"
 
 namespace noxa::tool {
 namespace {
@@ -35,7 +35,11 @@ QJsonObject ContainerJson(const ContainerInfo& info) {
                               {"width", f.entry.width},
                               {"height", f.entry.height},
                               {"offset", f.entry.dataOffset},
-                              {"streamBytes", qint64(f.stream.bytes)},
+                              {"streamBytes", qint64(f.stream.bytesRead)},
+                              {"streamOutsideFile", f.stream.streamOutsideFile},
+                              {"streamEndedEarly", f.stream.endedEarly},
+                              {"runCut", f.stream.runCut},
+                              {"noDecoder", f.stream.noDecoder},
                               {"problems", ProblemsJson(f.problems)}});
   }
   object["frames"] = frames;
@@ -54,7 +58,7 @@ void PrintText(const ContainerInfo& info) {
   for (std::size_t i = 0; i < info.frames.size(); ++i) {
     const FrameInfo& f = info.frames[i];
     std::printf("  frame %zu: pakFlag %d, %d x %d, stream at %d, %lld bytes\n", i, f.entry.pakFlag, f.entry.width,
-                f.entry.height, f.entry.dataOffset, static_cast<long long>(f.stream.bytes));
+                f.entry.height, f.entry.dataOffset, static_cast<long long>(f.stream.bytesRead));
     for (const std::string& p : f.problems) std::printf("    problem: %s\n", p.c_str());
   }
 }

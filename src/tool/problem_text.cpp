@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "viewer/pixel_buffer.h"
+
 namespace noxa::tool {
 namespace {
 
@@ -27,5 +29,26 @@ std::string ProblemText(const ReadProblem& problem) {
   }
   return "unknown problem";
 }
+
+std::vector<std::string> SizeProblems(const FrameEntry& frame) {
+  if (frame.width < 0 || frame.height < 0) return {Format("negative size %lld x %lld", frame.width, frame.height)};
+  if (!FrameSizeAllowed(frame.width, frame.height)) {
+    return {Format("size %lld x %lld is beyond the largest frame shown or exported (2^27 pixels)", frame.width,
+                   frame.height)};
+  }
+  return {};
+}
+
+std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame) {
+  std::vector<std::string> texts;
+  if (report.streamOutsideFile) {
+    texts.push_back(Format("pixel stream offset %lld is past the end of the file", frame.dataOffset));
+  }
+  if (report.endedEarly) texts.push_back("the pixel stream ends before the frame is full");
+  if (report.runCut) texts.push_back("a run passes the end of the frame");
+  return texts;
+}
+
+std::string NoDecoderText(int video) { return Format("VIDEO %lld has no decoder: its frames show black", video); }
 
 }  // namespace noxa::tool

@@ -2,11 +2,21 @@
 // What the reader and the decoder report, in the words noxatool prints.
 
 #include <string>
+#include <vector>
 
+#include "viewer/decoders.h"
 #include "viewer/frame_set.h"
 
 namespace noxa::tool {
 
 std::string ProblemText(const ReadProblem& problem);
+
+// A frame whose size no buffer takes: a negative side, or beyond the limit.
+std::vector<std::string> SizeProblems(const FrameEntry& frame);
+
+// What the decode of `frame` met, one line for each thing; the missing
+// decoder is left to NoDecoderText, as it is the file's.
+std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame);
+std::string NoDecoderText(int video);
 
 }  // namespace noxa::tool

@@ -15,7 +15,7 @@
 #include "tool/commands.h"
 #include "tool/frame_image.h"
 #include "tool/frame_selection.h"
-#include "tool/frame_source.h"
+#include "tool/container_info.h"
 #include "tool/image_output.h"
 #include "tool/sheet_map.h"
 #include "tool/transparent_colour.h"

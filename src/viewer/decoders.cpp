@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "viewer/pair_blocks.h"
-#include "viewer/pixel_buffer.h"
 #include "viewer/pixel_convert.h"
 #include "viewer/pixel_format.h"
 
@@ -32,6 +31,7 @@ class Output {
     ConvertWords<Bytes>(words, next_, count);
     next_ += count * Bytes;
   }
+  static std::uint32_t Pack(std::uint16_t word) { return PackWord<Bytes>(word); }
 
   // The fast paths write through pointers of their own and hand back where
   // they stopped.
@@ -46,6 +46,25 @@ class Output {
  private:
   std::uint8_t* next_;
   std::uint8_t* const end_;
+};
+
+// An output that stores nothing and only counts the frame's pixels down, for
+// a decode that is wanted for its report alone. It runs the exact loops that
+// a real output runs; the fast paths a real output takes first never meet an
+// early end or a run past the frame (they leave those to the exact loops), so
+// the report cannot differ from a real decode's.
+class Tally {
+ public:
+  explicit Tally(std::int64_t pixels) : room_(std::uint64_t(pixels)) {}
+
+  bool Full() const { return room_ == 0; }
+  std::size_t Room() const { return std::size_t(room_); }
+  void Repeat(std::uint32_t, std::size_t count) { room_ -= std::min<std::uint64_t>(count, room_); }
+  static std::uint32_t Pack(std::uint16_t) { return 0; }
+  void ClearRest() {}
+
+ private:
+  std::uint64_t room_;
 };
 
 // The fast paths write runs by whole chunks of kChunkPixels pixels and may
@@ -110,22 +129,38 @@ bool CopyWords(FileStream& file, Output<Bytes>& out, std::size_t count) {
   return true;
 }
 
+bool CopyWords(FileStream& file, Tally& out, std::size_t count) {
+  count = std::min(count, out.Room());
+  const std::size_t got = file.Discard(count * 2);
+  out.Repeat(0, got / 2);
+  return got == count * 2;
+}
+
+// The stream ended before the frame was full.
+template <class Out>
+void EndEarly(Out& out, DecodeReport& report) {
+  report.endedEarly = true;
+  out.ClearRest();
+}
+
 // One coded run read word by word, written exactly. A run that would pass the
 // frame's end is cut there, but its words are still consumed, so the stream
 // stands after the run as its coding says. False when the stream ends first.
-template <int Bytes>
-bool DecodeRunExactly(FileStream& file, Output<Bytes>& out) {
+template <class Out>
+bool DecodeRunExactly(FileStream& file, Out& out, DecodeReport& report) {
   std::uint16_t code;
   if (!file.ReadWord(code)) return false;
   const std::int16_t k = static_cast<std::int16_t>(code);
   if (k >= 0) {
     std::uint16_t word;
     if (!file.ReadWord(word)) return false;
-    out.Repeat(PackWord<Bytes>(word), std::size_t(k));
+    if (std::size_t(k) > out.Room()) report.runCut = true;
+    out.Repeat(Out::Pack(word), std::size_t(k));
     return true;
   }
   if (k == INT16_MIN) return true;  // 0x8000 stands alone: nothing follows, nothing is written
   const std::size_t count = std::size_t(-int(k));
+  if (count > out.Room()) report.runCut = true;
   const std::size_t written = std::min(count, out.Room());
   if (!CopyWords(file, out, written)) return false;
   const std::size_t skipped = (count - written) * 2;
@@ -163,17 +198,18 @@ void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
   frame.MoveTo(out);
 }
 
-template <int Bytes>
-void Decode16(FileStream& file, std::int64_t pixels, int compressed, std::span<std::uint8_t> buffer) {
-  Output<Bytes> out(buffer, pixels);
-  if (!compressed) {
-    if (!CopyWords(file, out, out.Room())) out.ClearRest();
+void DecodeRunsFast(FileStream&, Tally&) {}
+
+template <class Out>
+void Decode16(FileStream& file, Out& out, bool coded, DecodeReport& report) {
+  if (!coded) {
+    if (!CopyWords(file, out, out.Room())) EndEarly(out, report);
     return;
   }
   while (!out.Full()) {
     DecodeRunsFast(file, out);
     if (out.Full()) return;
-    if (!DecodeRunExactly(file, out)) return out.ClearRest();
+    if (!DecodeRunExactly(file, out, report)) return EndEarly(out, report);
   }
 }
 
@@ -219,81 +255,98 @@ void DecodePairBlocks(FileStream& file, Output<Bytes>& frame, PairBlockDecoder b
   frame.MoveTo(at.out);
 }
 
+// One pair read and written exactly; false when the stream ends first.
+template <class Out, class Colour>
+bool DecodePairExactly(FileStream& file, Out& out, Colour colour, DecodeReport& report) {
+  std::uint8_t count, index;
+  if (!file.ReadByte(count) || !file.ReadByte(index)) return false;
+  if (count > out.Room()) report.runCut = true;
+  out.Repeat(colour(index), count);
+  return true;
+}
+
 template <int Bytes>
-void Decode8(FileStream& file, std::int64_t pixels, const Palette& palette, std::span<std::uint8_t> buffer) {
+void Decode8(FileStream& file, Output<Bytes>& out, const Palette& palette, DecodeReport& report) {
   const PaletteChunks<Bytes> colours(palette);
   const PairBlockDecoder blocks = PairBlockDecoderFor(Bytes);
   const PairTables tables(palette, Bytes);
-  Output<Bytes> out(buffer, pixels);
+  const auto colour = [&colours](std::uint8_t index) { return ChunkPixel(colours.chunks[index]); };
   while (!out.Full()) {
     DecodePairBlocks(file, out, blocks, tables);
     DecodePairsFast(file, out, colours);
-    std::uint8_t count, index;
-    if (!file.ReadByte(count) || !file.ReadByte(index)) return out.ClearRest();
-    out.Repeat(ChunkPixel(colours.chunks[index]), count);
+    if (!DecodePairExactly(file, out, colour, report)) return EndEarly(out, report);
   }
 }
 
-// Pixels in a width x height frame, or -1 for a negative dimension.
+void Decode8(FileStream& file, Tally& out, const Palette&, DecodeReport& report) {
+  const auto colour = [](std::uint8_t) { return 0u; };
+  while (!out.Full()) {
+    if (!DecodePairExactly(file, out, colour, report)) return EndEarly(out, report);
+  }
+}
+
+template <class Out>
+void DecodeInto(FileStream& file, const FrameSet& set, bool coded, Out& out, DecodeReport& report) {
+  if (set.video == kVideo16) {
+    Decode16(file, out, coded, report);
+  } else {
+    Decode8(file, out, set.palette, report);
+  }
+}
+
+// Decodes into `pixels` at `Bytes` bytes a pixel; returns how many bytes of
+// it the frame covers, all of them written (decoded, or cleared after an
+// early end). Each output is a function of its own, with its output a local
+// of that function: folded together, or reached through a reference, the
+// fast loops keep their cursor in memory and lose a fifth of their speed.
+template <int Bytes>
+[[gnu::noinline]] std::size_t DecodeAs(FileStream& file, const FrameSet& set, bool coded, std::int64_t pixels,
+                                       std::span<std::uint8_t> buffer, DecodeReport& report) {
+  Output<Bytes> out(buffer, pixels);
+  DecodeInto(file, set, coded, out, report);
+  return std::size_t(out.End() - buffer.data());
+}
+
+std::size_t DecodePixels(FileStream& file, const FrameSet& set, bool coded, std::int64_t pixels,
+                         const FrameDestination& to, DecodeReport& report) {
+  switch (to.format) {
+    case PixelFormat::Rgb565: return DecodeAs<2>(file, set, coded, pixels, to.pixels, report);
+    case PixelFormat::Bgr24: return DecodeAs<3>(file, set, coded, pixels, to.pixels, report);
+    case PixelFormat::Bgrx32: return DecodeAs<4>(file, set, coded, pixels, to.pixels, report);
+    case PixelFormat::None: break;
+  }
+  Tally tally(pixels);
+  DecodeInto(file, set, coded, tally, report);
+  return 0;
+}
+
+// Pixels in a width x height frame; 0 when a side is 0 or below.
 std::int64_t PixelCount(std::int32_t width, std::int32_t height) {
-  if (width < 0 || height < 0) return -1;
+  if (width <= 0 || height <= 0) return 0;
   return std::int64_t(width) * height;
 }
 
 }  // namespace
 
-void DecodeFrame16(FileStream& file, std::int32_t width, std::int32_t height, int depth, int compressed,
-                   std::span<std::uint8_t> out) {
-  const std::int64_t pixels = PixelCount(width, height);
-  if (pixels <= 0) return;
-  switch (depth) {
-    case 16: return Decode16<2>(file, pixels, compressed, out);
-    case 24: return Decode16<3>(file, pixels, compressed, out);
-    case 32: return Decode16<4>(file, pixels, compressed, out);
-    default: return;
-  }
-}
-
-void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int depth, const Palette& palette,
-                  std::span<std::uint8_t> out) {
-  const std::int64_t pixels = PixelCount(width, height);
-  if (pixels <= 0) return;
-  switch (depth) {
-    case 16: return Decode8<2>(file, pixels, palette, out);
-    case 24: return Decode8<3>(file, pixels, palette, out);
-    case 32: return Decode8<4>(file, pixels, palette, out);
-    default: return;
-  }
-}
-
-void DecodeByVideo(FileStream& file, int video, const Palette& palette, std::int32_t width, std::int32_t height,
-                   int compressed, int depth, std::span<std::uint8_t> out) {
-  if (video == kVideo16) {
-    DecodeFrame16(file, width, height, depth, compressed, out);
-  } else if (video == kVideo8) {
-    DecodeFrame8(file, width, height, depth, palette, out);
-  }
-}
-
-void DecodeByVideoIntoWhole(FileStream& file, int video, const Palette& palette, std::int32_t width,
-                            std::int32_t height, int compressed, int depth, std::span<std::uint8_t> out) {
+DecodeReport DecodeFrame(FileStream& file, const FrameSet& set, PixelStream stream, const FrameDestination& to) {
+  DecodeReport report;
+  const std::int64_t pixels = PixelCount(to.width, to.height);
   std::size_t written = 0;
-  const bool decodes = (video == kVideo16 || video == kVideo8) && (depth == 16 || depth == 24 || depth == 32);
-  if (decodes) {
-    DecodeByVideo(file, video, palette, width, height, compressed, depth, out);
-    // A decoder writes the whole frame, or as many whole pixels of it as fit.
-    const std::size_t bytesPerPixel = std::size_t(BytesPerPixel(std::uint32_t(depth)));
-    const std::int64_t pixels = std::max<std::int64_t>(0, PixelCount(width, height));
-    written = std::size_t(std::min<std::int64_t>(pixels, std::int64_t(out.size() / bytesPerPixel))) * bytesPerPixel;
+  if (set.video != kVideo16 && set.video != kVideo8) {
+    report.noDecoder = true;
+  } else if (pixels > 0) {
+    // Reading on from wherever the file stood would put another frame's
+    // bytes in this one.
+    if (!file.Seek(stream.offset) || stream.offset >= file.Size()) {
+      report.streamOutsideFile = true;
+    } else {
+      const std::int64_t start = file.Tell();
+      written = DecodePixels(file, set, stream.coded, pixels, to, report);
+      report.bytesRead = file.Tell() - start;
+    }
   }
-  std::fill(out.begin() + std::ptrdiff_t(written), out.end(), std::uint8_t{0});
-}
-
-void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
-                   std::span<std::uint8_t> out) {
-  if (set.video != kVideo16 && set.video != kVideo8) return;
-  file.Seek(frame.dataOffset);
-  DecodeByVideo(file, set.video, set.palette, frame.width, frame.height, frame.pakFlag, depth, out);
+  std::fill(to.pixels.begin() + std::ptrdiff_t(written), to.pixels.end(), std::uint8_t{0});
+  return report;
 }
 
 }  // namespace noxa

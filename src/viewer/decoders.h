@@ -1,15 +1,16 @@
 #pragma once
-// The two pixel stream decoders. Both read onward from the stream's current
-// position and write width x height pixels at `depth` bits (16: 5-6-5 words,
-// low byte first; 24: blue, green, red; 32: blue, green, red, 0), row after
-// row from the top left, into `out`.
+// The one way a frame's pixels are decoded. Every caller (the viewer's Open
+// and frame commands, Save one and Save all, noxatool) describes where the
+// pixels go with a FrameDestination, which carries their format and the
+// frame's size, and gets back a report of what the stream held.
 //
-// They never write past the frame (width x height pixels) nor past
-// out.size(), and always end: a run that would pass the frame's end is cut
-// there (its words are still read), and a stream that ends early stops the
-// decoder with the rest of the frame set to zero (black). A dimension of 0 or
-// below, or a depth other than 16, 24 or 32, reads and writes nothing.
-// Afterwards the stream stands just after the last word or pair consumed.
+// A destination's pixels are rows from the top, each left to right, packed
+// without gaps: Rgb565 one 5-6-5 word, low byte first; Bgr24 blue, green,
+// red; Bgrx32 blue, green, red, 0. Every byte of `pixels` is written: what
+// no decoder reaches (a stream that ends early, a VIDEO without decoder,
+// bytes past width x height pixels) is zero, so a buffer needs no clearing
+// beforehand and never shows what it held. Nothing is written past
+// `pixels`, and a decode always ends.
 
 #include <cstdint>
 #include <span>
@@ -19,33 +20,62 @@
 
 namespace noxa {
 
-// 16-bit pixel words: raw when `compressed` is 0, run-length coded otherwise
-// (a code word k >= 0 repeats the next word k times; k < 0 is followed by -k
-// literal words; 0x8000 stands alone and does nothing).
-void DecodeFrame16(FileStream& file, std::int32_t width, std::int32_t height, int depth, int compressed,
-                   std::span<std::uint8_t> out);
+// None stores no pixel: the stream is read exactly as a decode reads it, for
+// the report alone.
+enum class PixelFormat { None, Rgb565, Bgr24, Bgrx32 };
 
-// (count, palette index) byte pairs through `palette`.
-void DecodeFrame8(FileStream& file, std::int32_t width, std::int32_t height, int depth, const Palette& palette,
-                  std::span<std::uint8_t> out);
+constexpr int BytesPerPixelOf(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Rgb565: return 2;
+    case PixelFormat::Bgr24: return 3;
+    case PixelFormat::Bgrx32: return 4;
+    case PixelFormat::None: break;
+  }
+  return 0;
+}
 
-// Runs, from the stream's current position, the decoder that VIDEO selects:
-// 16 DecodeFrame16 (`compressed` says raw or coded), 19 DecodeFrame8. Any
-// other VIDEO has no decoder: nothing is read or written.
-void DecodeByVideo(FileStream& file, int video, const Palette& palette, std::int32_t width, std::int32_t height,
-                   int compressed, int depth, std::span<std::uint8_t> out);
+// The format of a display's or an export's 16, 24 or 32 bits per pixel;
+// None for any other depth.
+constexpr PixelFormat PixelFormatOfDepth(std::uint32_t bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 16: return PixelFormat::Rgb565;
+    case 24: return PixelFormat::Bgr24;
+    case 32: return PixelFormat::Bgrx32;
+    default: return PixelFormat::None;
+  }
+}
 
-// DecodeByVideo, with every byte of `out` written, so that it needs no
-// clearing beforehand: what no decoder writes (another VIDEO, a depth other
-// than 16, 24 or 32, bytes past width x height pixels) is set to zero.
-void DecodeByVideoIntoWhole(FileStream& file, int video, const Palette& palette, std::int32_t width,
-                            std::int32_t height, int compressed, int depth, std::span<std::uint8_t> out);
+struct FrameDestination {
+  PixelFormat format = PixelFormat::None;
+  std::int32_t width = 0;  // a side of 0 or below decodes nothing
+  std::int32_t height = 0;
+  std::span<std::uint8_t> pixels;  // width x height pixels; a shorter span takes the whole pixels that fit
+};
 
-// Seeks to the frame's pixel stream and runs the decoder that the set's
-// VIDEO selects: 16 DecodeFrame16 (raw or coded as pakFlag says), 19
-// DecodeFrame8 (pakFlag is not looked at). Any other VIDEO has no decoder:
-// nothing is read or written.
-void DecodeFrameOf(FileStream& file, const FrameSet& set, const FrameEntry& frame, int depth,
-                   std::span<std::uint8_t> out);
+// Where a frame's pixel stream starts, and whether its 16-bit words are
+// run-length coded (any non-zero pakFlag; pairs of VIDEO 19 are always coded).
+struct PixelStream {
+  std::int64_t offset = 0;
+  bool coded = false;
+};
+
+inline PixelStream StreamOf(const FrameEntry& row) { return {row.dataOffset, CompressedFlag(row.pakFlag) != 0}; }
+
+// What the decode met, each noted where it was met. The viewer says nothing
+// of it; noxatool prints it.
+struct DecodeReport {
+  std::int64_t bytesRead = 0;      // from the stream's start up to the run that ends the frame
+  bool streamOutsideFile = false;  // the offset lies before the file's start or past its end
+  bool endedEarly = false;         // the file ended before the frame was full
+  bool runCut = false;             // a run reached past the frame's last pixel and was cut there
+  bool noDecoder = false;          // the set's VIDEO is neither 16 nor 19
+  friend bool operator==(const DecodeReport&, const DecodeReport&) = default;
+};
+
+// Seeks to the stream and runs the decoder that the set's VIDEO selects
+// (16: 5-6-5 words, raw or coded; 19: (count, palette index) pairs through
+// the set's palette) into `to`. Afterwards the file stands just after the
+// last word or pair consumed.
+DecodeReport DecodeFrame(FileStream& file, const FrameSet& set, PixelStream stream, const FrameDestination& to);
 
 }  // namespace noxa

@@ -79,7 +79,7 @@ void OpenTbf(ViewerState& state, const FrameSet& read, UserInterface& ui) {
                                   state.fileExt.c_str(), header.width, header.height, header.pakFlag);
   state.width = header.width;
   state.height = header.height;
-  state.compressed = header.pakFlag != 0 ? 1 : 0;
+  state.compressed = CompressedFlag(header.pakFlag);
   if (!AllocatePicturePixels(state, ui)) {
     // The previous picture stayed up during the message; it is not this
     // file's, so it is not drawn from now on.
@@ -88,7 +88,7 @@ void OpenTbf(ViewerState& state, const FrameSet& read, UserInterface& ui) {
   }
   ReleaseImageSurface(state);
   if (!CreateImageSurface(state, ui)) return;
-  DecodePicture(state, state.file->Seek(kFrameHeaderSize));
+  DecodePicture(state, StreamOf(FrameOf(read, 0)));
   UploadPicture(state, ui);
   ui.RequestRepaint();
 }

@@ -59,14 +59,15 @@ bool CreateImageSurface(ViewerState& state, UserInterface& ui) {
   return false;
 }
 
-void DecodePicture(ViewerState& state, bool atStream) {
+void DecodePicture(ViewerState& state, PixelStream stream) {
   const std::span<std::uint8_t> pixels = PixelSpan(state);
-  if (!atStream || !state.file) {
+  const PixelFormat format = PixelFormatOfDepth(state.bitsPerPixel);
+  if (!state.file || format == PixelFormat::None) {
     std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
     return;
   }
-  DecodeByVideoIntoWhole(*state.file, state.frames.video, state.frames.palette, state.width, state.height, state.compressed,
-                         int(state.bitsPerPixel), pixels);
+  DecodeFrame(*state.file, state.frames, stream,
+              {.format = format, .width = state.width, .height = state.height, .pixels = pixels});
 }
 
 void UploadPicture(ViewerState& state, UserInterface& ui) {
@@ -84,13 +85,12 @@ void LoadFrameRow(ViewerState& state, UserInterface& ui, AfterSetupFailure after
   const FrameEntry row = state.frames.frameTable[std::size_t(state.currentFrame)];
   state.width = row.width;
   state.height = row.height;
-  state.compressed = row.pakFlag != 0 ? 1 : 0;
+  state.compressed = CompressedFlag(row.pakFlag);
   // Released before anything that can fail, so that a paint during a failure
   // message draws no image rather than the previous frame under the new size.
   ReleaseImageSurface(state);
   if (AllocatePicturePixels(state, ui) && CreateImageSurface(state, ui)) {
-    // A stream offset that cannot be sought decodes nothing: the frame is black.
-    DecodePicture(state, state.file && state.file->Seek(row.dataOffset));
+    DecodePicture(state, StreamOf(row));
     UploadPicture(state, ui);
   } else if (afterFailure == AfterSetupFailure::End) {
     return;

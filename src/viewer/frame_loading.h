@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ports/user_interface.h"
+#include "viewer/decoders.h"
 
 namespace noxa {
 
@@ -34,11 +35,10 @@ bool AllocatePicturePixels(ViewerState& state, UserInterface& ui);
 // message and leaves none.
 bool CreateImageSurface(ViewerState& state, UserInterface& ui);
 
-// Decodes the picture from the file's current position into the pixel
-// buffer, with the decoder that `video` selects, and makes black whatever no
-// decoder writes: the whole buffer when `atStream` is false (the pixel stream
-// could not be reached) or `video` has no decoder.
-void DecodePicture(ViewerState& state, bool atStream);
+// Decodes the picture's stream into the pixel buffer at the display's depth.
+// Whatever no decoder writes is black: the whole buffer when there is no
+// file, the stream cannot be reached or VIDEO has no decoder.
+void DecodePicture(ViewerState& state, PixelStream stream);
 
 // Uploads the pixel buffer into the image surface; reports a failed lock.
 void UploadPicture(ViewerState& state, UserInterface& ui);

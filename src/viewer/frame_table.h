@@ -24,6 +24,10 @@ struct FrameEntry {
   friend bool operator==(const FrameEntry&, const FrameEntry&) = default;
 };
 
+// The viewer's `compressed` of a frame: 1 when its pakFlag asks for
+// run-length coding (any non-zero value), 0 for raw pixels.
+constexpr int CompressedFlag(std::int16_t pakFlag) { return pakFlag != 0 ? 1 : 0; }
+
 // 256 entries of red, green, blue, each a 6-bit intensity.
 using Palette = std::array<std::uint8_t, 768>;
 

@@ -58,7 +58,7 @@ void OnFrameInfo(ViewerState& state, UserInterface& ui) {
     text = FormatText(
         "-=========================-\nNum frames:%d\nCurrent frame:%d\npakFlag:%s\nX:%d\nY:%d\n"
         "-=========================-",
-        state.frames.numFrames, state.currentFrame, row.pakFlag != 0 ? "compressed" : "none", state.width, state.height);
+        state.frames.numFrames, state.currentFrame, CompressedFlag(row.pakFlag) ? "compressed" : "none", state.width, state.height);
   }
   ui.MessageBox(text, "Show frame information!");
 }

@@ -16,8 +16,9 @@ EncodedFrame Frame(std::int16_t width, std::int16_t height, bool coded) {
 
 std::vector<std::uint8_t> DecodeAt16(FileStream& file, const FrameEntry& row) {
   std::vector<std::uint8_t> out(std::size_t(row.width) * std::size_t(row.height) * 2);
-  file.Seek(row.dataOffset);
-  DecodeFrame16(file, row.width, row.height, 16, row.pakFlag, out);
+  FrameSet set;
+  set.video = kVideo16;
+  DecodeFrame(file, set, StreamOf(row), {PixelFormat::Rgb565, row.width, row.height, out});
   return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Runs one decoder over a stream held in memory, into a buffer sized for the
+// Runs the decoder over a stream held in memory, into a buffer sized for the
 // frame with guard bytes after it, and reports what it wrote and read. Each
 // decode runs on the processor's wide paths and on the portable ones; both
 // must write and read the same.
@@ -18,6 +18,18 @@ namespace noxa::test {
 
 enum class StreamKind { Raw16, Coded16, Pairs8 };
 
+// The decoder run from `offset` of `file` as a set of `video` and `palette`
+// runs it, into `out` as width x height pixels of the depth's format.
+inline DecodeReport DecodeAt(FileStream& file, std::int64_t offset, int video, bool coded, int depth, int width,
+                             int height, std::span<std::uint8_t> out, const Palette& palette = {}) {
+  FrameSet set;
+  set.video = video;
+  set.palette = palette;
+  return DecodeFrame(file, set, {offset, coded}, {PixelFormatOfDepth(depth), width, height, out});
+}
+
+inline int VideoOf(StreamKind kind) { return kind == StreamKind::Pairs8 ? kVideo8 : kVideo16; }
+
 struct Decoded {
   Bytes pixels;               // the frame's bytes (without the guard)
   std::int64_t consumed = 0;  // bytes of the stream read
@@ -32,15 +44,13 @@ inline Decoded DecodeStreamOnce(const Bytes& stream, StreamKind kind, int width,
   Bytes buffer(std::size_t(frameBytes), before);
   buffer.insert(buffer.end(), kGuardBytes, kGuard);
   auto file = FileStream::FromBytes(stream);
-  if (kind == StreamKind::Pairs8) {
-    DecodeFrame8(*file, width, height, depth, palette, buffer);
-  } else {
-    DecodeFrame16(*file, width, height, depth, kind == StreamKind::Coded16, buffer);
-  }
+  const std::span<std::uint8_t> frame(buffer.data(), std::size_t(frameBytes));
+  const DecodeReport report =
+      DecodeAt(*file, 0, VideoOf(kind), kind == StreamKind::Coded16, depth, width, height, frame, palette);
   EXPECT_TRUE(std::all_of(buffer.end() - kGuardBytes, buffer.end(), [](std::uint8_t b) { return b == kGuard; }))
       << "a decoder wrote past the frame";
   buffer.resize(std::size_t(frameBytes));
-  return {buffer, file->Tell()};
+  return {buffer, report.bytesRead};
 }
 
 // `before` is what the frame's bytes hold before the call.

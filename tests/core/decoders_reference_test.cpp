@@ -262,13 +262,9 @@ TEST(DecodersAgainstReference, SpriteFramesFromAFileLargerThanTheBuffer) {
                                      : Reference16(c.stream, c.kind == StreamKind::Coded16, kWidth, kHeight, depth);
       test::OnEachProcessorPath([&](bool) {
         Bytes out(std::size_t(FrameBytes(kWidth, kHeight, BytesPerPixel(depth))));
-        file->Seek(3);
-        if (c.kind == StreamKind::Pairs8) {
-          DecodeFrame8(*file, kWidth, kHeight, depth, palette, out);
-        } else {
-          DecodeFrame16(*file, kWidth, kHeight, depth, c.kind == StreamKind::Coded16, out);
-        }
-        ExpectSame({out, file->Tell() - 3}, want, "file", kSeed, depth);
+        const DecodeReport report = test::DecodeAt(*file, 3, test::VideoOf(c.kind), c.kind == StreamKind::Coded16,
+                                                   depth, kWidth, kHeight, out, palette);
+        ExpectSame({out, report.bytesRead}, want, "file", kSeed, depth);
       });
     }
   }

@@ -128,29 +128,25 @@ TEST(Decoders, BadInputNeverWritesPastTheFrameAndAlwaysEnds) {
       {"height 0 reads nothing", StreamKind::Pairs8, {1, 1}, 5, 0, 24, {}, 0},
       {"a negative width reads nothing", StreamKind::Coded16, Words({1, 2}), -2, 1, 16, {}, 0},
       {"two negative sides read nothing", StreamKind::Raw16, Words({1, 2}), -1, -1, 16, {}, 0},
-      {"depth 8 has no output", StreamKind::Raw16, Words({1, 2}), 1, 1, 8, {0}, 0},
-      {"depth 15 has no output", StreamKind::Pairs8, {1, 1}, 1, 1, 15, {0}, 0},
   };
   for (const Example& e : examples) {
     // The frame holds 0xEE before the call: what a decoder leaves shows.
     const test::Decoded got = DecodeStream(e.stream, e.kind, e.width, e.height, e.depth, ExamplePalette(), 0xEE);
-    Bytes want = e.want;
-    if (e.depth == 8 || e.depth == 15) want.assign(1, 0xEE);
-    EXPECT_EQ(got.pixels, want) << e.name;
+    EXPECT_EQ(got.pixels, e.want) << e.name;
     EXPECT_EQ(got.consumed, e.consumed) << e.name;
   }
 }
 
-TEST(Decoders, ABufferShorterThanTheFrameIsFilledAndNoMore) {
+TEST(Decoders, ABufferShorterThanTheFrameTakesTheWholePixelsThatFit) {
   Bytes buffer(5, 0xEE);  // room for two 16-bit pixels and one byte
   auto file = FileStream::FromBytes(Words({0xFFFD, 0x1111, 0x2222, 0x3333}));
-  DecodeFrame16(*file, 3, 1, 16, 1, buffer);
-  EXPECT_EQ(buffer, (Bytes{0x11, 0x11, 0x22, 0x22, 0xEE}));
+  test::DecodeAt(*file, 0, kVideo16, true, 16, 3, 1, buffer);
+  EXPECT_EQ(buffer, (Bytes{0x11, 0x11, 0x22, 0x22, 0x00}));
 }
 
 // A TAF of VIDEO 19 holds pairs whatever its pakFlag says; one of VIDEO 16
 // holds words, raw or coded as pakFlag says; other VIDEO values have no decoder.
-TEST(DecodeFrameOf, VideoChoosesTheDecoder) {
+TEST(DecodeFrame, VideoChoosesTheDecoder) {
   Palette palette{};
   palette[3 * 7] = 63;
   const Bytes pairs = {2, 7};
@@ -166,7 +162,7 @@ TEST(DecodeFrameOf, VideoChoosesTheDecoder) {
       {&taf19, 0, {0, 0, 0xFC, 0, 0, 0xFC}},
       {&taf16, 0, {0xA7, 0x46, 0x17}},
       {&taf16, 1, {0xC7, 0xCF, 0x57, 0xC7, 0xCF, 0x57}},
-      {&taf17, 0, {0xEE, 0xEE, 0xEE}},
+      {&taf17, 0, {0, 0, 0}},
       {&tbf, 0, {0x0F, 0x00, 0x07, 0x17, 0x00, 0x07, 0x1F, 0x00, 0x07}},
   };
   for (const Case& c : cases) {
@@ -175,41 +171,82 @@ TEST(DecodeFrameOf, VideoChoosesTheDecoder) {
     ASSERT_LT(c.frame, FrameCountOf(set));
     const FrameEntry frame = FrameOf(set, c.frame);
     Bytes out(std::size_t(FrameBytes(frame.width, frame.height, 3)), 0xEE);
-    DecodeFrameOf(*file, set, frame, 24, out);
+    DecodeFrame(*file, set, StreamOf(frame), {PixelFormat::Bgr24, frame.width, frame.height, out});
     EXPECT_EQ(out, c.want) << "VIDEO " << set.video << " frame " << c.frame;
   }
 }
 
 // Buffers that are not cleared when allocated rely on this: whatever the
-// buffer held before cannot show through, for any stream, VIDEO or depth.
-TEST(DecodeByVideoIntoWhole, WritesEveryByteWhateverTheBufferHeld) {
+// buffer held before cannot show through, for any stream, VIDEO or format.
+TEST(DecodeFrame, WritesEveryByteWhateverTheBufferHeld) {
   struct Case {
     const char* name;
     int video;
     Bytes stream;
-    int width, height, compressed, depth;
+    int width, height;
+    bool coded;
+    int depth;
     std::size_t bufferBytes;
+    std::int64_t offset = 0;
   } cases[] = {
-      {"raw words", 16, Words({0x1234, 0x5678}), 2, 1, 0, 24, 6},
-      {"coded stream ending early", 16, Words({5, 0x1234}), 4, 2, 1, 32, 32},
-      {"raw stream ending early", 16, {0x34}, 3, 1, 0, 16, 6},
-      {"pairs ending early", 19, {1, 2, 9}, 3, 1, 0, 24, 9},
-      {"empty stream", 19, {}, 2, 2, 0, 16, 8},
-      {"a buffer longer than the frame", 16, Words({0x1234}), 1, 1, 0, 32, 11},
-      {"a buffer shorter than the frame", 16, Words({0xFFFD, 1, 2, 3}), 3, 1, 1, 16, 5},
-      {"VIDEO without decoder", 17, Words({0x1234}), 1, 1, 0, 24, 3},
-      {"depth without output", 16, Words({0x1234}), 1, 1, 0, 15, 2},
-      {"negative width", 16, Words({0x1234}), -1, 1, 0, 16, 4},
+      {"raw words", 16, Words({0x1234, 0x5678}), 2, 1, false, 24, 6},
+      {"coded stream ending early", 16, Words({5, 0x1234}), 4, 2, true, 32, 32},
+      {"raw stream ending early", 16, {0x34}, 3, 1, false, 16, 6},
+      {"pairs ending early", 19, {1, 2, 9}, 3, 1, false, 24, 9},
+      {"empty stream", 19, {}, 2, 2, false, 16, 8},
+      {"a buffer longer than the frame", 16, Words({0x1234}), 1, 1, false, 32, 11},
+      {"a buffer shorter than the frame", 16, Words({0xFFFD, 1, 2, 3}), 3, 1, true, 16, 5},
+      {"VIDEO without decoder", 17, Words({0x1234}), 1, 1, false, 24, 3},
+      {"negative width", 16, Words({0x1234}), -1, 1, false, 16, 4},
+      {"stream before the file's start", 16, Words({0x1234}), 1, 1, false, 16, 2, -2},
   };
   for (const Case& c : cases) {
     Bytes results[2];
     for (int i = 0; i < 2; ++i) {
       results[i] = Bytes(c.bufferBytes, i == 0 ? 0xAA : 0x55);
       auto file = FileStream::FromBytes(c.stream);
-      DecodeByVideoIntoWhole(*file, c.video, ExamplePalette(), c.width, c.height, c.compressed, c.depth,
-                             results[i]);
+      test::DecodeAt(*file, c.offset, c.video, c.coded, c.depth, c.width, c.height, results[i], ExamplePalette());
     }
     EXPECT_EQ(results[0], results[1]) << c.name << ": earlier contents show through";
+  }
+}
+
+// What a decode reports, the same whether it stores pixels or only reads the
+// stream for its report.
+TEST(DecodeFrame, ReportsWhatTheStreamHeld) {
+  struct Case {
+    const char* name;
+    int video;
+    bool coded;
+    Bytes file;  // the stream starts at `offset`
+    std::int64_t offset;
+    int width, height;
+    DecodeReport want;
+  } cases[] = {
+      {"raw, whole", 16, false, Words({1, 2, 3}), 0, 3, 1, {.bytesRead = 6}},
+      {"raw, longer than the frame", 16, false, Words({1, 2, 3}), 0, 2, 1, {.bytesRead = 4}},
+      {"raw, ending early", 16, false, Words({1, 2}), 0, 3, 1, {.bytesRead = 4, .endedEarly = true}},
+      {"coded, ending at the frame's end", 16, true, Words({2, 9, 0xFFFF, 8}), 0, 3, 1, {.bytesRead = 8}},
+      {"coded, run cut at the frame's end", 16, true, Words({5, 9}), 0, 3, 1, {.bytesRead = 4, .runCut = true}},
+      {"coded, literal run cut, its words still read", 16, true, Words({0xFFFC, 1, 2, 3, 4, 7}), 0, 2, 1,
+       {.bytesRead = 10, .runCut = true}},
+      {"coded, ending inside a run", 16, true, Words({2, 9, 0xFFFE, 1}), 0, 4, 1,
+       {.bytesRead = 8, .endedEarly = true}},
+      {"pairs, run cut", 19, true, {2, 1, 9, 1}, 0, 4, 1, {.bytesRead = 4, .runCut = true}},
+      {"pairs, ending early", 19, false, {2, 1, 9}, 0, 4, 1, {.bytesRead = 3, .endedEarly = true}},
+      {"stream past the file's end", 16, false, Words({1}), 2, 1, 1, {.streamOutsideFile = true}},
+      {"stream before the file's start", 19, false, {1, 1}, -1, 1, 1, {.streamOutsideFile = true}},
+      {"no pixels, nothing read", 16, false, Words({1}), 0, 0, 5, {}},
+      {"VIDEO without decoder", 17, false, Words({1}), 0, 1, 1, {.noDecoder = true}},
+  };
+  for (const Case& c : cases) {
+    for (int depth : {0, 16, 24, 32}) {
+      Bytes out(std::size_t(std::max(0, c.width * c.height)) * 4);
+      auto file = FileStream::FromBytes(c.file);
+      const DecodeReport have =
+          test::DecodeAt(*file, c.offset, c.video, c.coded, depth, c.width, c.height, out, ExamplePalette());
+      EXPECT_EQ(have, c.want) << c.name << " at depth " << depth;
+    }
   }
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/fixtures.h"
+#include "core/decode_harness.h"
 #include "support/processor_path_runs.h"
-#include "viewer/decoders.h"
 #include "viewer/pixel_format.h"
 
 namespace noxa {
@@ -21,9 +21,8 @@ test::Bytes EveryWord(std::size_t lead) {
 
 void ExpectEveryWord(FileStream& file, std::int64_t start) {
   test::OnEachProcessorPath([&](bool) {
-    file.Seek(start);
     std::vector<std::uint8_t> out(256 * 256 * 3);  // exactly the frame, so a stray byte past it shows under ASan
-    DecodeFrame16(file, 256, 256, 24, 0, out);
+    test::DecodeAt(file, start, kVideo16, false, 24, 256, 256, out);
     for (int w = 0; w < 65536; ++w) {
       const Bgr want = WordToBgr(std::uint16_t(w));
       const Bgr have{out[3 * w], out[3 * w + 1], out[3 * w + 2]};
@@ -49,7 +48,7 @@ TEST(DecodeRaw24, SinglePixelRunsFillTheBufferExactly) {
   for (int width : {1, 2, 3}) {
     auto file = FileStream::FromBytes(test::Words({0x1234, 0xFFFF, 0x0000}));
     std::vector<std::uint8_t> out(std::size_t(width) * 3);
-    DecodeFrame16(*file, width, 1, 24, 0, out);
+    test::DecodeAt(*file, 0, kVideo16, false, 24, width, 1, out);
     const std::vector<std::uint8_t> want = {0xA7, 0x46, 0x17, 0xFF, 0xFF, 0xFF, 0x07, 0x00, 0x07};
     EXPECT_EQ(out, std::vector<std::uint8_t>(want.begin(), want.begin() + width * 3)) << "width " << width;
   }

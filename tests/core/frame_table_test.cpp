@@ -218,6 +218,39 @@ TEST(Taf, NegativeCountsReadNoRecords) {
   }
 }
 
+// What the reader notes as it reads, each with the frame it belongs to, and
+// which table a refused count leaves missing.
+TEST(FrameSetProblems, AreNotedWhereTheReaderMeetsThem) {
+  using Kind = ReadProblem::Kind;
+  Bytes tgpOffsets = test::MakeTgp({test::RawFrame(2, 1), test::RawFrame(2, 1), test::RawFrame(2, 1)});
+  test::PokeLe32(tgpOffsets, tgpOffsets.size() - 12, 100000);
+  test::PokeLe32(tgpOffsets, tgpOffsets.size() - 8, -16);
+  Bytes tafChain = test::MakeTaf(16, {}, nullptr, 0, 3);
+  PutRecord(tafChain, 787, {1, 2, 3, 5000, 6});
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::vector<ReadProblem> want;
+    FrameTableStatus table;
+  } cases[] = {
+      {"whole TGP", test::MakeTgp({test::RawFrame(2, 1)}), {}, FrameTableStatus::Built},
+      {"TGP of a negative count", test::MakeTgp({}, -3), {{Kind::NegativeCount, -1, -3}},
+       FrameTableStatus::NoOffsetTable},
+      {"TGP whose count the file cannot hold", test::MakeTgp({test::RawFrame(2, 1), test::RawFrame(1, 1)}, 1000), {{Kind::OffsetTablePastFile, -1, 1000}},
+       FrameTableStatus::Built},
+      {"TGP with headers outside the file", tgpOffsets,
+       {{Kind::HeaderPastFile, 0, 100000}, {Kind::HeaderPastFile, 1, -16}}, FrameTableStatus::Built},
+      {"TAF of a negative count", test::MakeTaf(19, {}, nullptr, 0, -1), {{Kind::NegativeCount, -1, -1}},
+       FrameTableStatus::NoFrameTable},
+      {"TAF whose chain leaves the file", tafChain, {{Kind::NextRecordPastFile, 0, 5000}}, FrameTableStatus::Built},
+  };
+  for (const Case& c : cases) {
+    const FrameSet set = ReadBytes(c.file);
+    EXPECT_EQ(set.problems, c.want) << c.name;
+    EXPECT_EQ(set.tableStatus, c.table) << c.name;
+  }
+}
+
 TEST(FrameTables, AllocationRefusesNegativeCounts) {
   std::vector<FrameEntry> table(3);
   EXPECT_FALSE(AllocateFrameTable(-1, table));

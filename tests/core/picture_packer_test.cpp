@@ -33,7 +33,10 @@ std::vector<std::uint16_t> RandomWords(std::mt19937& random, std::size_t count) 
 std::vector<std::uint8_t> DecodeAt24(const EncodedFrame& frame, int video, const Palette& palette) {
   auto file = FileStream::FromBytes(frame.stream);
   std::vector<std::uint8_t> out(std::size_t(frame.width) * std::size_t(frame.height) * 3);
-  DecodeByVideo(*file, video, palette, frame.width, frame.height, frame.pakFlag, 24, out);
+  FrameSet set;
+  set.video = video;
+  set.palette = palette;
+  DecodeFrame(*file, set, {0, frame.pakFlag != 0}, {PixelFormat::Bgr24, frame.width, frame.height, out});
   return out;
 }
 

@@ -13,8 +13,11 @@ namespace {
 std::vector<std::uint16_t> Decode16(const std::vector<std::uint8_t>& stream, std::size_t pixels, int compressed) {
   auto file = FileStream::FromBytes(stream);
   std::vector<std::uint8_t> out(pixels * 2);
-  DecodeFrame16(*file, std::int32_t(pixels), 1, 16, compressed, out);
-  EXPECT_EQ(file->Tell(), std::int64_t(stream.size())) << "the decoder should take the whole stream";
+  FrameSet set;
+  set.video = kVideo16;
+  const DecodeReport report =
+      DecodeFrame(*file, set, {0, compressed != 0}, {PixelFormat::Rgb565, std::int32_t(pixels), 1, out});
+  EXPECT_EQ(report.bytesRead, std::int64_t(stream.size())) << "the decoder should take the whole stream";
   std::vector<std::uint16_t> words(pixels);
   for (std::size_t i = 0; i < pixels; ++i) words[i] = std::uint16_t(out[2 * i] | (out[2 * i + 1] << 8));
   return words;

@@ -40,9 +40,10 @@ inline Bytes ExpectedTga(const Bytes& fileBytes, std::int64_t offset, int width,
   Bytes out(header.begin(), header.end());
   Bytes pixels(std::size_t(width) * std::size_t(height) * 3, 0);
   auto file = FileStream::FromBytes(fileBytes);
-  file->Seek(offset);
-  if (video == kVideo16) DecodeFrame16(*file, width, height, 24, compressed, pixels);
-  if (video == kVideo8) DecodeFrame8(*file, width, height, 24, palette, pixels);
+  FrameSet set;
+  set.video = video;
+  set.palette = palette;
+  DecodeFrame(*file, set, {offset, compressed != 0}, {PixelFormat::Bgr24, width, height, pixels});
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export/frame_decode.h"
+#include "viewer/decoders.h"
 #include "export/thumbnail.h"
 #include "viewer/frame_set.h"
 #include "support/fixtures.h"
@@ -78,7 +78,8 @@ TEST(Thumbnail, TakesTheFirstFrameWithPixelsAndMatchesItsDecodedPixels) {
   auto again = Stream(file);
   const FrameSet set = ReadFrameSet(*again);
   const FrameEntry row = set.frameTable[2];
-  const PixelBuffer frame = DecodeFrameAt24(*again, kVideo16, set.palette, {3, 2, 0, row.dataOffset});
+  Bytes frame(3 * 2 * 3);
+  DecodeFrame(*again, set, StreamOf(row), {PixelFormat::Bgr24, 3, 2, frame});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) {
       for (int c = 0; c < 3; ++c) {

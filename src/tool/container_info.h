@@ -1,20 +1,21 @@
 #pragma once
-// A container opened for the command-line tool: its frames as rows of one
-// table, a TBF's picture included, and what is wrong with the file.
+// A container opened for the command-line tool: the model the reader makes,
+// each frame's decode report, a TBF's picture included, and what is wrong
+// with the file, in noxatool's words.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "viewer/decoders.h"
 #include "viewer/file_stream.h"
 #include "viewer/frame_set.h"
-#include "viewer/stream_walk.h"
 
 namespace noxa::tool {
 
 struct FrameInfo {
   FrameEntry entry;  // a TBF's picture: its header's fields, stream at 16
-  StreamReport stream;
+  DecodeReport stream;
   std::vector<std::string> problems;
 };
 
@@ -30,7 +31,8 @@ struct ContainerInfo {
 
 const char* FormatName(ImageFormat format);
 
-// Opens and reads the whole container, walking every frame's stream.
+// Opens and reads the whole container, and decodes every frame for its
+// report alone (no pixels are stored, so a huge frame costs nothing).
 ContainerInfo InspectContainer(const std::string& path);
 
 }  // namespace noxa::tool

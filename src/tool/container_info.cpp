@@ -1,4 +1,4 @@
-#include "tool/frame_source.h"
+#include "tool/container_info.h"
 
 #include <cstdio>
 #include <map>
@@ -15,13 +15,6 @@ std::string Format(const char* format, long long a, long long b = 0) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
-}
-
-void CheckVideo(ContainerInfo& info) {
-  const FrameSet& set = info.set;
-  if (set.container == ImageFormat::Taf && set.video != kVideo16 && set.video != kVideo8) {
-    info.problems.push_back(Format("VIDEO %lld has no decoder: its frames show black", set.video));
-  }
 }
 
 // TGP rows that point at the header of an earlier row, or into the offset
@@ -63,30 +56,12 @@ void CheckRecordChain(ContainerInfo& info) {
   }
 }
 
-FrameInfo InspectFrame(FileStream& file, const FrameEntry& entry, int video, std::int64_t fileLength) {
-  FrameInfo frame{entry, {}, {}};
-  if (entry.width < 0 || entry.height < 0) {
-    frame.problems.push_back(Format("negative size %lld x %lld", entry.width, entry.height));
-    return frame;
-  }
-  if (!FrameSizeAllowed(entry.width, entry.height)) {
-    frame.problems.push_back(Format("size %lld x %lld is beyond the largest frame shown or exported (2^27 pixels)",
-                                    entry.width, entry.height));
-  }
-  const std::int64_t pixels = std::int64_t(entry.width) * entry.height;
-  if (pixels > 0 && (entry.dataOffset < 0 || entry.dataOffset >= fileLength)) {
-    frame.problems.push_back(Format("pixel stream offset %lld is past the end of the file", entry.dataOffset));
-    frame.stream.endedEarly = true;
-    return frame;
-  }
-  file.Seek(entry.dataOffset);
-  if (video == kVideo16) {
-    frame.stream = InspectStream16(file, pixels, entry.pakFlag);
-  } else if (video == kVideo8) {
-    frame.stream = InspectStream8(file, pixels);
-  }
-  if (frame.stream.endedEarly) frame.problems.push_back("the pixel stream ends before the frame is full");
-  if (frame.stream.runPassesEnd) frame.problems.push_back("a run passes the end of the frame");
+// The decode's report, as the viewer's decode of the frame would meet it.
+FrameInfo InspectFrame(FileStream& file, const FrameSet& set, const FrameEntry& entry) {
+  FrameInfo frame{entry, {}, SizeProblems(entry)};
+  const FrameDestination measure{PixelFormat::None, entry.width, entry.height, {}};
+  frame.stream = DecodeFrame(file, set, StreamOf(entry), measure);
+  for (std::string& text : StreamProblems(frame.stream, entry)) frame.problems.push_back(std::move(text));
   return frame;
 }
 
@@ -123,31 +98,29 @@ ContainerInfo InspectContainer(const std::string& path) {
     info.problems.push_back("not a TBF, TGP or TAF file (unknown signature)");
     return info;
   }
-  for (const ReadProblem& problem : info.set.problems) {
-    if (problem.frame < 0) info.problems.push_back(ProblemText(problem));
-  }
-  CheckVideo(info);
-  if (info.set.container == ImageFormat::Tgp) CheckSharedHeaders(info);
-  if (info.set.container == ImageFormat::Taf) CheckRecordChain(info);
-  // Rows alike are walked once: a table of thousands of rows pointing at one
-  // large frame costs one walk, not thousands.
-  std::map<std::tuple<int, int, int, std::int32_t>, FrameInfo> walked;
+  // Rows alike are decoded once: a table of thousands of rows pointing at one
+  // large frame costs one decode, not thousands.
+  std::map<std::tuple<int, int, int, std::int32_t>, FrameInfo> decoded;
   for (int i = 0; i < FrameCountOf(info.set); ++i) {
     const FrameEntry row = FrameOf(info.set, i);
     const auto key = std::make_tuple(int(row.pakFlag), int(row.width), int(row.height), row.dataOffset);
-    auto found = walked.find(key);
-    if (found == walked.end()) {
-      found = walked.emplace(key, InspectFrame(*info.file, row, info.set.video, info.set.fileLength)).first;
-    }
+    auto found = decoded.find(key);
+    if (found == decoded.end()) found = decoded.emplace(key, InspectFrame(*info.file, info.set, row)).first;
     FrameInfo frame = found->second;
     frame.entry = row;
     info.frames.push_back(std::move(frame));
   }
+  // Each of the reader's findings goes with the file or the frame it names;
+  // a VIDEO without decoder is said once, for the file.
   for (const ReadProblem& problem : info.set.problems) {
-    if (problem.frame >= 0 && std::size_t(problem.frame) < info.frames.size()) {
-      info.frames[std::size_t(problem.frame)].problems.push_back(ProblemText(problem));
-    }
+    const bool ofFrame = problem.frame >= 0 && std::size_t(problem.frame) < info.frames.size();
+    (ofFrame ? info.frames[std::size_t(problem.frame)].problems : info.problems).push_back(ProblemText(problem));
   }
+  if (!info.frames.empty() && info.frames.front().stream.noDecoder) {
+    info.problems.push_back(NoDecoderText(info.set.video));
+  }
+  if (info.set.container == ImageFormat::Tgp) CheckSharedHeaders(info);
+  if (info.set.container == ImageFormat::Taf) CheckRecordChain(info);
   return info;
 }
 
