@@ -97,6 +97,8 @@ class CMainFrame : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  // Right-clicking the toolbar or the menu bar opens nothing.
+  QMenu* createPopupMenu() override { return nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -33,6 +33,8 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& re
                                      QFileDialog::AcceptMode mode) {
   QFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The filter texts are shown as written: they carry their patterns already.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(mode);
   const bool saving = mode == QFileDialog::AcceptSave;
   dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -384,6 +386,24 @@ TEST(MainFrameCreation, RefusedViewFailsTheCreation) {
   EXPECT_EQ(handed, static_cast<noxa::WindowHandle>(static_cast<QWidget*>(&frame)));
   EXPECT_EQ(frame.View(), nullptr);
   EXPECT_EQ(frame.ToolBar(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's main window would offer a menu of its bars with an item that hides the
+// toolbar; the program has none.
+TEST_F(MainFrameTest, RightClickOnTheToolbarOrMenuBarOpensNoMenu) {
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  for (QWidget* bar : {static_cast<QWidget*>(frame.ToolBar()), static_cast<QWidget*>(frame.menuBar())}) {
+    const QPoint inside(bar->width() - 2, bar->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, bar->mapToGlobal(inside));
+    QApplication::sendEvent(bar, &click);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << bar->metaObject()->className();
+    EXPECT_TRUE(frame.ToolBar()->isVisible());
+  }
 }
 
 }  // namespace

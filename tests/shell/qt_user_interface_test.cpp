@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
@@ -60,6 +62,26 @@ TEST(QtUserInterface, GotoFrameDialogHandsBackItsValueOnCancel) {
   });
   EXPECT_EQ(ui.GotoFrameDialog(1, 9), 6);
   EXPECT_TRUE(log.messages.empty());
+}
+
+// The open dialog's type list shows the filter texts exactly, without the
+// pattern a second time in parentheses.
+TEST(QtUserInterface, OpenDialogShowsTheFilterTextsAsWritten) {
+  noxa::testing::MessageLog log;
+  noxa::QtUserInterface ui(nullptr, log.Dialogs());
+  QStringList shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    for (int i = 0; i < types->count(); ++i) shown.append(types->itemText(i));
+    dialog->reject();
+  });
+  noxa::FileDialogRequest request;
+  request.filter = "Image files (*.tbf,*.tgp,*.taf)|*.tbf;*.tgp;*.taf|List file (list.txt)|list.txt||";
+  EXPECT_FALSE(ui.OpenFileDialog(request));
+  EXPECT_EQ(shown, (QStringList{"Image files (*.tbf,*.tgp,*.taf)", "List file (list.txt)"}));
 }
 
 TEST(QtUserInterface, RepaintWithoutWindowDoesNothing) {
