@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,6 +126,7 @@ void CMainFrame::BuildMenus() {
   for (MenuPopup popup : {MenuPopup::File, MenuPopup::View, MenuPopup::Help}) {
     QMenu* menu = menuBar()->addMenu(QString::fromLatin1(noxa::shell::PopupTitle(popup)));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    menu->installEventFilter(this);
     connect(menu, &QMenu::aboutToHide, this, [this] {
       if (panes_) panes_->ShowIdle();
     });
@@ -269,7 +272,9 @@ bool CMainFrame::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     if (panes_) {
       const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-      tip.isEmpty() ? panes_->ShowIdle() : panes_->ShowPrompt(tip);
+      // While a menu is open, a popup title or a separator has no prompt:
+      // the pane is empty rather than idle.
+      tip.isEmpty() && !MenuIsOpen() ? panes_->ShowIdle() : panes_->ShowPrompt(tip);
     }
     return true;
   }
@@ -278,7 +283,18 @@ bool CMainFrame::event(QEvent* event) {
 
 // Toolbar buttons show their prompt while the pointer is over them, docked
 // or floating, and a tooltip only where the command has one.
+bool CMainFrame::MenuIsOpen() const {
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
+         menuBar()->activeAction() != nullptr;
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Qt highlights no separator, and tells nobody the pointer is on one.
+  if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::MouseMove && panes_) {
+    const QAction* under = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (under == nullptr || under->isSeparator()) panes_->ShowPrompt(QString());
+    return QMainWindow::eventFilter(watched, event);
+  }
   const auto found = buttonRows_.find(watched);
   if (found == buttonRows_.end() || !panes_) return QMainWindow::eventFilter(watched, event);
   const CommandRow& row = *found->second;

@@ -108,6 +108,7 @@ class CMainFrame : public QMainWindow {
   void BuildToolBar();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
+  bool MenuIsOpen() const;
   void SetZoom(int zoom);
   bool ZoomIs(int zoom) const;
   // One frame of playback, then the timer armed again if it goes on.

@@ -280,6 +280,31 @@ TEST_F(MainFrameTest, StatusBarShowsIdleTextOrThePromptUnderThePointer) {
   EXPECT_EQ(Message(), QStringLiteral("What are you wating for..."));
 }
 
+// A popup title or a separator under the pointer while a menu is open leaves
+// the message pane empty; with every menu closed it shows the idle text.
+TEST_F(MainFrameTest, MessagePaneIsEmptyOnAPopupTitleOrASeparator) {
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  QMenu* file = Menu(0);
+  file->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  file->setActiveAction(frame.CommandAction(kIdFileOpen));
+  ASSERT_EQ(Message(), QStringLiteral("Open files."));
+  QStatusTipEvent title{QString()};  // what the menu bar sends for a popup title
+  QApplication::sendEvent(&frame, &title);
+  EXPECT_EQ(Message(), QString());
+
+  file->setActiveAction(frame.CommandAction(kIdFileOpen));
+  QAction* separator = file->actions().at(3);
+  ASSERT_TRUE(separator->isSeparator());
+  QTest::mouseMove(file, file->actionGeometry(separator).center());
+  EXPECT_EQ(Message(), QString());
+
+  file->hide();
+  QApplication::sendEvent(&frame, &title);
+  EXPECT_EQ(Message(), QStringLiteral("What are you wating for..."));
+}
+
 TEST_F(MainFrameTest, ViewMenuTogglesBarsAndItsCheckMarksFollow) {
   QAction* toolbar = frame.CommandAction(kIdViewToolbar);
   QAction* statusBar = frame.CommandAction(kIdViewStatusBar);
