@@ -1,15 +1,19 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
 #include "app/display_presence.h"
 #include "app/nox_app.h"
+#include "app/paintable_visual.h"
 #include "app/frame_memory_reuse.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
-  const auto missing = noxa::shell::MissingDisplayMessage(
-      noxa::shell::CurrentDisplayEnvironment(argc, argv), argv[0], noxa::shell::CanOpenXDisplay);
+  const noxa::shell::DisplayEnvironment environment = noxa::shell::CurrentDisplayEnvironment(argc, argv);
+  const auto missing =
+      noxa::shell::MissingDisplayMessage(environment, argv[0], noxa::shell::CanOpenXDisplay);
   if (missing) {
     std::fputs(missing->c_str(), stderr);
     return 1;
@@ -19,7 +23,14 @@ int main(int argc, char** argv) {
   // program allocates over and over are its frame buffers and surfaces, and
   // it must run before anything allocates (see frame_memory_reuse.h).
   noxa::KeepFreedFrameMemory();
-  QApplication application(argc, argv);
+  // Qt's arguments with a visual Qt can paint put in after the program name;
+  // Qt takes them out again. They live as long as Qt may read them.
+  std::vector<std::string> visual = noxa::shell::PaintableVisualArguments(environment, argc, argv);
+  std::vector<char*> arguments(argv, argv + argc);
+  for (std::size_t i = 0; i < visual.size(); ++i) arguments.insert(arguments.begin() + 1 + i, visual[i].data());
+  arguments.push_back(nullptr);
+  int count = int(arguments.size()) - 1;
+  QApplication application(count, arguments.data());
   // The one viewer state of the run, destroyed with the window and before Qt.
   noxa::ViewerState state;
   CNOXApp app(state);

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -26,6 +27,17 @@ using noxa::shell::CommandRow;
 using noxa::shell::MenuPopup;
 
 constexpr int kLockPollMilliseconds = 250;
+
+// Lets the pointer rest on a grayed item, as on the "Recent File"
+// placeholder, so that its prompt is shown; a grayed item still does nothing.
+class GrayedItemsHighlightedStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 
 bool PrepareWithView(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui) {
   return view.PreCreateWindow(frame, ui);
@@ -135,7 +147,12 @@ void CMainFrame::BuildMenus() {
       if (row.menuSeparatorBefore) menu->addSeparator();
       menu->addAction(actions_.at(row.id));
     }
-    if (popup == MenuPopup::File) fileMenu_ = menu;
+    if (popup == MenuPopup::File) {
+      fileMenu_ = menu;
+      auto* style = new GrayedItemsHighlightedStyle;
+      style->setParent(menu);
+      menu->setStyle(style);
+    }
   }
 }
 

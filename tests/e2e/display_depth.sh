@@ -53,12 +53,10 @@ framebuffer_window_text() {
 check_refused_at_8_bits() {
   start_xvfb 8 || skip "Xvfb cannot run here at depth 8"
   xdpyinfo | grep -q "depth of root window: *8 planes" || fail "the X server is not 8 bits deep"
-  # Qt paints widgets at 8 bits only on a GrayScale visual, not on the default
-  # PseudoColor one, so the program is given Qt's own -visual option.
-  local visual
-  visual=$(xdpyinfo | awk '/visual id:/ {id = $3} /class: *GrayScale/ {print id; exit}')
-  [ -n "$visual" ] || skip "the 8-bit X server offers no GrayScale visual"
-  start_noxa -visual "$visual"
+  # Qt paints widgets at 8 bits only on a GrayScale (or TrueColor) visual, not
+  # on the default PseudoColor one: the program must ask Qt for one itself.
+  xdpyinfo | grep -qE "class: *(GrayScale|TrueColor)" || skip "the 8-bit X server offers no paintable visual"
+  start_noxa
   local box
   box=$(wait_for_window_text framebuffer_window_text "only in 16bit color mode") || fail "no depth message at 8 bits"
   [ "$(xdotool getwindowname "$box")" = "NOXA" ] || fail "the depth message is not captioned NOXA"

@@ -281,8 +281,9 @@ TEST_F(MainFrameTest, StatusBarShowsIdleTextOrThePromptUnderThePointer) {
 }
 
 // A popup title or a separator under the pointer while a menu is open leaves
-// the message pane empty; with every menu closed it shows the idle text.
-TEST_F(MainFrameTest, MessagePaneIsEmptyOnAPopupTitleOrASeparator) {
+// the message pane empty, the grayed "Recent File" shows its prompt; with
+// every menu closed the pane shows the idle text.
+TEST_F(MainFrameTest, MessagePaneOnAPopupTitleASeparatorAndTheGrayedPlaceholder) {
   frame.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
   QMenu* file = Menu(0);
@@ -299,6 +300,14 @@ TEST_F(MainFrameTest, MessagePaneIsEmptyOnAPopupTitleOrASeparator) {
   ASSERT_TRUE(separator->isSeparator());
   QTest::mouseMove(file, file->actionGeometry(separator).center());
   EXPECT_EQ(Message(), QString());
+
+  // The grayed placeholder takes the pointer and shows its prompt, and still
+  // does nothing when clicked.
+  QAction* placeholder = frame.CommandAction(kIdRecentFileFirst);
+  ASSERT_FALSE(placeholder->isEnabled());
+  QTest::mouseMove(file, file->actionGeometry(placeholder).center());
+  EXPECT_EQ(file->activeAction(), placeholder);
+  EXPECT_EQ(Message(), QStringLiteral("Open this document"));
 
   file->hide();
   QApplication::sendEvent(&frame, &title);

@@ -1,0 +1,37 @@
+#pragma once
+// On an 8-bit X display whose default visual is PseudoColor, Qt draws its
+// windows in colours that are not set up in the colormap, so the depth
+// message and "Failed to create empty document." cannot be read. Qt paints a
+// GrayScale visual, or a TrueColor one, correctly; the program asks Qt for one
+// by itself through Qt's own -visual option.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/display_presence.h"
+
+namespace noxa::shell {
+
+// X11 visual classes, in Xlib's order (its macros take the plain names).
+enum class VisualClass { kStaticGray, kGrayScale, kStaticColor, kPseudoColor, kTrueColor, kDirectColor };
+
+struct VisualInfo {
+  unsigned long id = 0;
+  VisualClass visualClass = VisualClass::kTrueColor;
+  int depth = 0;
+};
+
+// The visual to ask Qt for when `defaultVisual` is a PseudoColor one: a
+// GrayScale visual of its depth, else a TrueColor one of its depth; none when
+// the default is paintable or nothing better is offered.
+std::optional<unsigned long> PaintableVisual(const VisualInfo& defaultVisual, std::span<const VisualInfo> offered);
+
+// The arguments to add for Qt ("-visual" and the id) when the program will
+// draw on an X display whose visuals libX11 reports; empty when none are
+// needed, when the arguments already name a visual, when another platform is
+// used, or when the display cannot be read.
+std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& environment, int argc, char** argv);
+
+}  // namespace noxa::shell
