@@ -411,11 +411,16 @@ choose_in_file_dialog() {
     echo "the dialog '$caption' did not take the path (attempt $attempt; its field read: $(cat "$workdir/field_read"))"
   done
   [ -n "$taken" ] || fail "the dialog '$caption' never showed the path typed"
-  xdotool key Return
-  # Each key typed makes the dialog look the path up; under Valgrind on a
-  # busy machine that takes minutes, hence the long deadline.
-  wait_until_gone "$dialog" 120 ||
-    fail "the dialog '$caption' stayed after Return (it reads: $(read_text "$workdir/dialog.png"))"
+  # A completion list that the dialog opens late (under memcheck on a busy
+  # machine) can take the Return and leave the dialog up with the path in
+  # its field, its focus moved on; Return is pressed again then, and the
+  # dialog's default button takes it. Each wait is minutes long, so a Return
+  # still on its way is never doubled.
+  for attempt in 1 2 3; do
+    xdotool key Return
+    wait_until_gone "$dialog" 60 && return 0
+  done
+  fail "the dialog '$caption' stayed after Return (it reads: $(read_text "$workdir/dialog.png"))"
 }
 
 # Opens the file at the path $1 through the open dialog, as Ctrl+O shows it.
