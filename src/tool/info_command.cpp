@@ -9,6 +9,8 @@
 #include "tool/command_line.h"
 #include "tool/commands.h"
 #include "tool/container_info.h"
+#include "tool/input_discovery.h"
+#include "tool/plain_words.h"
 
 namespace noxa::tool {
 namespace {
@@ -26,12 +28,14 @@ QJsonObject ContainerJson(const ContainerInfo& info) {
                      {"damaged", info.Damaged()}};
   if (info.set.container == ImageFormat::None) return object;
   object["video"] = info.set.video;
+  object["colour"] = ColourWords(info.set.video);
   object["frameCount"] = info.set.container == ImageFormat::Tbf ? 1 : info.set.numFrames;
   QJsonArray frames;
   for (std::size_t i = 0; i < info.frames.size(); ++i) {
     const FrameInfo& f = info.frames[i];
     frames.append(QJsonObject{{"index", int(i)},
                               {"pakFlag", f.entry.pakFlag},
+                              {"coding", CodingWords(info.set.video, f.entry.pakFlag)},
                               {"width", f.entry.width},
                               {"height", f.entry.height},
                               {"offset", f.entry.dataOffset},
@@ -52,13 +56,14 @@ void PrintText(const ContainerInfo& info) {
     std::printf("%s: %s\n", path, info.problems.empty() ? "unknown" : info.problems.front().c_str());
     return;
   }
-  std::printf("%s: %s, VIDEO %d, %d frame%s\n", path, FormatName(info.set.container), info.set.video,
-              int(info.frames.size()), info.frames.size() == 1 ? "" : "s");
+  std::printf("%s: %s, VIDEO %d (%s), %d frame%s\n", path, FormatName(info.set.container), info.set.video,
+              ColourWords(info.set.video), int(info.frames.size()), info.frames.size() == 1 ? "" : "s");
   for (const std::string& p : info.problems) std::printf("  problem: %s\n", p.c_str());
   for (std::size_t i = 0; i < info.frames.size(); ++i) {
     const FrameInfo& f = info.frames[i];
-    std::printf("  frame %zu: pakFlag %d, %d x %d, stream at %d, %lld bytes\n", i, f.entry.pakFlag, f.entry.width,
-                f.entry.height, f.entry.dataOffset, static_cast<long long>(f.stream.bytesRead));
+    std::printf("  frame %zu: pakFlag %d (%s), %d x %d, stream at %d, %lld bytes\n", i, f.entry.pakFlag,
+                CodingWords(info.set.video, f.entry.pakFlag), f.entry.width, f.entry.height, f.entry.dataOffset,
+                static_cast<long long>(f.stream.bytesRead));
     for (const std::string& p : f.problems) std::printf("    problem: %s\n", p.c_str());
   }
 }
@@ -68,18 +73,27 @@ void PrintText(const ContainerInfo& info) {
 int RunInfo(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Shows what each file holds: its container (by signature), VIDEO, frame count and, per frame, pakFlag, size, "
-      "pixel-stream offset and stream length, and what is wrong with a damaged file. Exits with 1 when a file "
-      "cannot be read, is not recognised or is damaged.");
+      "Shows what each file holds: its container (by signature), VIDEO (16-bit colour or 8-bit palette), frame "
+      "count and, per frame, pakFlag (run-length coded or raw), size, pixel-stream offset and stream length, and "
+      "what is wrong with a damaged file. A folder is searched recursively for TBF, TGP and TAF files, as export "
+      "does. Exits with 1 when a file cannot be read, is not recognised or is damaged.");
   const QCommandLineOption json("json", "Print the same as JSON.");
   parser.addOption(json);
-  parser.addPositionalArgument("FILE", "Files to inspect.", "FILE...");
+  parser.addPositionalArgument("INPUT", "Files or folders to inspect.", "INPUT...");
   if (auto exit = ParseOrExit(parser, "info", arguments, 1)) return *exit;
 
+  std::vector<std::filesystem::path> inputs;
+  for (const QString& input : parser.positionalArguments()) inputs.emplace_back(input.toStdString());
+  const Discovery found = DiscoverInputs(inputs);
   int result = kExitOk;
+  for (const std::string& missing : found.errors) {
+    ReportError(QString::fromStdString(missing), "no such file or folder");
+    result = kExitSomeFailed;
+  }
   QJsonArray all;
-  for (const QString& file : parser.positionalArguments()) {
-    const ContainerInfo info = InspectContainer(file.toStdString());
+  for (const InputFile& input : found.files) {
+    const QString file = QString::fromStdString(input.path.string());
+    const ContainerInfo info = InspectContainer(input.path.string());
     if (info.Damaged()) {
       result = kExitSomeFailed;
       const std::string first = !info.problems.empty() ? info.problems.front() : "damaged (see its frames)";

@@ -10,6 +10,7 @@
 #include "tool/image_output.h"
 #include "tool/pack_inputs.h"
 #include "tool/picture_input.h"
+#include "tool/plain_words.h"
 #include "tool/transparent_colour.h"
 #include "viewer/file_stream.h"
 #include "viewer/frame_set.h"
@@ -172,7 +173,7 @@ void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& fram
   std::printf("%s: %s, VIDEO %d (%s), %zu frame%s (%zu run-length coded, %zu raw), %zu bytes; %zu pixels changed "
               "to the nearest colour\n",
               request.output.c_str(), ContainerName(request.container), request.video,
-              request.video == kVideo8 ? "8-bit palette" : "16-bit colour", frames.size(),
+              ColourWords(request.video), frames.size(),
               frames.size() == 1 ? "" : "s", coded, frames.size() - coded, bytes, changed);
 }
 

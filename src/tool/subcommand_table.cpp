@@ -11,7 +11,7 @@ namespace {
 
 const std::array kSubcommands = {
     Subcommand{.name = "info",
-               .arguments = "FILE...",
+               .arguments = "INPUT...",
                .summary = "what each file holds and what is wrong with it",
                .run = RunInfo},
     Subcommand{.name = "export",

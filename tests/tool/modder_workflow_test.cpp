@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -301,6 +302,29 @@ TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {
   }
   EXPECT_FALSE(fs::exists(folder.Path() / "s.png"));
   EXPECT_FALSE(fs::exists(folder.Path() / "s.jpg"));
+}
+
+// info takes a folder as export does, and says in plain words what the
+// formats' numbers mean.
+TEST(ModderWorkflow, InfoOnAFolderInPlainWords) {
+  TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  WriteFile(game / "fx/gem.taf", PalettedTaf(1));
+  WriteFile(game / "set.tgp", MakeTgp({RawFrame(2, 1), {1, 1, 2, Words({2, 0x1234})}}));
+  WriteFile(game / "readme.txt", {'h', 'i'});
+  const ToolRun text = RunTool({"info", Q(game)});
+  ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+  EXPECT_TRUE(text.out.contains("gem.taf: TAF, VIDEO 19 (8-bit palette), 1 frame\n")) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains("set.tgp: TGP, VIDEO 16 (16-bit colour), 2 frames\n")) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains("frame 0: pakFlag 0 (raw)")) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains("frame 1: pakFlag 1 (run-length coded)")) << text.out.toStdString();
+  EXPECT_FALSE(text.out.contains("readme")) << "a folder holds other files too";
+  const ToolRun json = RunTool({"info", "--json", Q(game / "fx"), Q(folder.Path() / "nothere")});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_TRUE(json.err.contains("nothere: no such file or folder")) << json.err.toStdString();
+  const QJsonObject gem = QJsonDocument::fromJson(json.out.toUtf8()).array().at(0).toObject();
+  EXPECT_EQ(gem["colour"].toString(), "8-bit palette");
+  EXPECT_EQ(gem["frames"].toArray().at(0).toObject()["coding"].toString(), "run-length coded");
 }
 
 TEST(ModderWorkflow, HelpNamesTheCommandAndVersionIsShown) {
