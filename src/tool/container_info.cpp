@@ -11,12 +11,6 @@
 namespace noxa::tool {
 namespace {
 
-std::string Format(const char* format, long long a, long long b = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
 // TGP rows that point at the header of an earlier row, or into the offset
 // table itself: said once for the file, not once for each of thousands of
 // rows.
@@ -32,9 +26,9 @@ void CheckSharedHeaders(ContainerInfo& info) {
   }
   if (shared > 0) {
     info.problems.push_back(
-        Format("%lld frames share the frame header of an earlier frame (the first: frame %lld)", shared, firstShared));
+        FormatNumbers("%lld frames share the frame header of an earlier frame (the first: frame %lld)", shared, firstShared));
   }
-  if (inTable > 0) info.problems.push_back(Format("%lld frames have their header inside the offset table", inTable));
+  if (inTable > 0) info.problems.push_back(FormatNumbers("%lld frames have their header inside the offset table", inTable));
 }
 
 // A TAF record whose chain leads back to a record already read: the frames
@@ -47,7 +41,7 @@ void CheckRecordChain(ContainerInfo& info) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const auto [earlier, fresh] = frameAt.emplace(at, int(i));
     if (!fresh) {
-      info.problems.push_back(Format("the record chain loops back: frame %lld's record is frame %lld's; the frames "
+      info.problems.push_back(FormatNumbers("the record chain loops back: frame %lld's record is frame %lld's; the frames "
                                      "from there on repeat",
                                      (long long)i, earlier->second));
       return;

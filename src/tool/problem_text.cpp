@@ -5,35 +5,32 @@
 #include "viewer/pixel_buffer.h"
 
 namespace noxa::tool {
-namespace {
 
-std::string Format(const char* format, long long a, long long b = 0) {
+std::string FormatNumbers(const char* format, long long a, long long b) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
 }
 
-}  // namespace
-
 std::string ProblemText(const ReadProblem& problem) {
   switch (problem.kind) {
     case ReadProblem::Kind::NegativeCount:
-      return Format("frame count %lld is negative", problem.value);
+      return FormatNumbers("frame count %lld is negative", problem.value);
     case ReadProblem::Kind::OffsetTablePastFile:
-      return Format("frame count %lld needs an offset table of %lld bytes, more than the file holds", problem.value,
+      return FormatNumbers("frame count %lld needs an offset table of %lld bytes, more than the file holds", problem.value,
                     4 * problem.value);
     case ReadProblem::Kind::HeaderPastFile:
-      return Format("frame header offset %lld is past the end of the file", problem.value);
+      return FormatNumbers("frame header offset %lld is past the end of the file", problem.value);
     case ReadProblem::Kind::NextRecordPastFile:
-      return Format("the next record's offset %lld is past the end of the file", problem.value);
+      return FormatNumbers("the next record's offset %lld is past the end of the file", problem.value);
   }
   return "unknown problem";
 }
 
 std::vector<std::string> SizeProblems(const FrameEntry& frame) {
-  if (frame.width < 0 || frame.height < 0) return {Format("negative size %lld x %lld", frame.width, frame.height)};
+  if (frame.width < 0 || frame.height < 0) return {FormatNumbers("negative size %lld x %lld", frame.width, frame.height)};
   if (!FrameSizeAllowed(frame.width, frame.height)) {
-    return {Format("size %lld x %lld is beyond the largest frame shown or exported (2^27 pixels)", frame.width,
+    return {FormatNumbers("size %lld x %lld is beyond the largest frame shown or exported (2^27 pixels)", frame.width,
                    frame.height)};
   }
   return {};
@@ -42,13 +39,13 @@ std::vector<std::string> SizeProblems(const FrameEntry& frame) {
 std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame) {
   std::vector<std::string> texts;
   if (report.streamOutsideFile) {
-    texts.push_back(Format("pixel stream offset %lld is past the end of the file", frame.dataOffset));
+    texts.push_back(FormatNumbers("pixel stream offset %lld is past the end of the file", frame.dataOffset));
   }
   if (report.endedEarly) texts.push_back("the pixel stream ends before the frame is full");
   if (report.runCut) texts.push_back("a run passes the end of the frame");
   return texts;
 }
 
-std::string NoDecoderText(int video) { return Format("VIDEO %lld has no decoder: its frames show black", video); }
+std::string NoDecoderText(int video) { return FormatNumbers("VIDEO %lld has no decoder: its frames show black", video); }
 
 }  // namespace noxa::tool

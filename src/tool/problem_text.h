@@ -9,6 +9,9 @@
 
 namespace noxa::tool {
 
+// A problem's text: `format` with up to two numbers (%lld), cut at 159 bytes.
+std::string FormatNumbers(const char* format, long long a, long long b = 0);
+
 std::string ProblemText(const ReadProblem& problem);
 
 // A frame whose size no buffer takes: a negative side, or beyond the limit.
