@@ -28,7 +28,7 @@ bool SurfaceFailure(UserInterface& ui, const char* text) {
 // cannot be read or is shallower than 16 bits per pixel.
 bool TakeDisplayMode(ViewerState& state, UserInterface& ui) {
   DisplayMode mode;
-  if (!state.directDraw->GetDisplayMode(mode)) return DriverFailure(ui, "Error! Can`t Get Display Mode!");
+  if (!state.directDraw->ReadDisplayMode(mode)) return DriverFailure(ui, "Error! Can`t Get Display Mode!");
   state.screenWidth = mode.width;
   state.screenHeight = mode.height;
   if (mode.bitsPerPixel < 16) return SurfaceFailure(ui, kDepthMessage);
@@ -63,7 +63,7 @@ bool SetUpDisplay(ViewerState& state, DisplayPlatform& platform, UserInterface& 
   state.mainFrameWindow = mainFrameWindow;
   state.directDraw = platform.CreateDriver();
   if (!state.directDraw) return DriverFailure(ui, "Error! Can`t Create DDraw!");
-  if (!state.directDraw->SetCooperativeLevel(mainFrameWindow)) {
+  if (!state.directDraw->AttachToWindow(mainFrameWindow)) {
     return DriverFailure(ui, "Error! Can`t Set Cooperative Level!");
   }
   return TakeDisplayMode(state, ui) && MakePrimarySurfaceAndClipper(state, ui);

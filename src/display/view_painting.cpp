@@ -46,10 +46,10 @@ void BlitPicture(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom) {
     const Rect source{0, 0, state.screenWidth, state.screenHeight};
     const Rect destination{origin.x, origin.y, ClampToInt32(double(origin.x) + state.screenWidth),
                            ClampToInt32(double(origin.y) + state.screenHeight)};
-    state.primarySurface->Blt(destination, *state.backgroundSurface, source);
+    state.primarySurface->Blit(destination, *state.backgroundSurface, source);
   }
   const Rect source{0, 0, state.width, state.height};
-  state.primarySurface->Blt(ZoomedDestination(origin, state.width, state.height, zoom), *state.imageSurface, source);
+  state.primarySurface->Blit(ZoomedDestination(origin, state.width, state.height, zoom), *state.imageSurface, source);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class Clipper {
   virtual bool SetWindow(WindowHandle window) = 0;
 };
 
-// The visible screen. Rectangles passed to Blt are in screen coordinates.
+// The visible screen. Rectangles passed to Blit are in screen coordinates.
 class PrimarySurface {
  public:
   virtual ~PrimarySurface() = default;
@@ -47,15 +47,16 @@ class PrimarySurface {
   virtual void Restore() = 0;
   // Copies `source` of `surface` to `destination`, stretched with
   // nearest-neighbour sampling when the two differ in size.
-  virtual bool Blt(const Rect& destination, Surface& surface, const Rect& source) = 0;
+  virtual bool Blit(const Rect& destination, Surface& surface, const Rect& source) = 0;
 };
 
 // Stands in for the display driver object: every call may fail.
 class DisplayDriver {
  public:
   virtual ~DisplayDriver() = default;
-  virtual bool SetCooperativeLevel(WindowHandle window) = 0;
-  virtual bool GetDisplayMode(DisplayMode& mode) = 0;
+  // Ties the driver to the main window, which alone may draw on the screen.
+  virtual bool AttachToWindow(WindowHandle window) = 0;
+  virtual bool ReadDisplayMode(DisplayMode& mode) = 0;
   virtual std::unique_ptr<PrimarySurface> CreatePrimarySurface() = 0;
   virtual std::unique_ptr<Clipper> CreateClipper() = 0;
   // An offscreen surface in the display's pixel format, or null.

@@ -29,9 +29,9 @@ bool QtClipper::SetWindow(WindowHandle window) {
 
 QtDisplayDriver::QtDisplayDriver(QWidget& view) : view_(&view) {}
 
-bool QtDisplayDriver::SetCooperativeLevel(WindowHandle) { return true; }
+bool QtDisplayDriver::AttachToWindow(WindowHandle) { return true; }
 
-bool QtDisplayDriver::GetDisplayMode(DisplayMode& mode) {
+bool QtDisplayDriver::ReadDisplayMode(DisplayMode& mode) {
   if (!ReadScreenMode(mode)) return false;
   bytesPerPixel_ = noxa::BytesPerPixel(mode.bitsPerPixel);
   return true;

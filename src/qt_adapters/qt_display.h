@@ -24,9 +24,9 @@ class QtDisplayDriver : public DisplayDriver {
  public:
   explicit QtDisplayDriver(QWidget& view);
 
-  bool SetCooperativeLevel(WindowHandle window) override;
+  bool AttachToWindow(WindowHandle window) override;
   // False when there is no screen.
-  bool GetDisplayMode(DisplayMode& mode) override;
+  bool ReadDisplayMode(DisplayMode& mode) override;
   std::unique_ptr<PrimarySurface> CreatePrimarySurface() override;
   std::unique_ptr<Clipper> CreateClipper() override;
   // Null for a negative size, one above the pixel buffer limit, or when

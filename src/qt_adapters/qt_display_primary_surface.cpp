@@ -42,7 +42,7 @@ QtPrimarySurface::QtPrimarySurface(QWidget& view, int bytesPerPixel) : view_(&vi
 
 bool QtPrimarySurface::SetClipper(Clipper&) { return true; }
 
-bool QtPrimarySurface::Blt(const Rect& destination, Surface& surface, const Rect& source) {
+bool QtPrimarySurface::Blit(const Rect& destination, Surface& surface, const Rect& source) {
   const QImage::Format format = FormatForBytesPerPixel(bytesPerPixel_);
   if (!painter_ || !view_ || format == QImage::Format_Invalid || surface.IsLost()) return false;
   if (!SourceFits(source, surface)) return false;

@@ -24,7 +24,7 @@ class QtPrimarySurface : public PrimarySurface {
   // Draws `source` of `surface` stretched to `destination` (screen
   // coordinates) with nearest-neighbour sampling. False outside a paint,
   // for a lost or locked surface, or a source rectangle outside the surface.
-  bool Blt(const Rect& destination, Surface& surface, const Rect& source) override;
+  bool Blit(const Rect& destination, Surface& surface, const Rect& source) override;
 
   // Lends the view's painter to the surface for the length of one paint.
   class PaintScope {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SetUpDisplay, SucceedsInOrderAndBindsTheClipperToTheMainFrame) {
   SetUpRun setUp;
   ASSERT_TRUE(setUp.Run());
-  EXPECT_EQ(setUp.log, (Log{"platform.CreateDriver", "driver.SetCooperativeLevel", "driver.GetDisplayMode",
+  EXPECT_EQ(setUp.log, (Log{"platform.CreateDriver", "driver.AttachToWindow", "driver.ReadDisplayMode",
                             "driver.CreatePrimarySurface", "driver.CreateClipper", "primary.SetClipper"}));
   EXPECT_EQ(setUp.state.mainFrameWindow, kFrame);
   EXPECT_EQ(static_cast<FakeDisplayDriver&>(*setUp.state.directDraw).cooperativeWindow, kFrame);
@@ -132,14 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"CreateDriver", [](FakeDisplayPlatform& p) { p.failCreate = true; },
                     "Error! Can`t Create DDraw!", "DDraw Error!", MessageIcon::Stop, "platform.CreateDriver", false},
-        FailureCase{"CooperativeLevel", [](FakeDisplayPlatform& p) { p.script.failCooperativeLevel = true; },
+        FailureCase{"AttachToWindow", [](FakeDisplayPlatform& p) { p.script.failAttachToWindow = true; },
                     "Error! Can`t Set Cooperative Level!", "DDraw Error!", MessageIcon::Stop,
-                    "driver.SetCooperativeLevel", false},
-        FailureCase{"DisplayMode", [](FakeDisplayPlatform& p) { p.script.failGetDisplayMode = true; },
-                    "Error! Can`t Get Display Mode!", "DDraw Error!", MessageIcon::Stop, "driver.GetDisplayMode",
+                    "driver.AttachToWindow", false},
+        FailureCase{"DisplayMode", [](FakeDisplayPlatform& p) { p.script.failReadDisplayMode = true; },
+                    "Error! Can`t Get Display Mode!", "DDraw Error!", MessageIcon::Stop, "driver.ReadDisplayMode",
                     false},
         FailureCase{"Depth", [](FakeDisplayPlatform& p) { p.script.mode.bitsPerPixel = 8; }, kDepthMessage, "NOXA",
-                    MessageIcon::None, "driver.GetDisplayMode", false},
+                    MessageIcon::None, "driver.ReadDisplayMode", false},
         FailureCase{"PrimarySurface", [](FakeDisplayPlatform& p) { p.script.failPrimary = true; },
                     "Error! Can`t create primary surface!", "NOXA", MessageIcon::None, "driver.CreatePrimarySurface",
                     true},

@@ -108,15 +108,15 @@ TEST(PaintView, OpenFrameIsBlittedOverTheBackgroundAtTheViewCorner) {
 
   PaintView(paint.state, paint.canvas);
 
-  ASSERT_EQ(paint.primary->blts.size(), 2u);
-  EXPECT_EQ(paint.primary->blts[0].surface, paint.background);
-  EXPECT_EQ(paint.primary->blts[0].destination, (Rect{100, 50, 900, 650}));
-  EXPECT_EQ(paint.primary->blts[0].source, (Rect{0, 0, 800, 600}));
-  EXPECT_EQ(paint.primary->blts[1].surface, paint.image);
-  EXPECT_EQ(paint.primary->blts[1].destination, (Rect{100, 50, 251, 350}));
-  EXPECT_EQ(paint.primary->blts[1].source, (Rect{0, 0, 101, 200}));
+  ASSERT_EQ(paint.primary->blits.size(), 2u);
+  EXPECT_EQ(paint.primary->blits[0].surface, paint.background);
+  EXPECT_EQ(paint.primary->blits[0].destination, (Rect{100, 50, 900, 650}));
+  EXPECT_EQ(paint.primary->blits[0].source, (Rect{0, 0, 800, 600}));
+  EXPECT_EQ(paint.primary->blits[1].surface, paint.image);
+  EXPECT_EQ(paint.primary->blits[1].destination, (Rect{100, 50, 251, 350}));
+  EXPECT_EQ(paint.primary->blits[1].source, (Rect{0, 0, 101, 200}));
   // Painting only blits: the image is never locked, so never uploaded again.
-  EXPECT_EQ(paint.log, (Log{"primary.IsLost", "primary.Blt", "primary.Blt", "colour 0,128,0", "transparent",
+  EXPECT_EQ(paint.log, (Log{"primary.IsLost", "primary.Blit", "primary.Blit", "colour 0,128,0", "transparent",
                             "text 1,2 Num:5 / 12 X:101 Y:200", "colour 0,255,0", "text 0,0 Num:5 / 12 X:101 Y:200"}));
 }
 
@@ -125,7 +125,7 @@ TEST(PaintView, NothingIsBlittedWhileNoFileIsOpen) {
   paint.ShowFrame(40, 30);
   paint.state.fileOpen = 0;
   PaintView(paint.state, paint.canvas);
-  EXPECT_TRUE(paint.primary->blts.empty());
+  EXPECT_TRUE(paint.primary->blits.empty());
   EXPECT_EQ(paint.log.back(), "text 0,0 Num:1 / 0 X:40 Y:30");
 }
 
@@ -134,14 +134,14 @@ TEST(PaintView, MissingImageSkipsBothBlitsAndMissingBackgroundOnlyItsOwn) {
   paint.ShowFrame(40, 30);
   paint.state.imageSurface.reset();
   PaintView(paint.state, paint.canvas);
-  EXPECT_TRUE(paint.primary->blts.empty());
+  EXPECT_TRUE(paint.primary->blits.empty());
 
   paint.ShowFrame(40, 30);
   paint.state.backgroundSurface.reset();
   PaintView(paint.state, paint.canvas);
-  ASSERT_EQ(paint.primary->blts.size(), 1u);
-  EXPECT_EQ(paint.primary->blts[0].surface, paint.image);
-  EXPECT_EQ(paint.primary->blts[0].destination, (Rect{100, 50, 160, 95}));
+  ASSERT_EQ(paint.primary->blits.size(), 1u);
+  EXPECT_EQ(paint.primary->blits[0].surface, paint.image);
+  EXPECT_EQ(paint.primary->blits[0].destination, (Rect{100, 50, 160, 95}));
 }
 
 TEST(PaintView, SavingNoticeComesBeforeTheStatusLine) {
@@ -167,7 +167,7 @@ TEST(PaintView, LostSurfacesAreRestoredAndRefilledBeforeTheBlits) {
 
   const Log head(paint.log.begin(), paint.log.begin() + 9);
   EXPECT_EQ(head, (Log{"primary.IsLost", "primary.Restore", "background.IsLost", "image.IsLost", "image.Restore",
-                       "image.Lock", "image.Unlock", "primary.Blt", "primary.Blt"}));
+                       "image.Lock", "image.Unlock", "primary.Blit", "primary.Blit"}));
   EXPECT_EQ(paint.image->Row(0)[0], 0x5A);
 }
 

@@ -216,7 +216,7 @@ TEST_F(ViewPaintingAtScreenDepth, SavingNoticeIsCyanBelowTheStatusLine) {
 
 TEST_F(ViewPaintingAtScreenDepth, BlitOutsideAPaintDrawsNothing) {
   ShowFrame(32);
-  EXPECT_FALSE(state_.primarySurface->Blt({0, 0, 10, 10}, *state_.imageSurface, {0, 0, 10, 10}));
+  EXPECT_FALSE(state_.primarySurface->Blit({0, 0, 10, 10}, *state_.imageSurface, {0, 0, 10, 10}));
 }
 
 // The frame size limit holds for the screen's surfaces too: 2^27 pixels are

@@ -67,7 +67,7 @@ class LoggedSurface : public MemorySurface {
   Log& log_;
 };
 
-struct BltCall {
+struct BlitCall {
   Rect destination;
   const Surface* surface = nullptr;
   Rect source;
@@ -90,16 +90,16 @@ class FakePrimarySurface : public PrimarySurface {
     log_.push_back("primary.Restore");
     lost = false;
   }
-  bool Blt(const Rect& destination, Surface& surface, const Rect& source) override {
-    log_.push_back("primary.Blt");
-    blts.push_back({destination, &surface, source});
+  bool Blit(const Rect& destination, Surface& surface, const Rect& source) override {
+    log_.push_back("primary.Blit");
+    blits.push_back({destination, &surface, source});
     return true;
   }
 
   bool lost = false;
   bool failSetClipper = false;
   Clipper* attachedClipper = nullptr;
-  std::vector<BltCall> blts;
+  std::vector<BlitCall> blits;
 
  private:
   Log& log_;
@@ -121,8 +121,8 @@ class FakeClipper : public Clipper {
 // Which driver call fails, and what the display mode is.
 struct DriverScript {
   DisplayMode mode{800, 600, 16, 0xf800, 0x7e0, 0x1f, 0};
-  bool failCooperativeLevel = false;
-  bool failGetDisplayMode = false;
+  bool failAttachToWindow = false;
+  bool failReadDisplayMode = false;
   bool failPrimary = false;
   bool failClipper = false;
   bool failSetWindow = false;
@@ -136,14 +136,14 @@ class FakeDisplayDriver : public DisplayDriver {
  public:
   FakeDisplayDriver(const DriverScript& script, Log& log) : script_(script), log_(log) {}
 
-  bool SetCooperativeLevel(WindowHandle window) override {
-    log_.push_back("driver.SetCooperativeLevel");
+  bool AttachToWindow(WindowHandle window) override {
+    log_.push_back("driver.AttachToWindow");
     cooperativeWindow = window;
-    return !script_.failCooperativeLevel;
+    return !script_.failAttachToWindow;
   }
-  bool GetDisplayMode(DisplayMode& mode) override {
-    log_.push_back("driver.GetDisplayMode");
-    if (script_.failGetDisplayMode) return false;
+  bool ReadDisplayMode(DisplayMode& mode) override {
+    log_.push_back("driver.ReadDisplayMode");
+    if (script_.failReadDisplayMode) return false;
     mode = script_.mode;
     return true;
   }

@@ -68,7 +68,7 @@ FakeDisplayDriver::FakeDisplayDriver(std::uint32_t bitsPerPixel, std::int32_t wi
   }
 }
 
-bool FakeDisplayDriver::GetDisplayMode(DisplayMode& out) {
+bool FakeDisplayDriver::ReadDisplayMode(DisplayMode& out) {
   if (failDisplayMode) return false;
   out = mode;
   return true;

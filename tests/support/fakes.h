@@ -79,7 +79,7 @@ class FakePrimarySurface : public PrimarySurface {
     ++restores;
     lost = false;
   }
-  bool Blt(const Rect& destination, Surface& surface, const Rect& source) override {
+  bool Blit(const Rect& destination, Surface& surface, const Rect& source) override {
     blits.push_back({destination, &surface, source});
     return true;
   }
@@ -98,15 +98,15 @@ class FakeDisplayDriver : public DisplayDriver {
   explicit FakeDisplayDriver(std::uint32_t bitsPerPixel = 32, std::int32_t width = 640, std::int32_t height = 480);
 
   DisplayMode mode;
-  bool failCooperativeLevel = false;
+  bool failAttachToWindow = false;
   bool failDisplayMode = false;
   bool failPrimarySurface = false;
   bool failClipper = false;
   bool failSurfaces = false;
   int surfacesCreated = 0;
 
-  bool SetCooperativeLevel(WindowHandle) override { return !failCooperativeLevel; }
-  bool GetDisplayMode(DisplayMode& out) override;
+  bool AttachToWindow(WindowHandle) override { return !failAttachToWindow; }
+  bool ReadDisplayMode(DisplayMode& out) override;
   std::unique_ptr<PrimarySurface> CreatePrimarySurface() override;
   std::unique_ptr<Clipper> CreateClipper() override;
   std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) override;
