@@ -1,6 +1,20 @@
 #include "app/command_line.h"
 
 namespace noxa::shell {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: noxa [FILE]\n"
+    "Viewer of TBF, TGP and TAF game pictures.\n"
+    "\n"
+    "  FILE       a picture to open: its name becomes the window's caption, it goes to\n"
+    "             the top of the recent-file list and its first frame is shown\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Other switches are accepted and change nothing.\n";
+
+}  // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& arguments) {
   CommandLineInfo info;
@@ -13,6 +27,12 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
     }
   }
   return info;
+}
+
+std::optional<std::string> HelpOrVersionText(const QStringList& arguments) {
+  if (arguments.contains(QStringLiteral("--help"))) return kHelp;
+  if (arguments.contains(QStringLiteral("--version"))) return std::string("noxa ") + NOXA_VERSION + "\n";
+  return std::nullopt;
 }
 
 }  // namespace noxa::shell

@@ -1,6 +1,10 @@
 #pragma once
-// The program's command line: no options of its own. An argument starting
-// with "-" is a switch, any other names the file to open as the document.
+// The program's command line: an argument starting with "-" is a switch, any
+// other names the file to open. Of the switches only --help and --version do
+// anything: they print and end the program, as Linux programs do.
+
+#include <optional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -19,5 +23,9 @@ struct CommandLineInfo {
 // program always starts with its main window. A leading "/" is a path here,
 // never a switch.
 CommandLineInfo ParseCommandLine(const QStringList& arguments);
+
+// The text to print for --help or --version (help first when both are
+// given), or nothing when the program is to start.
+std::optional<std::string> HelpOrVersionText(const QStringList& arguments);
 
 }  // namespace noxa::shell

@@ -18,7 +18,7 @@ using enum MenuPopup;
 const std::array kTable = {
     CommandRow{.id = kIdFileOpen, .popup = File, .menuText = "&Open...\tCtrl+O",
                .shortcut = "Ctrl+O", .toolbarSlot = 1, .prompt = "Open files.",
-               .viewerCommand = OnFileOpen},
+               .frameCommand = &M::OnFileOpen},
     CommandRow{.id = kIdSaveOneTga, .popup = File, .menuText = "&Save\tCtrl+S",
                .shortcut = "Ctrl+S", .toolbarSlot = 2, .prompt = "Save one TGA file.",
                .viewerCommand = OnSaveOneTga},

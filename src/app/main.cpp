@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/display_presence.h"
 #include "app/nox_app.h"
 #include "app/paintable_visual.h"
@@ -11,6 +12,12 @@
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  if (const auto text = noxa::shell::HelpOrVersionText(arguments)) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   const noxa::shell::DisplayEnvironment environment = noxa::shell::CurrentDisplayEnvironment(argc, argv);
   const auto missing =
       noxa::shell::MissingDisplayMessage(environment, argv[0], noxa::shell::CanOpenXDisplay);

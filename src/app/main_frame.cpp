@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,10 +20,14 @@
 #include <QToolBar>
 
 #include "app/app_icons.h"
+#include "app/dropped_files.h"
 #include "app/nox_view.h"
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
+#include "viewer/folder_files.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -61,6 +69,7 @@ QSize DefaultFrameSize(const QWidget& frame) {
 CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidget* parent)
     : QMainWindow(parent), state_(state), ui_(ui), lockSource_(noxa::shell::ReadLockStates) {
   setWindowIcon(noxa::shell::ApplicationIcon());
+  setAcceptDrops(true);
   SetDocumentTitle(QString::fromLatin1(noxa::shell::kDefaultDocumentTitle));
   BuildActions();
   BuildAccelerators();
@@ -270,6 +279,15 @@ bool CMainFrame::ZoomIs(int zoom) const {
   return shown.mode == noxa::ZoomMode::Factor && shown.factor == zoom;
 }
 
+// Open, and then the window takes the file as its document.
+void CMainFrame::OnFileOpen() {
+  if (noxa::OnFileOpen(state_, pausingUi_)) emit fileOpened(QFile::decodeName(state_.filePath.c_str()));
+}
+
+bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
+  return noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
+}
+
 void CMainFrame::OnAppExit() { close(); }
 
 void CMainFrame::OnViewToolbar() {
@@ -283,6 +301,19 @@ bool CMainFrame::IsToolbarShown() const { return toolBar_ && !toolBar_->isHidden
 bool CMainFrame::IsStatusBarShown() const {
   const QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
   return bar && !bar->isHidden();
+}
+
+// Files dragged from a file manager; anything else (text, remote links) is
+// not taken.
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!noxa::shell::FirstDroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString path = noxa::shell::FirstDroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  emit fileDropped(path);
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -72,7 +72,12 @@ class CMainFrame : public QMainWindow {
   // Brings the check marks in line with what is shown.
   void UpdateCommandUI();
 
+  // Opens `path` into the viewer with Open's steps, states and messages, but
+  // without its dialog. True when the file could be read.
+  bool OpenFileWithoutDialog(const QString& path);
+
   // The command table's handlers that act on the window itself.
+  void OnFileOpen();
   void OnAppExit();
   void OnViewToolbar();
   void OnViewStatusBar();
@@ -94,12 +99,18 @@ class CMainFrame : public QMainWindow {
   // Commands the application handles; About is a command of the table.
   void aboutRequested();
   void recentFileChosen(int index);
+  // Open opened this file into the viewer.
+  void fileOpened(const QString& path);
+  // A file was dropped on the window (the first, when several were).
+  void fileDropped(const QString& path);
 
  protected:
   bool event(QEvent* event) override;
   // Right-clicking the toolbar or the menu bar opens nothing.
   QMenu* createPopupMenu() override { return nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildActions();

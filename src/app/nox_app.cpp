@@ -33,7 +33,9 @@ std::unique_ptr<QSettings> CNOXApp::OpenSettings() const {
 }
 
 bool CNOXApp::InitInstance(const QStringList& arguments) {
-  recentFiles_ = noxa::shell::LoadRecentFiles(*OpenSettings());
+  const std::unique_ptr<QSettings> settings = OpenSettings();
+  recentFiles_ = noxa::shell::LoadRecentFiles(*settings);
+  ui_.SetDialogFolder(noxa::shell::LoadDialogFolder(*settings));
   const CommandLineInfo info = noxa::shell::ParseCommandLine(arguments);
   if (!OnFileNew()) return false;
   if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen &&
@@ -44,12 +46,14 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
   }
   frame_->show();
   frame_->repaint();
+  if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen) OpenIntoViewer();
   return true;
 }
 
 void CNOXApp::ExitInstance() {
   std::unique_ptr<QSettings> settings = OpenSettings();
   noxa::shell::SaveRecentFiles(*settings, recentFiles_);
+  noxa::shell::SaveDialogFolder(*settings, ui_.DialogFolder());
 }
 
 // The new document: the frame with its view, toolbar and status bar, then the
@@ -64,14 +68,16 @@ bool CNOXApp::OnFileNew() {
   ui_.SetOwner(frame_.get());
   connect(frame_.get(), &CMainFrame::aboutRequested, this, &CNOXApp::OnAbout);
   connect(frame_.get(), &CMainFrame::recentFileChosen, this, &CNOXApp::OnOpenRecentFile);
+  connect(frame_.get(), &CMainFrame::fileOpened, this, &CNOXApp::OnViewerOpenedFile);
+  connect(frame_.get(), &CMainFrame::fileDropped, this, &CNOXApp::OpenFromDesktop);
   document_.OnNewDocument();
   frame_->SetDocumentTitle(document_.GetTitle());
   UpdateRecentFileMenu();
   return true;
 }
 
-// Opens `path` as the document: nothing is read and no image is loaded; only
-// the title and the recent-file list change.
+// Opens `path` as the document: nothing is read; only the title and the
+// recent-file list change.
 bool CNOXApp::OpenDocumentFile(const QString& path) {
   const QString fullPath = QFileInfo(path).absoluteFilePath();
   switch (document_.OnOpenDocument(fullPath)) {
@@ -90,14 +96,30 @@ bool CNOXApp::OpenDocumentFile(const QString& path) {
   return false;
 }
 
+// The document's file into the viewer, as Open does after its dialog; the
+// dialogs then start in its folder.
+void CNOXApp::OpenIntoViewer() {
+  const QString path = document_.GetPathName();
+  ui_.SetDialogFolder(QFileInfo(path).absolutePath());
+  frame_->OpenFileWithoutDialog(path);
+}
+
 void CNOXApp::OnOpenRecentFile(int index) {
   if (index < 0 || index >= recentFiles_.Entries().size()) return;
   const QString path = recentFiles_.Entries().at(index);
   if (!OpenDocumentFile(path)) {
     recentFiles_.Remove(index);
     UpdateRecentFileMenu();
+    return;
   }
+  OpenIntoViewer();
 }
+
+void CNOXApp::OpenFromDesktop(const QString& path) {
+  if (OpenDocumentFile(path)) OpenIntoViewer();
+}
+
+void CNOXApp::OnViewerOpenedFile(const QString& path) { OpenDocumentFile(path); }
 
 void CNOXApp::AddToRecentFileList(const QString& path) {
   recentFiles_.Add(path);

@@ -45,12 +45,20 @@ class CNOXApp : public QObject {
 
   void OnAbout();
   // The recent-file entry `index` (0 for the most recent) opened as the
-  // document; one that cannot be opened is reported and dropped.
+  // document and into the viewer; one that cannot be opened is reported and
+  // dropped.
   void OnOpenRecentFile(int index);
+  // A file from outside the program (a drop on the window) opened as the
+  // document and into the viewer; one that cannot be opened is reported.
+  void OpenFromDesktop(const QString& path);
+  // The viewer's Open opened `path`: it becomes the document, as the command
+  // line would make it.
+  void OnViewerOpenedFile(const QString& path);
 
  private:
   bool OnFileNew();
   bool OpenDocumentFile(const QString& path);
+  void OpenIntoViewer();
   void AddToRecentFileList(const QString& path);
   void UpdateRecentFileMenu();
   std::unique_ptr<QSettings> OpenSettings() const;

@@ -6,6 +6,9 @@
 namespace noxa::shell {
 namespace {
 
+// Outside the recent-file group, which is replaced as a whole.
+constexpr const char* kDialogFolderKey = "Settings/Dialog Folder";
+
 QString EntryKey(int number) { return QString::fromLatin1(kRecentFileEntry).arg(number); }
 
 }  // namespace
@@ -32,6 +35,16 @@ void SaveRecentFiles(QSettings& settings, const RecentFileList& list) {
   const QStringList& entries = list.Entries();
   for (int i = 0; i < entries.size(); ++i) settings.setValue(EntryKey(i + 1), entries[i]);
   settings.endGroup();
+  settings.sync();
+}
+
+QString LoadDialogFolder(QSettings& settings) {
+  return settings.value(QString::fromLatin1(kDialogFolderKey)).toString();
+}
+
+void SaveDialogFolder(QSettings& settings, const QString& folder) {
+  if (folder.isEmpty()) return;
+  settings.setValue(QString::fromLatin1(kDialogFolderKey), folder);
   settings.sync();
 }
 

@@ -28,9 +28,10 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Runs a file dialog configured from `request`; empty unless it ends with OK.
+// Runs a file dialog configured from `request`, starting in `folder` when one
+// is given; empty unless it ends with OK.
 std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request,
-                                     QFileDialog::AcceptMode mode) {
+                                     QFileDialog::AcceptMode mode, const QString& folder) {
   QFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The filter texts are shown as written: they carry their patterns already.
@@ -45,6 +46,7 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& re
     dialog.selectNameFilter(filters.first());
   }
   dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   if (!request.initialName.empty()) dialog.selectFile(QString::fromStdString(request.initialName));
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   ReturnFocusTo(owner);
@@ -85,16 +87,18 @@ void QtUserInterface::MessageBox(const std::string& text, const std::string& cap
 }
 
 std::optional<ChosenFile> QtUserInterface::OpenFileDialog(const FileDialogRequest& request) {
-  const std::optional<QString> path = RunFileDialog(owner_, request, QFileDialog::AcceptOpen);
+  const std::optional<QString> path = RunFileDialog(owner_, request, QFileDialog::AcceptOpen, dialogFolder_);
   if (!path) return std::nullopt;
   const QFileInfo info(*path);
+  dialogFolder_ = info.absolutePath();
   return ChosenFile{LocalPath(info.absoluteFilePath()), LocalPath(info.completeBaseName()),
                     LocalPath(info.suffix())};
 }
 
 std::optional<std::string> QtUserInterface::SaveFileDialog(const FileDialogRequest& request) {
-  const std::optional<QString> path = RunFileDialog(owner_, request, QFileDialog::AcceptSave);
+  const std::optional<QString> path = RunFileDialog(owner_, request, QFileDialog::AcceptSave, dialogFolder_);
   if (!path) return std::nullopt;
+  dialogFolder_ = QFileInfo(*path).absolutePath();
   return LocalPath(QFileInfo(*path).absoluteFilePath());
 }
 

@@ -47,6 +47,10 @@ class QtUserInterface : public UserInterface {
       : owner_(owner), dialogs_(std::move(dialogs)) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
   QWidget* Owner() const { return owner_; }
+  // The folder the open and save dialogs start in; every file chosen in them
+  // moves it to that file's folder. Empty: the process's current folder.
+  void SetDialogFolder(const QString& folder) { dialogFolder_ = folder; }
+  const QString& DialogFolder() const { return dialogFolder_; }
 
   void MessageBox(const std::string& text, const std::string& caption,
                   MessageIcon icon = MessageIcon::None) override;
@@ -58,6 +62,7 @@ class QtUserInterface : public UserInterface {
  private:
   QPointer<QWidget> owner_;
   QtDialogs dialogs_;
+  QString dialogFolder_;
 };
 
 }  // namespace noxa

@@ -124,7 +124,7 @@ void OpenTaf(ViewerState& state, FrameSet& read, UserInterface& ui) {
 
 }  // namespace
 
-void OnFileOpen(ViewerState& state, UserInterface& ui) {
+bool OnFileOpen(ViewerState& state, UserInterface& ui) {
   PrepareBackgroundSurface(state);
   const std::optional<ChosenFile> chosen = ui.OpenFileDialog(OpenDialogRequest());
   if (!chosen) {
@@ -132,12 +132,12 @@ void OnFileOpen(ViewerState& state, UserInterface& ui) {
     state.fileInfoText = "Nothing opend!";
     state.fileOpen = 0;
     state.multiFrame = 0;
-    return;
+    return false;
   }
-  OpenChosenFile(state, ui, *chosen);
+  return OpenChosenFile(state, ui, *chosen);
 }
 
-void OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& chosen) {
+bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& chosen) {
   state.filePath = chosen.path;
   state.fileName = chosen.name;
   state.fileExt = chosen.extension;
@@ -149,16 +149,22 @@ void OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   state.multiFrame = 0;
   if (!state.file) {
     ui.MessageBox(FormatText("Error!Can`t open file:%s", state.fileName.c_str()), "Opening File!");
-    return;
+    return false;
   }
   // Read whole before anything changes, then taken over step by step.
   FrameSet read = ReadFrameSet(*state.file);
   switch (read.container) {
-    case ImageFormat::Tbf: return OpenTbf(state, read, ui);
-    case ImageFormat::Tgp: return OpenTgp(state, read, ui);
-    case ImageFormat::Taf: return OpenTaf(state, read, ui);
-    case ImageFormat::None: return;  // kept open, shown as nothing, said nothing
+    case ImageFormat::Tbf: OpenTbf(state, read, ui); break;
+    case ImageFormat::Tgp: OpenTgp(state, read, ui); break;
+    case ImageFormat::Taf: OpenTaf(state, read, ui); break;
+    case ImageFormat::None: break;  // kept open, shown as nothing, said nothing
   }
+  return true;
+}
+
+bool OpenFileWithoutDialog(ViewerState& state, UserInterface& ui, const ChosenFile& file) {
+  PrepareBackgroundSurface(state);
+  return OpenChosenFile(state, ui, file);
 }
 
 }  // namespace noxa

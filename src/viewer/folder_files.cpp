@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "viewer/surface_operations.h"
 #include "viewer/file_stream.h"
 #include "viewer/frame_table.h"
 #include "viewer/viewer_commands.h"
@@ -51,8 +50,7 @@ void OpenNeighbour(ViewerState& state, UserInterface& ui, int step) {
   if (state.filePath.empty()) return;
   const std::optional<std::filesystem::path> next = NeighbourPictureFile(state.filePath, step);
   if (!next) return;
-  PrepareBackgroundSurface(state);
-  OpenChosenFile(state, ui, ChosenFileFor(*next));
+  OpenFileWithoutDialog(state, ui, ChosenFileFor(*next));
 }
 
 }  // namespace

@@ -8,10 +8,17 @@ namespace noxa {
 
 struct ViewerState;
 
-void OnFileOpen(ViewerState& state, UserInterface& ui);
+// True when a file was chosen and could be opened for reading (whatever it
+// then held); state.filePath names it.
+bool OnFileOpen(ViewerState& state, UserInterface& ui);
 // Open's steps after its dialog ended with OK on `chosen`; a caller that
-// opens without the dialog prepares the background surface first, as Open does.
-void OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& chosen);
+// opens without the dialog prepares the background surface first, as Open
+// does, or calls OpenFileWithoutDialog. Same result as OnFileOpen.
+bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& chosen);
+// Open for a file named from outside the dialog (the command line, the
+// recent-file list, a drop on the window, the folder's next file): the
+// background surface, then OpenChosenFile.
+bool OpenFileWithoutDialog(ViewerState& state, UserInterface& ui, const ChosenFile& file);
 void OnNextFrame(ViewerState& state, UserInterface& ui);
 void OnPrevFrame(ViewerState& state, UserInterface& ui);
 void OnGotoFrame(ViewerState& state, UserInterface& ui);

@@ -32,6 +32,12 @@ for file in bin/noxa bin/noxatool "share/applications/$app_id.desktop" "share/mi
 done
 echo "ok: programs, desktop entry, file types, metainfo, thumbnailer and manual pages installed"
 
+# Without a display: --help and --version print and end at once.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/noxa" --help) || fail "noxa --help did not exit 0"
+grep -q '^Usage: noxa \[FILE\]' <<<"$help" || fail "noxa --help printed: $help"
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/noxa" --version) || fail "noxa --version did not exit 0"
+[[ "$version" =~ ^noxa\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "noxa --version printed: $version"
+echo "ok: noxa --help and --version print and exit 0"
 
 desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate refuses the desktop entry"
 for type in image/x-noxa-tbf image/x-noxa-tgp image/x-noxa-taf; do

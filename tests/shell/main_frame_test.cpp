@@ -68,7 +68,7 @@ struct ExpectedCommand {
 };
 
 const std::vector<ExpectedCommand> kExpectedCommands = {
-    {.id = 32776, .prompt = "Open files.", .viewerCommand = noxa::OnFileOpen},
+    {.id = 32776, .prompt = "Open files.", .frameCommand = &CMainFrame::OnFileOpen},
     {.id = 32772, .prompt = "Save one TGA file.", .viewerCommand = noxa::OnSaveOneTga},
     {.id = 32773, .prompt = "Save all file as TGA.", .viewerCommand = noxa::OnSaveAllTga},
     {.id = 57616, .prompt = "Open this document"},

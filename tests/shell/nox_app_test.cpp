@@ -1,5 +1,6 @@
 // Start-up from the command line, the view's refusal, the recent-file list
-// kept across runs, and opening its entries.
+// kept across runs, and the ways a desktop opens a file: the command line,
+// a recent-file entry, Open and a drop, each into the viewer.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,20 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/command_line.h"
 #include "app/command_table.h"
 #include "app/nox_app.h"
 #include "app/recent_file_store.h"
+#include "shell/file_dialog_answers.h"
 #include "shell/shell_test_support.h"
+#include "support/fixtures.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -35,6 +43,22 @@ class NoxAppTest : public ::testing::Test {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("TBF", 4);
     return path;
+  }
+  // A TBF holding a width x height picture.
+  QString MakePicture(const QString& name, int width, int height) {
+    const noxa::test::Bytes bytes = noxa::test::MakeTbf(noxa::test::RawFrame(width, height));
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return path;
+  }
+  void ExpectShown(const QString& path, int width, int height) {
+    EXPECT_EQ(state.filePath, path.toStdString());
+    EXPECT_EQ(state.fileOpen, 1);
+    EXPECT_EQ(state.width, width);
+    EXPECT_EQ(state.height, height);
+    EXPECT_NE(state.imageSurface, nullptr);
   }
   void StoreRecent(const QStringList& newestFirst) {
     noxa::shell::RecentFileList list;
@@ -74,18 +98,34 @@ TEST_F(NoxAppTest, EmptyCommandLineStartsWithTheDefaultTitle) {
   EXPECT_TRUE(log.messages.empty());
 }
 
-TEST_F(NoxAppTest, FileNameSetsTitleAndRecentListButLoadsNoImage) {
-  const QString path = MakeFile("hero.tgp");
+TEST_F(NoxAppTest, FileNameSetsTitleAndRecentListAndShowsItsPicture) {
+  const QString path = MakePicture("hero.tbf", 7, 5);
   CNOXApp app(state, Recorded());
   ASSERT_TRUE(app.InitInstance({path}));
-  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("hero.tgp - Noxa"));
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("hero.tbf - Noxa"));
   EXPECT_EQ(app.RecentFiles().Entries(), QStringList{path});
   EXPECT_EQ(RecentMenuTexts(*app.MainFrame()).size(), 1);
   EXPECT_TRUE(RecentMenuTexts(*app.MainFrame()).at(0).startsWith("&1 "));
-  EXPECT_EQ(state.fileOpen, 0);
-  EXPECT_EQ(state.file, nullptr);
+  ExpectShown(path, 7, 5);
+  EXPECT_EQ(state.fileName, "hero");
+  EXPECT_EQ(state.fileExt, "tbf");
+  EXPECT_TRUE(log.messages.empty());
   EXPECT_FALSE(app.Document().IsModified());
   EXPECT_TRUE(app.MainFrame()->close());  // closing asks nothing
+}
+
+TEST_F(NoxAppTest, FileNameOfAnotherKindIsTitledButShowsNothing) {
+  const QString path = folder.filePath("notes.txt");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("plain words, no picture");
+  file.close();
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({path}));
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("notes.txt - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{path});
+  EXPECT_EQ(state.fileOpen, 0);  // as Open leaves an unrecognised file: no message
+  EXPECT_TRUE(log.messages.empty());
 }
 
 TEST_F(NoxAppTest, RelativeFileNameIsKeptAsAFullPath) {
@@ -173,6 +213,18 @@ TEST_F(NoxAppTest, ChosenEntryBecomesTheTitleAndMovesToTheTop) {
   EXPECT_TRUE(log.messages.empty());
 }
 
+TEST_F(NoxAppTest, ChosenEntryIsOpenedIntoTheViewer) {
+  const QString older = MakePicture("older.tbf", 3, 9);
+  const QString newer = MakePicture("newer.tbf", 4, 4);
+  StoreRecent({newer, older});
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({}));
+  EXPECT_EQ(state.fileOpen, 0);
+  emit app.MainFrame()->recentFileChosen(1);
+  ExpectShown(older, 3, 9);
+  EXPECT_EQ(app.RecentFiles().Entries(), (QStringList{older, newer}));
+}
+
 TEST_F(NoxAppTest, MissingEntryIsReportedAndDropped) {
   const QString kept = MakeFile("kept.tgp");
   const QString missing = folder.filePath("missing.tgp");
@@ -186,6 +238,82 @@ TEST_F(NoxAppTest, MissingEntryIsReportedAndDropped) {
   EXPECT_EQ(RecentMenuTexts(*app.MainFrame()).size(), 1);
   EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("v.1.005b - Noxa"));
   EXPECT_TRUE(app.MainFrame()->isVisible());
+  EXPECT_EQ(state.fileOpen, 0);
+}
+
+TEST_F(NoxAppTest, OpenSetsTheCaptionAndTheRecentList) {
+  const QString path = MakePicture("walk.tbf", 6, 2);
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({}));
+  noxa::testing::FileDialogSeen seen;
+  noxa::testing::AnswerNextFileDialog(seen, path);
+  app.MainFrame()->CommandAction(noxa::shell::kIdFileOpen)->trigger();
+  ASSERT_TRUE(seen.shown);
+  ExpectShown(path, 6, 2);
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("walk.tbf - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{path});
+
+  noxa::testing::AnswerNextFileDialog(seen, QString());  // cancelled: nothing changes
+  app.MainFrame()->CommandAction(noxa::shell::kIdFileOpen)->trigger();
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("walk.tbf - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{path});
+}
+
+TEST_F(NoxAppTest, DroppedFilesOpenTheFirstLocalOne) {
+  const QString first = MakePicture("first.tbf", 2, 3);
+  const QString second = MakePicture("second.tbf", 5, 5);
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({}));
+  QMimeData text;
+  text.setText(first);
+  QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.MainFrame(), &refused);
+  EXPECT_FALSE(refused.isAccepted()) << "plain text is not a file";
+
+  QMimeData files;
+  files.setUrls({QUrl("https://example.org/remote.tgp"), QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.MainFrame(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.MainFrame(), &drop);
+  ExpectShown(first, 2, 3);
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("first.tbf - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{first});
+}
+
+TEST_F(NoxAppTest, DialogsStartInTheFolderOfTheLastFileAcrossRuns) {
+  QTemporaryDir other;
+  const QString path = MakePicture("here.tbf", 2, 2);
+  {
+    CNOXApp run(state, Recorded());
+    ASSERT_TRUE(run.InitInstance({path}));
+    noxa::testing::FileDialogSeen seen;
+    noxa::testing::AnswerNextFileDialog(seen, QString());
+    run.MainFrame()->CommandAction(noxa::shell::kIdFileOpen)->trigger();
+    EXPECT_EQ(seen.startFolder, folder.path()) << "the folder of the file named on the command line";
+    noxa::testing::AnswerNextFileDialog(seen, other.filePath("frame.tga"));
+    run.MainFrame()->CommandAction(noxa::shell::kIdSaveOneTga)->trigger();
+    EXPECT_EQ(seen.startFolder, folder.path()) << "Save starts there too";
+    run.ExitInstance();
+  }
+  CNOXApp restarted(state, Recorded());
+  ASSERT_TRUE(restarted.InitInstance({}));
+  noxa::testing::FileDialogSeen seen;
+  noxa::testing::AnswerNextFileDialog(seen, QString());
+  restarted.MainFrame()->CommandAction(noxa::shell::kIdFileOpen)->trigger();
+  EXPECT_EQ(seen.startFolder, other.path()) << "the folder of the file saved last, kept across runs";
+}
+
+TEST(CommandLine, HelpAndVersionArePrintedAndEverythingElseStarts) {
+  const auto help = noxa::shell::HelpOrVersionText({"--help"});
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->rfind("Usage: noxa [FILE]", 0), 0u);
+  EXPECT_EQ(noxa::shell::HelpOrVersionText({"x.tgp", "--version"}), std::optional<std::string>("noxa 1.0.5\n"));
+  EXPECT_EQ(noxa::shell::HelpOrVersionText({"--version", "--help"}), help);
+  for (const QStringList& starts : {QStringList{}, QStringList{"-p", "x.tgp"}, QStringList{"-h"}}) {
+    EXPECT_FALSE(noxa::shell::HelpOrVersionText(starts)) << starts.join(' ').toStdString();
+  }
 }
 
 }  // namespace
