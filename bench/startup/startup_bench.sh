@@ -28,9 +28,9 @@ trap cleanup EXIT
 
 for n in $(seq 80 89); do
   [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     xdpyinfo -display ":$n" >/dev/null 2>&1 && break
     sleep 0.05
   done
@@ -53,8 +53,8 @@ enough=$((120 * 120 * 9 / 10))
 
 # The viewers keep their settings (noxa's recent-file list) here, not in the
 # user's home.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
-mkdir -p "$XDG_CONFIG_HOME"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 declare -A command=(
   [noxa]="$build/noxa $work/picture.tbf"
@@ -70,7 +70,7 @@ for run in $(seq "$runs"); do
   done
 done
 
-stats() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{v[NR]=$1} END {printf "%.1f %.1f %.1f", v[int((NR+1)/2)], v[1], v[NR]}'; }
+stats() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{v[NR]=$1} END {printf "%.1f %.1f %.1f\n", v[int((NR+1)/2)], v[1], v[NR]}'; }
 printf '%-6s %10s %10s %10s   (ms from start to the frame on the screen, %d runs each)\n' viewer median fastest slowest "$runs"
 declare -A median=()
 for viewer in noxa feh nsxiv; do
