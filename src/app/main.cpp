@@ -12,9 +12,9 @@
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-  if (const auto text = noxa::shell::HelpOrVersionText(arguments)) {
+  QStringList commandLine;
+  for (int i = 1; i < argc; ++i) commandLine.append(QString::fromLocal8Bit(argv[i]));
+  if (const auto text = noxa::shell::HelpOrVersionText(commandLine)) {
     std::fputs(text->c_str(), stdout);
     return 0;
   }
