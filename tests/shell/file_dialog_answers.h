@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace noxa::testing {
@@ -28,7 +30,14 @@ inline void AnswerNextFileDialog(FileDialogSeen& seen, const QString& choice) {
       dialog->reject();
       return;
     }
-    dialog->selectFile(choice);
+    // The dialog ignores selectFile() while its name field has the focus, as
+    // it has in a Save dialog, so the name is typed there as a user would.
+    dialog->setDirectory(QFileInfo(choice).absolutePath());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      name->setText(QFileInfo(choice).fileName());
+    } else {
+      dialog->selectFile(choice);
+    }
     static_cast<QDialog*>(dialog)->accept();  // public there, protected in QFileDialog
   });
   timer->start();
