@@ -27,7 +27,7 @@ DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr >/dev/null 2>&1 
 share="$prefix/share"
 for file in bin/noxa bin/noxatool "share/applications/$app_id.desktop" "share/mime/packages/$app_id.xml" \
   "share/metainfo/$app_id.metainfo.xml" "share/thumbnailers/$app_id.thumbnailer" \
-  share/man/man1/noxa.1 share/man/man1/noxatool.1; do
+  share/man/man1/noxa.1.gz share/man/man1/noxatool.1.gz; do
   [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 echo "ok: programs, desktop entry, file types, metainfo, thumbnailer and manual pages installed"
@@ -46,7 +46,7 @@ done
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   fail "appstreamcli refuses the metainfo: $(cat "$work/appstream.log")"
 for page in noxa noxatool; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 for size in 16 22 24 32 48 64 128 256; do
