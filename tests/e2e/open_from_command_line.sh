@@ -8,12 +8,9 @@ set -u
 
 noxa=${1:?path to noxa}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-sample="$(cd "$here/../.." && pwd)/samples/ball.tgp"
 # shellcheck source=lib/x_session.bash
 source "$here/lib/x_session.bash"
 x_session_begin
-
-[ -f "$sample" ] || fail "no sample file $sample"
 
 # shellcheck source=lib/ball_sample.bash
 source "$here/lib/ball_sample.bash"

@@ -1,7 +1,10 @@
 # What the ball sample (samples/ball.tgp) looks like in the main window, read
 # from screenshots: its frames drawn at 96 x 96 from the view's corner, and
-# the status line over them. Sourced after x_session.bash; the sourcing
-# script sets `main_window`.
+# the status line over them. Sourced after x_session.bash; sets `sample` to
+# the file's path, and the sourcing script sets `main_window`.
+
+sample="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/samples/ball.tgp"
+[ -f "$sample" ] || fail "no sample file $sample"
 
 # The ball sample: 8 frames of 64 x 64 shown at 96 x 96, a ball over a dark
 # blue sky and a checkered floor from source row 52 (view row 78) down. The
