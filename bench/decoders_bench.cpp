@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/sprite_streams.h"
-#include "viewer/decoders.h"
-#include "viewer/pixel_buffer.h"
+#include "format/decoders.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa {
 namespace {

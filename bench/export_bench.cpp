@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/tga_export_test_state.h"
-#include "export/frame_list.h"
+#include "format/frame_list.h"
 #include "export/tga_export.h"
 
 namespace noxa {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fuzz_viewer.h"
-#include "tool/container_info.h"
-#include "viewer/decoders.h"
+#include "format/container_info.h"
+#include "format/decoders.h"
 #include "viewer/frame_loading.h"
-#include "viewer/processor_paths.h"
+#include "format/processor_paths.h"
 
 namespace {
 

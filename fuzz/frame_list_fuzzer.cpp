@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "export/frame_list.h"
-#include "export/frame_list_reader.h"
+#include "format/frame_list.h"
+#include "format/frame_list_reader.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <optional>
 #include <vector>
 
-#include "export/container_writer.h"
-#include "export/run_length_encoder.h"
-#include "viewer/decoders.h"
-#include "viewer/frame_set.h"
-#include "viewer/pixel_format.h"
+#include "format/container_writer.h"
+#include "format/run_length_encoder.h"
+#include "format/decoders.h"
+#include "format/frame_set.h"
+#include "format/pixel_format.h"
 
 namespace {
 

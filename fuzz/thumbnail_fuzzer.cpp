@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "export/thumbnail.h"
+#include "format/thumbnail.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "export/output_file.h"
-#include "export/tga_header.h"
-#include "viewer/frame_table.h"
-#include "viewer/pixel_format.h"
+#include "format/output_file.h"
+#include "format/tga_header.h"
+#include "format/frame_table.h"
+#include "format/pixel_format.h"
 
 namespace {
 

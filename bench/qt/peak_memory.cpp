@@ -12,7 +12,7 @@
 #include "bench/qt/shown_viewer.h"
 #include "display/memory_surface.h"
 #include "app/frame_memory_reuse.h"
-#include "viewer/pixel_buffer.h"
+#include "format/pixel_buffer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "export/frame_export.h"
 
 #include "export/export_messages.h"
-#include "export/frame_buffer.h"
-#include "export/tga_header.h"
-#include "viewer/formatted_text.h"
+#include "format/frame_buffer.h"
+#include "format/tga_header.h"
+#include "format/formatted_text.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

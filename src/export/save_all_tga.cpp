@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "export/export_messages.h"
-#include "export/export_size.h"
+#include "format/export_size.h"
 #include "export/frame_export.h"
-#include "export/frame_list.h"
+#include "format/frame_list.h"
 #include "export/tga_export.h"
-#include "viewer/formatted_text.h"
+#include "format/formatted_text.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

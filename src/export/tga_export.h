@@ -3,8 +3,8 @@
 // frame on show (Save one), or every frame of a frame set with a list file
 // naming them (Save all).
 
-#include "export/free_space.h"
-#include "export/tga_header.h"
+#include "format/free_space.h"
+#include "format/tga_header.h"
 #include "ports/user_interface.h"
 
 namespace noxa {

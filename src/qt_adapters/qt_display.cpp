@@ -7,7 +7,7 @@
 #include "display/screen_mode.h"
 #include "display/memory_surface.h"
 #include "qt_adapters/qt_display_primary_surface.h"
-#include "viewer/pixel_buffer.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa {
 namespace {

@@ -5,14 +5,14 @@
 #include <QCommandLineParser>
 #include <algorithm>
 
-#include "tool/animation.h"
+#include "encoders/animation.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
-#include "tool/frame_image.h"
+#include "encoders/frame_image.h"
 #include "tool/frame_selection.h"
-#include "tool/container_info.h"
+#include "format/container_info.h"
 #include "tool/transparent_colour.h"
-#include "viewer/pixel_buffer.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "export/export_size.h"
-#include "export/frame_buffer.h"
-#include "export/frame_list.h"
-#include "tool/container_info.h"
+#include "format/export_size.h"
+#include "format/frame_buffer.h"
+#include "format/frame_list.h"
+#include "format/container_info.h"
 
 namespace noxa::tool {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "export/free_space.h"
+#include "format/free_space.h"
 #include "tool/frame_selection.h"
-#include "tool/image_output.h"
+#include "encoders/image_output.h"
 #include "tool/input_discovery.h"
 
 namespace noxa::tool {

@@ -8,9 +8,9 @@
 
 #include "tool/command_line.h"
 #include "tool/commands.h"
-#include "tool/container_info.h"
+#include "format/container_info.h"
 #include "tool/input_discovery.h"
-#include "tool/plain_words.h"
+#include "format/plain_words.h"
 
 namespace noxa::tool {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <set>
 
-#include "viewer/file_stream.h"
-#include "viewer/frame_table.h"
+#include "format/file_stream.h"
+#include "format/frame_table.h"
 
 namespace noxa::tool {
 namespace {

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "export/picture_packer.h"
+#include "format/picture_packer.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
-#include "tool/image_output.h"
+#include "encoders/image_output.h"
 #include "tool/pack_inputs.h"
 #include "tool/picture_input.h"
-#include "tool/plain_words.h"
+#include "format/plain_words.h"
 #include "tool/transparent_colour.h"
-#include "viewer/file_stream.h"
-#include "viewer/frame_set.h"
+#include "format/file_stream.h"
+#include "format/frame_set.h"
 
 namespace noxa::tool {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "export/frame_list_reader.h"
+#include "format/frame_list_reader.h"
 #include "tool/picture_input.h"
 
 namespace noxa::tool {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <map>
 
-#include "tool/tga_reader.h"
-#include "viewer/pixel_buffer.h"
+#include "format/tga_reader.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {

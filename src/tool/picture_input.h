@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/picture_packer.h"
+#include "format/picture_packer.h"
 
 namespace noxa::tool {
 

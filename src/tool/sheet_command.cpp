@@ -10,16 +10,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "export/frame_list.h"
+#include "format/frame_list.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
-#include "tool/frame_image.h"
+#include "encoders/frame_image.h"
 #include "tool/frame_selection.h"
-#include "tool/container_info.h"
-#include "tool/image_output.h"
+#include "format/container_info.h"
+#include "encoders/image_output.h"
 #include "tool/sheet_map.h"
 #include "tool/transparent_colour.h"
-#include "viewer/pixel_buffer.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {

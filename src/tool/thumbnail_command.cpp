@@ -8,11 +8,11 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include "export/thumbnail.h"
+#include "format/thumbnail.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
-#include "tool/image_output.h"
-#include "viewer/file_stream.h"
+#include "encoders/image_output.h"
+#include "format/file_stream.h"
 
 namespace noxa::tool {
 namespace {

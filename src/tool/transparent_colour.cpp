@@ -32,18 +32,4 @@ bool ReadTransparentOption(const QCommandLineParser& parser, const QCommandLineO
   return colour.has_value();
 }
 
-bool SameStoredColour(QRgb a, QRgb b) {
-  return qRed(a) >> 3 == qRed(b) >> 3 && qGreen(a) >> 2 == qGreen(b) >> 2 && qBlue(a) >> 3 == qBlue(b) >> 3;
-}
-
-void MakeTransparent(QImage& image, QRgb colour) {
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (SameStoredColour(line[x], colour)) line[x] &= 0x00FFFFFFu;
-    }
-  }
-}
-
 }  // namespace noxa::tool

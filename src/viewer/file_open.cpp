@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "viewer/surface_operations.h"
-#include "viewer/decoders.h"
-#include "viewer/formatted_text.h"
+#include "format/decoders.h"
+#include "format/formatted_text.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"

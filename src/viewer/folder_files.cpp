@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "viewer/file_stream.h"
-#include "viewer/frame_table.h"
+#include "format/file_stream.h"
+#include "format/frame_table.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "viewer/surface_operations.h"
-#include "viewer/decoders.h"
-#include "viewer/formatted_text.h"
+#include "format/decoders.h"
+#include "format/formatted_text.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ports/user_interface.h"
-#include "viewer/decoders.h"
+#include "format/decoders.h"
 
 namespace noxa {
 

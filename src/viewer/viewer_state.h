@@ -11,9 +11,9 @@
 
 #include "ports/display_driver.h"
 #include "ports/surface.h"
-#include "viewer/file_stream.h"
-#include "viewer/frame_set.h"
-#include "viewer/pixel_buffer.h"
+#include "format/file_stream.h"
+#include "format/frame_set.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa {
 

@@ -1,9 +1,9 @@
-#include "export/container_writer.h"
+#include "format/container_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "export/run_length_encoder.h"
-#include "viewer/decoders.h"
+#include "format/run_length_encoder.h"
+#include "format/decoders.h"
 
 namespace noxa {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "support/fixtures.h"
 #include "support/processor_path_runs.h"
-#include "viewer/decoders.h"
-#include "viewer/pixel_buffer.h"
+#include "format/decoders.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa::test {
 

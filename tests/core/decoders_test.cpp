@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/decode_harness.h"
-#include "viewer/pixel_format.h"
+#include "format/pixel_format.h"
 
 namespace noxa {
 namespace {

@@ -7,7 +7,7 @@
 #include "support/fixtures.h"
 #include "core/decode_harness.h"
 #include "support/processor_path_runs.h"
-#include "viewer/pixel_format.h"
+#include "format/pixel_format.h"
 
 namespace noxa {
 namespace {

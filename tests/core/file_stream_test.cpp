@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "viewer/file_stream.h"
+#include "format/file_stream.h"
 
 namespace noxa {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "export/frame_list.h"
-#include "export/frame_list_reader.h"
+#include "format/frame_list.h"
+#include "format/frame_list_reader.h"
 
 namespace noxa {
 namespace {

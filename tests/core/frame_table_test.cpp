@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "viewer/frame_set.h"
+#include "format/frame_set.h"
 
 namespace noxa {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "export/output_file.h"
+#include "format/output_file.h"
 #include "support/fixtures.h"
 
 namespace noxa {

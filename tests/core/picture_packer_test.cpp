@@ -1,10 +1,10 @@
-#include "export/picture_packer.h"
+#include "format/picture_packer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "viewer/decoders.h"
+#include "format/decoders.h"
 
 namespace noxa {
 namespace {

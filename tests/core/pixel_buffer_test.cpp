@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "viewer/pixel_buffer.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa {
 namespace {

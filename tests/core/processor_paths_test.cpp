@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/processor_path_runs.h"
-#include "viewer/processor_paths.h"
+#include "format/processor_paths.h"
 
 namespace noxa {
 namespace {

@@ -1,11 +1,11 @@
-#include "export/run_length_encoder.h"
+#include "format/run_length_encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "viewer/decoders.h"
+#include "format/decoders.h"
 
 namespace noxa {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "export/tga_header.h"
+#include "format/tga_header.h"
 
 namespace noxa {
 namespace {

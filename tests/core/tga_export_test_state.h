@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "export/tga_header.h"
+#include "format/tga_header.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
-#include "viewer/decoders.h"
+#include "format/decoders.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/decoders.h"
-#include "export/thumbnail.h"
-#include "viewer/frame_set.h"
+#include "format/decoders.h"
+#include "format/thumbnail.h"
+#include "format/frame_set.h"
 #include "support/fixtures.h"
 
 namespace noxa::test {

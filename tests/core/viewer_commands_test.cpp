@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "viewer/pixel_format.h"
+#include "format/pixel_format.h"
 #include "viewer_commands_fixture.h"
 
 namespace noxa::test {

@@ -12,7 +12,7 @@
 #include "ports/surface.h"
 #include "ports/display_driver.h"
 #include "ports/user_interface.h"
-#include "viewer/pixel_buffer.h"
+#include "format/pixel_buffer.h"
 
 namespace noxa {
 struct ViewerState;

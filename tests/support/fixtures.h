@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/frame_table.h"
+#include "format/frame_table.h"
 
 namespace noxa::test {
 

@@ -14,9 +14,9 @@
 #include <QThread>
 #include <fstream>
 
-#include "export/container_writer.h"
-#include "export/run_length_encoder.h"
-#include "export/tga_header.h"
+#include "format/container_writer.h"
+#include "format/run_length_encoder.h"
+#include "format/tga_header.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

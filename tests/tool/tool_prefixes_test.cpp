@@ -11,7 +11,7 @@
 
 #include "support/valid_files.h"
 #include "tool/container_export.h"
-#include "tool/container_info.h"
+#include "format/container_info.h"
 
 namespace noxa::test {
 namespace {

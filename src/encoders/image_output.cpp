@@ -1,0 +1,73 @@
+#include "encoders/image_output.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <cstring>
+
+#include "format/output_file.h"
+#include "format/tga_header.h"
+#include "encoders/transparent_pixels.h"
+#include "format/pixel_buffer.h"
+
+namespace noxa::tool {
+namespace {
+
+WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
+  if (!written) return {0, std::strerror(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO), out.DiskFull()};
+  return {bytes, {}};
+}
+
+WrittenFile WriteTga(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                     const std::uint8_t* bgr) {
+  OutputFile out(path.string(), OutputMode::WholeOrNothing);
+  const bool written = out.IsOpen() && WriteTgaFile(out, width, height, bgr);
+  return Finished(out, written, std::uint64_t(18 + FrameBytes(width, height, kTgaBytesPerPixel)));
+}
+
+WrittenFile WritePng(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                     const std::uint8_t* bgr, std::optional<QRgb> transparent) {
+  QImage image = BgrImage(width, height, bgr);
+  if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
+  if (transparent) MakeTransparent(image, *transparent);
+  return WriteEncoded(image, "png", path);
+}
+
+}  // namespace
+
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+  OutputFile out(path.string(), OutputMode::WholeOrNothing);
+  out.Write(data, size);
+  const bool written = out.Close();
+  return Finished(out, written, size);
+}
+
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path) {
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(image)) return {0, "Qt's " + std::string(format) + " writer failed: " + writer.errorString().toStdString()};
+  return WriteWholeFile(path, encoded.constData(), std::size_t(encoded.size()));
+}
+
+const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
+
+QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
+  if (width <= 0 || height <= 0) return {};
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (std::int32_t y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint8_t* source = bgr + std::size_t(y) * std::size_t(width) * 3;
+    for (std::int32_t x = 0; x < width; ++x) line[x] = qRgb(source[3 * x + 2], source[3 * x + 1], source[3 * x]);
+  }
+  return image;
+}
+
+WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                       const std::uint8_t* bgr, std::optional<QRgb> transparent) {
+  return kind == ImageKind::Png ? WritePng(path, width, height, bgr, transparent)
+                                : WriteTga(path, width, height, bgr);
+}
+
+}  // namespace noxa::tool

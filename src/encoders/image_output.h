@@ -1,0 +1,43 @@
+#pragma once
+// Writing one decoded frame (24-bit blue, green, red rows from the top) as
+// an image file.
+
+#include <QImage>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "format/export_size.h"
+
+namespace noxa::tool {
+
+const char* Extension(ImageKind kind);  // ".tga" or ".png"
+
+// The frame as an opaque picture (a null image for a side of 0).
+QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr);
+
+struct WrittenFile {
+  std::uint64_t bytes = 0;
+  std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
+  bool diskFull = false;  // the disk (or quota) is full: no file after it would fare better
+};
+
+// Every file noxatool writes goes through these: under a temporary name,
+// renamed to `path` only when whole, so an interrupted or failed write never
+// leaves a file that looks complete.
+
+// Writes `size` bytes as the whole of `path`.
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
+
+// The picture encoded by Qt's writer for `format` ("png", "webp") and
+// written whole.
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path);
+
+// TGA is the viewer's bytes; PNG goes through Qt's writer (lossless, and
+// Qt is already what the tool is built on), with pixels of `transparent`
+// made fully transparent.
+WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                       const std::uint8_t* bgr, std::optional<QRgb> transparent = std::nullopt);
+
+}  // namespace noxa::tool

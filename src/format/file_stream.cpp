@@ -1,0 +1,99 @@
+#include "format/file_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace noxa {
+
+std::unique_ptr<FileStream> FileStream::Open(const std::string& path) {
+  std::FILE* handle = std::fopen(path.c_str(), "rb");
+  if (!handle) return nullptr;
+  std::unique_ptr<FileStream> stream(new FileStream);
+  stream->handle_ = handle;
+  std::setvbuf(handle, nullptr, _IONBF, 0);  // the stream keeps its own buffer
+  if (fseeko(handle, 0, SEEK_END) == 0) stream->size_ = ftello(handle);
+  if (stream->size_ < 0) stream->size_ = 0;
+  fseeko(handle, 0, SEEK_SET);
+  stream->buffer_.resize(kBufferSize);
+  stream->window_ = stream->cursor_ = stream->end_ = stream->buffer_.data();
+  return stream;
+}
+
+std::unique_ptr<FileStream> FileStream::FromBytes(std::vector<std::uint8_t> bytes) {
+  std::unique_ptr<FileStream> stream(new FileStream);
+  stream->memory_ = std::move(bytes);
+  stream->size_ = static_cast<std::int64_t>(stream->memory_.size());
+  stream->window_ = stream->cursor_ = stream->memory_.data();
+  stream->end_ = stream->window_ + stream->memory_.size();
+  return stream;
+}
+
+FileStream::~FileStream() {
+  if (handle_) std::fclose(handle_);
+}
+
+bool FileStream::Seek(std::int64_t position) {
+  if (position < 0) return false;
+  if (!handle_) {
+    // Over memory the window is the whole stream; past the end it is empty.
+    const std::int64_t clamped = std::min(position, size_);
+    windowStart_ = position;
+    window_ = cursor_ = memory_.data() + clamped;
+    end_ = memory_.data() + size_;
+    if (position > size_) end_ = cursor_;
+    return true;
+  }
+  if (position >= windowStart_ && position <= windowStart_ + (end_ - window_)) {
+    cursor_ = window_ + (position - windowStart_);
+    return true;
+  }
+  windowStart_ = position;
+  window_ = cursor_ = end_ = buffer_.data();
+  return true;
+}
+
+std::size_t FileStream::Fill() {
+  if (cursor_ != end_ || !handle_) return Buffered();
+  const std::int64_t position = Tell();
+  if (position >= size_) return 0;
+  if (fseeko(handle_, position, SEEK_SET) != 0) return 0;
+  const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), handle_);
+  windowStart_ = position;
+  window_ = cursor_ = buffer_.data();
+  end_ = window_ + got;
+  return got;
+}
+
+std::size_t FileStream::ReadSlow(void* destination, std::size_t count) {
+  auto* out = static_cast<std::uint8_t*>(destination);
+  std::size_t done = 0;
+  while (done < count) {
+    if (cursor_ == end_ && Fill() == 0) break;
+    const std::size_t take = std::min(count - done, Buffered());
+    std::memcpy(out + done, cursor_, take);
+    cursor_ += take;
+    done += take;
+  }
+  return done;
+}
+
+std::size_t FileStream::Discard(std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (cursor_ == end_ && Fill() == 0) break;
+    const std::size_t take = std::min(count - done, Buffered());
+    cursor_ += take;
+    done += take;
+  }
+  return done;
+}
+
+bool FileStream::ReadWordSlow(std::uint16_t& word) {
+  std::uint8_t low = 0, high = 0;
+  if (!ReadByte(low)) return false;
+  if (!ReadByte(high)) return false;
+  word = static_cast<std::uint16_t>(low | (high << 8));
+  return true;
+}
+
+}  // namespace noxa

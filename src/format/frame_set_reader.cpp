@@ -1,0 +1,108 @@
+// The one reader of the three containers. It reads the whole file into a
+// FrameSet and notes, as it goes, what does not fit the file: the viewer stays
+// silent about those, the command-line tool prints them.
+
+#include "format/frame_set.h"
+
+namespace noxa {
+namespace {
+
+constexpr std::int64_t kTafRecordSize = 14;
+
+bool Outside(std::int64_t offset, std::int64_t size, std::int64_t fileLength) {
+  return offset < 0 || offset + size > fileLength;
+}
+
+void AddProblem(FrameSet& set, ReadProblem::Kind kind, int frame, std::int64_t value) {
+  set.problems.push_back({kind, frame, value});
+}
+
+void ReadTbf(FileStream& file, FrameSet& set) {
+  set.video = kVideo16;
+  set.picture = ReadFrameHeader(file, 0);
+}
+
+void NoteTgpHeaders(FrameSet& set) {
+  for (std::size_t i = 0; i < set.frameTable.size(); ++i) {
+    const std::int64_t offset = set.frameTable[i].recordOffset;
+    if (Outside(offset, kFrameHeaderSize, set.fileLength)) {
+      AddProblem(set, ReadProblem::Kind::HeaderPastFile, int(i), offset);
+    }
+  }
+}
+
+void ReadTgp(FileStream& file, FrameSet& set) {
+  const TgpHeader header = ReadTgpHeader(file);
+  set.video = kVideo16;
+  set.numFrames = header.frameCount;
+  if (set.numFrames < 0) AddProblem(set, ReadProblem::Kind::NegativeCount, -1, set.numFrames);
+  if (set.numFrames >= 0 && 8 + 4 * std::int64_t(set.numFrames) > header.fileLength) {
+    AddProblem(set, ReadProblem::Kind::OffsetTablePastFile, -1, set.numFrames);
+  }
+  std::vector<std::int32_t> offsets;
+  if (!AllocateOffsetTable(set.numFrames, offsets)) {
+    set.tableStatus = FrameTableStatus::NoOffsetTable;
+    return;
+  }
+  ReadTgpOffsetTable(file, header.fileLength, offsets);
+  if (!AllocateFrameTable(set.numFrames, set.frameTable)) {
+    set.tableStatus = FrameTableStatus::NoFrameTable;
+    return;
+  }
+  FillTgpFrameTable(file, offsets, set.frameTable);
+  NoteTgpHeaders(set);
+}
+
+// The chain goes on after every record but the last.
+void NoteTafChain(FrameSet& set) {
+  for (std::size_t i = 0; i + 1 < set.frameTable.size(); ++i) {
+    const std::int64_t next = set.frameTable[i].recordOffset;
+    if (Outside(next, kTafRecordSize, set.fileLength)) {
+      AddProblem(set, ReadProblem::Kind::NextRecordPastFile, int(i), next);
+    }
+  }
+}
+
+void ReadTaf(FileStream& file, FrameSet& set) {
+  const TafHeader header = ReadTafHeader(file);
+  set.video = header.video;
+  set.numFrames = header.frameCount;
+  if (set.numFrames < 0) AddProblem(set, ReadProblem::Kind::NegativeCount, -1, set.numFrames);
+  if (set.video != kVideo16) set.paletteBytes = ReadTafPalette(file, set.palette);
+  if (!AllocateFrameTable(set.numFrames, set.frameTable)) {
+    set.tableStatus = FrameTableStatus::NoFrameTable;
+    return;
+  }
+  FillTafFrameTable(file, set.frameTable);
+  NoteTafChain(set);
+}
+
+}  // namespace
+
+FrameSet ReadFrameSet(FileStream& file) {
+  FrameSet set;
+  set.container = RecognizeFormat(file);
+  set.fileLength = file.Size();
+  switch (set.container) {
+    case ImageFormat::None: break;
+    case ImageFormat::Tbf: ReadTbf(file, set); break;
+    case ImageFormat::Tgp: ReadTgp(file, set); break;
+    case ImageFormat::Taf: ReadTaf(file, set); break;
+  }
+  return set;
+}
+
+int FrameCountOf(const FrameSet& set) {
+  if (set.container == ImageFormat::Tbf) return 1;
+  return static_cast<int>(set.frameTable.size());
+}
+
+FrameEntry FrameOf(const FrameSet& set, int index) {
+  if (set.container == ImageFormat::Tbf) {
+    const FrameHeader& header = set.picture;
+    return {header.pakFlag, header.width, header.height, 0, static_cast<std::int32_t>(kFrameHeaderSize)};
+  }
+  return set.frameTable.at(std::size_t(index));
+}
+
+}  // namespace noxa

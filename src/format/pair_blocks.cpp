@@ -1,0 +1,224 @@
+#include "format/pair_blocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "format/pixel_convert.h"
+#include "format/pixel_format.h"
+#include "format/processor_paths.h"
+
+#if NOXA_X86_VERSIONS
+#include <immintrin.h>
+#endif
+
+namespace noxa {
+
+PairTables::PairTables(const Palette& palette, int bytesPerPixel) {
+  for (int i = 0; i < 256; ++i) {
+    const Bgr colour = PaletteEntryToBgr(palette, std::uint8_t(i));
+    const std::uint32_t pixel = bytesPerPixel == 2 ? PackBgr<2>(colour) : PackBgr<4>(colour);
+    pixels[i] = pixel;
+    for (int plane = 0; plane < 3; ++plane) planes[plane][i] = std::uint8_t(pixel >> (8 * plane));
+  }
+}
+
+#if NOXA_X86_VERSIONS
+namespace {
+
+#define NOXA_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2")))
+
+// A 256-entry byte table as four registers of 64 entries.
+struct ByteTable {
+  __m512i part[4];
+};
+
+NOXA_VBMI inline ByteTable LoadTable(const std::uint8_t* table) {
+  ByteTable t;
+  for (int i = 0; i < 4; ++i) t.part[i] = _mm512_loadu_si512(table + 64 * i);
+  return t;
+}
+
+// Every byte of `x` looked up in `t`; `top` holds the top bit of each byte.
+NOXA_VBMI inline __m512i LookUp(const ByteTable& t, __m512i x, __mmask64 top) {
+  const __m512i low = _mm512_permutex2var_epi8(t.part[0], x, t.part[1]);
+  const __m512i high = _mm512_permutex2var_epi8(t.part[2], x, t.part[3]);
+  return _mm512_mask_blend_epi8(top, low, high);
+}
+
+constexpr std::uint64_t kEvenBytes = 0x5555555555555555ull;
+
+// Words of each pair's colour: the plane looked up at the index byte (odd),
+// `lowPlane` moved down into the even byte beside `highPlane`.
+NOXA_VBMI inline __m512i PairWords(__m512i lowPlane, __m512i highPlane) {
+  return _mm512_mask_blend_epi8(__mmask64(kEvenBytes), highPlane, _mm512_srli_epi16(lowPlane, 8));
+}
+
+// `bytes` bytes of the register's pattern, which repeats every `stride`
+// bytes, from `out`: two stores at least, so that the short runs of sprites
+// take no branch on their length.
+NOXA_VBMI inline std::uint8_t* Fill(std::uint8_t* out, __m512i pattern, std::size_t bytes, std::size_t stride) {
+  std::uint8_t* const stop = out + bytes;
+  _mm512_storeu_si512(out, pattern);
+  _mm512_storeu_si512(out + stride, pattern);
+  for (std::uint8_t* p = out + 2 * stride; p < stop; p += stride) _mm512_storeu_si512(p, pattern);
+  return stop;
+}
+
+// How far past its start a block and the run after it may write: 32 looked-up
+// pixels, a run of 255 and the stores that round a run up.
+constexpr std::size_t PairBlockReach(int bytesPerPixel) { return std::size_t(32 + 255) * bytesPerPixel + 128; }
+
+// Each depth looks up the 32 pairs of a block and writes their colours from
+// `out`, and fills a run of one palette colour.
+struct Depth16 {
+  static constexpr int kBytes = 2;
+  NOXA_VBMI explicit Depth16(const PairTables& tables)
+      : pixels(tables.pixels), low(LoadTable(tables.planes[0])), high(LoadTable(tables.planes[1])) {}
+  NOXA_VBMI void Block(std::uint8_t* out, __m512i pairs, __mmask64 top) const {
+    _mm512_storeu_si512(out, PairWords(LookUp(low, pairs, top), LookUp(high, pairs, top)));
+  }
+  NOXA_VBMI std::uint8_t* Run(std::uint8_t* out, std::uint8_t count, std::uint8_t index) const {
+    return Fill(out, _mm512_set1_epi16(short(pixels[index])), 2 * std::size_t(count), 64);
+  }
+  const std::uint32_t* pixels;
+  ByteTable low, high;
+};
+
+// The colour planes that 24 and 32 bits share.
+struct BgrPlanes {
+  NOXA_VBMI explicit BgrPlanes(const PairTables& tables)
+      : pixels(tables.pixels),
+        blue(LoadTable(tables.planes[0])),
+        green(LoadTable(tables.planes[1])),
+        red(LoadTable(tables.planes[2])) {}
+  NOXA_VBMI __m512i BlueGreen(__m512i pairs, __mmask64 top) const {
+    return PairWords(LookUp(blue, pairs, top), LookUp(green, pairs, top));
+  }
+  const std::uint32_t* pixels;
+  ByteTable blue, green, red;
+};
+
+struct Depth24 : BgrPlanes {
+  static constexpr int kBytes = 3;
+  NOXA_VBMI explicit Depth24(const PairTables& tables) : BgrPlanes(tables) {
+    // Output byte k of 32 pixels in blue, green, red order, taken from the
+    // pairs' (blue, green) words and, past 64, from their red bytes.
+    alignas(64) std::uint8_t index[128];
+    for (int k = 0; k < 128; ++k) {
+      const int pixel = k / 3, component = k % 3;
+      index[k] = k >= 96 ? 0 : std::uint8_t(component < 2 ? 2 * pixel + component : 64 + 2 * pixel + 1);
+    }
+    first = _mm512_load_si512(index);
+    second = _mm512_load_si512(index + 64);
+    // One pixel's three bytes over and over: 21 whole pixels.
+    for (int k = 0; k < 64; ++k) index[k] = std::uint8_t(k % 3);
+    repeat3 = _mm512_load_si512(index);
+  }
+  NOXA_VBMI void Block(std::uint8_t* out, __m512i pairs, __mmask64 top) const {
+    const __m512i blueGreen = BlueGreen(pairs, top);
+    const __m512i reds = LookUp(red, pairs, top);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(blueGreen, first, reds));
+    _mm512_mask_storeu_epi8(out + 64, 0xFFFFFFFFull, _mm512_permutex2var_epi8(blueGreen, second, reds));
+  }
+  NOXA_VBMI std::uint8_t* Run(std::uint8_t* out, std::uint8_t count, std::uint8_t index) const {
+    const __m512i pattern = _mm512_maskz_permutexvar_epi8(~0ull, repeat3, _mm512_set1_epi32(int(pixels[index])));
+    return Fill(out, pattern, 3 * std::size_t(count), 63);
+  }
+  __m512i first, second, repeat3;
+};
+
+struct Depth32 : BgrPlanes {
+  static constexpr int kBytes = 4;
+  NOXA_VBMI explicit Depth32(const PairTables& tables) : BgrPlanes(tables) {
+    // Word j of the output: (blue, green) of pixel j / 2, then (red, 0).
+    alignas(64) std::uint16_t index[64];
+    for (int j = 0; j < 64; ++j) index[j] = std::uint16_t((j % 2) * 32 + j / 2);
+    firstHalf = _mm512_load_si512(index);
+    secondHalf = _mm512_load_si512(index + 32);
+  }
+  NOXA_VBMI void Block(std::uint8_t* out, __m512i pairs, __mmask64 top) const {
+    const __m512i blueGreen = BlueGreen(pairs, top);
+    const __m512i redZero = _mm512_srli_epi16(LookUp(red, pairs, top), 8);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(blueGreen, firstHalf, redZero));
+    _mm512_storeu_si512(out + 64, _mm512_permutex2var_epi16(blueGreen, secondHalf, redZero));
+  }
+  NOXA_VBMI std::uint8_t* Run(std::uint8_t* out, std::uint8_t count, std::uint8_t index) const {
+    return Fill(out, _mm512_set1_epi32(int(pixels[index])), 4 * std::size_t(count), 64);
+  }
+  __m512i firstHalf, secondHalf;
+};
+
+// A window of the input, marked ahead of decoding with one bit per pair whose
+// count is not 1, so that finding how many single-pixel pairs begin a block
+// waits on no load of the block itself.
+constexpr std::size_t kWindowGroups = 32;  // of 32 pairs
+
+struct Window {
+  alignas(8) std::uint8_t marks[kWindowGroups * 4 + 8] = {};
+  std::size_t blocks;  // block starts: pairs 0 to blocks - 1
+};
+
+NOXA_VBMI inline void MarkWindow(Window& window, const std::uint8_t* in, std::size_t groups) {
+  const __m512i countByte = _mm512_set1_epi16(0xFF), one = _mm512_set1_epi16(1);
+  for (std::size_t g = 0; g < groups; ++g) {
+    const __m512i pairs = _mm512_loadu_si512(in + 64 * g);
+    const std::uint32_t single = _mm512_cmpeq_epi16_mask(_mm512_and_si512(pairs, countByte), one);
+    const std::uint32_t marks = ~single;
+    std::memcpy(window.marks + 4 * g, &marks, 4);
+  }
+  // A block that starts at pair p needs the marks of pairs p to p + 32.
+  window.blocks = 32 * groups - 32;
+}
+
+// Single-pixel pairs at the start of the block at pair p, at most 32.
+NOXA_VBMI inline std::size_t LeadingSingles(const Window& window, std::size_t p) {
+  std::uint64_t marks;
+  std::memcpy(&marks, window.marks + p / 8, 8);
+  return std::size_t(_tzcnt_u64((marks >> (p % 8)) | (1ull << 32)));
+}
+
+template <typename Depth>
+NOXA_VBMI PairCursor Blocks(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* end, const PairTables& tables) {
+  const Depth depth(tables);
+  const std::uint8_t* in = at.in;
+  std::uint8_t* out = at.out;
+  Window window;
+  for (;;) {
+    const std::size_t groups = std::min(kWindowGroups, std::size_t(inEnd - in) / 64);
+    if (groups < 2) break;
+    MarkWindow(window, in, groups);
+    std::size_t p = 0;
+    for (; p < window.blocks && std::size_t(end - out) >= PairBlockReach(Depth::kBytes); ++p) {
+      const __m512i pairs = _mm512_loadu_si512(in + 2 * p);
+      depth.Block(out, pairs, _mm512_movepi8_mask(pairs));
+      const std::size_t singles = LeadingSingles(window, p);
+      p += singles;
+      out += Depth::kBytes * singles;
+      // The pair that ends the stretch, or the 33rd single pair.
+      out = depth.Run(out, in[2 * p], in[2 * p + 1]);
+    }
+    in += 2 * p;
+    if (p < window.blocks) break;
+  }
+  return {in, out};
+}
+
+}  // namespace
+#endif
+
+PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel) {
+#if NOXA_X86_VERSIONS
+  if (UseWidePath(WidePath::Avx512Vbmi)) {
+    switch (bytesPerPixel) {
+      case 2: return Blocks<Depth16>;
+      case 3: return Blocks<Depth24>;
+      case 4: return Blocks<Depth32>;
+      default: return nullptr;
+    }
+  }
+#endif
+  (void)bytesPerPixel;
+  return nullptr;
+}
+
+}  // namespace noxa

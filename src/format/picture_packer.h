@@ -1,0 +1,45 @@
+#pragma once
+// Turning 24-bit pictures (blue, green, red) back into the frames of a
+// container: 5-6-5 words for 16-bit frames, palette indices for paletted ones,
+// coded as compactly as the decoders allow.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "format/container_writer.h"
+#include "format/frame_table.h"
+#include "format/pixel_format.h"
+
+namespace noxa {
+
+// The 5-6-5 word whose 24-bit colour is `colour`, or the word whose colour is
+// nearest. The decoder's widening keeps every bit of the word (red and blue
+// gain three set bits, green gains the top two bits of blue), so a colour it
+// produced has exactly one word: red5 = red >> 3, green6 = green >> 2,
+// blue5 = blue >> 3, present when red and blue end in 111 and green's low two
+// bits are blue's top two.
+std::uint16_t NearestWord(Bgr colour, bool* exact = nullptr);
+
+struct Picture {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> bgr;  // rows from the top
+};
+
+enum class Coding { Shortest, Raw, RunLength };
+
+// A 16-bit frame; `changed` grows by the pixels whose colour no word has.
+EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& changed);
+
+// The palette of a set of pictures: each distinct colour, taken to 6 bits.
+// Empty, with `error` set, when they hold more than 256 colours and
+// `quantize` is false; with `quantize` the 256 commonest colours are kept.
+std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quantize, std::string& error);
+
+// A paletted frame through `palette` (nearest entry where none is exact).
+EncodedFrame PackFrame8(const Picture& picture, const Palette& palette, std::size_t& changed);
+
+}  // namespace noxa

@@ -1,0 +1,104 @@
+#include "format/pixel_convert.h"
+
+#include "format/processor_paths.h"
+
+#if NOXA_X86_VERSIONS
+#include <immintrin.h>
+#endif
+
+namespace noxa {
+namespace {
+
+template <int Bytes>
+void ConvertEach(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) StorePixel<Bytes>(out + i * Bytes, PackWord<Bytes>(LoadWord(in + 2 * i)));
+}
+
+// The 32-bit pixel of WordToBgr, written so that the loop vectorises: each
+// field is moved into its byte with the low bits of red and blue set.
+void ConvertEach32(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = LoadWord(in + 2 * i);
+    const std::uint32_t pixel = ((p & 0x1F) << 3) | ((p << 5) & 0xFF00) | ((p & 0xFF00) << 8) | 0x070007;
+    std::memcpy(out + 4 * i, &pixel, 4);
+  }
+}
+
+#if NOXA_X86_VERSIONS
+// Sixteen words become three planes of sixteen bytes (blue, green, red),
+// which three byte shuffles each interleave into 48 bytes of output.
+__attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t* in, std::uint8_t* out,
+                                                              std::size_t chunks) {
+  const __m128i low5 = _mm_set1_epi16(0x1F), low8 = _mm_set1_epi16(0xFF), seven = _mm_set1_epi16(7);
+  const __m128i blue[3] = {_mm_setr_epi8(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5),
+                           _mm_setr_epi8(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1),
+                           _mm_setr_epi8(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1)};
+  const __m128i green[3] = {_mm_setr_epi8(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1),
+                            _mm_setr_epi8(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10),
+                            _mm_setr_epi8(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1)};
+  const __m128i red[3] = {_mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1),
+                          _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1),
+                          _mm_setr_epi8(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15)};
+  for (std::size_t c = 0; c < chunks; ++c, in += 32, out += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+    const auto toBlue = [&](__m128i w) { return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(w, low5), 3), seven); };
+    const auto toGreen = [&](__m128i w) { return _mm_and_si128(_mm_srli_epi16(w, 3), low8); };
+    const auto toRed = [&](__m128i w) { return _mm_or_si128(_mm_srli_epi16(w, 8), seven); };
+    const __m128i bs = _mm_packus_epi16(toBlue(a), toBlue(b));
+    const __m128i gs = _mm_packus_epi16(toGreen(a), toGreen(b));
+    const __m128i rs = _mm_packus_epi16(toRed(a), toRed(b));
+    for (int part = 0; part < 3; ++part) {
+      const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(bs, blue[part]), _mm_shuffle_epi8(gs, green[part])),
+                                         _mm_shuffle_epi8(rs, red[part]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * part), bytes);
+    }
+  }
+}
+#endif
+
+// 24 bits has no plain wide store, so its chunks are shuffled into place
+// where the processor can; the plain loop serves everywhere else.
+void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+#if NOXA_X86_VERSIONS
+  if (UseWidePath(WidePath::Ssse3)) return ConvertChunks24Shuffled(in, out, chunks);
+#endif
+  ConvertEach<3>(in, out, chunks * kChunkPixels);
+}
+
+}  // namespace
+
+template <>
+void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  std::memcpy(out, in, count * 2);  // a 5-6-5 word is its own output pixel
+}
+
+template <>
+void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  const std::size_t chunks = count / kChunkPixels;
+  ConvertChunks24(in, out, chunks);
+  const std::size_t done = chunks * kChunkPixels;
+  ConvertEach<3>(in + 2 * done, out + 3 * done, count - done);
+}
+
+template <>
+void ConvertWords<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  ConvertEach32(in, out, count);
+}
+
+template <>
+void ConvertWordChunks<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+  for (std::size_t c = 0; c < chunks; ++c) std::memcpy(out + 32 * c, in + 32 * c, 32);
+}
+
+template <>
+void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+  ConvertChunks24(in, out, chunks);
+}
+
+template <>
+void ConvertWordChunks<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+  ConvertEach32(in, out, chunks * kChunkPixels);
+}
+
+}  // namespace noxa

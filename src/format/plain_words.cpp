@@ -1,0 +1,17 @@
+#include "format/plain_words.h"
+
+#include "format/frame_table.h"
+
+namespace noxa::tool {
+
+const char* ColourWords(int video) {
+  if (video == kVideo16) return "16-bit colour";
+  if (video == kVideo8) return "8-bit palette";
+  return "no decoder";
+}
+
+const char* CodingWords(int video, int pakFlag) {
+  return video == kVideo8 || pakFlag != 0 ? "run-length coded" : "raw";
+}
+
+}  // namespace noxa::tool

@@ -1,0 +1,25 @@
+#pragma once
+// What the reader and the decoder report, in the words noxatool prints.
+
+#include <string>
+#include <vector>
+
+#include "format/decoders.h"
+#include "format/frame_set.h"
+
+namespace noxa::tool {
+
+// A problem's text: `format` with up to two numbers (%lld), cut at 159 bytes.
+std::string FormatNumbers(const char* format, long long a, long long b = 0);
+
+std::string ProblemText(const ReadProblem& problem);
+
+// A frame whose size no buffer takes: a negative side, or beyond the limit.
+std::vector<std::string> SizeProblems(const FrameEntry& frame);
+
+// What the decode of `frame` met, one line for each thing; the missing
+// decoder is left to NoDecoderText, as it is the file's.
+std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame);
+std::string NoDecoderText(int video);
+
+}  // namespace noxa::tool
