@@ -4,50 +4,31 @@
 #include <QCommandLineParser>
 #include <QImage>
 #include <QImageWriter>
-#include <QJsonDocument>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
-#include "format/frame_list.h"
+#include "format/sheet_map.h"
 #include "tool/command_line.h"
 #include "tool/commands.h"
 #include "encoders/frame_image.h"
 #include "tool/frame_selection.h"
 #include "format/container_info.h"
 #include "encoders/image_output.h"
-#include "tool/sheet_map.h"
 #include "tool/transparent_colour.h"
 #include "format/pixel_buffer.h"
 
 namespace noxa::tool {
 namespace {
 
-// Sizes in 64 bits: the column count and the padding are the user's numbers,
-// and only a sheet that passes the size check is laid out in ints.
-struct Grid {
-  int columns = 1, rows = 0, cellWidth = 0, cellHeight = 0, padding = 0;
-  std::int64_t Width() const { return std::int64_t(columns) * cellWidth + (std::int64_t(columns) + 1) * padding; }
-  std::int64_t Height() const { return std::int64_t(rows) * cellHeight + (std::int64_t(rows) + 1) * padding; }
-  QPoint Cell(int index) const {
-    return {padding + (index % columns) * (cellWidth + padding), padding + (index / columns) * (cellHeight + padding)};
-  }
-};
-
-Grid LayOut(const ContainerInfo& info, const std::vector<int>& frames, int columns, int padding) {
-  Grid grid;
-  const int count = int(frames.size());
-  // Never more columns than frames: empty columns would only widen the sheet.
-  grid.columns = columns > 0 ? std::min(columns, std::max(1, count))
-                             : std::max(1, int(std::ceil(std::sqrt(double(count)))));
-  grid.rows = (count + grid.columns - 1) / grid.columns;
-  grid.padding = padding;
+// The sizes of the frames to lay out, a negative side taking no pixels.
+std::vector<FrameSize> SizesOf(const ContainerInfo& info, const std::vector<int>& frames) {
+  std::vector<FrameSize> sizes;
   for (int index : frames) {
-    grid.cellWidth = std::max<int>(grid.cellWidth, info.frames[std::size_t(index)].entry.width);
-    grid.cellHeight = std::max<int>(grid.cellHeight, info.frames[std::size_t(index)].entry.height);
+    const FrameEntry& row = info.frames[std::size_t(index)].entry;
+    sizes.push_back({std::max<int>(0, row.width), std::max<int>(0, row.height)});
   }
-  return grid;
+  return sizes;
 }
 
 struct SheetRequest {
@@ -114,21 +95,20 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& o, SheetReques
   return ReadTransparentOption(parser, o.transparent, "sheet", request.transparent);
 }
 
-QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Grid& grid, const SheetRequest& request,
-                 std::vector<SheetCell>& cells) {
+QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const SheetGrid& grid,
+                 const SheetRequest& request, std::vector<SheetCell>& cells) {
   QImage sheet(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
                QImage::Format_ARGB32);
   sheet.fill(Qt::transparent);
-  const QString stem = QString::fromStdString(std::filesystem::path(request.file.toStdString()).stem().string());
+  const std::string stem = std::filesystem::path(request.file.toStdString()).stem().string();
+  const std::vector<FrameSize> sizes = SizesOf(info, frames);
   QPainter painter(&sheet);
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    const FrameEntry& row = info.frames[std::size_t(frames[i])].entry;
-    QImage image = FrameImage(info, row);
+    QImage image = FrameImage(info, info.frames[std::size_t(frames[i])].entry);
     if (request.transparent && !image.isNull()) MakeTransparent(image, *request.transparent);
-    const QPoint at = grid.Cell(int(i));
-    painter.drawImage(at, image);
-    const QString name = stem + "/" + QString::fromStdString(FrameFileName(frames[i], ""));
-    cells.push_back({frames[i], name, QRect(at, QSize(std::max<int>(0, row.width), std::max<int>(0, row.height)))});
+    const SheetCell cell = PlaceOnSheet(grid, int(i), frames[i], sizes[i], stem);
+    painter.drawImage(QPoint(cell.x, cell.y), image);
+    cells.push_back(cell);
   }
   return sheet;
 }
@@ -137,13 +117,12 @@ QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Grid
 bool WriteSheet(const QImage& sheet, const std::vector<SheetCell>& cells, const SheetRequest& request) {
   std::error_code ignored;
   if (request.output.has_parent_path()) std::filesystem::create_directories(request.output.parent_path(), ignored);
-  const QString imageName = QString::fromStdString(request.output.filename().string());
-  const QByteArray json = QJsonDocument(SheetMap(request.layout, cells, imageName, sheet.size())).toJson();
+  const std::string json =
+      SheetMapJson(request.layout, cells, request.output.filename().string(), sheet.width(), sheet.height());
   std::filesystem::path jsonPath = request.output;
   jsonPath.replace_extension(".json");
-  for (const WrittenFile& written :
-       {WriteEncoded(sheet, request.format.constData(), request.output),
-        WriteWholeFile(jsonPath, json.constData(), std::size_t(json.size()))}) {
+  for (const WrittenFile& written : {WriteEncoded(sheet, request.format.constData(), request.output),
+                                     WriteWholeFile(jsonPath, json.data(), json.size())}) {
     if (!written.error.empty()) {
       ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(written.error));
       return false;
@@ -178,7 +157,7 @@ int RunSheet(const QStringList& arguments) {
                                   .arg(QString::fromStdString(picked.missing)).arg(frameCount));
     if (picked.frames.empty()) return kExitUsage;
   }
-  const Grid grid = LayOut(info, picked.frames, request.columns, request.padding);
+  const SheetGrid grid = LayOutSheet(SizesOf(info, picked.frames), request.columns, request.padding);
   if (!FrameSizeAllowed(grid.Width(), grid.Height())) {
     ReportError(request.file, "the sheet would be too large; try --columns");
     return kExitSomeFailed;

@@ -1,0 +1,33 @@
+#include "format/sheet_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "format/frame_list.h"
+
+namespace noxa {
+
+SheetGrid LayOutSheet(std::span<const FrameSize> frames, int columns, int padding) {
+  SheetGrid grid;
+  const int count = int(frames.size());
+  grid.columns = columns > 0 ? std::min(columns, std::max(1, count))
+                             : std::max(1, int(std::ceil(std::sqrt(double(count)))));
+  grid.rows = (count + grid.columns - 1) / grid.columns;
+  grid.padding = padding;
+  for (const FrameSize& frame : frames) {
+    grid.cellWidth = std::max(grid.cellWidth, frame.width);
+    grid.cellHeight = std::max(grid.cellHeight, frame.height);
+  }
+  return grid;
+}
+
+SheetCell PlaceOnSheet(const SheetGrid& grid, int position, int index, FrameSize size, const std::string& stem) {
+  return {.index = index,
+          .name = stem + "/" + FrameFileName(index, ""),
+          .x = grid.padding + (position % grid.columns) * (grid.cellWidth + grid.padding),
+          .y = grid.padding + (position / grid.columns) * (grid.cellHeight + grid.padding),
+          .width = size.width,
+          .height = size.height};
+}
+
+}  // namespace noxa

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/sheet_map.h"
+
+namespace noxa {
+namespace {
+
+// Twelve frames whose names sort as strings in another order ("x/010"
+// before "x/02"): the map keeps the sheet's order.
+TEST(SheetMap, ListsFramesInTheSheetsOrderInBothLayouts) {
+  std::vector<FrameSize> sizes(12, FrameSize{3, 2});
+  const SheetGrid grid = LayOutSheet(sizes, 5, 1);
+  std::vector<SheetCell> cells;
+  for (int i = 0; i < 12; ++i) cells.push_back(PlaceOnSheet(grid, i, i, sizes[std::size_t(i)], "x"));
+  EXPECT_EQ(cells[11].x, 1 + 1 * 4);
+  EXPECT_EQ(cells[11].y, 1 + 2 * 3);
+  for (const SheetMapLayout layout : {SheetMapLayout::Noxa, SheetMapLayout::Hash}) {
+    const std::string json = SheetMapJson(layout, cells, "x.png", int(grid.Width()), int(grid.Height()));
+    std::size_t last = 0;
+    for (const SheetCell& cell : cells) {
+      const std::size_t at = json.find("\"" + cell.name + "\"");
+      ASSERT_NE(at, std::string::npos) << cell.name;
+      EXPECT_GT(at, last) << cell.name << " out of order in\n" << json;
+      last = at;
+    }
+  }
+}
+
+// File names may hold any byte; the map stays JSON.
+TEST(SheetMap, EscapesWhatJsonCannotHoldAsItIs) {
+  const std::vector<SheetCell> cells = {{.index = 0, .name = "a\"b\\c\n\x01/00"}};
+  const std::string json = SheetMapJson(SheetMapLayout::Noxa, cells, "t\tab.png", 0, 0);
+  EXPECT_NE(json.find(R"("a\"b\\c\n\u0001/00")"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("t\tab.png")"), std::string::npos) << json;
+}
+
+TEST(SheetLayout, SquareGridUnlessColumnsAreGivenAndNeverWiderThanTheFrames) {
+  const std::vector<FrameSize> five(5, FrameSize{4, 6});
+  const struct {
+    int columns, wantColumns, wantRows;
+  } cases[] = {{0, 3, 2}, {2, 2, 3}, {9, 5, 1}};
+  for (const auto& c : cases) {
+    const SheetGrid grid = LayOutSheet(five, c.columns, 0);
+    EXPECT_EQ(grid.columns, c.wantColumns) << "columns " << c.columns;
+    EXPECT_EQ(grid.rows, c.wantRows) << "columns " << c.columns;
+    EXPECT_EQ(grid.Width(), 4 * c.wantColumns);
+  }
+  EXPECT_EQ(LayOutSheet({}, 0, 2).Width(), 4);  // an empty sheet is its padding
+}
+
+}  // namespace
+}  // namespace noxa
