@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "display/view_zoom.h"
 #include "ports/user_interface.h"
 
 class CMainFrame;
@@ -65,6 +66,15 @@ using ViewerCommand = void (*)(ViewerState& state, UserInterface& ui);
 using FrameCommand = void (CMainFrame::*)();
 using FrameCheck = bool (CMainFrame::*)() const;
 
+// What a row hands to a handler that serves a family of rows (nsxiv's
+// argument column): the zoom each View > Zoom row picks.
+struct CommandArgument {
+  ZoomMode zoomMode = ZoomMode::Automatic;
+  int zoomFactor = 1;  // ZoomMode::Factor only
+};
+using ArgumentCommand = void (CMainFrame::*)(const CommandArgument&);
+using ArgumentCheck = bool (CMainFrame::*)(const CommandArgument&) const;
+
 // Rows are written with designated initializers; a field left out keeps the
 // default below.
 struct CommandRow {
@@ -80,9 +90,15 @@ struct CommandRow {
   ViewerCommand viewerCommand = nullptr;
   FrameCommand frameCommand = nullptr;
   FrameCheck checked = nullptr;        // null: the item carries no check mark
+  ArgumentCommand argumentCommand = nullptr;  // called with `argument`
+  ArgumentCheck argumentChecked = nullptr;    // the check mark, asked with `argument`
+  CommandArgument argument;
 
   // Without a handler a command is always disabled.
-  bool HasHandler() const { return viewerCommand != nullptr || frameCommand != nullptr; }
+  bool HasHandler() const {
+    return viewerCommand != nullptr || frameCommand != nullptr || argumentCommand != nullptr;
+  }
+  bool Checkable() const { return checked != nullptr || argumentChecked != nullptr; }
 };
 
 std::span<const CommandRow> CommandTable();

@@ -31,6 +31,7 @@
 
 namespace {
 
+using noxa::shell::CommandArgument;
 using noxa::shell::CommandRow;
 using noxa::shell::MenuPopup;
 
@@ -119,7 +120,7 @@ void CMainFrame::BuildActions() {
     action->setData(row.id);
     action->setStatusTip(QString::fromLatin1(row.prompt));
     if (row.tooltip != nullptr) action->setToolTip(QString::fromLatin1(row.tooltip));
-    action->setCheckable(row.checked != nullptr);
+    action->setCheckable(row.Checkable());
     action->setEnabled(row.HasHandler());
     action->setIconVisibleInMenu(false);
     connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
@@ -229,12 +230,14 @@ void CMainFrame::UpdateLockIndicators() {
 void CMainFrame::UpdateCommandUI() {
   for (const CommandRow& row : noxa::shell::CommandTable()) {
     if (row.checked != nullptr) actions_.at(row.id)->setChecked((this->*row.checked)());
+    if (row.argumentChecked != nullptr) actions_.at(row.id)->setChecked((this->*row.argumentChecked)(row.argument));
   }
 }
 
 void CMainFrame::RunCommand(const CommandRow& row) {
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
   if (row.frameCommand != nullptr) (this->*row.frameCommand)();
+  if (row.argumentCommand != nullptr) (this->*row.argumentCommand)(row.argument);
   FollowPlayback();
   UpdateCommandUI();
 }
@@ -264,19 +267,14 @@ void CMainFrame::FollowPlayback(int spentMilliseconds) {
   if (panes_) panes_->SetIdleOverride(playback_.Playing() ? QString::fromStdString(playback_.StatusText()) : QString());
 }
 
-void CMainFrame::SetZoom(int zoom) {
-  if (!view_) return;
-  if (zoom == noxa::shell::kZoomAutomatic) return view_->SetZoom(noxa::ZoomMode::Automatic, 1);
-  if (zoom == noxa::shell::kZoomFit) return view_->SetZoom(noxa::ZoomMode::Fit, 1);
-  view_->SetZoom(noxa::ZoomMode::Factor, zoom);
+void CMainFrame::OnZoom(const CommandArgument& zoom) {
+  if (view_) view_->SetZoom(zoom.zoomMode, zoom.zoomFactor);
 }
 
-bool CMainFrame::ZoomIs(int zoom) const {
-  if (!view_) return zoom == noxa::shell::kZoomAutomatic;
+bool CMainFrame::IsZoom(const CommandArgument& zoom) const {
+  if (!view_) return zoom.zoomMode == noxa::ZoomMode::Automatic;
   const noxa::ViewZoom& shown = view_->Zoom();
-  if (zoom == noxa::shell::kZoomAutomatic) return shown.mode == noxa::ZoomMode::Automatic;
-  if (zoom == noxa::shell::kZoomFit) return shown.mode == noxa::ZoomMode::Fit;
-  return shown.mode == noxa::ZoomMode::Factor && shown.factor == zoom;
+  return shown.mode == zoom.zoomMode && (zoom.zoomMode != noxa::ZoomMode::Factor || shown.factor == zoom.zoomFactor);
 }
 
 // Open, and then the window takes the file as its document.

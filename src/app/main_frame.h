@@ -29,12 +29,6 @@ class StatusPanes;
 }
 }  // namespace noxa
 
-namespace noxa::shell {
-// The zoom commands' arguments besides the whole factors.
-inline constexpr int kZoomAutomatic = 0;
-inline constexpr int kZoomFit = -1;
-}  // namespace noxa::shell
-
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -87,11 +81,8 @@ class CMainFrame : public QMainWindow {
   void OnPlayFaster();
   void OnPlaySlower();
   bool IsPlaying() const { return playback_.Playing(); }
-  // kZoomAutomatic, a whole factor, or kZoomFit.
-  template <int kZoom>
-  void OnZoom() { SetZoom(kZoom); }
-  template <int kZoom>
-  bool IsZoom() const { return ZoomIs(kZoom); }
+  void OnZoom(const noxa::shell::CommandArgument& zoom);
+  bool IsZoom(const noxa::shell::CommandArgument& zoom) const;
 
   const noxa::Playback& PlaybackState() const { return playback_; }
 
@@ -120,8 +111,6 @@ class CMainFrame : public QMainWindow {
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
   bool MenuIsOpen() const;
-  void SetZoom(int zoom);
-  bool ZoomIs(int zoom) const;
   // One frame of playback, then the timer armed again if it goes on.
   void PlayStep();
   // The timer and the message pane brought in line with the playback state;

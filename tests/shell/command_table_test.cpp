@@ -43,8 +43,10 @@ TEST(CommandTable, RowsAreWholeForWhereTheyAreShown) {
     EXPECT_FALSE(row.toolbarSlot == 0 && row.toolbarSeparatorBefore);
     ASSERT_NE(row.prompt, nullptr);
     // A command is reached one way; a check mark belongs to a window toggle.
-    EXPECT_FALSE(row.viewerCommand != nullptr && row.frameCommand != nullptr);
+    EXPECT_EQ((row.viewerCommand != nullptr) + (row.frameCommand != nullptr) + (row.argumentCommand != nullptr),
+              int(row.HasHandler()));
     EXPECT_FALSE(row.checked != nullptr && row.frameCommand == nullptr);
+    EXPECT_FALSE(row.argumentChecked != nullptr && row.argumentCommand == nullptr);
     // Every row is reached somewhere: a menu, the toolbar or a key.
     EXPECT_TRUE(inMenu || row.toolbarSlot != 0 || row.shortcut != nullptr);
   }

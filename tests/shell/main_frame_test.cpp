@@ -30,6 +30,7 @@
 namespace {
 
 using namespace noxa::shell;
+using noxa::ZoomMode;
 
 struct MenuEntry {
   const char* text;  // null for a separator
@@ -65,6 +66,8 @@ struct ExpectedCommand {
   const char* tooltip = nullptr;  // null: none
   ViewerCommand viewerCommand = nullptr;
   FrameCommand frameCommand = nullptr;
+  ArgumentCommand argumentCommand = nullptr;
+  CommandArgument argument;
 };
 
 const std::vector<ExpectedCommand> kExpectedCommands = {
@@ -96,15 +99,21 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32801, .prompt = "Play more frames per second.", .frameCommand = &CMainFrame::OnPlayFaster},
     {.id = 32802, .prompt = "Play fewer frames per second.", .frameCommand = &CMainFrame::OnPlaySlower},
     {.id = 32803, .prompt = "Show small frames one half larger, others at their size.",
-     .frameCommand = &CMainFrame::OnZoom<kZoomAutomatic>},
-    {.id = 32804, .prompt = "Show the frame at its size.", .frameCommand = &CMainFrame::OnZoom<1>},
-    {.id = 32805, .prompt = "Show the frame twice its size.", .frameCommand = &CMainFrame::OnZoom<2>},
-    {.id = 32806, .prompt = "Show the frame 3 times its size.", .frameCommand = &CMainFrame::OnZoom<3>},
-    {.id = 32807, .prompt = "Show the frame 4 times its size.", .frameCommand = &CMainFrame::OnZoom<4>},
-    {.id = 32808, .prompt = "Show the frame 6 times its size.", .frameCommand = &CMainFrame::OnZoom<6>},
-    {.id = 32809, .prompt = "Show the frame 8 times its size.", .frameCommand = &CMainFrame::OnZoom<8>},
+     .argumentCommand = &CMainFrame::OnZoom, .argument = {ZoomMode::Automatic}},
+    {.id = 32804, .prompt = "Show the frame at its size.", .argumentCommand = &CMainFrame::OnZoom,
+     .argument = {ZoomMode::Factor, 1}},
+    {.id = 32805, .prompt = "Show the frame twice its size.", .argumentCommand = &CMainFrame::OnZoom,
+     .argument = {ZoomMode::Factor, 2}},
+    {.id = 32806, .prompt = "Show the frame 3 times its size.", .argumentCommand = &CMainFrame::OnZoom,
+     .argument = {ZoomMode::Factor, 3}},
+    {.id = 32807, .prompt = "Show the frame 4 times its size.", .argumentCommand = &CMainFrame::OnZoom,
+     .argument = {ZoomMode::Factor, 4}},
+    {.id = 32808, .prompt = "Show the frame 6 times its size.", .argumentCommand = &CMainFrame::OnZoom,
+     .argument = {ZoomMode::Factor, 6}},
+    {.id = 32809, .prompt = "Show the frame 8 times its size.", .argumentCommand = &CMainFrame::OnZoom,
+     .argument = {ZoomMode::Factor, 8}},
     {.id = 32810, .prompt = "Show the frame as large as the window holds.",
-     .frameCommand = &CMainFrame::OnZoom<kZoomFit>},
+     .argumentCommand = &CMainFrame::OnZoom, .argument = {ZoomMode::Fit}},
     {.id = 32811, .prompt = "Open the next picture file of the folder.", .viewerCommand = noxa::OnNextFile},
     {.id = 32812, .prompt = "Open the previous picture file of the folder.", .viewerCommand = noxa::OnPrevFile},
     {.id = 32813, .prompt = "Show next frame.", .viewerCommand = noxa::OnNextFrame},
@@ -172,6 +181,9 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->viewerCommand == want.viewerCommand);
     EXPECT_TRUE(row->frameCommand == want.frameCommand);
+    EXPECT_TRUE(row->argumentCommand == want.argumentCommand);
+    EXPECT_EQ(row->argument.zoomMode, want.argument.zoomMode);
+    EXPECT_EQ(row->argument.zoomFactor, want.argument.zoomFactor);
     QAction* action = frame.CommandAction(want.id);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->statusTip(), QString::fromLatin1(want.prompt));
@@ -179,7 +191,8 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
       EXPECT_EQ(action->toolTip(), QString::fromLatin1(want.tooltip));
     }
     // With no file open every program command is available; nothing handles the rest.
-    EXPECT_EQ(action->isEnabled(), want.viewerCommand != nullptr || want.frameCommand != nullptr);
+    EXPECT_EQ(action->isEnabled(),
+              want.viewerCommand != nullptr || want.frameCommand != nullptr || want.argumentCommand != nullptr);
   }
   EXPECT_EQ(CommandTable().size(), kExpectedCommands.size());
 }
