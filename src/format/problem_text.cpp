@@ -1,6 +1,7 @@
 #include "format/problem_text.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "format/pixel_buffer.h"
 
@@ -10,6 +11,68 @@ std::string FormatNumbers(const char* format, long long a, long long b) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   return text;
+}
+
+namespace {
+
+// TGP rows that point at the header of an earlier row, or into the offset
+// table itself: said once for the file, not once for each of thousands of
+// rows.
+void CheckSharedHeaders(const FrameSet& set, std::vector<std::string>& problems) {
+  const std::vector<FrameEntry>& table = set.frameTable;
+  const std::int64_t tableStart = set.fileLength - 4 * std::int64_t(table.size());
+  std::unordered_map<std::int32_t, int> firstAt;
+  long long shared = 0, firstShared = -1, inTable = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::int32_t offset = table[i].recordOffset;
+    if (!firstAt.emplace(offset, int(i)).second && shared++ == 0) firstShared = (long long)i;
+    if (offset >= tableStart && offset < set.fileLength) ++inTable;
+  }
+  if (shared > 0) {
+    problems.push_back(
+        FormatNumbers("%lld frames share the frame header of an earlier frame (the first: frame %lld)", shared, firstShared));
+  }
+  if (inTable > 0) problems.push_back(FormatNumbers("%lld frames have their header inside the offset table", inTable));
+}
+
+// A TAF record whose chain leads back to a record already read: the frames
+// from there on repeat earlier ones. The reader stops at the count, so the
+// loop is never followed forever; it is said once.
+void CheckRecordChain(const FrameSet& set, std::vector<std::string>& problems) {
+  const std::vector<FrameEntry>& table = set.frameTable;
+  std::unordered_map<std::int64_t, int> frameAt;
+  std::int64_t at = kTafDirectoryOffset;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto [earlier, fresh] = frameAt.emplace(at, int(i));
+    if (!fresh) {
+      problems.push_back(FormatNumbers("the record chain loops back: frame %lld's record is frame %lld's; the frames "
+                                     "from there on repeat",
+                                     (long long)i, earlier->second));
+      return;
+    }
+    at = table[i].recordOffset;
+  }
+}
+
+}  // namespace
+
+ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport> reports) {
+  ProblemWords words;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const FrameEntry frame = FrameOf(set, int(i));
+    std::vector<std::string> texts = SizeProblems(frame);
+    for (std::string& text : StreamProblems(reports[i], frame)) texts.push_back(std::move(text));
+    words.frames.push_back(std::move(texts));
+  }
+  // Each of the reader's findings goes with the file or the frame it names.
+  for (const ReadProblem& problem : set.problems) {
+    const bool ofFrame = problem.frame >= 0 && std::size_t(problem.frame) < words.frames.size();
+    (ofFrame ? words.frames[std::size_t(problem.frame)] : words.file).push_back(ProblemText(problem));
+  }
+  if (!reports.empty() && reports.front().noDecoder) words.file.push_back(NoDecoderText(set.video));
+  if (set.container == ImageFormat::Tgp) CheckSharedHeaders(set, words.file);
+  if (set.container == ImageFormat::Taf) CheckRecordChain(set, words.file);
+  return words;
 }
 
 std::string ProblemText(const ReadProblem& problem) {

@@ -1,6 +1,8 @@
 #pragma once
-// What the reader and the decoder report, in the words noxatool prints.
+// What the reader and the decoder report, in plain words: the words noxatool
+// prints, and what the window and the page say of a damaged file.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,15 @@ namespace noxa::tool {
 
 // A problem's text: `format` with up to two numbers (%lld), cut at 159 bytes.
 std::string FormatNumbers(const char* format, long long a, long long b = 0);
+
+// Every problem the reader noted in `set` and every decode report (one per
+// picture of the set, in its order), in words, each with the file or the
+// frame it belongs to. A VIDEO without decoder is the file's, said once.
+struct ProblemWords {
+  std::vector<std::string> file;
+  std::vector<std::vector<std::string>> frames;  // one list per report
+};
+ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport> reports);
 
 std::string ProblemText(const ReadProblem& problem);
 
