@@ -108,6 +108,10 @@ const std::array kTable = {
                .viewerCommand = OnNextFrame},
     CommandRow{.id = kIdPrevFrameArrow, .shortcut = "Left", .prompt = "Show previous frame.",
                .viewerCommand = OnPrevFrame},
+    CommandRow{.id = kIdLastFrame, .shortcut = "End", .prompt = "Show the last frame.",
+               .viewerCommand = OnLastFrame},
+    CommandRow{.id = kIdQuit, .shortcut = "Ctrl+Q", .prompt = "Quit the application; prompts to save documents",
+               .frameCommand = &M::OnAppExit},
 };
 
 }  // namespace

@@ -55,6 +55,8 @@ enum CommandId : int {
   kIdPrevFile = 32812,
   kIdNextFrameArrow = 32813,
   kIdPrevFrameArrow = 32814,
+  kIdLastFrame = 32815,
+  kIdQuit = 32816,
 };
 
 enum class MenuPopup { None, File, View, Help };

@@ -235,7 +235,13 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::RunCommand(const CommandRow& row) {
+  const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
+  // Next file and Previous file open another file of the folder: the caption
+  // names it, while the recent-file list is left to Open.
+  if (row.viewerCommand != nullptr && state_.filePath != shownBefore) {
+    emit fileShown(QFile::decodeName(state_.filePath.c_str()));
+  }
   if (row.frameCommand != nullptr) (this->*row.frameCommand)();
   if (row.argumentCommand != nullptr) (this->*row.argumentCommand)(row.argument);
   FollowPlayback();

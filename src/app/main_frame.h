@@ -92,6 +92,8 @@ class CMainFrame : public QMainWindow {
   void recentFileChosen(int index);
   // Open opened this file into the viewer.
   void fileOpened(const QString& path);
+  // Another command (the folder's next or previous file) opened this file.
+  void fileShown(const QString& path);
   // A file was dropped on the window (the first, when several were).
   void fileDropped(const QString& path);
 

@@ -1,6 +1,7 @@
 #include "app/nox_app.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -9,6 +10,7 @@
 #include "app/goto_frame_dlg.h"
 #include "app/recent_file_store.h"
 #include "app/shell_strings.h"
+#include "viewer/folder_files.h"
 
 using noxa::shell::CommandLineInfo;
 
@@ -36,7 +38,18 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
   const std::unique_ptr<QSettings> settings = OpenSettings();
   recentFiles_ = noxa::shell::LoadRecentFiles(*settings);
   ui_.SetDialogFolder(noxa::shell::LoadDialogFolder(*settings));
-  const CommandLineInfo info = noxa::shell::ParseCommandLine(arguments);
+  CommandLineInfo info = noxa::shell::ParseCommandLine(arguments);
+  // A folder opens its first picture file, and Page Down walks the rest.
+  QString emptyFolder;
+  if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen && QFileInfo(info.fileName).isDir()) {
+    const auto files = noxa::PictureFilesOf(QFile::encodeName(info.fileName).toStdString());
+    if (files.empty()) {
+      emptyFolder = QFileInfo(info.fileName).absoluteFilePath();
+      info.shellCommand = CommandLineInfo::ShellCommand::FileNew;
+    } else {
+      info.fileName = QFile::decodeName(files.front().c_str());
+    }
+  }
   if (!OnFileNew()) return false;
   if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen &&
       !OpenDocumentFile(info.fileName)) {
@@ -47,6 +60,10 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
   frame_->show();
   frame_->repaint();
   if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen) OpenIntoViewer();
+  if (!emptyFolder.isEmpty()) {
+    ui_.MessageBox(QString::fromLatin1(noxa::shell::kFolderWithoutPictures).arg(emptyFolder).toStdString(), "",
+                   noxa::MessageIcon::Exclamation);
+  }
   return true;
 }
 
@@ -69,6 +86,7 @@ bool CNOXApp::OnFileNew() {
   connect(frame_.get(), &CMainFrame::aboutRequested, this, &CNOXApp::OnAbout);
   connect(frame_.get(), &CMainFrame::recentFileChosen, this, &CNOXApp::OnOpenRecentFile);
   connect(frame_.get(), &CMainFrame::fileOpened, this, &CNOXApp::OnViewerOpenedFile);
+  connect(frame_.get(), &CMainFrame::fileShown, this, &CNOXApp::OnViewerShowedFile);
   connect(frame_.get(), &CMainFrame::fileDropped, this, &CNOXApp::OpenFromDesktop);
   document_.OnNewDocument();
   frame_->SetDocumentTitle(document_.GetTitle());
@@ -109,6 +127,7 @@ void CNOXApp::OnOpenRecentFile(int index) {
   const QString path = recentFiles_.Entries().at(index);
   if (!OpenDocumentFile(path)) {
     recentFiles_.Remove(index);
+    StoreRecentFiles();
     UpdateRecentFileMenu();
     return;
   }
@@ -121,9 +140,23 @@ void CNOXApp::OpenFromDesktop(const QString& path) {
 
 void CNOXApp::OnViewerOpenedFile(const QString& path) { OpenDocumentFile(path); }
 
+void CNOXApp::OnViewerShowedFile(const QString& path) {
+  if (document_.OnOpenDocument(QFileInfo(path).absoluteFilePath()) == CNOXDoc::OpenResult::Opened) {
+    frame_->SetDocumentTitle(document_.GetTitle());
+  }
+}
+
 void CNOXApp::AddToRecentFileList(const QString& path) {
   recentFiles_.Add(path);
+  StoreRecentFiles();
   UpdateRecentFileMenu();
+}
+
+// The list is stored as soon as it changes, so a program that is killed
+// keeps what it had.
+void CNOXApp::StoreRecentFiles() {
+  const std::unique_ptr<QSettings> settings = OpenSettings();
+  noxa::shell::SaveRecentFiles(*settings, recentFiles_);
 }
 
 void CNOXApp::UpdateRecentFileMenu() {

@@ -54,6 +54,9 @@ class CNOXApp : public QObject {
   // The viewer's Open opened `path`: it becomes the document, as the command
   // line would make it.
   void OnViewerOpenedFile(const QString& path);
+  // The viewer stepped to `path` in its folder: the caption names it; the
+  // recent-file list stays as Open left it.
+  void OnViewerShowedFile(const QString& path);
 
  private:
   bool OnFileNew();
@@ -61,6 +64,7 @@ class CNOXApp : public QObject {
   void OpenIntoViewer();
   void AddToRecentFileList(const QString& path);
   void UpdateRecentFileMenu();
+  void StoreRecentFiles();
   std::unique_ptr<QSettings> OpenSettings() const;
 
   noxa::ViewerState& state_;

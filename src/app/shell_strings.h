@@ -21,5 +21,7 @@ inline constexpr const char* kRecentFilePrompt = "Open this document";
 inline constexpr const char* kFailedToCreateDocument = "Failed to create empty document.";
 inline constexpr const char* kFileNotFound = "%1 was not found.";
 inline constexpr const char* kFailedToOpenDocument = "Failed to open document.";
+// A folder named on the command line that holds no picture file.
+inline constexpr const char* kFolderWithoutPictures = "%1 holds no TBF, TGP or TAF file.";
 
 }  // namespace noxa::shell

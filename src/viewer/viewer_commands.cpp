@@ -49,6 +49,11 @@ void OnGotoFrame(ViewerState& state, UserInterface& ui) {
   ShowFrame(state, ui, chosen);
 }
 
+void OnLastFrame(ViewerState& state, UserInterface& ui) {
+  if (state.multiFrame == 0) return;
+  ShowFrame(state, ui, state.frames.numFrames - 1);
+}
+
 void OnFileInfo(ViewerState& state, UserInterface& ui) { ui.MessageBox(state.fileInfoText, "File info!"); }
 
 void OnFrameInfo(ViewerState& state, UserInterface& ui) {

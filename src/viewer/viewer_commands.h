@@ -22,6 +22,8 @@ bool OpenFileWithoutDialog(ViewerState& state, UserInterface& ui, const ChosenFi
 void OnNextFrame(ViewerState& state, UserInterface& ui);
 void OnPrevFrame(ViewerState& state, UserInterface& ui);
 void OnGotoFrame(ViewerState& state, UserInterface& ui);
+// The last frame of a frame set, as Go to frame would show it.
+void OnLastFrame(ViewerState& state, UserInterface& ui);
 void OnFileInfo(ViewerState& state, UserInterface& ui);
 void OnFrameInfo(ViewerState& state, UserInterface& ui);
 void OnDDrawInfo(ViewerState& state, UserInterface& ui);

@@ -118,6 +118,9 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32812, .prompt = "Open the previous picture file of the folder.", .viewerCommand = noxa::OnPrevFile},
     {.id = 32813, .prompt = "Show next frame.", .viewerCommand = noxa::OnNextFrame},
     {.id = 32814, .prompt = "Show previous frame.", .viewerCommand = noxa::OnPrevFrame},
+    {.id = 32815, .prompt = "Show the last frame.", .viewerCommand = noxa::OnLastFrame},
+    {.id = 32816, .prompt = "Quit the application; prompts to save documents",
+     .frameCommand = &CMainFrame::OnAppExit},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -132,7 +135,7 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     // Added keys; none of them is one of the keys above.
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
-    {"Right", 32813}, {"Left", 32814}};
+    {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}};
 
 class MainFrameTest : public ::testing::Test {
  protected:

@@ -15,6 +15,10 @@
 #include <QUrl>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/command_table.h"
@@ -43,6 +47,11 @@ class NoxAppTest : public ::testing::Test {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("TBF", 4);
     return path;
+  }
+  void MakeText(const QString& name) {
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("notes");
   }
   // A TBF holding a width x height picture.
   QString MakePicture(const QString& name, int width, int height) {
@@ -150,9 +159,17 @@ TEST_F(NoxAppTest, MissingFileIsReportedAndEndsTheProgram) {
   EXPECT_TRUE(app.RecentFiles().IsEmpty());
 }
 
+// A local socket exists but cannot be opened for reading, even by root.
 TEST_F(NoxAppTest, UnreadableFileIsReportedAndEndsTheProgram) {
+  const QString path = folder.filePath("socket.tbf");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(path).constData());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   CNOXApp app(state, Recorded());
-  EXPECT_FALSE(app.InitInstance({folder.path()}));  // a folder cannot be opened as a file
+  EXPECT_FALSE(app.InitInstance({path}));
+  ::close(listener);
   ASSERT_EQ(log.messages.size(), 1u);
   EXPECT_EQ(log.messages[0].text, QStringLiteral("Failed to open document."));
   EXPECT_EQ(app.MainFrame(), nullptr);
@@ -199,6 +216,39 @@ TEST_F(NoxAppTest, RecentListSurvivesARestart) {
   ASSERT_TRUE(restarted.InitInstance({}));
   EXPECT_EQ(restarted.RecentFiles().Entries(), (QStringList{second, first}));
   EXPECT_EQ(RecentMenuTexts(*restarted.MainFrame()).size(), 2);
+}
+
+// A program that is killed never reaches ExitInstance: the list is already
+// stored when a file is opened.
+TEST_F(NoxAppTest, RecentListIsStoredWhenItChanges) {
+  const QString path = MakeFile("kept.tgp");
+  CNOXApp run(state, Recorded());
+  ASSERT_TRUE(run.InitInstance({path}));
+  EXPECT_EQ(noxa::shell::LoadRecentFiles(*noxa::shell::OpenProgramSettings()).Entries(), QStringList{path});
+}
+
+TEST_F(NoxAppTest, FolderOpensItsFirstPictureAndTheCaptionFollowsPageDown) {
+  MakePicture("walk10.tbf", 3, 3);
+  MakeText("notes.txt");
+  const QString first = MakePicture("walk9.tbf", 2, 5);
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({folder.path()}));
+  ExpectShown(first, 2, 5);
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("walk9.tbf - Noxa"));
+  app.MainFrame()->AcceleratorAction(noxa::shell::kIdNextFile)->trigger();
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("walk10.tbf - Noxa"));
+  EXPECT_EQ(app.RecentFiles().Entries(), QStringList{first});  // left to Open
+  EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(NoxAppTest, FolderWithoutPicturesSaysSoAndKeepsTheWindow) {
+  MakeText("notes.txt");
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({folder.path()}));
+  EXPECT_TRUE(app.MainFrame()->isVisible());
+  ASSERT_EQ(log.messages.size(), 1u);
+  EXPECT_EQ(log.messages[0].text, folder.path() + " holds no TBF, TGP or TAF file.");
+  EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("v.1.005b - Noxa"));
 }
 
 TEST_F(NoxAppTest, ChosenEntryBecomesTheTitleAndMovesToTheTop) {

@@ -169,7 +169,15 @@ TEST_F(AddedCommandsTest, WheelAndArrowKeysStepFrames) {
   key(Qt::Key_Left);
   key(Qt::Key_Space);
   key(Qt::Key_Home);
-  EXPECT_EQ(shown, (std::vector<int>{1, 1, 2, 1, 2, 1, 0, 1, 0}));
+  key(Qt::Key_End);
+  key(Qt::Key_Right);
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 2, 1, 2, 1, 0, 1, 0, 2, 0}));
+}
+
+TEST_F(AddedCommandsTest, CtrlQClosesTheWindow) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(AddedCommandsTest, PageDownAndUpOpenTheFolderFilesInNaturalOrder) {
