@@ -6,6 +6,7 @@
 #include "app/shell_strings.h"
 #include "export/tga_export.h"
 #include "viewer/folder_files.h"
+#include "viewer/reload.h"
 #include "viewer/viewer_commands.h"
 
 namespace noxa::shell {
@@ -104,6 +105,8 @@ const std::array kTable = {
                .viewerCommand = OnNextFile},
     CommandRow{.id = kIdPrevFile, .popup = View, .menuText = "Pre&vious file\tPage Up", .shortcut = "PgUp",
                .prompt = "Open the previous picture file of the folder.", .viewerCommand = OnPrevFile},
+    CommandRow{.id = kIdReload, .popup = View, .menuText = "&Reload\tF5", .shortcut = "F5",
+               .prompt = "Read the file on show again.", .viewerCommand = OnReloadFile},
     CommandRow{.id = kIdNextFrameArrow, .shortcut = "Right", .prompt = "Show next frame.",
                .viewerCommand = OnNextFrame},
     CommandRow{.id = kIdPrevFrameArrow, .shortcut = "Left", .prompt = "Show previous frame.",

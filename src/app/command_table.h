@@ -57,6 +57,7 @@ enum CommandId : int {
   kIdPrevFrameArrow = 32814,
   kIdLastFrame = 32815,
   kIdQuit = 32816,
+  kIdReload = 32817,
 };
 
 enum class MenuPopup { None, File, View, Help };

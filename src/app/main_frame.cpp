@@ -79,6 +79,8 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   playTimer_.setSingleShot(true);
   connect(&playTimer_, &QTimer::timeout, this, &CMainFrame::PlayStep);
+  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this,
+          [this] { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -244,6 +246,7 @@ void CMainFrame::RunCommand(const CommandRow& row) {
   }
   if (row.frameCommand != nullptr) (this->*row.frameCommand)();
   if (row.argumentCommand != nullptr) (this->*row.argumentCommand)(row.argument);
+  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
   FollowPlayback();
   UpdateCommandUI();
 }
@@ -289,7 +292,10 @@ void CMainFrame::OnFileOpen() {
 }
 
 bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
-  return noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
+  const bool opened =
+      noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
+  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  return opened;
 }
 
 void CMainFrame::OnAppExit() { close(); }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/command_table.h"
+#include "app/file_watch.h"
 #include "app/lock_indicators.h"
 #include "ports/display_driver.h"
 #include "ports/user_interface.h"
@@ -136,4 +137,5 @@ class CMainFrame : public QMainWindow {
   // before any message box or dialog.
   noxa::PausingUserInterface pausingUi_{ui_, playback_};
   QTimer playTimer_;  // single shot: armed again only once a frame is drawn
+  noxa::shell::FileWatch fileWatch_;
 };

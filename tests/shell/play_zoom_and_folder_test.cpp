@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -194,6 +196,29 @@ TEST_F(AddedCommandsTest, PageDownAndUpOpenTheFolderFilesInNaturalOrder) {
   EXPECT_EQ(opened, (std::vector<std::string>{"walk9", "walk10", "walk2", "walk10"}));
   EXPECT_EQ(state.multiFrame, 1);
   EXPECT_EQ(state.width, 3);
+}
+
+// Another program rewrites the file on show the way noxatool does, under a
+// temporary name renamed over it: the window reads it again by itself and
+// keeps the frame number; F5 does the same, and a frame number the new file
+// lacks gives way to Open's first frame.
+TEST_F(AddedCommandsTest, TheFileOnShowIsReadAgainWhenItChangesOrOnF5) {
+  const std::string path = folder.Write("walk.tgp", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(2, 2)}));
+  Open(path);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_End);
+  ASSERT_EQ(state.width, 2);
+
+  const std::string replacement = folder.Write("walk.tgp.new", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(7, 5)}));
+  std::filesystem::rename(replacement, path);
+  QTRY_COMPARE_WITH_TIMEOUT(state.width, 7, kDeadlineMilliseconds);
+  EXPECT_EQ(state.currentFrame, 2);
+
+  folder.Write("walk.tgp", MakeTgp({RawFrame(6, 1)}));
+  QTest::keyClick(&frame, Qt::Key_F5);
+  EXPECT_EQ(state.currentFrame, 0);
+  EXPECT_EQ(state.width, 6);
+  EXPECT_TRUE(ui.Messages().empty());
 }
 
 }  // namespace
