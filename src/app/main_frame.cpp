@@ -95,6 +95,7 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   }
   setCentralWidget(view_);
   // The wheel steps frames as Next and Previous do, by the same commands.
+  connect(view_, &CNOXView::zoomChanged, this, &CMainFrame::UpdateCommandUI);
   connect(view_, &CNOXView::frameStepRequested, this, [this](int step) {
     RunCommand(*noxa::shell::FindCommand(step > 0 ? noxa::shell::kIdNextFrame : noxa::shell::kIdPrevFrame));
   });
@@ -246,7 +247,7 @@ void CMainFrame::RunCommand(const CommandRow& row) {
   }
   if (row.frameCommand != nullptr) (this->*row.frameCommand)();
   if (row.argumentCommand != nullptr) (this->*row.argumentCommand)(row.argument);
-  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  FollowFileOnShow();
   FollowPlayback();
   UpdateCommandUI();
 }
@@ -263,6 +264,7 @@ void CMainFrame::PlayStep() {
   QElapsedTimer step;
   step.start();
   playback_.Step(state_, pausingUi_);
+  if (view_) view_->FollowFrame();
   FollowPlayback(int(step.elapsed()));
   UpdateCommandUI();
 }
@@ -294,8 +296,13 @@ void CMainFrame::OnFileOpen() {
 bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
   const bool opened =
       noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
-  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  FollowFileOnShow();
   return opened;
+}
+
+void CMainFrame::FollowFileOnShow() {
+  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  if (view_) view_->FollowFrame();
 }
 
 void CMainFrame::OnAppExit() { close(); }

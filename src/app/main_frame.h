@@ -113,6 +113,9 @@ class CMainFrame : public QMainWindow {
   void BuildToolBar();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
+  // The file watch and the view's scroll bars brought in line with the file
+  // and frame on show.
+  void FollowFileOnShow();
   bool MenuIsOpen() const;
   // One frame of playback, then the timer armed again if it goes on.
   void PlayStep();

@@ -9,6 +9,7 @@
 #include "ports/user_interface.h"
 
 class QPainter;
+class QScrollBar;
 
 namespace noxa {
 struct ViewerState;
@@ -29,10 +30,18 @@ class CNOXView : public QWidget {
   // The frame's size on show; a new zoom starts unpanned.
   void SetZoom(noxa::ZoomMode mode, int factor);
   const noxa::ViewZoom& Zoom() const { return zoom_; }
+  // Brings the scroll bars in line with the frame on show and the zoom: they
+  // appear when a zoomed frame is larger than the view. The scroll position
+  // is kept as far as the new frame allows.
+  void FollowFrame();
+  // The view's area left to the frame beside the scroll bars on show.
+  QSize FrameArea() const;
 
  signals:
   // The mouse wheel: 1 for the next frame, -1 for the previous one.
   void frameStepRequested(int step);
+  // Ctrl+wheel changed the zoom.
+  void zoomChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,14 +49,21 @@ class CNOXView : public QWidget {
   // Dragging pans a zoomed frame larger than the view.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // The whole picture of the view from the viewer state.
   void OnDraw(QPainter& painter);
 
  private:
   noxa::ViewZoom ZoomForPaint() const;
+  void PanTo(noxa::Point pan);
+  // One factor up (steps > 0) or down, keeping the frame's pixel under
+  // `pointer` where it is.
+  void ZoomAbout(QPoint pointer, int steps);
 
   noxa::ViewerState& state_;
   noxa::ViewZoom zoom_;
+  QScrollBar* horizontal_ = nullptr;
+  QScrollBar* vertical_ = nullptr;
   QPoint dragFrom_;
   int wheelAngle_ = 0;  // what a fine-grained wheel has turned short of a step
 };

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ranges>
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -140,10 +143,58 @@ TEST_F(AddedCommandsTest, AFrameLargerThanTheViewIsPannedByDragging) {
   EXPECT_EQ(view.Zoom().pan, (noxa::Point{50, 30}));
   EXPECT_EQ(Grab().pixel(4, 40), Decoded(50 / 8, (40 + 30) / 8)) << "the frame moved with the pointer";
   send(QEvent::MouseMove, {-5000, -5000}, Qt::LeftButton);
-  EXPECT_EQ(view.Zoom().pan, (noxa::Point{800 - view.width(), 800 - view.height()})) << "no further than its edge";
+  EXPECT_EQ(view.Zoom().pan, (noxa::Point{800 - view.FrameArea().width(), 800 - view.FrameArea().height()}))
+      << "no further than its edge";
   send(QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
   Run(kIdZoom1);
   EXPECT_EQ(view.Zoom().pan, (noxa::Point{0, 0}));
+}
+
+// Scroll bars show a zoomed frame larger than the view whole; the status
+// line stays at the view's corner; the zoom and the scroll position stay
+// while frames change; Ctrl+wheel zooms about the pointer.
+TEST_F(AddedCommandsTest, ZoomedFramesScrollAndKeepTheirPlace) {
+  Open(folder.Write("big.tgp", MakeTgp({RawFrame(100, 100), RawFrame(90, 90), RawFrame(10, 10)})));
+  CNOXView& view = *frame.View();
+  const auto bars = [&] {
+    std::vector<bool> shown;
+    for (const QScrollBar* bar : view.findChildren<QScrollBar*>()) shown.push_back(bar->isVisible());
+    return shown;
+  };
+  EXPECT_EQ(bars(), (std::vector<bool>{false, false})) << "the automatic size never scrolls";
+  Run(kIdZoom8);
+  EXPECT_EQ(bars(), (std::vector<bool>{true, true}));
+  QScrollBar* horizontal = view.findChildren<QScrollBar*>().at(0);
+  horizontal->setValue(50);
+  EXPECT_EQ(view.Zoom().pan.x, 50);
+  Run(kIdNextFrame);
+  EXPECT_EQ(view.Zoom().factor, 8);
+  EXPECT_EQ(view.Zoom().pan.x, 50) << "kept while the new frame allows it";
+  // Letters are smoothed at their edges; their cores are pure green.
+  const QImage corner = Grab().copy(0, 0, 10, 14);
+  EXPECT_TRUE(std::ranges::any_of(std::views::iota(0, 10 * 14), [&](int i) {
+    const QRgb c = corner.pixel(i % 10, i / 10);
+    return qGreen(c) > 200 && qRed(c) < 100 && qBlue(c) < 100;
+  })) << "the status line stays at the view's corner";
+  Run(kIdNextFrame);
+  EXPECT_EQ(bars(), (std::vector<bool>{false, false})) << "80 x 80 fits the view";
+  EXPECT_EQ(view.Zoom().pan, (noxa::Point{0, 0}));
+
+  Run(kIdZoom6);
+  Run(kIdNextFrame);  // back to 100 x 100, at 6 x
+  view.findChildren<QScrollBar*>().at(1)->setValue(50);
+  const auto ctrlWheel = [&](QPoint at, int angle) {
+    QWheelEvent event(at, view.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &event);
+  };
+  ctrlWheel({60, 40}, 120);
+  EXPECT_EQ(view.Zoom().factor, 8);
+  EXPECT_EQ(view.Zoom().pan, (noxa::Point{10 * 8 - 60, 15 * 8 - 40})) << "pixel (10, 15) stays under the pointer";
+  EXPECT_TRUE(frame.CommandAction(kIdZoom8)->isChecked());
+  for (int notch = 0; notch < 6; ++notch) ctrlWheel({60, 40}, -120);
+  EXPECT_EQ(view.Zoom().factor, 1);
+  EXPECT_EQ(state.currentFrame, 0) << "Ctrl+wheel never steps frames";
 }
 
 // The wheel and the arrow keys step frames as Next and Previous do; Space
