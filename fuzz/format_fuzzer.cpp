@@ -23,7 +23,7 @@ namespace {
 // Pixels decoded at the real formats for one input, all frames together;
 // frames past it are read for the report only, which costs no more than the
 // input's own bytes.
-constexpr std::int64_t kPixelBudget = 1 << 14;
+constexpr std::int64_t kPixelBudget = 1 << 13;
 // A table of thousands of empty rows still takes a seek and a read each.
 constexpr int kMostFrames = 1024;
 
