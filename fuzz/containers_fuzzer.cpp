@@ -24,17 +24,16 @@ constexpr int kMostInspectedFrames = 64;
 // Stops the run when the portable paths decode the frame on show otherwise
 // than the viewer's decode did.
 void CheckPortablePaths(noxa::ViewerState& state) {
-  if (noxa::PortablePathsForced() || !state.imageSurface || !state.pixelBuffer || state.pixelBufferSize <= 0) return;
+  if (noxa::DefaultPathChoice() == noxa::PathChoice::Portable || !state.imageSurface || !state.pixelBuffer || state.pixelBufferSize <= 0) return;
   noxa::PixelStream stream{noxa::kFrameHeaderSize, state.compressed != 0};
   if (state.multiFrame) {
     if (!noxa::HasFrameRow(state, state.currentFrame)) return;
     stream = noxa::StreamOf(state.frames.frameTable[std::size_t(state.currentFrame)]);
   }
   std::vector<std::uint8_t> portable(std::size_t(state.pixelBufferSize));
-  noxa::ForcePortablePaths(true);
   noxa::DecodeFrame(*state.file, state.frames, stream,
-                    {noxa::PixelFormatOfDepth(state.bitsPerPixel), state.width, state.height, portable});
-  noxa::ForcePortablePaths(false);
+                    {noxa::PixelFormatOfDepth(state.bitsPerPixel), state.width, state.height, portable,
+                     noxa::PathChoice::Portable});
   if (!std::equal(portable.begin(), portable.end(), state.pixelBuffer.get())) __builtin_trap();
 }
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialog_integer.h"
+#include "dialog_fields/dialog_integer.h"
 #include "app/dialog_units.h"
 #include "ports/user_interface.h"
 

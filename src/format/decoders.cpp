@@ -15,9 +15,10 @@ namespace {
 template <int Bytes>
 class Output {
  public:
-  Output(std::span<std::uint8_t> out, std::int64_t pixels)
+  Output(std::span<std::uint8_t> out, std::int64_t pixels, PathChoice paths)
       : next_(out.data()),
-        end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size() / Bytes)) * Bytes) {}
+        end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size() / Bytes)) * Bytes),
+        paths_(paths) {}
 
   bool Full() const { return next_ == end_; }
   std::size_t Room() const { return std::size_t(end_ - next_) / Bytes; }
@@ -28,7 +29,7 @@ class Output {
     for (std::size_t i = 0; i < count; ++i, next_ += Bytes) StorePixel<Bytes>(next_, pixel);
   }
   void Convert(const std::uint8_t* words, std::size_t count) {
-    ConvertWords<Bytes>(words, next_, count);
+    ConvertWords<Bytes>(words, next_, count, paths_);
     next_ += count * Bytes;
   }
   static std::uint32_t Pack(std::uint16_t word) { return PackWord<Bytes>(word); }
@@ -37,6 +38,7 @@ class Output {
   // they stopped.
   std::uint8_t* Next() const { return next_; }
   std::uint8_t* End() const { return end_; }
+  PathChoice Paths() const { return paths_; }
   void MoveTo(std::uint8_t* next) { next_ = next; }
 
   // A stream that ended early leaves the rest of the frame black, including
@@ -46,6 +48,7 @@ class Output {
  private:
   std::uint8_t* next_;
   std::uint8_t* const end_;
+  const PathChoice paths_;
 };
 
 // An output that stores nothing and only counts the frame's pixels down, for
@@ -175,6 +178,7 @@ void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
   const std::uint8_t* const inEnd = in + file.Buffered();
   std::uint8_t* out = frame.Next();
   std::uint8_t* const end = frame.End();
+  const PathChoice paths = frame.Paths();
   // A literal run is converted by whole chunks, two at least, reading up to
   // two chunks of words past its end.
   constexpr std::size_t kOverread = 2 * kChunkPixels * 2;
@@ -187,7 +191,7 @@ void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
     } else if (k != INT16_MIN) {
       const std::size_t count = std::size_t(-int(k));
       if (std::size_t(inEnd - in) < 2 + count * 2 + kOverread || !RoomForRun<Bytes>(out, end, count)) break;
-      ConvertWordChunks<Bytes>(in + 2, out, std::max<std::size_t>(2, (count + kChunkPixels - 1) / kChunkPixels));
+      ConvertWordChunks<Bytes>(in + 2, out, std::max<std::size_t>(2, (count + kChunkPixels - 1) / kChunkPixels), paths);
       out += count * Bytes;
       in += 2 + count * 2;
     } else {
@@ -268,7 +272,7 @@ bool DecodePairExactly(FileStream& file, Out& out, Colour colour, DecodeReport& 
 template <int Bytes>
 void Decode8(FileStream& file, Output<Bytes>& out, const Palette& palette, DecodeReport& report) {
   const PaletteChunks<Bytes> colours(palette);
-  const PairBlockDecoder blocks = PairBlockDecoderFor(Bytes);
+  const PairBlockDecoder blocks = PairBlockDecoderFor(Bytes, out.Paths());
   const PairTables tables(palette, Bytes);
   const auto colour = [&colours](std::uint8_t index) { return ChunkPixel(colours.chunks[index]); };
   while (!out.Full()) {
@@ -301,8 +305,8 @@ void DecodeInto(FileStream& file, const FrameSet& set, bool coded, Out& out, Dec
 // fast loops keep their cursor in memory and lose a fifth of their speed.
 template <int Bytes>
 [[gnu::noinline]] std::size_t DecodeAs(FileStream& file, const FrameSet& set, bool coded, std::int64_t pixels,
-                                       std::span<std::uint8_t> buffer, DecodeReport& report) {
-  Output<Bytes> out(buffer, pixels);
+                                       std::span<std::uint8_t> buffer, PathChoice paths, DecodeReport& report) {
+  Output<Bytes> out(buffer, pixels, paths);
   DecodeInto(file, set, coded, out, report);
   return std::size_t(out.End() - buffer.data());
 }
@@ -310,9 +314,9 @@ template <int Bytes>
 std::size_t DecodePixels(FileStream& file, const FrameSet& set, bool coded, std::int64_t pixels,
                          const FrameDestination& to, DecodeReport& report) {
   switch (to.format) {
-    case PixelFormat::Rgb565: return DecodeAs<2>(file, set, coded, pixels, to.pixels, report);
-    case PixelFormat::Bgr24: return DecodeAs<3>(file, set, coded, pixels, to.pixels, report);
-    case PixelFormat::Bgrx32: return DecodeAs<4>(file, set, coded, pixels, to.pixels, report);
+    case PixelFormat::Rgb565: return DecodeAs<2>(file, set, coded, pixels, to.pixels, to.paths, report);
+    case PixelFormat::Bgr24: return DecodeAs<3>(file, set, coded, pixels, to.pixels, to.paths, report);
+    case PixelFormat::Bgrx32: return DecodeAs<4>(file, set, coded, pixels, to.pixels, to.paths, report);
     case PixelFormat::None: break;
   }
   Tally tally(pixels);

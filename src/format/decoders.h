@@ -17,6 +17,7 @@
 
 #include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/processor_paths.h"
 
 namespace noxa {
 
@@ -50,6 +51,8 @@ struct FrameDestination {
   std::int32_t width = 0;  // a side of 0 or below decodes nothing
   std::int32_t height = 0;
   std::span<std::uint8_t> pixels;  // width x height pixels; a shorter span takes the whole pixels that fit
+  // The decoding loops to run; both write the same bytes.
+  PathChoice paths = DefaultPathChoice();
 };
 
 // Where a frame's pixel stream starts, and whether its 16-bit words are

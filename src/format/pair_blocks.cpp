@@ -206,9 +206,9 @@ NOXA_VBMI PairCursor Blocks(PairCursor at, const std::uint8_t* inEnd, std::uint8
 }  // namespace
 #endif
 
-PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel) {
+PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel, PathChoice paths) {
 #if NOXA_X86_VERSIONS
-  if (UseWidePath(WidePath::Avx512Vbmi)) {
+  if (UseWidePath(WidePath::Avx512Vbmi, paths)) {
     switch (bytesPerPixel) {
       case 2: return Blocks<Depth16>;
       case 3: return Blocks<Depth24>;
@@ -217,7 +217,7 @@ PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel) {
     }
   }
 #endif
-  (void)bytesPerPixel;
+  (void)bytesPerPixel, (void)paths;
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "format/frame_table.h"
+#include "format/processor_paths.h"
 
 namespace noxa {
 
@@ -32,8 +33,8 @@ struct PairCursor {
 using PairBlockDecoder = PairCursor (*)(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* end,
                                         const PairTables& tables);
 
-// The decoder for 2, 3 or 4 bytes per pixel that the processor runs, or null
-// when it has none.
-PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel);
+// The decoder for 2, 3 or 4 bytes per pixel that the processor runs under
+// `paths`, or null when there is none.
+PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel, PathChoice paths);
 
 }  // namespace noxa

@@ -1,7 +1,5 @@
 #include "format/pixel_convert.h"
 
-#include "format/processor_paths.h"
-
 #if NOXA_X86_VERSIONS
 #include <immintrin.h>
 #endif
@@ -59,45 +57,46 @@ __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t
 
 // 24 bits has no plain wide store, so its chunks are shuffled into place
 // where the processor can; the plain loop serves everywhere else.
-void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
 #if NOXA_X86_VERSIONS
-  if (UseWidePath(WidePath::Ssse3)) return ConvertChunks24Shuffled(in, out, chunks);
+  if (UseWidePath(WidePath::Ssse3, paths)) return ConvertChunks24Shuffled(in, out, chunks);
 #endif
+  (void)paths;
   ConvertEach<3>(in, out, chunks * kChunkPixels);
 }
 
 }  // namespace
 
 template <>
-void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+void ConvertWords<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice) {
   std::memcpy(out, in, count * 2);  // a 5-6-5 word is its own output pixel
 }
 
 template <>
-void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice paths) {
   const std::size_t chunks = count / kChunkPixels;
-  ConvertChunks24(in, out, chunks);
+  ConvertChunks24(in, out, chunks, paths);
   const std::size_t done = chunks * kChunkPixels;
   ConvertEach<3>(in + 2 * done, out + 3 * done, count - done);
 }
 
 template <>
-void ConvertWords<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+void ConvertWords<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice) {
   ConvertEach32(in, out, count);
 }
 
 template <>
-void ConvertWordChunks<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+void ConvertWordChunks<2>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice) {
   for (std::size_t c = 0; c < chunks; ++c) std::memcpy(out + 32 * c, in + 32 * c, 32);
 }
 
 template <>
-void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
-  ConvertChunks24(in, out, chunks);
+void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
+  ConvertChunks24(in, out, chunks, paths);
 }
 
 template <>
-void ConvertWordChunks<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+void ConvertWordChunks<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice) {
   ConvertEach32(in, out, chunks * kChunkPixels);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "format/pixel_format.h"
+#include "format/processor_paths.h"
 
 namespace noxa {
 
@@ -47,16 +48,16 @@ inline void StorePixel(std::uint8_t* out, std::uint32_t pixel) {
 }
 
 // Converts `count` words at `in` to pixels at `out`, writing exactly
-// count x Bytes bytes.
+// count x Bytes bytes, on the loops `paths` chooses.
 template <int Bytes>
-void ConvertWords(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+void ConvertWords(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice paths);
 
 // Runs are laid down in chunks of this many pixels.
 inline constexpr std::size_t kChunkPixels = 16;
 
 // Converts `chunks` x kChunkPixels words: reads and writes whole chunks.
 template <int Bytes>
-void ConvertWordChunks(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks);
+void ConvertWordChunks(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths);
 
 // kChunkPixels copies of one pixel, ready to be copied out whole.
 template <int Bytes>

@@ -1,6 +1,5 @@
 #include "format/processor_paths.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,8 +7,6 @@ namespace noxa {
 namespace {
 
 constexpr unsigned Bit(WidePath path) { return 1u << unsigned(path); }
-// Kept beside the path bits, so that one load answers UseWidePath.
-constexpr unsigned kForcedBit = 1u << 31;
 
 // The wide paths this build and processor have; the processor does not
 // change while the program runs, so it is asked once.
@@ -28,25 +25,22 @@ unsigned ProcessorPaths() {
 #endif
 }
 
-unsigned Choice(bool portable) { return portable ? kForcedBit : ProcessorPaths(); }
-
-std::atomic<unsigned>& Chosen() {
-  static std::atomic<unsigned> chosen{Choice(PortableRequested(std::getenv("NOXA_PORTABLE")))};
-  return chosen;
-}
-
 }  // namespace
 
 bool PortableRequested(const char* environmentValue) {
   return environmentValue != nullptr && *environmentValue != '\0' && std::strcmp(environmentValue, "0") != 0;
 }
 
+PathChoice DefaultPathChoice() {
+  static const PathChoice choice =
+      PortableRequested(std::getenv("NOXA_PORTABLE")) ? PathChoice::Portable : PathChoice::Wide;
+  return choice;
+}
+
 bool ProcessorHasWidePath(WidePath path) { return (ProcessorPaths() & Bit(path)) != 0; }
 
-bool UseWidePath(WidePath path) { return (Chosen().load(std::memory_order_relaxed) & Bit(path)) != 0; }
-
-void ForcePortablePaths(bool portable) { Chosen().store(Choice(portable), std::memory_order_relaxed); }
-
-bool PortablePathsForced() { return (Chosen().load(std::memory_order_relaxed) & kForcedBit) != 0; }
+bool UseWidePath(WidePath path, PathChoice choice) {
+  return choice == PathChoice::Wide && ProcessorHasWidePath(path);
+}
 
 }  // namespace noxa

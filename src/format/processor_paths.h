@@ -3,10 +3,10 @@
 // wide versions for x86-64 vector instructions beside their portable loops.
 // The wide versions are compiled unless the build leaves them out
 // (-DNOXA_WIDE_PATHS=OFF defines NOXA_NO_WIDE_PATHS), and are taken only
-// where the processor has the instructions and the portable path is not
-// forced: NOXA_PORTABLE=1 in the environment, or ForcePortablePaths(true).
-// Both paths write the same bytes; forcing lets the tests, the fuzz replays
-// and the sanitizer runs check that on one machine.
+// where the processor has the instructions and the decode asks for them.
+// Each decode carries its own choice (FrameDestination::paths), so that a
+// test or a fuzz target runs both on one input without touching any state
+// the rest of the program shares. Both paths write the same bytes.
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(NOXA_NO_WIDE_PATHS)
 #define NOXA_X86_VERSIONS 1
@@ -19,18 +19,20 @@ enum class WidePath {
   Avx512Vbmi,  // byte-table lookups: paletted pairs
 };
 
-// True when the wide version needing `path` is to run.
-bool UseWidePath(WidePath path);
+// The loops a decode runs: the processor's wide versions wherever the build
+// and the processor have them, or the portable loops alone.
+enum class PathChoice { Wide, Portable };
 
-// True when this build and processor have the wide version at all, whatever
-// the switch says.
+// The choice of a decode that names none: Portable when NOXA_PORTABLE asked
+// for it when the program first decoded, Wide otherwise. The environment is
+// read once, so the whole program runs one way.
+PathChoice DefaultPathChoice();
+
+// True when the wide version needing `path` is to run under `choice`.
+bool UseWidePath(WidePath path, PathChoice choice);
+
+// True when this build and processor have the wide version at all.
 bool ProcessorHasWidePath(WidePath path);
-
-// Forces the portable loops (true), or lets the processor choose again
-// (false). Starts as NOXA_PORTABLE says. Not to be flipped while a decode runs
-// on another thread.
-void ForcePortablePaths(bool portable);
-bool PortablePathsForced();
 
 // Whether a value of NOXA_PORTABLE (null when unset) asks for the portable
 // paths: any value but empty and "0".

@@ -1,5 +1,6 @@
 #include "format/thumbnail.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -11,10 +12,13 @@
 namespace noxa {
 namespace {
 
-template <typename... Args>
-ThumbnailResult Refused(const char* format, Args... args) {
+// Checked against its arguments as printf's formats are.
+[[gnu::format(printf, 1, 2)]] ThumbnailResult Refused(const char* format, ...) {
   char text[200];
-  std::snprintf(text, sizeof text, format, args...);
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
   return {{}, text};
 }
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <map>
 
+#include "format/numbered_pictures.h"
 #include "format/tga_reader.h"
 #include "format/pixel_buffer.h"
 
@@ -78,17 +78,6 @@ bool GiveTransparentPixels(BgrImage& image, std::optional<QRgb> colour, std::str
   return true;
 }
 
-// The first run of digits in a name as a number, or -1 when it has none.
-long long NumberIn(const std::string& name) {
-  const auto first = std::find_if(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
-  long long number = -1;
-  for (auto c = first; c != name.end() && std::isdigit(static_cast<unsigned char>(*c)); ++c) {
-    number = (number < 0 ? 0 : number) * 10 + (*c - '0');
-    if (number > 1'000'000'000) break;
-  }
-  return number;
-}
-
 }  // namespace
 
 std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
@@ -104,23 +93,14 @@ std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optio
 }
 
 FolderPictures PicturesInFolder(const std::filesystem::path& folder) {
-  std::map<long long, std::filesystem::path> byNumber;
+  std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string extension = Lower(entry.path().extension().string());
-    if (!entry.is_regular_file(error) || (extension != ".tga" && extension != ".png")) continue;
-    const std::string name = entry.path().filename().string();
-    const long long number = NumberIn(entry.path().stem().string());
-    if (number < 0) return {{}, name + " has no frame number in its name"};
-    const auto [at, added] = byNumber.emplace(number, entry.path());
-    if (!added) {
-      const auto [first, second] = std::minmax(at->second.filename().string(), name);
-      return {{}, first + " and " + second + " are both frame " + std::to_string(number) +
-                      "; move one away, or pack by the folder's list.txt"};
-    }
+    if (entry.is_regular_file(error)) names.push_back(entry.path().filename().string());
   }
-  FolderPictures pictures;
-  for (auto& [number, path] : byNumber) pictures.files.push_back(std::move(path));
+  NumberedPictures numbered = OrderPicturesByNumber(names);
+  FolderPictures pictures{{}, std::move(numbered.error)};
+  for (const std::string& name : numbered.names) pictures.files.push_back(folder / name);
   return pictures;
 }
 

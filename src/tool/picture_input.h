@@ -24,10 +24,8 @@ struct FolderPictures {
   std::string error;  // two pictures with one number, or one with none; files is then empty
 };
 
-// The PNG and TGA pictures of a folder in frame order: by the first number
-// in their names (00.tga, 01.tga, ... 09.tga, 010.tga as export writes
-// them). A folder holding "00.tga" and "00.png", or "00 copy.png", is
-// refused: which of them is frame 0 is not for pack to guess.
+// The PNG and TGA pictures of a folder in frame order, by the numbers in
+// their names as OrderPicturesByNumber reads them.
 FolderPictures PicturesInFolder(const std::filesystem::path& folder);
 
 }  // namespace noxa::tool

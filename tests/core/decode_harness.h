@@ -21,11 +21,12 @@ enum class StreamKind { Raw16, Coded16, Pairs8 };
 // The decoder run from `offset` of `file` as a set of `video` and `palette`
 // runs it, into `out` as width x height pixels of the depth's format.
 inline DecodeReport DecodeAt(FileStream& file, std::int64_t offset, int video, bool coded, int depth, int width,
-                             int height, std::span<std::uint8_t> out, const Palette& palette = {}) {
+                             int height, std::span<std::uint8_t> out, const Palette& palette = {},
+                             PathChoice paths = DefaultPathChoice()) {
   FrameSet set;
   set.video = video;
   set.palette = palette;
-  return DecodeFrame(file, set, {offset, coded}, {PixelFormatOfDepth(depth), width, height, out});
+  return DecodeFrame(file, set, {offset, coded}, {PixelFormatOfDepth(depth), width, height, out, paths});
 }
 
 inline int VideoOf(StreamKind kind) { return kind == StreamKind::Pairs8 ? kVideo8 : kVideo16; }
@@ -39,14 +40,14 @@ inline constexpr std::uint8_t kGuard = 0xCD;
 inline constexpr std::size_t kGuardBytes = 64;
 
 inline Decoded DecodeStreamOnce(const Bytes& stream, StreamKind kind, int width, int height, int depth,
-                                const Palette& palette, std::uint8_t before) {
+                                const Palette& palette, std::uint8_t before, PathChoice paths) {
   const std::int64_t frameBytes = std::max<std::int64_t>(0, FrameBytes(width, height, BytesPerPixel(depth)));
   Bytes buffer(std::size_t(frameBytes), before);
   buffer.insert(buffer.end(), kGuardBytes, kGuard);
   auto file = FileStream::FromBytes(stream);
   const std::span<std::uint8_t> frame(buffer.data(), std::size_t(frameBytes));
   const DecodeReport report =
-      DecodeAt(*file, 0, VideoOf(kind), kind == StreamKind::Coded16, depth, width, height, frame, palette);
+      DecodeAt(*file, 0, VideoOf(kind), kind == StreamKind::Coded16, depth, width, height, frame, palette, paths);
   EXPECT_TRUE(std::all_of(buffer.end() - kGuardBytes, buffer.end(), [](std::uint8_t b) { return b == kGuard; }))
       << "a decoder wrote past the frame";
   buffer.resize(std::size_t(frameBytes));
@@ -57,8 +58,9 @@ inline Decoded DecodeStreamOnce(const Bytes& stream, StreamKind kind, int width,
 inline Decoded DecodeStream(const Bytes& stream, StreamKind kind, int width, int height, int depth,
                             const Palette& palette = {}, std::uint8_t before = 0) {
   Decoded wide, portable;
-  OnEachProcessorPath([&](bool forced) {
-    (forced ? portable : wide) = DecodeStreamOnce(stream, kind, width, height, depth, palette, before);
+  OnEachProcessorPath([&](PathChoice paths) {
+    (paths == PathChoice::Portable ? portable : wide) =
+        DecodeStreamOnce(stream, kind, width, height, depth, palette, before, paths);
   });
   EXPECT_TRUE(portable.pixels == wide.pixels) << "the portable path wrote other bytes";
   EXPECT_EQ(portable.consumed, wide.consumed) << "the portable path read another length";

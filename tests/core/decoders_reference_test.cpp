@@ -260,10 +260,10 @@ TEST(DecodersAgainstReference, SpriteFramesFromAFileLargerThanTheBuffer) {
       const test::Decoded want = c.kind == StreamKind::Pairs8
                                      ? Reference8(c.stream, palette, kWidth, kHeight, depth)
                                      : Reference16(c.stream, c.kind == StreamKind::Coded16, kWidth, kHeight, depth);
-      test::OnEachProcessorPath([&](bool) {
+      test::OnEachProcessorPath([&](PathChoice paths) {
         Bytes out(std::size_t(FrameBytes(kWidth, kHeight, BytesPerPixel(depth))));
         const DecodeReport report = test::DecodeAt(*file, 3, test::VideoOf(c.kind), c.kind == StreamKind::Coded16,
-                                                   depth, kWidth, kHeight, out, palette);
+                                                   depth, kWidth, kHeight, out, palette, paths);
         ExpectSame({out, report.bytesRead}, want, "file", kSeed, depth);
       });
     }

@@ -20,9 +20,9 @@ test::Bytes EveryWord(std::size_t lead) {
 }
 
 void ExpectEveryWord(FileStream& file, std::int64_t start) {
-  test::OnEachProcessorPath([&](bool) {
+  test::OnEachProcessorPath([&](PathChoice paths) {
     std::vector<std::uint8_t> out(256 * 256 * 3);  // exactly the frame, so a stray byte past it shows under ASan
-    test::DecodeAt(file, start, kVideo16, false, 24, 256, 256, out);
+    test::DecodeAt(file, start, kVideo16, false, 24, 256, 256, out, {}, paths);
     for (int w = 0; w < 65536; ++w) {
       const Bgr want = WordToBgr(std::uint16_t(w));
       const Bgr have{out[3 * w], out[3 * w + 1], out[3 * w + 2]};

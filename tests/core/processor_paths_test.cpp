@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/processor_path_runs.h"
+#include <cstdlib>
+
+#include "format/decoders.h"
 #include "format/processor_paths.h"
 
 namespace noxa {
@@ -10,13 +12,11 @@ namespace {
 
 constexpr WidePath kWidePaths[] = {WidePath::Ssse3, WidePath::Avx512Vbmi};
 
-TEST(ProcessorPaths, ForcingThePortablePathsTurnsEveryWidePathOff) {
-  {
-    test::ProcessorPathScope portable(true);
-    for (WidePath path : kWidePaths) EXPECT_FALSE(UseWidePath(path));
+TEST(ProcessorPaths, ThePortableChoiceTurnsEveryWidePathOffAndTheWideOneTakesWhatTheProcessorHas) {
+  for (WidePath path : kWidePaths) {
+    EXPECT_FALSE(UseWidePath(path, PathChoice::Portable));
+    EXPECT_EQ(UseWidePath(path, PathChoice::Wide), ProcessorHasWidePath(path));
   }
-  test::ProcessorPathScope own(false);
-  for (WidePath path : kWidePaths) EXPECT_EQ(UseWidePath(path), ProcessorHasWidePath(path));
 }
 
 TEST(ProcessorPaths, TheEnvironmentAsksForThePortablePathsWithAnyValueButZero) {
@@ -25,6 +25,15 @@ TEST(ProcessorPaths, TheEnvironmentAsksForThePortablePathsWithAnyValueButZero) {
     bool portable;
   } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}, {"00", true}};
   for (const auto& c : cases) EXPECT_EQ(PortableRequested(c.value), c.portable) << (c.value ? c.value : "unset");
+}
+
+// Run once more with NOXA_PORTABLE=1 (see tests/CMakeLists.txt), so that both
+// answers are seen.
+TEST(ProcessorPaths, ADecodeThatNamesNoChoiceRunsAsTheEnvironmentSays) {
+  const PathChoice want =
+      PortableRequested(std::getenv("NOXA_PORTABLE")) ? PathChoice::Portable : PathChoice::Wide;
+  EXPECT_EQ(DefaultPathChoice(), want);
+  EXPECT_EQ(FrameDestination{}.paths, want);
 }
 
 #if defined(NOXA_NO_WIDE_PATHS)

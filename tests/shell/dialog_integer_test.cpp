@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/dialog_integer.h"
+#include "dialog_fields/dialog_integer.h"
 
 namespace {
 

@@ -9,26 +9,13 @@
 
 namespace noxa::test {
 
-// Forces the portable paths on or off while it lives.
-class ProcessorPathScope {
- public:
-  explicit ProcessorPathScope(bool portable) : previous_(PortablePathsForced()) { ForcePortablePaths(portable); }
-  ~ProcessorPathScope() { ForcePortablePaths(previous_); }
-  ProcessorPathScope(const ProcessorPathScope&) = delete;
-  ProcessorPathScope& operator=(const ProcessorPathScope&) = delete;
-
- private:
-  bool previous_;
-};
-
-// Calls body(portable) twice: on the processor's paths (false), then on the
-// portable paths (true); failures say which.
+// Calls body(paths) twice: with the processor's wide paths, then with the
+// portable paths; the body hands `paths` to its decodes. Failures say which.
 template <typename Body>
 void OnEachProcessorPath(Body&& body) {
-  for (bool portable : {false, true}) {
-    SCOPED_TRACE(portable ? "portable paths" : "the processor's wide paths");
-    ProcessorPathScope scope(portable);
-    body(portable);
+  for (PathChoice paths : {PathChoice::Wide, PathChoice::Portable}) {
+    SCOPED_TRACE(paths == PathChoice::Portable ? "portable paths" : "the processor's wide paths");
+    body(paths);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Reading and writing the signed integers of dialog edit fields.
+// Reading and writing the signed integers of dialog edit fields. Kept apart
+// from the Qt shell that shows the fields, so that the rules build and fuzz
+// without Qt.
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/dialog_integer.h"
+#include "dialog_fields/dialog_integer.h"
 
 #include <cstdint>
 #include <limits>
