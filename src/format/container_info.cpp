@@ -46,7 +46,7 @@ void CheckRecordChain(ContainerInfo& info) {
                                      (long long)i, earlier->second));
       return;
     }
-    at = table[i].recordOffset;
+    at = NextTafRecordAt(at, table[i].recordOffset);
   }
 }
 

@@ -22,6 +22,11 @@ std::string ProblemText(const ReadProblem& problem) {
     case ReadProblem::Kind::HeaderPastFile:
       return FormatNumbers("frame header offset %lld is past the end of the file", problem.value);
     case ReadProblem::Kind::NextRecordPastFile:
+      if (problem.value < 0) {
+        return FormatNumbers("the next record's offset %lld is before the start of the file; the next record is read "
+                             "from right after this one",
+                             problem.value);
+      }
       return FormatNumbers("the next record's offset %lld is past the end of the file", problem.value);
   }
   return "unknown problem";
