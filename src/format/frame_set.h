@@ -25,7 +25,8 @@ struct ReadProblem {
     NegativeCount,        // value: the count
     OffsetTablePastFile,  // TGP: value: the count, whose table the file cannot hold
     HeaderPastFile,       // TGP: frame's header offset (value) lies outside the file
-    NextRecordPastFile,   // TAF: the next record's offset (value) lies outside the file
+    NextRecordPastFile,   // TAF: the next record's offset (value) lies outside the file; when
+                          // before its start, the chain reads on from right after the record
   };
   Kind kind;
   int frame = -1;  // the frame the problem belongs to; -1 for the file as a whole

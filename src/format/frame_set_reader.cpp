@@ -7,8 +7,6 @@
 namespace noxa {
 namespace {
 
-constexpr std::int64_t kTafRecordSize = 14;
-
 bool Outside(std::int64_t offset, std::int64_t size, std::int64_t fileLength) {
   return offset < 0 || offset + size > fileLength;
 }

@@ -113,16 +113,24 @@ std::size_t ReadTafPalette(FileStream& file, Palette& palette) {
   return got;
 }
 
+std::int64_t NextTafRecordAt(std::int64_t recordAt, std::int32_t nextOffset) {
+  // A seek before the file's start fails and leaves the file where reading
+  // the record left it.
+  return nextOffset < 0 ? recordAt + kTafRecordSize : nextOffset;
+}
+
 void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table) {
   file.Seek(kTafDirectoryOffset);
   for (FrameEntry& row : table) {
-    std::array<std::uint8_t, 14> bytes{};
+    std::array<std::uint8_t, kTafRecordSize> bytes{};
     const std::size_t got = file.Read(bytes.data(), bytes.size());
     row = {Int16At(&bytes[0]), Int16At(&bytes[2]), Int16At(&bytes[4]), Int32At(&bytes[6]), Int32At(&bytes[10])};
-    // A record cut short by the file's end, or a next offset before the
-    // file's start, ends the chain: the rows after it stay zero rather than
-    // being read from offset 0 again and again.
-    if (got < bytes.size() || !file.Seek(row.recordOffset)) break;
+    // A record cut short by the file's end ends the chain: every later read
+    // would find nothing, so the rows after it stay zero.
+    if (got < bytes.size()) break;
+    // A next offset before the file's start is a seek that fails: the chain
+    // reads on from just after this record, as NextTafRecordAt says.
+    file.Seek(row.recordOffset);
   }
 }
 

@@ -41,6 +41,7 @@ inline constexpr std::uint32_t kTafSignature = 0x00464154;  // "TAF\0"
 inline constexpr std::int64_t kFrameHeaderSize = 16;
 inline constexpr std::int64_t kTafPaletteOffset = 12;
 inline constexpr std::int64_t kTafDirectoryOffset = 787;
+inline constexpr std::int64_t kTafRecordSize = 14;
 inline constexpr int kVideo16 = 16;  // 5-6-5 pixel words
 inline constexpr int kVideo8 = 19;   // (count, palette index) pairs
 
@@ -88,9 +89,13 @@ void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offset
 // Reads the palette at offset 12; returns how many of its bytes the file
 // held. A short read leaves the entries it did not reach as they were.
 std::size_t ReadTafPalette(FileStream& file, Palette& palette);
-// Follows the record chain from offset 787, one record per row. A record
-// cut short by the file's end, or a next offset before the file's start,
-// ends the chain; the rows after it stay zero.
+// Where the chain goes after the record at `recordAt` whose next-record
+// offset is `nextOffset`: that offset, or, for one before the file's start
+// (a seek that fails and moves nothing), the bytes right after the record.
+std::int64_t NextTafRecordAt(std::int64_t recordAt, std::int32_t nextOffset);
+// Follows the record chain from offset 787, one record per row, for as many
+// rows as the table has. A record cut short by the file's end ends the chain;
+// the rows after it stay zero.
 void FillTafFrameTable(FileStream& file, std::vector<FrameEntry>& table);
 
 }  // namespace noxa

@@ -50,7 +50,7 @@ void CheckRecordChain(const FrameSet& set, std::vector<std::string>& problems) {
                                      (long long)i, earlier->second));
       return;
     }
-    at = table[i].recordOffset;
+    at = NextTafRecordAt(at, table[i].recordOffset);
   }
 }
 
@@ -85,6 +85,11 @@ std::string ProblemText(const ReadProblem& problem) {
     case ReadProblem::Kind::HeaderPastFile:
       return FormatNumbers("frame header offset %lld is past the end of the file", problem.value);
     case ReadProblem::Kind::NextRecordPastFile:
+      if (problem.value < 0) {
+        return FormatNumbers("the next record's offset %lld is before the start of the file; the next record is read "
+                             "from right after this one",
+                             problem.value);
+      }
       return FormatNumbers("the next record's offset %lld is past the end of the file", problem.value);
   }
   return "unknown problem";

@@ -2,12 +2,14 @@
 // its own, which changes nothing on show; then the model's fields are taken
 // over, interleaved with the allocations and messages. The order of those
 // steps is what a paint during any of the messages sees, so it is kept as it is:
-// the TBF open allocates its pixel buffer while the previous picture is still
-// on show; the TGP and TAF opens drop the previous picture before their first
-// allocation.
+// a file that cannot be opened is reported while the previous picture is still
+// on show; the TBF open allocates its pixel buffer while the previous picture
+// is still on show; the TGP and TAF opens drop the previous image before their
+// first allocation, but keep its size until frame 0 is loaded.
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "viewer/surface_operations.h"
@@ -31,6 +33,17 @@ FileDialogRequest OpenDialogRequest() {
   request.flags = kOpenDialogFlags;
   request.filter = kOpenDialogFilter;
   return request;
+}
+
+// A frame set's open drops the previous picture before its first allocation,
+// so that no paint during one of its messages draws the earlier file's image
+// under the new file's count; its pixels go too, so that nothing can upload
+// them again as the new file's. The size and the compressed flag stay as they
+// are until frame 0 is loaded: the status line during and after a frame-table
+// message shows the size of the frame last loaded.
+void DropPictureMemory(ViewerState& state) {
+  ReleaseImageSurface(state);
+  state.pixelBuffer.reset();
 }
 
 // A refused frame table leaves none: the previous file's rows must not be
@@ -94,7 +107,7 @@ void OpenTbf(ViewerState& state, const FrameSet& read, UserInterface& ui) {
 }
 
 void OpenTgp(ViewerState& state, FrameSet& read, UserInterface& ui) {
-  ForgetPicture(state);
+  DropPictureMemory(state);
   TakeFileFacts(state, read);
   state.frames.numFrames = read.numFrames;
   state.multiFrame = 1;
@@ -108,7 +121,7 @@ void OpenTgp(ViewerState& state, FrameSet& read, UserInterface& ui) {
 }
 
 void OpenTaf(ViewerState& state, FrameSet& read, UserInterface& ui) {
-  ForgetPicture(state);
+  DropPictureMemory(state);
   state.multiFrame = 1;
   state.fileOpen = 1;
   TakeFileFacts(state, read);
@@ -141,16 +154,23 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   state.filePath = chosen.path;
   state.fileName = chosen.name;
   state.fileExt = chosen.extension;
-  state.file.reset();
-  state.file = FileStream::Open(state.filePath);
-  // Cleared before any message, so that no paint shows the previous picture
-  // under a file that is already closed or not yet recognised.
-  state.fileOpen = 0;
-  state.multiFrame = 0;
-  if (!state.file) {
+  std::unique_ptr<FileStream> opened = FileStream::Open(state.filePath);
+  if (!opened) {
+    // The box comes first: a paint while it is open still shows the picture
+    // on show, with its own size and frame numbers (the caption, too, still
+    // names its file). Only afterwards is the viewer left empty, so nothing
+    // is drawn under a name that could not be opened.
     ui.MessageBox(FormatText("Error!Can`t open file:%s", state.fileName.c_str()), "Opening File!");
+    state.file.reset();
+    state.fileOpen = 0;
+    state.multiFrame = 0;
     return false;
   }
+  state.file = std::move(opened);
+  // Nothing is shown until the file is recognised: an unrecognised one
+  // leaves the previous picture undrawn from the next paint on.
+  state.fileOpen = 0;
+  state.multiFrame = 0;
   // Read whole before anything changes, then taken over step by step.
   FrameSet read = ReadFrameSet(*state.file);
   switch (read.container) {

@@ -193,14 +193,8 @@ TEST(Taf, AChainMayRunBackwardsAndTheFileEndsWhereItPoints) {
   EXPECT_EQ(file->Tell(), 4321);  // the chain is followed after the last record too
 }
 
-TEST(Taf, ARecordCutShortOrAChainBeforeTheStartEndsTheChain) {
+TEST(Taf, ARecordCutShortEndsTheChain) {
   Bytes bytes = test::MakeTaf(16, {}, nullptr, 0, 3);
-  PutRecord(bytes, 787, {1, 2, 3, -5, 6});  // next record before the start
-  const FrameSet lost = ReadBytes(bytes);
-  ASSERT_EQ(lost.frameTable.size(), 3u);
-  EXPECT_EQ(lost.frameTable[1], FrameEntry{});
-  EXPECT_EQ(lost.frameTable[2], FrameEntry{});
-
   PutRecord(bytes, 787, {1, 2, 3, 787 + 14, 6});
   bytes.resize(787 + 14 + 5, 0x11);  // the second record stops inside its height
   bytes.back() = 0x44;
@@ -208,6 +202,49 @@ TEST(Taf, ARecordCutShortOrAChainBeforeTheStartEndsTheChain) {
   ASSERT_EQ(cut.frameTable.size(), 3u);
   EXPECT_EQ(cut.frameTable[1], (FrameEntry{0x1111, 0x1111, 0x44, 0, 0}));
   EXPECT_EQ(cut.frameTable[2], FrameEntry{});
+}
+
+// A next offset before the file's start is a seek that fails: the following
+// record is read from right after the one that named it, whatever lies there.
+TEST(Taf, ANextOffsetBeforeTheStartReadsOnAfterTheRecord) {
+  const std::vector<FrameSpec> frames = {test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}, test::RawFrame(1, 1)};
+  const FrameSet built = ReadBytes(test::MakeTaf(16, frames));
+  Bytes adjacent = test::MakeTaf(16, frames);
+  test::SetTafNextRecord(adjacent, 0, -5);
+  const FrameSet set = ReadBytes(adjacent);
+  ASSERT_EQ(set.frameTable.size(), 3u);
+  EXPECT_EQ(set.frameTable[0], (FrameEntry{0, 2, 1, -5, built.frameTable[0].dataOffset}));
+  EXPECT_EQ(set.frameTable[1], built.frameTable[1]);
+  EXPECT_EQ(set.frameTable[2], built.frameTable[2]);
+
+  // Read on past a gap, the next record is made of the gap's bytes.
+  Bytes gapped = test::MakeTaf(16, frames, nullptr, 3);
+  test::SetTafNextRecord(gapped, 0, -1, 3);
+  const FrameSet fromGap = ReadBytes(gapped);
+  ASSERT_EQ(fromGap.frameTable.size(), 3u);
+  EXPECT_EQ(fromGap.frameTable[1].pakFlag, std::int16_t(0xEEEE));
+  EXPECT_EQ(fromGap.frameTable[1].width, std::int16_t(0x07EE));  // the gap's last byte, then the real pakFlag
+}
+
+TEST(Taf, ReadingOnIsBoundedByTheCountAndTheFilesEnd) {
+  const FrameEntry rows[] = {{1, 10, 11, -5, 2000}, {2, 20, 21, -1, 3000}, {3, 30, 31, INT32_MIN, 4000}};
+  struct Case {
+    int count;
+    std::int64_t endsAt;  // where the file stands after the chain
+    std::size_t rowsRead;
+  } cases[] = {{2, 787 + 28, 2}, {3, 787 + 42, 3}, {5, 787 + 42, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Bytes bytes = test::MakeTaf(16, {}, nullptr, 0, c.count);
+    for (std::size_t i = 0; i < 3; ++i) PutRecord(bytes, 787 + 14 * i, rows[i]);
+    auto file = FileStream::FromBytes(bytes);
+    const FrameSet set = ReadFrameSet(*file);
+    ASSERT_EQ(set.frameTable.size(), std::size_t(c.count));
+    for (std::size_t i = 0; i < set.frameTable.size(); ++i) {
+      EXPECT_EQ(set.frameTable[i], i < c.rowsRead ? rows[i] : FrameEntry{}) << "row " << i;
+    }
+    EXPECT_EQ(file->Tell(), c.endsAt);
+  }
 }
 
 TEST(Taf, NegativeCountsReadNoRecords) {
@@ -227,6 +264,9 @@ TEST(FrameSetProblems, AreNotedWhereTheReaderMeetsThem) {
   test::PokeLe32(tgpOffsets, tgpOffsets.size() - 8, -16);
   Bytes tafChain = test::MakeTaf(16, {}, nullptr, 0, 3);
   PutRecord(tafChain, 787, {1, 2, 3, 5000, 6});
+  Bytes tafBeforeStart = test::MakeTaf(16, {test::RawFrame(1, 1), test::RawFrame(1, 1), test::RawFrame(1, 1)});
+  test::SetTafNextRecord(tafBeforeStart, 1, -40);
+  test::SetTafNextRecord(tafBeforeStart, 2, -7);  // after the last record no record is read: not noted
   struct Case {
     const char* name;
     Bytes file;
@@ -243,6 +283,8 @@ TEST(FrameSetProblems, AreNotedWhereTheReaderMeetsThem) {
       {"TAF of a negative count", test::MakeTaf(19, {}, nullptr, 0, -1), {{Kind::NegativeCount, -1, -1}},
        FrameTableStatus::NoFrameTable},
       {"TAF whose chain leaves the file", tafChain, {{Kind::NextRecordPastFile, 0, 5000}}, FrameTableStatus::Built},
+      {"TAF whose chain points before the start", tafBeforeStart, {{Kind::NextRecordPastFile, 1, -40}},
+       FrameTableStatus::Built},
   };
   for (const Case& c : cases) {
     const FrameSet set = ReadBytes(c.file);

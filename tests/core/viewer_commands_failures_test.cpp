@@ -138,7 +138,10 @@ TEST(FrameTableFailure, NegativeCountLeavesAFrameSetWithNoFrameToShow) {
     v.Open(c.name, c.file);
     EXPECT_EQ(v.ui.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(v.ui.Repaints(), 0);
-    EXPECT_EQ(paints, (std::vector<PaintView>{{1, false, 0, 0, -1, 2}}));
+    // The earlier frame's size stays until a frame is loaded; its image is gone.
+    EXPECT_EQ(paints, (std::vector<PaintView>{{1, false, 3, 1, -1, 2}}));
+    EXPECT_EQ(PaintViewOf(v.state), (PaintView{1, false, 3, 1, -1, 2}));
+    EXPECT_EQ(v.state.pixelBuffer, nullptr);
     EXPECT_EQ(v.state.fileInfoText, c.fileInfo);
     EXPECT_EQ(v.state.multiFrame, 1);
     EXPECT_TRUE(v.state.frames.frameTable.empty());
@@ -206,10 +209,11 @@ TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
          v.Open("pic.tbf", MakeTbf(RawFrame(5, 4)));
        },
        {1, true, 5, 4, 0, 0}, true},
-      // ...while the frame set opens drop it before their first allocation.
-      {"TGP offset table", [](Viewer& v) { v.Open("neg.tgp", MakeTgp({}, -3)); }, {1, false, 0, 0, -3, 0}, false},
+      // ...while the frame set opens drop it before their first allocation,
+      // keeping its size until frame 0 is loaded.
+      {"TGP offset table", [](Viewer& v) { v.Open("neg.tgp", MakeTgp({}, -3)); }, {1, false, 3, 2, -3, 0}, false},
       {"TAF frame table", [](Viewer& v) { v.Open("neg.taf", MakeTaf(19, {}, nullptr, 0, -3)); },
-       {1, false, 0, 0, -3, 0}, false},
+       {1, false, 3, 2, -3, 0}, false},
       {"TGP frame 0 pixel buffer", [](Viewer& v) { v.Open("big.tgp", MakeTgp({HugeFrame(), RawFrame(1, 1)})); },
        {1, false, 16385, 8192, 2, 0}, false},
       {"TAF frame 0 surface",
@@ -224,8 +228,9 @@ TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
          OnNextFrame(v.state, v.ui);
        },
        {1, false, 16385, 8192, 2, 1}, false},
+      // The box comes before anything changes: the picture is still drawn.
       {"file that cannot be opened", [](Viewer& v) { v.OpenPath((v.folder.Path() / "gone.tbf").string()); },
-       {0, true, 3, 2, 0, 0}, true},
+       {1, true, 3, 2, 0, 0}, true},
   };
   for (const PaintCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,16 +80,32 @@ TEST(OpenCommand, CancelledOverAShownTgpKeepsTheFileButShowsNothing) {
   EXPECT_EQ(v.Kinds(), std::vector<Kind>{Kind::OpenDialog});
 }
 
-TEST(OpenCommand, FileThatCannotBeOpenedLeavesTheViewerEmpty) {
+TEST(OpenCommand, FileThatCannotBeOpenedIsReportedThenLeavesTheViewerEmpty) {
   Viewer v;
-  v.Open("pic.tbf", MakeTbf(RawFrame(3, 2)));
+  v.Open("set.tgp", MakeTgp(FiveFrames()));
+  OnNextFrame(v.state, v.ui);
+  const FileStream* shown = v.state.file.get();
+  struct During {
+    const FileStream* file;
+    int fileOpen, multiFrame;
+  };
+  std::vector<During> during;
+  v.ui.whileMessageShown = [&](const UiEvent&) {
+    during.push_back({v.state.file.get(), v.state.fileOpen, v.state.multiFrame});
+  };
   v.ui.Clear();
   v.OpenPath((v.folder.Path() / "missing.tbf").string());
+  EXPECT_EQ(v.Kinds(), (std::vector<Kind>{Kind::OpenDialog, Kind::Message}));
   EXPECT_EQ(v.ui.Messages(), std::vector<std::string>{"Opening File!|Error!Can`t open file:missing"});
-  EXPECT_EQ(v.ui.Repaints(), 0);
+  ASSERT_EQ(during.size(), 1u);
+  EXPECT_EQ(during[0].file, shown);
+  EXPECT_EQ(during[0].fileOpen, 1);
+  EXPECT_EQ(during[0].multiFrame, 1);
   EXPECT_EQ(v.state.file, nullptr);
   EXPECT_EQ(v.state.fileOpen, 0);
   EXPECT_EQ(v.state.multiFrame, 0);
+  OnNextFrame(v.state, v.ui);
+  EXPECT_EQ(v.state.currentFrame, 1) << "nothing steps once the viewer is empty";
 }
 
 TEST(OpenCommand, UnrecognisedFileOverATbfIsKeptOpenAndShowsNothing) {

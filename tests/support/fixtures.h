@@ -121,6 +121,12 @@ inline Bytes MakeTaf(int video, const std::vector<FrameSpec>& frames, const Pale
   return out;
 }
 
+// Rewrites the next-record offset of record `record` in a file from MakeTaf
+// made with the same `recordGap`.
+inline void SetTafNextRecord(Bytes& taf, std::size_t record, std::int64_t next, std::size_t recordGap = 0) {
+  PokeLe32(taf, 787 + record * (kTafRecordSize + recordGap) + 6, next);
+}
+
 // A folder under the system's temporary folder, removed with its contents
 // when the test ends.
 class TempFolder {

@@ -188,6 +188,29 @@ TEST(Noxatool, InfoNamesWhatIsWrong) {
   EXPECT_TRUE(run.out.contains("more than the file holds")) << run.out.toStdString();
 }
 
+// Next-record offsets before the file's start: the chain reads on from after
+// each such record, so every frame is found, and info names each offset.
+TEST(Noxatool, InfoReadsAChainOnPastOffsetsBeforeTheStart) {
+  TempFolder folder;
+  Bytes bytes = MakeTaf(16, {RawFrame(2, 1), RawFrame(3, 1), RawFrame(4, 1)});
+  SetTafNextRecord(bytes, 0, -5);
+  SetTafNextRecord(bytes, 1, -5);
+  const ToolRun run = RunTool({"info", "--json", QString::fromStdString(folder.Write("back.taf", bytes))});
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  const QJsonObject file = QJsonDocument::fromJson(run.out.toUtf8()).array()[0].toObject();
+  EXPECT_TRUE(file["problems"].toArray().isEmpty()) << "no loop: each record is read once";
+  const QJsonArray frames = file["frames"].toArray();
+  ASSERT_EQ(frames.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject frame = frames[i].toObject();
+    EXPECT_EQ(frame["width"].toInt(), i + 2) << "frame " << i;
+    EXPECT_EQ(frame["streamEndedEarly"].toBool(), false) << "frame " << i;
+    const QJsonArray problems = frame["problems"].toArray();
+    ASSERT_EQ(problems.size(), i < 2 ? 1 : 0) << "frame " << i;
+    if (i < 2) EXPECT_TRUE(problems[0].toString().contains("offset -5 is before the start of the file")) << "frame " << i;
+  }
+}
+
 TEST(Noxatool, UsageErrorsExitWithTwo) {
   for (const QStringList& arguments : {QStringList{}, QStringList{"paint"}, QStringList{"export", "x"},
                                        QStringList{"export", "x", "-o", "y", "--format", "gif"},
