@@ -70,6 +70,29 @@ class Tally {
   std::uint64_t room_;
 };
 
+// An output of palette indices, one byte a pixel, for showing and keying
+// the values a paletted frame stores. Pairs are read one at a time: this is
+// not a path that frames are stepped on.
+class Indices {
+ public:
+  Indices(std::span<std::uint8_t> out, std::int64_t pixels)
+      : next_(out.data()), end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size()))) {}
+
+  bool Full() const { return next_ == end_; }
+  std::size_t Room() const { return std::size_t(end_ - next_); }
+  void Repeat(std::uint32_t index, std::size_t count) {
+    count = std::min(count, Room());
+    std::memset(next_, int(index), count);
+    next_ += count;
+  }
+  void ClearRest() { std::memset(next_, 0, Room()); }
+  std::uint8_t* End() const { return end_; }
+
+ private:
+  std::uint8_t* next_;
+  std::uint8_t* const end_;
+};
+
 // The fast paths write runs by whole chunks of kChunkPixels pixels and may
 // write up to two chunks past the run's end; the next run overwrites those
 // bytes. So they run only while the frame has room for the run and two
@@ -289,6 +312,13 @@ void Decode8(FileStream& file, Tally& out, const Palette&, DecodeReport& report)
   }
 }
 
+void Decode8(FileStream& file, Indices& out, DecodeReport& report) {
+  const auto index = [](std::uint8_t value) { return std::uint32_t(value); };
+  while (!out.Full()) {
+    if (!DecodePairExactly(file, out, index, report)) return EndEarly(out, report);
+  }
+}
+
 template <class Out>
 void DecodeInto(FileStream& file, const FrameSet& set, bool coded, Out& out, DecodeReport& report) {
   if (set.video == kVideo16) {
@@ -317,6 +347,13 @@ std::size_t DecodePixels(FileStream& file, const FrameSet& set, bool coded, std:
     case PixelFormat::Rgb565: return DecodeAs<2>(file, set, coded, pixels, to.pixels, to.paths, report);
     case PixelFormat::Bgr24: return DecodeAs<3>(file, set, coded, pixels, to.pixels, to.paths, report);
     case PixelFormat::Bgrx32: return DecodeAs<4>(file, set, coded, pixels, to.pixels, to.paths, report);
+    case PixelFormat::Index8:
+      if (set.video == kVideo8) {
+        Indices out(to.pixels, pixels);
+        Decode8(file, out, report);
+        return std::size_t(out.End() - to.pixels.data());
+      }
+      break;  // 16-bit words hold no palette index: read for the report, left 0
     case PixelFormat::None: break;
   }
   Tally tally(pixels);

@@ -250,5 +250,37 @@ TEST(DecodeFrame, ReportsWhatTheStreamHeld) {
   }
 }
 
+// The values a file stores: each pixel's palette index, so that two entries
+// of one colour stay apart, with the report a real decode gives; a 16-bit
+// set has no indices and stays 0.
+TEST(DecodeFrame, IndicesAreThePaletteEntriesAsStored) {
+  Palette palette{};  // entries 4 and 9 are both black
+  struct Case {
+    const char* name;
+    int video;
+    Bytes stream;
+    int width;
+    Bytes want;
+    DecodeReport report;
+  } cases[] = {
+      {"pairs", 19, {2, 4, 1, 9, 1, 255}, 4, {4, 4, 9, 255}, {.bytesRead = 6}},
+      {"a run cut at the frame's end", 19, {3, 4, 5, 9}, 4, {4, 4, 4, 9}, {.bytesRead = 4, .runCut = true}},
+      {"ending early", 19, {1, 7, 2}, 4, {7, 0, 0, 0}, {.bytesRead = 3, .endedEarly = true}},
+      {"16-bit words", 16, Words({1, 2, 3, 4}), 4, {0, 0, 0, 0}, {.bytesRead = 8}},
+  };
+  for (const Case& c : cases) {
+    const Bytes taf = test::MakeTaf(c.video, {{1, std::int16_t(c.width), 1, c.stream}}, &palette);
+    auto file = FileStream::FromBytes(taf);
+    const FrameSet set = ReadFrameSet(*file);
+    const FrameEntry frame = FrameOf(set, 0);
+    Bytes out(std::size_t(c.width) + 2, 0xEE);
+    const DecodeReport report =
+        DecodeFrame(*file, set, StreamOf(frame), {PixelFormat::Index8, frame.width, frame.height, out});
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + c.width), c.want) << c.name;
+    EXPECT_EQ(Bytes(out.begin() + c.width, out.end()), Bytes(2, 0)) << c.name << ": the rest of the buffer is cleared";
+    EXPECT_EQ(report, c.report) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace noxa
