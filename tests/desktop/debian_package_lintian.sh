@@ -3,6 +3,8 @@
 # folder into a scratch folder, lintian must report no error on it (its
 # warnings are printed, not failed on), and it carries the licence and the
 # changelog of its own version, under the maintainer the metainfo names.
+# cpack first builds whatever of the build folder is out of date, as
+# `make package` does, so the check belongs after the build, where ctest runs.
 # Usage: debian_package_lintian.sh <cmake> <build-dir> <source-dir>.
 # Exit 77 means skipped (a tool is missing; scripts/setup.sh --tests installs them).
 set -u
