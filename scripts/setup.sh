@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Noxa needs to build and test, only those that
-# are missing, and any further packages named as arguments. Runs apt-get as
+# Installs the Debian packages Noxa's programs need to build and run, only
+# those that are missing; with --tests first, those the tests and benchmarks
+# need as well; and any further packages named as arguments. Runs apt-get as
 # root, or through sudo when not root.
+#   scripts/setup.sh [--tests] [PACKAGE...]
 set -euo pipefail
 
+# What noxa and noxatool need: CMakeLists.txt with NOXA_WITH_TESTS=OFF and
+# NOXA_WITH_BENCH=OFF finds nothing else (gzip, for the manual pages, is
+# always there; the icons are drawn by a program of the build).
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev            # the application (Qt 6 Widgets)
+  qt6-base-dev            # the application (Qt 6 Widgets), and its X11 platform plugin
   libx11-dev              # lock-key indicators of the status bar
+  libwebp-dev libgif-dev libimagequant-dev  # noxatool anim: animated WebP and GIF
+)
+
+# What the tests and benchmarks need besides.
+test_packages=(
   libgtest-dev            # unit tests
   libbenchmark-dev        # benchmarks
   xvfb xdotool x11-utils  # end-to-end tests in a real X server
@@ -15,13 +25,18 @@ packages=(
   tesseract-ocr           # reading message boxes off the screen
   python3-pil             # a second, independent TGA reader for the checks
   valgrind                # the leak check of the real program
-  libwebp-dev libgif-dev libimagequant-dev  # noxatool anim: animated WebP and GIF
   webp                    # img2webp, beside noxatool anim in its benchmark
   shared-mime-info desktop-file-utils appstream libglib2.0-bin  # install checks: file types, desktop entry, metainfo, gio
   dpkg-dev                # the Debian package's dependencies (dpkg-shlibdeps)
+  lintian                 # the Debian package checked as Debian checks its own
   feh nsxiv               # the start-up benchmark's other viewers
-  "$@"
 )
+
+if [ "${1:-}" = --tests ]; then
+  shift
+  packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
 
 installed() {
   local status
@@ -45,5 +60,7 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt at work (an unattended upgrade) is waited for, not failed on.
+apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
