@@ -15,7 +15,7 @@ for need in "$probe" "$build/noxa" "$build/noxatool"; do
   [ -x "$need" ] || { echo "missing $need: build first" >&2; exit 1; }
 done
 for tool in Xvfb xdpyinfo convert feh nsxiv; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh --tests installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

@@ -5,7 +5,7 @@
 # recognised by a MIME database built there (content before extension), and
 # the thumbnailer's Exec line run as a file manager runs it.
 # Usage: install_and_desktop_files.sh <cmake> <build-dir> <source-dir>.
-# Exit 77 means skipped (a tool is missing; scripts/setup.sh installs them).
+# Exit 77 means skipped (a tool is missing; scripts/setup.sh --tests installs them).
 set -u
 
 cmake=${1:?cmake} build=${2:?build folder} source=${3:?source folder}
