@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "format/frame_list.h"
 
@@ -21,13 +22,16 @@ SheetGrid LayOutSheet(std::span<const FrameSize> frames, int columns, int paddin
   return grid;
 }
 
-SheetCell PlaceOnSheet(const SheetGrid& grid, int position, int index, FrameSize size, const std::string& stem) {
+SheetCell PlaceOnSheet(const SheetGrid& grid, int position, int index, FrameSize size, const std::string& stem,
+                       int nameWidth) {
   return {.index = index,
-          .name = stem + "/" + FrameFileName(index, ""),
+          .name = stem + "/" + FrameFileName(index, "", nameWidth),
           .x = grid.padding + (position % grid.columns) * (grid.cellWidth + grid.padding),
           .y = grid.padding + (position / grid.columns) * (grid.cellHeight + grid.padding),
           .width = size.width,
           .height = size.height};
 }
+
+int SortingNameWidth(int count) { return std::max(2, int(std::to_string(std::max(0, count - 1)).size())); }
 
 }  // namespace noxa

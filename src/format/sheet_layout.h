@@ -29,12 +29,18 @@ SheetGrid LayOutSheet(std::span<const FrameSize> frames, int columns, int paddin
 // A frame's place on the sheet.
 struct SheetCell {
   int index = 0;     // the frame's index in its file
-  std::string name;  // "<file name>/0<index>", the export's folder and name
+  std::string name;  // "<file name>/<index>", the export's folder and name
   int x = 0, y = 0, width = 0, height = 0;
 };
 
 // The cell of the `position`-th frame on the sheet (of a grid whose sheet
-// passed the size check).
-SheetCell PlaceOnSheet(const SheetGrid& grid, int position, int index, FrameSize size, const std::string& stem);
+// passed the size check), named as export names the frame's file with
+// `nameWidth` (see FrameFileName).
+SheetCell PlaceOnSheet(const SheetGrid& grid, int position, int index, FrameSize size, const std::string& stem,
+                       int nameWidth);
+
+// The name width that makes the names of frames 0 to count - 1 sort in
+// their order, and keeps export's names ("00" to "09") for up to ten frames.
+int SortingNameWidth(int count);
 
 }  // namespace noxa

@@ -13,11 +13,38 @@ void Size(JsonWriter& json, int width, int height) {
   json.BeginObject().Key("w").Number(width).Key("h").Number(height).End();
 }
 
-void NoxaMap(JsonWriter& json, const std::vector<SheetCell>& cells, const std::string& imageName, int width,
-             int height) {
-  json.BeginObject().Key("image").String(imageName).Key("width").Number(width).Key("height").Number(height);
+// Frames are whole (not trimmed or rotated), so the source size is the
+// frame's own and its sprite rectangle starts at 0, 0.
+void FrameMembers(JsonWriter& json, const SheetCell& cell, int milliseconds) {
+  json.Key("frame");
+  Rectangle(json, cell.x, cell.y, cell.width, cell.height);
+  json.Key("rotated").Bool(false).Key("trimmed").Bool(false).Key("spriteSourceSize");
+  Rectangle(json, 0, 0, cell.width, cell.height);
+  json.Key("sourceSize");
+  Size(json, cell.width, cell.height);
+  json.Key("duration").Number(milliseconds);
+}
+
+void ImageMembers(JsonWriter& json, const SheetMap& map) {
+  json.Key("image").String(map.imageName).Key("format").String("RGBA8888").Key("size");
+  Size(json, map.width, map.height);
+  json.Key("scale").String("1");
+}
+
+void ArrayFrames(JsonWriter& json, const SheetMap& map, bool namedByPlace) {
   json.Key("frames").BeginArray();
-  for (const SheetCell& cell : cells) {
+  for (std::size_t i = 0; i < map.cells.size(); ++i) {
+    json.BeginObject().Key("filename").String(namedByPlace ? std::to_string(i) : map.cells[i].name);
+    FrameMembers(json, map.cells[i], map.frameMilliseconds);
+    json.End();
+  }
+  json.End();
+}
+
+void NoxaMap(JsonWriter& json, const SheetMap& map) {
+  json.BeginObject().Key("image").String(map.imageName).Key("width").Number(map.width);
+  json.Key("height").Number(map.height).Key("frames").BeginArray();
+  for (const SheetCell& cell : map.cells) {
     json.BeginObject()
         .Key("index").Number(cell.index)
         .Key("name").String(cell.name)
@@ -25,41 +52,77 @@ void NoxaMap(JsonWriter& json, const std::vector<SheetCell>& cells, const std::s
         .Key("y").Number(cell.y)
         .Key("width").Number(cell.width)
         .Key("height").Number(cell.height)
+        .Key("duration").Number(map.frameMilliseconds)
         .End();
   }
   json.End().End();
 }
 
-// Frames are whole (not trimmed or rotated), so the source size is the
-// frame's own and its sprite rectangle starts at 0, 0.
-void HashMap(JsonWriter& json, const std::vector<SheetCell>& cells, const std::string& imageName, int width,
-             int height) {
+void HashMap(JsonWriter& json, const SheetMap& map) {
   json.BeginObject().Key("frames").BeginObject();
-  for (const SheetCell& cell : cells) {
-    json.Key(cell.name).BeginObject().Key("frame");
-    Rectangle(json, cell.x, cell.y, cell.width, cell.height);
-    json.Key("rotated").Bool(false).Key("trimmed").Bool(false).Key("spriteSourceSize");
-    Rectangle(json, 0, 0, cell.width, cell.height);
-    json.Key("sourceSize");
-    Size(json, cell.width, cell.height);
+  for (const SheetCell& cell : map.cells) {
+    json.Key(cell.name).BeginObject();
+    FrameMembers(json, cell, map.frameMilliseconds);
     json.End();
   }
-  json.End().Key("meta").BeginObject().Key("app").String("noxatool").Key("image").String(imageName);
-  json.Key("format").String("RGBA8888").Key("size");
-  Size(json, width, height);
-  json.Key("scale").String("1").End().End();
+  json.End().Key("animations").BeginObject();
+  for (const SheetTag& tag : map.tags) {
+    json.Key(tag.name).BeginArray();
+    for (int i = tag.from; i <= tag.to && i < int(map.cells.size()); ++i) json.String(map.cells[std::size_t(i)].name);
+    json.End();
+  }
+  json.End().Key("meta").BeginObject().Key("app").String("noxatool");
+  ImageMembers(json, map);
+  json.End().End();
+}
+
+void ArrayMap(JsonWriter& json, const SheetMap& map) {
+  json.BeginObject();
+  ArrayFrames(json, map, false);
+  json.Key("meta").BeginObject().Key("app").String("noxatool");
+  ImageMembers(json, map);
+  json.End().End();
+}
+
+// Phaser's createFromAseprite looks each tag's frames up by their place on
+// the sheet written as a number, so that is their name here.
+void AsepriteMap(JsonWriter& json, const SheetMap& map) {
+  json.BeginObject();
+  ArrayFrames(json, map, true);
+  json.Key("meta").BeginObject().Key("app").String("noxatool").Key("version").String("1.0");
+  ImageMembers(json, map);
+  json.Key("frameTags").BeginArray();
+  for (const SheetTag& tag : map.tags) {
+    json.BeginObject().Key("name").String(tag.name).Key("from").Number(tag.from).Key("to").Number(tag.to);
+    json.Key("direction").String("forward").End();
+  }
+  json.End().Key("layers").BeginArray().End().Key("slices").BeginArray().End();
+  json.End().End();
 }
 
 }  // namespace
 
-std::string SheetMapJson(SheetMapLayout layout, const std::vector<SheetCell>& cells, const std::string& imageName,
-                         int sheetWidth, int sheetHeight) {
+std::string SheetMapJson(const SheetMap& map) {
   JsonWriter json;
-  if (layout == SheetMapLayout::Hash) {
-    HashMap(json, cells, imageName, sheetWidth, sheetHeight);
-  } else {
-    NoxaMap(json, cells, imageName, sheetWidth, sheetHeight);
+  switch (map.layout) {
+    case SheetMapLayout::Hash: HashMap(json, map); break;
+    case SheetMapLayout::Array: ArrayMap(json, map); break;
+    case SheetMapLayout::Aseprite: AsepriteMap(json, map); break;
+    case SheetMapLayout::Noxa: NoxaMap(json, map); break;
   }
+  return json.Text();
+}
+
+std::string MultiAtlasJson(const std::vector<SheetMap>& sheets) {
+  JsonWriter json;
+  json.BeginObject().Key("textures").BeginArray();
+  for (const SheetMap& sheet : sheets) {
+    json.BeginObject();
+    ImageMembers(json, sheet);
+    ArrayFrames(json, sheet, false);
+    json.End();
+  }
+  json.End().Key("meta").BeginObject().Key("app").String("noxatool").End().End();
   return json.Text();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
-// The JSON file beside a sheet: where each frame lies on it. Two layouts:
-// our own (a list of frames by index), and the common sprite-sheet layout
-// that game engines' loaders read ("frames" keyed by name, each with its
-// "frame" rectangle and "sourceSize", and "meta" naming the image). Frames
-// are listed in the sheet's order in both.
+// The JSON beside a sheet: where each frame lies on it, how long it shows,
+// and the animations made of the frames, in the layouts that game engines'
+// loaders read. Frames are listed in the sheet's order in every layout.
+//   noxa      our own: a list of frames by index
+//   hash      TexturePacker's JSON Hash ("frames" keyed by name), with
+//             PixiJS's "animations" beside it
+//   array     TexturePacker's JSON Array ("frames" a list with "filename")
+//   aseprite  Aseprite's data file: frames named by their place on the sheet,
+//             "meta.frameTags" for the animations
 
 #include <string>
 #include <vector>
@@ -12,9 +16,30 @@
 
 namespace noxa {
 
-enum class SheetMapLayout { Noxa, Hash };
+enum class SheetMapLayout { Noxa, Hash, Array, Aseprite };
 
-std::string SheetMapJson(SheetMapLayout layout, const std::vector<SheetCell>& cells, const std::string& imageName,
-                         int sheetWidth, int sheetHeight);
+// An animation: the frames at places `from` to `to` on the sheet.
+struct SheetTag {
+  std::string name;
+  int from = 0;
+  int to = 0;
+};
+
+struct SheetMap {
+  SheetMapLayout layout = SheetMapLayout::Noxa;
+  std::string imageName;
+  int width = 0;
+  int height = 0;
+  int frameMilliseconds = 0;  // how long each frame shows
+  std::vector<SheetTag> tags;
+  std::vector<SheetCell> cells;
+};
+
+std::string SheetMapJson(const SheetMap& map);
+
+// One JSON for sheets that share the frames of one set (Phaser's multi-atlas:
+// "textures", each with its image and its frames as the array layout lists
+// them).
+std::string MultiAtlasJson(const std::vector<SheetMap>& sheets);
 
 }  // namespace noxa

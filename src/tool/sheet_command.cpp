@@ -106,7 +106,7 @@ QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Shee
   for (std::size_t i = 0; i < frames.size(); ++i) {
     QImage image = FrameImage(info, info.frames[std::size_t(frames[i])].entry);
     if (request.transparent && !image.isNull()) MakeTransparent(image, *request.transparent);
-    const SheetCell cell = PlaceOnSheet(grid, int(i), frames[i], sizes[i], stem);
+    const SheetCell cell = PlaceOnSheet(grid, int(i), frames[i], sizes[i], stem, SortingNameWidth(int(info.frames.size())));
     painter.drawImage(QPoint(cell.x, cell.y), image);
     cells.push_back(cell);
   }
@@ -117,8 +117,15 @@ QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Shee
 bool WriteSheet(const QImage& sheet, const std::vector<SheetCell>& cells, const SheetRequest& request) {
   std::error_code ignored;
   if (request.output.has_parent_path()) std::filesystem::create_directories(request.output.parent_path(), ignored);
-  const std::string json =
-      SheetMapJson(request.layout, cells, request.output.filename().string(), sheet.width(), sheet.height());
+  const SheetMap map{.layout = request.layout,
+                     .imageName = request.output.filename().string(),
+                     .width = sheet.width(),
+                     .height = sheet.height(),
+                     .frameMilliseconds = 1000 / 12,
+                     .tags = {{std::filesystem::path(request.file.toStdString()).stem().string(), 0,
+                               int(cells.size()) - 1}},
+                     .cells = cells};
+  const std::string json = SheetMapJson(map);
   std::filesystem::path jsonPath = request.output;
   jsonPath.replace_extension(".json");
   for (const WrittenFile& written : {WriteEncoded(sheet, request.format.constData(), request.output),

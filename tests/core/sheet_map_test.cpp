@@ -14,11 +14,12 @@ TEST(SheetMap, ListsFramesInTheSheetsOrderInBothLayouts) {
   std::vector<FrameSize> sizes(12, FrameSize{3, 2});
   const SheetGrid grid = LayOutSheet(sizes, 5, 1);
   std::vector<SheetCell> cells;
-  for (int i = 0; i < 12; ++i) cells.push_back(PlaceOnSheet(grid, i, i, sizes[std::size_t(i)], "x"));
+  for (int i = 0; i < 12; ++i) cells.push_back(PlaceOnSheet(grid, i, i, sizes[std::size_t(i)], "x", 0));
   EXPECT_EQ(cells[11].x, 1 + 1 * 4);
   EXPECT_EQ(cells[11].y, 1 + 2 * 3);
-  for (const SheetMapLayout layout : {SheetMapLayout::Noxa, SheetMapLayout::Hash}) {
-    const std::string json = SheetMapJson(layout, cells, "x.png", int(grid.Width()), int(grid.Height()));
+  for (const SheetMapLayout layout : {SheetMapLayout::Noxa, SheetMapLayout::Hash, SheetMapLayout::Array}) {
+    const std::string json = SheetMapJson(
+        {.layout = layout, .imageName = "x.png", .width = int(grid.Width()), .height = int(grid.Height()), .cells = cells});
     std::size_t last = 0;
     for (const SheetCell& cell : cells) {
       const std::size_t at = json.find("\"" + cell.name + "\"");
@@ -32,7 +33,7 @@ TEST(SheetMap, ListsFramesInTheSheetsOrderInBothLayouts) {
 // File names may hold any byte; the map stays JSON.
 TEST(SheetMap, EscapesWhatJsonCannotHoldAsItIs) {
   const std::vector<SheetCell> cells = {{.index = 0, .name = "a\"b\\c\n\x01/00"}};
-  const std::string json = SheetMapJson(SheetMapLayout::Noxa, cells, "t\tab.png", 0, 0);
+  const std::string json = SheetMapJson({.imageName = "t\tab.png", .cells = cells});
   EXPECT_NE(json.find(R"("a\"b\\c\n\u0001/00")"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("t\tab.png")"), std::string::npos) << json;
 }
