@@ -62,6 +62,7 @@ void CNOXView::SetZoom(noxa::ZoomMode mode, int factor) {
   zoom_.mode = mode;
   zoom_.factor = factor;
   zoom_.pan = {0, 0};
+  followed_ = {};
   FollowFrame();
   update();
 }
@@ -82,6 +83,11 @@ QSize CNOXView::FrameArea() const {
 // A bar takes room from the other direction, so whether one is needed can
 // change once the other shows: settled in at most two rounds.
 void CNOXView::FollowFrame() {
+  // Stepping through frames of one size changes nothing here: the common
+  // case costs a comparison.
+  const FollowedLayout layout{state_.fileOpen, state_.width, state_.height, zoom_.mode, zoom_.factor, size()};
+  if (layout == followed_) return;
+  followed_ = layout;
   noxa::ViewZoom zoom = zoom_;
   bool needH = false, needV = false;
   for (int round = 0; round < 2; ++round) {
@@ -145,6 +151,7 @@ void CNOXView::ZoomAbout(QPoint pointer, int steps) {
   zoom_.mode = noxa::ZoomMode::Factor;
   zoom_.factor = to;
   zoom_.pan = {int(frameX * to) - pointer.x(), int(frameY * to) - pointer.y()};
+  followed_ = {};
   FollowFrame();
   update();
   emit zoomChanged();

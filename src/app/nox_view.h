@@ -62,6 +62,15 @@ class CNOXView : public QWidget {
 
   noxa::ViewerState& state_;
   noxa::ViewZoom zoom_;
+  // What the scroll bars were last laid out for.
+  struct FollowedLayout {
+    int fileOpen = -1, width = 0, height = 0;
+    noxa::ZoomMode mode = noxa::ZoomMode::Automatic;
+    int factor = 0;
+    QSize viewSize;
+    bool operator==(const FollowedLayout&) const = default;
+  };
+  FollowedLayout followed_;
   QScrollBar* horizontal_ = nullptr;
   QScrollBar* vertical_ = nullptr;
   QPoint dragFrom_;
