@@ -31,7 +31,9 @@ ViewLook LoadViewLook(QSettings& settings) {
   settings.beginGroup(QString::fromLatin1(kGroup));
   look.backdrop = BackdropNamed(settings.value(QStringLiteral("Background")).toString(), look.backdrop);
   const QColor colour(settings.value(QStringLiteral("BackgroundColour")).toString());
-  if (colour.isValid()) look.colour = {std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())};
+  if (colour.isValid()) {
+    look.colour = {std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())};
+  }
   look.keyTransparent = settings.value(QStringLiteral("KeyTransparent"), look.keyTransparent).toBool();
   look.wordKey = std::uint16_t(ReadNumber(settings, "WordKey", 0xFFFF, look.wordKey));
   look.indexKey = std::uint8_t(ReadNumber(settings, "IndexKey", 0xFF, look.indexKey));

@@ -99,7 +99,8 @@ bool QtPrimarySurface::BlitMasked(const Rect& destination, Surface& surface, con
   }
   for (int y = 0; y < copy.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
-    const std::uint8_t* marks = hidden.data() + std::size_t(source.top + y) * std::size_t(surface.Width()) + source.left;
+    const std::uint8_t* marks =
+        hidden.data() + std::size_t(source.top + y) * std::size_t(surface.Width()) + std::size_t(source.left);
     for (int x = 0; x < copy.width(); ++x) {
       if (marks[x] != 0) row[x] = 0;
     }

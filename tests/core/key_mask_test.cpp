@@ -10,7 +10,6 @@ namespace noxa {
 namespace {
 
 using test::Bytes;
-using test::FrameSpec;
 using test::Viewer;
 using test::Words;
 
