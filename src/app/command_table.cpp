@@ -115,6 +115,25 @@ const std::array kTable = {
                .viewerCommand = OnLastFrame},
     CommandRow{.id = kIdQuit, .shortcut = "Ctrl+Q", .prompt = "Quit the application; prompts to save documents",
                .frameCommand = &M::OnAppExit},
+    // The view's look, black and with the status line unless the user asks.
+    CommandRow{.id = kIdBackdropBlack, .popup = View, .menuText = "&Black background", .menuSeparatorBefore = true,
+               .prompt = "Show the frame over black.", .argumentCommand = &M::OnBackdrop,
+               .argumentChecked = &M::IsBackdrop, .argument = {.backdrop = ViewBackdrop::Black}},
+    CommandRow{.id = kIdBackdropCheckerboard, .popup = View, .menuText = "C&heckerboard background",
+               .prompt = "Show the frame over a checkerboard.", .argumentCommand = &M::OnBackdrop,
+               .argumentChecked = &M::IsBackdrop, .argument = {.backdrop = ViewBackdrop::Checkerboard}},
+    CommandRow{.id = kIdBackdropColour, .popup = View, .menuText = "Background c&olour...",
+               .prompt = "Show the frame over a colour of your choice.", .argumentCommand = &M::OnBackdrop,
+               .argumentChecked = &M::IsBackdrop, .argument = {.backdrop = ViewBackdrop::Colour}},
+    CommandRow{.id = kIdKeyTransparent, .popup = View, .menuText = "&Key colour as transparent\tT", .shortcut = "T",
+               .prompt = "Let the background show where the frame holds the key colour.",
+               .frameCommand = &M::OnKeyTransparent, .checked = &M::IsKeyTransparent},
+    CommandRow{.id = kIdChooseKeyColour, .popup = View, .menuText = "Choose the ke&y colour...",
+               .prompt = "Choose the key colour: a 16-bit word, or a palette index for 8-bit sets.",
+               .frameCommand = &M::OnChooseKeyColour},
+    CommandRow{.id = kIdStatusLineShown, .popup = View, .menuText = "Status te&xt over the frame",
+               .prompt = "Show or hide the frame number and size over the frame.",
+               .frameCommand = &M::OnStatusLineShown, .checked = &M::IsStatusLineShown},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "display/view_look.h"
 #include "display/view_zoom.h"
 #include "ports/user_interface.h"
 
@@ -58,6 +59,13 @@ enum CommandId : int {
   kIdLastFrame = 32815,
   kIdQuit = 32816,
   kIdReload = 32817,
+  // The view's look: what lies behind the frame, the key colour, the status line.
+  kIdBackdropBlack = 32820,
+  kIdBackdropCheckerboard = 32821,
+  kIdBackdropColour = 32822,
+  kIdKeyTransparent = 32823,
+  kIdChooseKeyColour = 32824,
+  kIdStatusLineShown = 32825,
 };
 
 enum class MenuPopup { None, File, View, Help };
@@ -70,10 +78,12 @@ using FrameCommand = void (CMainFrame::*)();
 using FrameCheck = bool (CMainFrame::*)() const;
 
 // What a row hands to a handler that serves a family of rows (nsxiv's
-// argument column): the zoom each View > Zoom row picks.
+// argument column): the zoom each View > Zoom row picks, the backdrop each
+// background row picks.
 struct CommandArgument {
   ZoomMode zoomMode = ZoomMode::Automatic;
   int zoomFactor = 1;  // ZoomMode::Factor only
+  ViewBackdrop backdrop = ViewBackdrop::Black;
 };
 using ArgumentCommand = void (CMainFrame::*)(const CommandArgument&);
 using ArgumentCheck = bool (CMainFrame::*)(const CommandArgument&) const;

@@ -25,6 +25,7 @@
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
+#include "app/view_look_commands.h"
 #include "viewer/folder_files.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
@@ -238,6 +239,7 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::RunCommand(const CommandRow& row) {
+  if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
   // Next file and Previous file open another file of the folder: the caption
@@ -263,6 +265,7 @@ void CMainFrame::OnPlaySlower() { playback_.Slower(); }
 void CMainFrame::PlayStep() {
   QElapsedTimer step;
   step.start();
+  if (view_) view_->ForgetKeyMask();
   playback_.Step(state_, pausingUi_);
   if (view_) view_->FollowFrame();
   FollowPlayback(int(step.elapsed()));
@@ -288,12 +291,38 @@ bool CMainFrame::IsZoom(const CommandArgument& zoom) const {
   return shown.mode == zoom.zoomMode && (zoom.zoomMode != noxa::ZoomMode::Factor || shown.factor == zoom.zoomFactor);
 }
 
+void CMainFrame::OnBackdrop(const CommandArgument& backdrop) {
+  if (view_) noxa::shell::ChooseBackdrop(*view_, backdrop.backdrop);
+}
+
+bool CMainFrame::IsBackdrop(const CommandArgument& backdrop) const {
+  const noxa::ViewBackdrop shown = view_ ? view_->Look().backdrop : noxa::ViewBackdrop::Black;
+  return shown == backdrop.backdrop;
+}
+
+void CMainFrame::OnKeyTransparent() {
+  if (view_) noxa::shell::ToggleKeyTransparent(*view_);
+}
+
+bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTransparent; }
+
+void CMainFrame::OnChooseKeyColour() {
+  if (view_) noxa::shell::ChooseKeyColour(*view_);
+}
+
+void CMainFrame::OnStatusLineShown() {
+  if (view_) noxa::shell::ToggleStatusLine(*view_);
+}
+
+bool CMainFrame::IsStatusLineShown() const { return !view_ || view_->Look().statusLine; }
+
 // Open, and then the window takes the file as its document.
 void CMainFrame::OnFileOpen() {
   if (noxa::OnFileOpen(state_, pausingUi_)) emit fileOpened(QFile::decodeName(state_.filePath.c_str()));
 }
 
 bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
+  if (view_) view_->ForgetKeyMask();
   const bool opened =
       noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
   FollowFileOnShow();

@@ -84,6 +84,13 @@ class CMainFrame : public QMainWindow {
   bool IsPlaying() const { return playback_.Playing(); }
   void OnZoom(const noxa::shell::CommandArgument& zoom);
   bool IsZoom(const noxa::shell::CommandArgument& zoom) const;
+  void OnBackdrop(const noxa::shell::CommandArgument& backdrop);
+  bool IsBackdrop(const noxa::shell::CommandArgument& backdrop) const;
+  void OnKeyTransparent();
+  bool IsKeyTransparent() const;
+  void OnChooseKeyColour();
+  void OnStatusLineShown();
+  bool IsStatusLineShown() const;
 
   const noxa::Playback& PlaybackState() const { return playback_; }
 

@@ -8,8 +8,10 @@
 #include "app/about_dlg.h"
 #include "app/command_line.h"
 #include "app/goto_frame_dlg.h"
+#include "app/nox_view.h"
 #include "app/recent_file_store.h"
 #include "app/shell_strings.h"
+#include "app/view_look_store.h"
 #include "viewer/folder_files.h"
 
 using noxa::shell::CommandLineInfo;
@@ -83,6 +85,10 @@ bool CNOXApp::OnFileNew() {
   }
   frame_ = std::move(frame);
   ui_.SetOwner(frame_.get());
+  // The look the user chose last time, kept as soon as it changes again.
+  frame_->View()->SetLook(noxa::shell::LoadViewLook(*OpenSettings()));
+  connect(frame_->View(), &CNOXView::lookChanged, this,
+          [this] { noxa::shell::SaveViewLook(*OpenSettings(), frame_->View()->Look()); });
   connect(frame_.get(), &CMainFrame::aboutRequested, this, &CNOXApp::OnAbout);
   connect(frame_.get(), &CMainFrame::recentFileChosen, this, &CNOXApp::OnOpenRecentFile);
   connect(frame_.get(), &CMainFrame::fileOpened, this, &CNOXApp::OnViewerOpenedFile);

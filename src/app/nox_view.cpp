@@ -55,7 +55,16 @@ void CNOXView::paintEvent(QPaintEvent*) {
 void CNOXView::OnDraw(QPainter& painter) {
   const noxa::QtPrimarySurface::PaintScope scope(state_.primarySurface.get(), painter);
   noxa::QtViewCanvas canvas(*this, painter);
-  noxa::PaintView(state_, canvas, ZoomForPaint());
+  // The frame is decoded again for its key only while the key is on.
+  const noxa::KeyMask* keyed = look_.keyTransparent ? &keyMask_.For(state_, look_) : nullptr;
+  noxa::PaintView(state_, canvas, ZoomForPaint(), look_, keyed);
+}
+
+void CNOXView::SetLook(const noxa::ViewLook& look) {
+  if (look == look_) return;
+  look_ = look;
+  update();
+  emit lookChanged();
 }
 
 void CNOXView::SetZoom(noxa::ZoomMode mode, int factor) {

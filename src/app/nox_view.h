@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "display/key_mask.h"
+#include "display/view_look.h"
 #include "display/view_zoom.h"
 #include "ports/display_driver.h"
 #include "ports/user_interface.h"
@@ -37,11 +39,21 @@ class CNOXView : public QWidget {
   // The view's area left to the frame beside the scroll bars on show.
   QSize FrameArea() const;
 
+  // What lies behind the frame, the key colour and the status line; a new
+  // look is painted at once.
+  void SetLook(const noxa::ViewLook& look);
+  const noxa::ViewLook& Look() const { return look_; }
+  // Another frame may be about to show, or the one on show read again: its
+  // key pixels are looked for afresh at the next paint.
+  void ForgetKeyMask() { keyMask_.Forget(); }
+
  signals:
   // The mouse wheel: 1 for the next frame, -1 for the previous one.
   void frameStepRequested(int step);
   // Ctrl+wheel changed the zoom.
   void zoomChanged();
+  // SetLook changed the look.
+  void lookChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -71,6 +83,8 @@ class CNOXView : public QWidget {
     bool operator==(const FollowedLayout&) const = default;
   };
   FollowedLayout followed_;
+  noxa::ViewLook look_;
+  noxa::KeyMaskCache keyMask_;
   QScrollBar* horizontal_ = nullptr;
   QScrollBar* vertical_ = nullptr;
   QPoint dragFrom_;

@@ -40,16 +40,40 @@ void FormatStatusLine(const ViewerState& state, char (&text)[256]) {
                 state.frames.numFrames, state.width, state.height);
 }
 
-void BlitPicture(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom) {
-  const Point origin = canvas.ClientToScreen({0, 0});
-  if (state.backgroundSurface) {
-    const Rect source{0, 0, state.screenWidth, state.screenHeight};
-    const Rect destination{origin.x, origin.y, ClampToInt32(double(origin.x) + state.screenWidth),
-                           ClampToInt32(double(origin.y) + state.screenHeight)};
-    state.primarySurface->Blit(destination, *state.backgroundSurface, source);
+void PaintBackdrop(ViewerState& state, ViewCanvas& canvas, const ViewLook& look, Point origin) {
+  const Rect area{0, 0, state.screenWidth, state.screenHeight};
+  switch (look.backdrop) {
+    case ViewBackdrop::Checkerboard:
+      canvas.FillCheckerboard(area, kCheckerSide, kCheckerLight, kCheckerDark);
+      return;
+    case ViewBackdrop::Colour:
+      canvas.FillRect(area, look.colour);
+      return;
+    case ViewBackdrop::Black:
+      break;
   }
+  if (!state.backgroundSurface) return;
+  const Rect destination{origin.x, origin.y, ClampToInt32(double(origin.x) + state.screenWidth),
+                         ClampToInt32(double(origin.y) + state.screenHeight)};
+  state.primarySurface->Blit(destination, *state.backgroundSurface, area);
+}
+
+// A mask of another size belongs to another frame, and is not used.
+bool MaskFits(const KeyMask* keyed, const ViewerState& state) {
+  return keyed != nullptr && keyed->any && keyed->width == state.width && keyed->height == state.height;
+}
+
+void BlitPicture(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, const ViewLook& look,
+                 const KeyMask* keyed) {
+  const Point origin = canvas.ClientToScreen({0, 0});
+  PaintBackdrop(state, canvas, look, origin);
   const Rect source{0, 0, state.width, state.height};
-  state.primarySurface->Blit(ZoomedDestination(origin, state.width, state.height, zoom), *state.imageSurface, source);
+  const Rect destination = ZoomedDestination(origin, state.width, state.height, zoom);
+  if (look.keyTransparent && MaskFits(keyed, state)) {
+    state.primarySurface->BlitMasked(destination, *state.imageSurface, source, keyed->hidden);
+  } else {
+    state.primarySurface->Blit(destination, *state.imageSurface, source);
+  }
 }
 
 }  // namespace
@@ -60,10 +84,12 @@ Rect ImageDestination(Point origin, int width, int height) {
   return Rect{origin.x, origin.y, ClampToInt32(origin.x + scale * width), ClampToInt32(origin.y + scale * height)};
 }
 
-void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom) {
+void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, const ViewLook& look,
+               const KeyMask* keyed) {
   RestoreSurfaces(state);
-  if (state.fileOpen == 1 && state.imageSurface && state.primarySurface) BlitPicture(state, canvas, zoom);
+  if (state.fileOpen == 1 && state.imageSurface && state.primarySurface) BlitPicture(state, canvas, zoom, look, keyed);
   if (state.savingFlag != 0) DrawShadowedText(canvas, state.savingText, {20, 20}, kSavingShadow, kSavingText);
+  if (!look.statusLine) return;
   char status[256];
   FormatStatusLine(state, status);
   DrawShadowedText(canvas, status, {0, 0}, kStatusShadow, kStatusText);

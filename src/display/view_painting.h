@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/key_mask.h"
+#include "display/view_look.h"
 #include "display/view_zoom.h"
 #include "ports/display_driver.h"
 #include "ports/view_canvas.h"
@@ -24,6 +26,10 @@ Rect ImageDestination(Point origin, int width, int height);
 // Restores lost surfaces, blits the background and the frame while a file is
 // open, then draws the saving notice and the status line. It never decodes.
 // The frame is shown at `zoom`; the texts stay where they always are.
-void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom = {});
+// `look` may put another backdrop behind the frame, let the backdrop show
+// at the pixels `keyed` marks (while its key is on), and leave the status
+// line out; the default look is the black background surface.
+void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom = {}, const ViewLook& look = {},
+               const KeyMask* keyed = nullptr);
 
 }  // namespace noxa

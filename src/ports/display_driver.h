@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace noxa {
 
@@ -48,6 +49,11 @@ class PrimarySurface {
   // Copies `source` of `surface` to `destination`, stretched with
   // nearest-neighbour sampling when the two differ in size.
   virtual bool Blit(const Rect& destination, Surface& surface, const Rect& source) = 0;
+  // Blit, but the screen stays as it is under every source pixel that
+  // `hidden` marks: one byte a pixel of the surface, rows of its width from
+  // the top, non-zero for hidden. False when `hidden` is shorter than that.
+  virtual bool BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
+                          std::span<const std::uint8_t> hidden) = 0;
 };
 
 // Stands in for the display driver object: every call may fail.

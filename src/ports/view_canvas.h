@@ -25,6 +25,10 @@ class ViewCanvas {
   virtual void SetTransparentBackground() = 0;
   // Draws `text` with its top-left corner at (x, y) in client coordinates.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // Fill `area` (client coordinates) with one colour, or with squares of
+  // `side` pixels in two colours, `first` at the client corner's square.
+  virtual void FillRect(const Rect& area, Rgb colour) = 0;
+  virtual void FillCheckerboard(const Rect& area, int side, Rgb first, Rgb second) = 0;
 };
 
 }  // namespace noxa

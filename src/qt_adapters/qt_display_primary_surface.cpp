@@ -42,29 +42,77 @@ QtPrimarySurface::QtPrimarySurface(QWidget& view, int bytesPerPixel) : view_(&vi
 
 bool QtPrimarySurface::SetClipper(Clipper&) { return true; }
 
-bool QtPrimarySurface::Blit(const Rect& destination, Surface& surface, const Rect& source) {
+bool QtPrimarySurface::CanBlit(const Rect& destination, Surface& surface, const Rect& source) const {
   const QImage::Format format = FormatForBytesPerPixel(bytesPerPixel_);
   if (!painter_ || !view_ || format == QImage::Format_Invalid || surface.IsLost()) return false;
   if (!SourceFits(source, surface)) return false;
-  if (!SizeFits(destination.left, destination.right) || !SizeFits(destination.top, destination.bottom)) return false;
-  const QPoint topLeft = view_->mapFromGlobal(QPoint(destination.left, destination.top));
+  return SizeFits(destination.left, destination.right) && SizeFits(destination.top, destination.bottom);
+}
+
+QRect QtPrimarySurface::TargetOf(const Rect& destination) const {
+  return ToQRect(view_->mapFromGlobal(QPoint(destination.left, destination.top)), destination);
+}
+
+bool QtPrimarySurface::Blit(const Rect& destination, Surface& surface, const Rect& source) {
+  if (!CanBlit(destination, surface, source)) return false;
   if (surface.IsClear()) {
     // All zero bytes are black in every format; no need to read them.
-    painter_->fillRect(ToQRect(topLeft, destination), Qt::black);
+    painter_->fillRect(TargetOf(destination), Qt::black);
     return true;
   }
   SurfaceLock lock;
   if (!surface.Lock(lock)) return false;
   bool drawn = false;
-  if (lock.height >= surface.Height() && std::int64_t(lock.pitch) >= std::int64_t(surface.Width()) * bytesPerPixel_) {
+  if (LockHoldsSurface(lock, surface)) {
     // Wraps the locked pixels without copying them.
-    const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch, format);
+    const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch,
+                       FormatForBytesPerPixel(bytesPerPixel_));
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_->drawImage(ToQRect(topLeft, destination), image, ToQRect(QPoint(source.left, source.top), source));
+    painter_->drawImage(TargetOf(destination), image, ToQRect(QPoint(source.left, source.top), source));
     drawn = true;
   }
   surface.Unlock();
   return drawn;
+}
+
+// The source is copied with an alpha channel, clear at the hidden pixels, and
+// drawn over what the screen shows; nearest-neighbour sampling keeps the
+// hidden pixels' edges sharp at every zoom.
+bool QtPrimarySurface::BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
+                                  std::span<const std::uint8_t> hidden) {
+  if (!CanBlit(destination, surface, source)) return false;
+  if (hidden.size() < std::size_t(surface.Width()) * std::size_t(surface.Height())) return false;
+  QImage copy;
+  if (surface.IsClear()) {
+    copy = QImage(source.right - source.left, source.bottom - source.top, QImage::Format_ARGB32);
+    copy.fill(Qt::black);
+  } else {
+    SurfaceLock lock;
+    if (!surface.Lock(lock)) return false;
+    if (LockHoldsSurface(lock, surface)) {
+      const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch,
+                         FormatForBytesPerPixel(bytesPerPixel_));
+      copy = image.copy(ToQRect(QPoint(source.left, source.top), source)).convertToFormat(QImage::Format_ARGB32);
+    }
+    surface.Unlock();
+    if (copy.isNull()) return false;
+  }
+  for (int y = 0; y < copy.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
+    const std::uint8_t* marks =
+        hidden.data() + std::size_t(source.top + y) * std::size_t(surface.Width()) + std::size_t(source.left);
+    for (int x = 0; x < copy.width(); ++x) {
+      if (marks[x] != 0) row[x] = 0;
+    }
+  }
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_->drawImage(TargetOf(destination), copy);
+  return true;
+}
+
+bool QtPrimarySurface::LockHoldsSurface(const SurfaceLock& lock, const Surface& surface) const {
+  return lock.height >= surface.Height() &&
+         std::int64_t(lock.pitch) >= std::int64_t(surface.Width()) * bytesPerPixel_;
 }
 
 QtPrimarySurface::PaintScope::PaintScope(PrimarySurface* surface, QPainter& painter)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ports/display_driver.h"
+#include "ports/surface.h"
 
 class QPainter;
 
@@ -25,6 +26,8 @@ class QtPrimarySurface : public PrimarySurface {
   // coordinates) with nearest-neighbour sampling. False outside a paint,
   // for a lost or locked surface, or a source rectangle outside the surface.
   bool Blit(const Rect& destination, Surface& surface, const Rect& source) override;
+  bool BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
+                  std::span<const std::uint8_t> hidden) override;
 
   // Lends the view's painter to the surface for the length of one paint.
   class PaintScope {
@@ -39,6 +42,11 @@ class QtPrimarySurface : public PrimarySurface {
   };
 
  private:
+  bool CanBlit(const Rect& destination, Surface& surface, const Rect& source) const;
+  bool LockHoldsSurface(const SurfaceLock& lock, const Surface& surface) const;
+  // The destination in the view's coordinates.
+  QRect TargetOf(const Rect& destination) const;
+
   QPointer<QWidget> view_;
   int bytesPerPixel_;
   QPainter* painter_ = nullptr;

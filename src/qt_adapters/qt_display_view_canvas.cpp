@@ -1,5 +1,7 @@
 #include "qt_adapters/qt_display_view_canvas.h"
 
+#include <QBrush>
+#include <QPixmap>
 #include <QString>
 
 namespace noxa {
@@ -22,6 +24,35 @@ void QtViewCanvas::TextOut(int x, int y, std::string_view text) {
   // Qt places text by its baseline; the caller gives the top-left corner.
   const int ascent = painter_.fontMetrics().ascent();
   painter_.drawText(x, y + ascent, QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+}  // namespace noxa
+
+namespace noxa {
+namespace {
+
+QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+QRect ToQRect(const Rect& area) {
+  return QRect(QPoint(area.left, area.top), QSize(area.right - area.left, area.bottom - area.top));
+}
+
+}  // namespace
+
+void QtViewCanvas::FillRect(const Rect& area, Rgb colour) { painter_.fillRect(ToQRect(area), ToQColor(colour)); }
+
+// One tile of four squares, repeated from the client corner (the brush's
+// origin) across the area.
+void QtViewCanvas::FillCheckerboard(const Rect& area, int side, Rgb first, Rgb second) {
+  if (side <= 0) return FillRect(area, first);
+  QPixmap tile(2 * side, 2 * side);
+  tile.fill(ToQColor(first));
+  QPainter tilePainter(&tile);
+  tilePainter.fillRect(side, 0, side, side, ToQColor(second));
+  tilePainter.fillRect(0, side, side, side, ToQColor(second));
+  tilePainter.end();
+  painter_.setBrushOrigin(0, 0);
+  painter_.fillRect(ToQRect(area), QBrush(tile));
 }
 
 }  // namespace noxa

@@ -18,6 +18,8 @@ class QtViewCanvas : public ViewCanvas {
   void SetTextColor(Rgb colour) override;
   void SetTransparentBackground() override;
   void TextOut(int x, int y, std::string_view text) override;
+  void FillRect(const Rect& area, Rgb colour) override;
+  void FillCheckerboard(const Rect& area, int side, Rgb first, Rgb second) override;
 
  private:
   QWidget& view_;

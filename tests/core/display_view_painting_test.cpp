@@ -45,6 +45,10 @@ TEST(ImageDestination, EnlargesByOneHalfWhenEitherSideIsAtMost150) {
 // Records the canvas calls as text, in order, into the shared log.
 class RecordingCanvas : public ViewCanvas {
  public:
+  static std::string Corners(const Rect& a) {
+    return std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) + "," +
+           std::to_string(a.bottom);
+  }
   RecordingCanvas(Log& log, Point screenOrigin) : log_(log), origin_(screenOrigin) {}
   Point ClientToScreen(Point client) const override { return {client.x + origin_.x, client.y + origin_.y}; }
   void SetTextColor(Rgb c) override {
@@ -53,6 +57,14 @@ class RecordingCanvas : public ViewCanvas {
   void SetTransparentBackground() override { log_.push_back("transparent"); }
   void TextOut(int x, int y, std::string_view text) override {
     log_.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+  }
+  void FillRect(const Rect& a, Rgb c) override {
+    log_.push_back("fill " + Corners(a) + " " + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+                   std::to_string(c.blue));
+  }
+  void FillCheckerboard(const Rect& a, int side, Rgb first, Rgb second) override {
+    log_.push_back("checkerboard " + Corners(a) + " " + std::to_string(side) + " " + std::to_string(first.red) +
+                   "/" + std::to_string(second.red));
   }
 
  private:
@@ -176,6 +188,53 @@ TEST(PaintView, StatusLineNumberAtTheTopOfTheRangeDoesNotOverflow) {
   paint.state.currentFrame = 2147483647;
   PaintView(paint.state, paint.canvas);
   EXPECT_EQ(paint.log.back(), "text 0,0 Num:2147483648 / 0 X:0 Y:0");
+}
+
+// Another backdrop is filled in the client area the black background would
+// cover, before the frame; with the key on, the frame goes through the mask
+// that fits it, and a mask of another size is not used.
+TEST(PaintView, LookPutsItsBackdropAndTheKeyMaskInTheBlits) {
+  struct Case {
+    ViewLook look;
+    int maskWidth;
+    Log expected;
+  };
+  ViewLook checker{.backdrop = ViewBackdrop::Checkerboard};
+  ViewLook teal{.backdrop = ViewBackdrop::Colour, .colour = {0, 90, 120}};
+  ViewLook keyed{.keyTransparent = true};
+  ViewLook keyedOnChecker{.backdrop = ViewBackdrop::Checkerboard, .keyTransparent = true};
+  const Case cases[] = {
+      {checker, 2, {"primary.IsLost", "checkerboard 0,0,800,600 8 204/153", "primary.Blit"}},
+      {teal, 2, {"primary.IsLost", "fill 0,0,800,600 0,90,120", "primary.Blit"}},
+      {keyed, 2, {"primary.IsLost", "primary.Blit", "primary.BlitMasked"}},
+      {keyedOnChecker, 2, {"primary.IsLost", "checkerboard 0,0,800,600 8 204/153", "primary.BlitMasked"}},
+      {keyed, 3, {"primary.IsLost", "primary.Blit", "primary.Blit"}},
+  };
+  for (const Case& c : cases) {
+    PaintFixture paint;
+    paint.ShowFrame(2, 2);
+    paint.log.clear();
+    const KeyMask mask{c.maskWidth, 2, std::vector<std::uint8_t>(std::size_t(c.maskWidth) * 2, 0), true};
+    const ViewLook look = {.backdrop = c.look.backdrop, .colour = c.look.colour,
+                           .keyTransparent = c.look.keyTransparent, .statusLine = false};
+    PaintView(paint.state, paint.canvas, {}, look, &mask);
+    EXPECT_EQ(paint.log, c.expected) << c.expected[1] << " mask " << c.maskWidth;
+    const auto& last = paint.primary->blits.back();
+    EXPECT_EQ(last.surface, paint.image);
+    EXPECT_EQ(last.destination, (Rect{100, 50, 103, 53}));
+    if (paint.log.back() == "primary.BlitMasked") {
+      EXPECT_EQ(last.hidden, mask.hidden);
+    }
+  }
+}
+
+TEST(PaintView, StatusLineLeftOutLeavesTheSavingNotice) {
+  PaintFixture paint;
+  paint.state.savingFlag = 1;
+  paint.state.savingText = "Saving";
+  PaintView(paint.state, paint.canvas, {}, ViewLook{.statusLine = false});
+  EXPECT_EQ(paint.log, (Log{"primary.IsLost", "colour 0,128,128", "transparent", "text 21,22 Saving",
+                            "colour 0,255,255", "text 20,20 Saving"}));
 }
 
 }  // namespace

@@ -55,7 +55,10 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {nullptr, 0}, {"Zoom a&utomatic\t0", 32803}, {"Zoom &1 x\t1", 32804}, {"Zoom &2 x\t2", 32805},
       {"Zoom &3 x\t3", 32806}, {"Zoom &4 x\t4", 32807}, {"Zoom &6 x\t6", 32808}, {"Zoom &8 x\t8", 32809},
       {"Zoom to f&it\tF", 32810}, {nullptr, 0}, {"Next fil&e\tPage Down", 32811},
-      {"Pre&vious file\tPage Up", 32812}, {"&Reload\tF5", 32817}}},
+      {"Pre&vious file\tPage Up", 32812}, {"&Reload\tF5", 32817}, {nullptr, 0},
+      {"&Black background", 32820}, {"C&heckerboard background", 32821}, {"Background c&olour...", 32822},
+      {"&Key colour as transparent\tT", 32823}, {"Choose the ke&y colour...", 32824},
+      {"Status te&xt over the frame", 32825}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
@@ -123,6 +126,18 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32817, .prompt = "Read the file on show again.", .viewerCommand = noxa::OnReloadFile},
     {.id = 32816, .prompt = "Quit the application; prompts to save documents",
      .frameCommand = &CMainFrame::OnAppExit},
+    {.id = 32820, .prompt = "Show the frame over black.", .argumentCommand = &CMainFrame::OnBackdrop,
+     .argument = {.backdrop = noxa::ViewBackdrop::Black}},
+    {.id = 32821, .prompt = "Show the frame over a checkerboard.", .argumentCommand = &CMainFrame::OnBackdrop,
+     .argument = {.backdrop = noxa::ViewBackdrop::Checkerboard}},
+    {.id = 32822, .prompt = "Show the frame over a colour of your choice.",
+     .argumentCommand = &CMainFrame::OnBackdrop, .argument = {.backdrop = noxa::ViewBackdrop::Colour}},
+    {.id = 32823, .prompt = "Let the background show where the frame holds the key colour.",
+     .frameCommand = &CMainFrame::OnKeyTransparent},
+    {.id = 32824, .prompt = "Choose the key colour: a 16-bit word, or a palette index for 8-bit sets.",
+     .frameCommand = &CMainFrame::OnChooseKeyColour},
+    {.id = 32825, .prompt = "Show or hide the frame number and size over the frame.",
+     .frameCommand = &CMainFrame::OnStatusLineShown},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -137,7 +152,8 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     // Added keys; none of them is one of the keys above.
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
-    {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817}};
+    {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
+    {"T", 32823}};
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -189,6 +205,7 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
     EXPECT_TRUE(row->argumentCommand == want.argumentCommand);
     EXPECT_EQ(row->argument.zoomMode, want.argument.zoomMode);
     EXPECT_EQ(row->argument.zoomFactor, want.argument.zoomFactor);
+    EXPECT_EQ(row->argument.backdrop, want.argument.backdrop);
     QAction* action = frame.CommandAction(want.id);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->statusTip(), QString::fromLatin1(want.prompt));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ struct BlitCall {
   Rect destination;
   const Surface* surface = nullptr;
   Rect source;
+  std::vector<std::uint8_t> hidden;  // BlitMasked's mask; empty for a plain blit
 };
 
 class FakePrimarySurface : public PrimarySurface {
@@ -92,7 +94,13 @@ class FakePrimarySurface : public PrimarySurface {
   }
   bool Blit(const Rect& destination, Surface& surface, const Rect& source) override {
     log_.push_back("primary.Blit");
-    blits.push_back({destination, &surface, source});
+    blits.push_back({destination, &surface, source, {}});
+    return true;
+  }
+  bool BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
+                  std::span<const std::uint8_t> hidden) override {
+    log_.push_back("primary.BlitMasked");
+    blits.push_back({destination, &surface, source, {hidden.begin(), hidden.end()}});
     return true;
   }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "ports/surface.h"
@@ -83,6 +84,14 @@ class FakePrimarySurface : public PrimarySurface {
     blits.push_back({destination, &surface, source});
     return true;
   }
+  // Recorded with the plain blits; the mask is kept apart.
+  bool BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
+                  std::span<const std::uint8_t> hidden) override {
+    blits.push_back({destination, &surface, source});
+    masks.emplace_back(hidden.begin(), hidden.end());
+    return true;
+  }
+  std::vector<std::vector<std::uint8_t>> masks;
 };
 
 class FakeClipper : public Clipper {
