@@ -114,7 +114,9 @@ FolderPictures PicturesInFolder(const std::filesystem::path& folder) {
     if (number < 0) return {{}, name + " has no frame number in its name"};
     const auto [at, added] = byNumber.emplace(number, entry.path());
     if (!added) {
-      const auto [first, second] = std::minmax(at->second.filename().string(), name);
+      // std::minmax hands back references: both names must outlive them.
+      const std::string earlier = at->second.filename().string();
+      const auto [first, second] = std::minmax(earlier, name);
       return {{}, first + " and " + second + " are both frame " + std::to_string(number) +
                       "; move one away, or pack by the folder's list.txt"};
     }

@@ -13,6 +13,7 @@
 #include "viewer/surface_operations.h"
 #include "format/decoders.h"
 #include "format/formatted_text.h"
+#include "format/open_container.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
@@ -142,7 +143,9 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   state.fileName = chosen.name;
   state.fileExt = chosen.extension;
   state.file.reset();
-  state.file = FileStream::Open(state.filePath);
+  // Read whole before anything changes, then taken over step by step.
+  OpenedContainer opened = OpenContainer(state.filePath);
+  state.file = std::move(opened.file);
   // Cleared before any message, so that no paint shows the previous picture
   // under a file that is already closed or not yet recognised.
   state.fileOpen = 0;
@@ -151,8 +154,7 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
     ui.MessageBox(FormatText("Error!Can`t open file:%s", state.fileName.c_str()), "Opening File!");
     return false;
   }
-  // Read whole before anything changes, then taken over step by step.
-  FrameSet read = ReadFrameSet(*state.file);
+  FrameSet& read = opened.set;
   switch (read.container) {
     case ImageFormat::Tbf: OpenTbf(state, read, ui); break;
     case ImageFormat::Tgp: OpenTgp(state, read, ui); break;
