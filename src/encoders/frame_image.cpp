@@ -1,15 +1,13 @@
 #include "encoders/frame_image.h"
 
-#include "format/frame_buffer.h"
+#include "format/bgr_picture.h"
 #include "encoders/image_output.h"
 
 namespace noxa::tool {
 
 QImage FrameImage(ContainerInfo& info, const FrameEntry& row) {
-  const FrameBuffer bgr = NewFrameBuffer(PixelFormat::Bgr24, row.width, row.height);
-  if (!bgr.pixels) return QImage();
-  DecodeFrame(*info.file, info.set, StreamOf(row), bgr.destination);
-  return BgrImage(row.width, row.height, bgr.pixels.get());
+  const std::optional<BgrPicture> picture = DecodeToPicture(*info.file, info.set, row);
+  return picture ? BgrImage(*picture) : QImage();
 }
 
 }  // namespace noxa::tool

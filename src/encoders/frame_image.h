@@ -1,6 +1,7 @@
 #pragma once
 // A frame of an inspected container as a picture. The commands that make
-// pictures (sheet, anim) decode their frames here and nowhere else.
+// pictures (sheet, anim) take their frames from here, decoded by
+// DecodeToPicture (format/bgr_picture.h) as every export's are.
 
 #include <QImage>
 

@@ -17,16 +17,14 @@ WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
   return {bytes, {}};
 }
 
-WrittenFile WriteTga(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                     const std::uint8_t* bgr) {
+WrittenFile WriteTga(const std::filesystem::path& path, const BgrPicture& picture) {
   OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  const bool written = out.IsOpen() && WriteTgaFile(out, width, height, bgr);
-  return Finished(out, written, std::uint64_t(18 + FrameBytes(width, height, kTgaBytesPerPixel)));
+  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bgr.data());
+  return Finished(out, written, std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
 }
 
-WrittenFile WritePng(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                     const std::uint8_t* bgr, std::optional<QRgb> transparent) {
-  QImage image = BgrImage(width, height, bgr);
+WrittenFile WritePng(const std::filesystem::path& path, const BgrPicture& picture, std::optional<QRgb> transparent) {
+  QImage image = BgrImage(picture);
   if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
   if (transparent) MakeTransparent(image, *transparent);
   return WriteEncoded(image, "png", path);
@@ -52,8 +50,10 @@ WrittenFile WriteEncoded(const QImage& image, const char* format, const std::fil
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
 
-QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
+QImage BgrImage(const BgrPicture& picture) {
+  const std::int32_t width = picture.width, height = picture.height;
   if (width <= 0 || height <= 0) return {};
+  const std::uint8_t* bgr = picture.bgr.data();
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return {};
   for (std::int32_t y = 0; y < height; ++y) {
@@ -64,10 +64,9 @@ QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr
   return image;
 }
 
-WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                       const std::uint8_t* bgr, std::optional<QRgb> transparent) {
-  return kind == ImageKind::Png ? WritePng(path, width, height, bgr, transparent)
-                                : WriteTga(path, width, height, bgr);
+WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, const BgrPicture& picture,
+                       std::optional<QRgb> transparent) {
+  return kind == ImageKind::Png ? WritePng(path, picture, transparent) : WriteTga(path, picture);
 }
 
 }  // namespace noxa::tool

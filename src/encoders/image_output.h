@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "format/bgr_picture.h"
 #include "format/export_size.h"
 
 namespace noxa::tool {
@@ -15,7 +16,7 @@ namespace noxa::tool {
 const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
 // The frame as an opaque picture (a null image for a side of 0).
-QImage BgrImage(std::int32_t width, std::int32_t height, const std::uint8_t* bgr);
+QImage BgrImage(const BgrPicture& picture);
 
 struct WrittenFile {
   std::uint64_t bytes = 0;
@@ -37,7 +38,7 @@ WrittenFile WriteEncoded(const QImage& image, const char* format, const std::fil
 // TGA is the viewer's bytes; PNG goes through Qt's writer (lossless, and
 // Qt is already what the tool is built on), with pixels of `transparent`
 // made fully transparent.
-WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                       const std::uint8_t* bgr, std::optional<QRgb> transparent = std::nullopt);
+WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, const BgrPicture& picture,
+                       std::optional<QRgb> transparent = std::nullopt);
 
 }  // namespace noxa::tool

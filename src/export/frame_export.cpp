@@ -1,7 +1,7 @@
 #include "export/frame_export.h"
 
 #include "export/export_messages.h"
-#include "format/frame_buffer.h"
+#include "format/bgr_picture.h"
 #include "format/tga_header.h"
 #include "format/formatted_text.h"
 #include "viewer/viewer_state.h"
@@ -22,14 +22,13 @@ void ReportFailure(const OutputFile& out, UserInterface& ui, const char* otherwi
 }  // namespace
 
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameEntry& frame) {
-  const FrameBuffer bgr = NewFrameBuffer(PixelFormat::Bgr24, frame.width, frame.height);
-  if (!bgr.pixels) {
+  const std::optional<BgrPicture> picture = DecodeToPicture(*state.file, state.frames, frame);
+  if (!picture) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);
     out.Abandon();
     return false;
   }
-  DecodeFrame(*state.file, state.frames, StreamOf(frame), bgr.destination);
-  if (!WriteTgaFile(out, frame.width, frame.height, bgr.pixels.get())) {
+  if (!WriteTgaFile(out, picture->width, picture->height, picture->bgr.data())) {
     ReportFailure(out, ui, kCantWriteFileText);
     return false;
   }

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
+#include "format/open_container.h"
 #include "format/problem_text.h"
 
 namespace noxa::tool {
@@ -37,14 +39,11 @@ const char* FormatName(ImageFormat format) {
 ContainerInfo InspectContainer(const std::string& path) {
   ContainerInfo info;
   info.path = path;
-  info.file = FileStream::Open(path);
-  if (!info.file) {
-    info.problems.push_back("cannot be opened for reading");
-    return info;
-  }
-  info.set = ReadFrameSet(*info.file);
-  if (info.set.container == ImageFormat::None) {
-    info.problems.push_back("not a TBF, TGP or TAF file (unknown signature)");
+  OpenedContainer opened = OpenContainer(path);
+  info.file = std::move(opened.file);
+  info.set = std::move(opened.set);
+  if (!opened.Recognised()) {
+    info.problems.push_back(OpenFailureText(opened.failure));
     return info;
   }
   // Rows alike are decoded once: a table of thousands of rows pointing at one

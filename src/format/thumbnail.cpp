@@ -7,7 +7,7 @@
 
 #include "format/decoders.h"
 #include "format/frame_set.h"
-#include "format/pixel_buffer.h"
+#include "format/open_container.h"
 
 namespace noxa {
 namespace {
@@ -38,22 +38,15 @@ std::string StreamProblem(const DecodeReport& report) {
   return "";
 }
 
-// The one place a thumbnail decodes: the frame at 24 bits, every pixel set,
-// straight into the image, so that the frame is held once.
-std::optional<BgrPicture> DecodeWholeFrame(FileStream& file, const FrameSet& set, const FrameEntry& frame,
-                                           DecodeReport& report) {
-  if (!FrameSizeAllowed(frame.width, frame.height)) return std::nullopt;
-  BgrPicture image{frame.width, frame.height,
-                   std::vector<std::uint8_t>(std::size_t(FrameBytes(frame.width, frame.height, 3)))};
-  report = DecodeFrame(file, set, StreamOf(frame), {PixelFormat::Bgr24, frame.width, frame.height, image.bgr});
-  return image;
+bool BoxAllowed(int box) { return box >= 1 && box <= kThumbnailMaxBox; }
+
+ThumbnailResult BoxRefused(int box) {
+  return Refused("size %d is not between 1 and %d", box, kThumbnailMaxBox);
 }
 
-}  // namespace
-
-ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels) {
-  if (box < 1 || box > kThumbnailMaxBox) return Refused("size %d is not between 1 and %d", box, kThumbnailMaxBox);
-  const FrameSet set = ReadFrameSet(file);
+// The first frame with pixels of an opened set, decoded once at 24 bits and
+// fitted into the box.
+ThumbnailResult ThumbnailOf(FileStream& file, const FrameSet& set, int box, std::int64_t maxPixels) {
   if (set.container == ImageFormat::None) return Refused("not a TBF, TGP or TAF file");
   const std::optional<int> index = FirstFrameWithPixels(set);
   if (!index) return Refused("holds no picture: no frame has pixels");
@@ -63,11 +56,25 @@ ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels)
                    frame.height, static_cast<long long>(maxPixels));
   }
   DecodeReport report;
-  const std::optional<BgrPicture> decoded = DecodeWholeFrame(file, set, frame, report);
+  const std::optional<BgrPicture> decoded = DecodeToPicture(file, set, frame, &report);
   if (!decoded) return Refused("frame %d is too large to decode", *index);
   const std::string problem = StreamProblem(report);
   if (!problem.empty()) return Refused("damaged: frame %d cannot be shown whole, %s", *index, problem.c_str());
   return {ScaleToFit(*decoded, box), {}};
+}
+
+}  // namespace
+
+ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels) {
+  if (!BoxAllowed(box)) return BoxRefused(box);
+  return ThumbnailOf(file, ReadFrameSet(file), box, maxPixels);
+}
+
+ThumbnailResult MakeThumbnail(const std::string& path, int box, std::int64_t maxPixels) {
+  OpenedContainer opened = OpenContainer(path);
+  if (!opened.file) return {{}, OpenFailureText(opened.failure)};
+  if (!BoxAllowed(box)) return BoxRefused(box);
+  return ThumbnailOf(*opened.file, opened.set, box, maxPixels);
 }
 
 }  // namespace noxa

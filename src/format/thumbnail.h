@@ -34,4 +34,8 @@ struct ThumbnailResult {
 // `maxPixels` are refused with a sentence saying so.
 ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels = kThumbnailMaxPixels);
 
+// The same for the file at `path`, opened by OpenContainer; a file that
+// cannot be opened is refused before anything else.
+ThumbnailResult MakeThumbnail(const std::string& path, int box, std::int64_t maxPixels = kThumbnailMaxPixels);
+
 }  // namespace noxa

@@ -5,16 +5,10 @@
 // pixel covers. The aspect is kept either way.
 
 #include <cstdint>
-#include <vector>
+
+#include "format/bgr_picture.h"
 
 namespace noxa {
-
-// Rows from the top, each left to right, 3 bytes a pixel (blue, green, red).
-struct BgrPicture {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::vector<std::uint8_t> bgr;
-};
 
 struct ThumbnailFit {
   std::int32_t width = 0;

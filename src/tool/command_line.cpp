@@ -1,48 +1,134 @@
 #include "tool/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "tool/subcommand_table.h"
+#include "tool/transparent_colour.h"
 
 namespace noxa::tool {
 namespace {
 
+QCommandLineOption OptionOf(const OptionRow& row) {
+  QStringList names;
+  if (*row.shortName) names << QString::fromLatin1(row.shortName);
+  names << QString::fromLatin1(row.name);
+  return QCommandLineOption(names, QString::fromUtf8(row.help), QString::fromLatin1(row.valueName),
+                            QString::fromLatin1(row.defaultValue));
+}
+
 // Qt starts the help with the program's full path; ours names the command
-// and its arguments as the table gives them.
-QString HelpText(const QCommandLineParser& parser, const QString& name) {
-  QString text = parser.helpText();
-  const Subcommand* command = FindSubcommand(name);
-  const QString usage = "Usage: noxatool " + name + " [options]" +
-                        (command ? " " + QString::fromLatin1(command->arguments) : QString());
+// and its arguments as its row gives them.
+QString HelpText(const QCommandLineParser& parser, const Subcommand& command) {
+  const QString text = parser.helpText();
+  const QString usage = "Usage: noxatool " + QString::fromLatin1(command.name) + " [options] " +
+                        QString::fromLatin1(command.arguments);
   return usage + text.mid(text.indexOf('\n'));
 }
 
 }  // namespace
 
-std::optional<int> ParseOrExit(QCommandLineParser& parser, const QString& name, const QStringList& arguments,
-                               int minimumPositional) {
+CommandLine::CommandLine(const Subcommand& command) : command_(command) {
+  parser_.setApplicationDescription(QString::fromUtf8(command.description));
+  for (const OptionRow& row : command.options) options_.push_back(OptionOf(row));
+  for (const QCommandLineOption& option : options_) parser_.addOption(option);
+  for (const PositionalRow& positional : command.positionals) {
+    parser_.addPositionalArgument(QString::fromLatin1(positional.name), QString::fromUtf8(positional.help),
+                                  QString::fromLatin1(positional.syntax));
+  }
+}
+
+std::optional<int> CommandLine::Parse(const QStringList& arguments) {
   const QCommandLineOption help({"h", "help"}, "Show this help.");
-  parser.addOption(help);
+  parser_.addOption(help);
+  const QString name = QString::fromLatin1(command_.name);
   QStringList withProgram = arguments;
   withProgram.prepend("noxatool " + name);
-  if (!parser.parse(withProgram)) {
-    std::fprintf(stderr, "noxatool %s: %s\n\n%s", qPrintable(name), qPrintable(parser.errorText()),
-                 qPrintable(HelpText(parser, name)));
-    return 2;
+  if (!parser_.parse(withProgram)) {
+    std::fprintf(stderr, "noxatool %s: %s\n\n%s", qPrintable(name), qPrintable(parser_.errorText()),
+                 qPrintable(HelpText(parser_, command_)));
+    return kExitUsage;
   }
-  if (parser.isSet(help)) {
-    std::fputs(qPrintable(HelpText(parser, name)), stdout);
-    return 0;
+  if (parser_.isSet(help)) {
+    std::fputs(qPrintable(HelpText(parser_, command_)), stdout);
+    return kExitDone;
   }
-  if (parser.positionalArguments().size() < minimumPositional) {
-    std::fprintf(stderr, "noxatool %s: missing arguments\n\n%s", qPrintable(name), qPrintable(HelpText(parser, name)));
-    return 2;
+  if (parser_.positionalArguments().size() < qsizetype(command_.positionals.size())) {
+    std::fprintf(stderr, "noxatool %s: missing arguments\n\n%s", qPrintable(name),
+                 qPrintable(HelpText(parser_, command_)));
+    return kExitUsage;
   }
   return std::nullopt;
 }
 
+int CommandLine::IndexOf(const OptionRow& row) const {
+  for (std::size_t i = 0; i < command_.options.size(); ++i) {
+    if (std::strcmp(command_.options[i].name, row.name) == 0) return int(i);
+  }
+  // A command reads only the options of its own rows.
+  std::fprintf(stderr, "noxatool %s: no option --%s in its rows\n", command_.name, row.name);
+  std::abort();
+}
+
+bool CommandLine::IsSet(const OptionRow& row) const { return parser_.isSet(options_[std::size_t(IndexOf(row))]); }
+
+QString CommandLine::Value(const OptionRow& row) const { return parser_.value(options_[std::size_t(IndexOf(row))]); }
+
+bool CommandLine::Refuse(const QString& what) const {
+  ReportError(QString::fromLatin1(command_.name), what);
+  return false;
+}
+
+bool CommandLine::Read(const OptionRow& row, QString& into) const {
+  const OptionRow& own = command_.options[std::size_t(IndexOf(row))];
+  if (!IsSet(own) && *own.whenMissing) return Refuse(QString::fromUtf8(own.whenMissing));
+  if (IsSet(own) || *own.defaultValue) into = Value(own);
+  return true;
+}
+
+bool CommandLine::Read(const OptionRow& row, int& into) const {
+  const OptionRow& own = command_.options[std::size_t(IndexOf(row))];
+  QString text;
+  if (!Read(own, text)) return false;
+  if (!IsSet(own) && !*own.defaultValue) return true;
+  const std::optional<int> value = ParseWholeNumber(text.toStdString(), own.lowest, own.highest);
+  if (!value) return Refuse(QString::fromStdString(WrongValueText(own)));
+  into = *value;
+  return true;
+}
+
+bool CommandLine::Read(const OptionRow& row, FrameSelection& into) const {
+  const OptionRow& own = command_.options[std::size_t(IndexOf(row))];
+  if (!IsSet(own)) return true;
+  const std::optional<FrameSelection> selection = FrameSelection::Parse(Value(own).toStdString());
+  if (!selection) return Refuse(QString::fromStdString(WrongValueText(own)));
+  into = *selection;
+  return true;
+}
+
+bool CommandLine::Read(const OptionRow& row, std::optional<QRgb>& into) const {
+  const OptionRow& own = command_.options[std::size_t(IndexOf(row))];
+  if (!IsSet(own)) return true;
+  const std::optional<QRgb> colour = ParseColour(Value(own));
+  if (!colour) return Refuse(QString::fromStdString(WrongValueText(own)));
+  into = colour;
+  return true;
+}
+
+int RunSubcommand(const Subcommand& command, const QStringList& arguments) {
+  CommandLine line(command);
+  if (const std::optional<int> exit = line.Parse(arguments)) return *exit;
+  return command.run(line);
+}
+
 void ReportError(const QString& file, const QString& what) {
   std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(file), qPrintable(what));
+}
+
+void MakeFolderFor(const std::filesystem::path& file) {
+  std::error_code ignored;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 }
 
 }  // namespace noxa::tool

@@ -1,20 +1,72 @@
 #pragma once
-// Parsing shared by the subcommands: --help, usage errors with exit code 2.
+// A subcommand's command line, read from its row (tool/subcommand_table.h)
+// and its option rows (tool/option_rows.h): the parser is built from them,
+// --help and usage errors end the command before it runs, and each value is
+// read as its row's kind says, wrong values refused with the row's error.
 
+#include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <optional>
+#include <vector>
+
+#include "tool/frame_selection.h"
+#include "tool/option_rows.h"
 
 namespace noxa::tool {
 
-// Parses `arguments` for subcommand `name`. Returns the exit code to end with
-// when parsing ends the command (help shown: 0; bad usage: 2), or nothing
-// when the command should run. `minimumPositional` positional arguments are required.
-std::optional<int> ParseOrExit(QCommandLineParser& parser, const QString& name, const QStringList& arguments,
-                               int minimumPositional);
+struct Subcommand;
+
+class CommandLine {
+ public:
+  explicit CommandLine(const Subcommand& command);
+
+  // Reads `arguments` (without the program and command names). The exit
+  // code when that ends the command: the help shown (kExitDone), or an
+  // unknown option or a missing argument shown with the help (kExitUsage);
+  // nothing when the command should run.
+  std::optional<int> Parse(const QStringList& arguments);
+
+  const Subcommand& Command() const { return command_; }
+  QStringList Positionals() const { return parser_.positionalArguments(); }
+
+  // The command's own option named as `row` is (its help and range may be
+  // its own), given or not, and its value (the default when not given).
+  bool IsSet(const OptionRow& row) const;
+  QString Value(const OptionRow& row) const;
+
+  // A value of the kind the row says, into `into` when the option is given
+  // or has a default; otherwise `into` is left as it is. False, after one
+  // error line from the row, for a value of another kind, or for an option
+  // not given that the row requires.
+  bool Read(const OptionRow& row, QString& into) const;                // Text
+  bool Read(const OptionRow& row, int& into) const;                    // Integer
+  bool Read(const OptionRow& row, FrameSelection& into) const;         // FrameList
+  bool Read(const OptionRow& row, std::optional<QRgb>& into) const;    // Colour
+
+  // One error line, "noxatool: COMMAND: what"; false, to return at once.
+  bool Refuse(const QString& what) const;
+
+ private:
+  int IndexOf(const OptionRow& row) const;
+
+  const Subcommand& command_;
+  QCommandLineParser parser_;
+  std::vector<QCommandLineOption> options_;  // one for each of the command's rows, in their order
+};
+
+// The command's line parsed, then its function run: the exit code.
+int RunSubcommand(const Subcommand& command, const QStringList& arguments);
 
 // One line on standard error naming the file: "noxatool: FILE: what".
 void ReportError(const QString& file, const QString& what);
+
+// The folder an output file goes into, made when missing, as every command
+// that writes a named file does; a folder that cannot be made shows as the
+// file that cannot be written.
+void MakeFolderFor(const std::filesystem::path& file);
 
 }  // namespace noxa::tool

@@ -1,18 +1,17 @@
 #pragma once
-// The subcommands of noxatool. Each takes its own arguments (without the
-// program and subcommand names) and returns the process exit code.
+// The subcommands of noxatool. Each runs on its command line, already parsed
+// from its row of the subcommand table, and returns the process exit code
+// (ExitCode, tool/option_rows.h).
 
-#include <QStringList>
+#include "tool/command_line.h"
 
 namespace noxa::tool {
 
-enum ExitCode { kExitOk = 0, kExitSomeFailed = 1, kExitUsage = 2 };
-
-int RunInfo(const QStringList& arguments);
-int RunExport(const QStringList& arguments);
-int RunSheet(const QStringList& arguments);
-int RunPack(const QStringList& arguments);
-int RunAnim(const QStringList& arguments);
-int RunThumbnail(const QStringList& arguments);
+int RunInfo(const CommandLine& line);
+int RunExport(const CommandLine& line);
+int RunSheet(const CommandLine& line);
+int RunPack(const CommandLine& line);
+int RunAnim(const CommandLine& line);
+int RunThumbnail(const CommandLine& line);
 
 }  // namespace noxa::tool

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "format/export_size.h"
-#include "format/frame_buffer.h"
+#include "format/bgr_picture.h"
 #include "format/frame_list.h"
 #include "format/container_info.h"
 
@@ -55,14 +55,13 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
-  const FrameBuffer bgr = NewFrameBuffer(PixelFormat::Bgr24, row.width, row.height);
-  if (!bgr.pixels) {
+  const std::optional<BgrPicture> picture = DecodeToPicture(*info.file, info.set, row);
+  if (!picture) {
     result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
     return;
   }
-  DecodeFrame(*info.file, info.set, StreamOf(row), bgr.destination);
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
-  const WrittenFile written = WriteImage(kind, path, row.width, row.height, bgr.pixels.get(), options.transparent);
+  const WrittenFile written = WriteImage(kind, path, *picture, options.transparent);
   if (written.diskFull) {
     result.diskFull = true;
     result.errors.push_back("the disk is full: cannot write " + path.string() + " (" + written.error + "); " +
@@ -139,10 +138,9 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
   const int frameCount = int(info.frames.size());
   const FrameSelection::Picked picked = options.frames.Pick(frameCount);
   if (!picked.missing.empty()) {
-    result.errors.push_back("--frames names " + picked.missing + ", which the file does not have (it has " +
-                            std::to_string(frameCount) + " frame" + (frameCount == 1 ? "" : "s") + ")");
-    result.nonePicked = picked.frames.empty();
-    if (result.nonePicked) return result;
+    result.errors.push_back(MissingFramesText(picked.missing, frameCount));
+    result.framesMissing = true;
+    if (picked.frames.empty()) return result;
   }
   if (!FitsOnDisk(info, picked.frames, folder, name, options, result)) return result;
   ExportFrames(info, folder, name, picked.frames, options, result, framesDone);

@@ -33,7 +33,7 @@ struct ExportResult {
   int filesWritten = 0;       // frames and the list file
   std::uint64_t bytesWritten = 0;
   int emptyFramesAsTga = 0;   // frames with a side of 0 in a PNG export
-  bool nonePicked = false;    // --frames named frames and the file has none of them
+  bool framesMissing = false; // --frames named frames the file does not have (a usage error); the others are written
   bool interrupted = false;   // stopped before its last frame; no list was written
   bool diskFull = false;      // a full disk stopped it; the list names the frames written before
   std::vector<std::string> errors;  // each names what is wrong; the file is named by the caller

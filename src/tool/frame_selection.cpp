@@ -1,18 +1,12 @@
 #include "tool/frame_selection.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+
+#include "tool/option_rows.h"
 
 namespace noxa::tool {
 namespace {
-
-std::optional<int> ParseNumber(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  return value;
-}
 
 std::string RangeText(const std::pair<int, int>& range) {
   const std::string first = std::to_string(range.first);
@@ -28,8 +22,8 @@ std::optional<FrameSelection> FrameSelection::Parse(const std::string& text) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
     const std::size_t dash = item.find('-');
-    const auto first = ParseNumber(item.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? first : ParseNumber(item.substr(dash + 1));
+    const auto first = ParseWholeNumber(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseWholeNumber(item.substr(dash + 1));
     if (!first || !last || *last < *first) return std::nullopt;
     selection.ranges_.emplace_back(*first, *last);
     if (comma == std::string_view::npos) break;
@@ -66,6 +60,11 @@ FrameSelection::Picked FrameSelection::Pick(int frameCount) const {
   }
   for (const auto& range : merged) picked.missing += (picked.missing.empty() ? "" : ",") + RangeText(range);
   return picked;
+}
+
+std::string MissingFramesText(const std::string& missing, int frameCount) {
+  return "--frames names " + missing + ", which the file does not have (it has " + std::to_string(frameCount) +
+         " frame" + (frameCount == 1 ? "" : "s") + ")";
 }
 
 }  // namespace noxa::tool

@@ -1,5 +1,7 @@
 #pragma once
-// The --frames option: "0-9,12" picks frames 0 to 9 and 12.
+// The --frames option: "0-9,12" picks frames 0 to 9 and 12. Naming a frame
+// a file does not have is a usage error in every command (kExitUsage): it is
+// said with MissingFramesText, and the frames the file has are still used.
 
 #include <optional>
 #include <string>
@@ -26,5 +28,8 @@ class FrameSelection {
  private:
   std::vector<std::pair<int, int>> ranges_;  // inclusive; none means every frame
 };
+
+// "--frames names 8-20,31, which the file does not have (it has 8 frames)".
+std::string MissingFramesText(const std::string& missing, int frameCount);
 
 }  // namespace noxa::tool

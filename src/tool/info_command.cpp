@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <cstdio>
 
-#include "tool/command_line.h"
 #include "tool/commands.h"
 #include "format/container_info.h"
 #include "tool/input_discovery.h"
@@ -70,22 +69,12 @@ void PrintText(const ContainerInfo& info) {
 
 }  // namespace
 
-int RunInfo(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Shows what each file holds: its container (by signature), VIDEO (16-bit colour or 8-bit palette), frame "
-      "count and, per frame, pakFlag (run-length coded or raw), size, pixel-stream offset and stream length, and "
-      "what is wrong with a damaged file. A folder is searched recursively for TBF, TGP and TAF files, as export "
-      "does. Exits with 1 when a file cannot be read, is not recognised or is damaged.");
-  const QCommandLineOption json("json", "Print the same as JSON.");
-  parser.addOption(json);
-  parser.addPositionalArgument("INPUT", "Files or folders to inspect.", "INPUT...");
-  if (auto exit = ParseOrExit(parser, "info", arguments, 1)) return *exit;
-
+int RunInfo(const CommandLine& line) {
+  const bool json = line.IsSet(kJsonRow);
   std::vector<std::filesystem::path> inputs;
-  for (const QString& input : parser.positionalArguments()) inputs.emplace_back(input.toStdString());
+  for (const QString& input : line.Positionals()) inputs.emplace_back(input.toStdString());
   const Discovery found = DiscoverInputs(inputs);
-  int result = kExitOk;
+  int result = kExitDone;
   for (const std::string& missing : found.errors) {
     ReportError(QString::fromStdString(missing), "no such file or folder");
     result = kExitSomeFailed;
@@ -99,13 +88,13 @@ int RunInfo(const QStringList& arguments) {
       const std::string first = !info.problems.empty() ? info.problems.front() : "damaged (see its frames)";
       ReportError(file, QString::fromStdString(first));
     }
-    if (parser.isSet(json)) {
+    if (json) {
       all.append(ContainerJson(info));
     } else {
       PrintText(info);
     }
   }
-  if (parser.isSet(json)) std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
+  if (json) std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
   return result;
 }
 

@@ -4,8 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "format/file_stream.h"
-#include "format/frame_table.h"
+#include "format/open_container.h"
 
 namespace noxa::tool {
 namespace {
@@ -13,8 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool IsRecognised(const fs::path& path) {
-  auto file = FileStream::Open(path.string());
-  return file && RecognizeFormat(*file) != ImageFormat::None;
+  return ContainerFormatAt(path.string()) != ImageFormat::None;
 }
 
 // Absolute and without "." or ".." parts or a trailing separator.

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "tool/commands.h"
+#include "tool/command_line.h"
 #include "tool/subcommand_table.h"
 
 int main(int argc, char** argv) {
@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
   const QString name = arguments.takeFirst();
   if (name == "-h" || name == "--help" || name == "help") {
     std::fputs(usage.constData(), stdout);
-    return noxa::tool::kExitOk;
+    return noxa::tool::kExitDone;
   }
   if (name == "--version") {
     std::printf("noxatool %s\n", NOXA_VERSION);
-    return noxa::tool::kExitOk;
+    return noxa::tool::kExitDone;
   }
   if (const noxa::tool::Subcommand* command = noxa::tool::FindSubcommand(name)) {
-    return command->run(arguments);
+    return noxa::tool::RunSubcommand(*command, arguments);
   }
   std::fprintf(stderr, "noxatool: unknown command '%s'\n\n%s", qPrintable(name), usage.constData());
   return noxa::tool::kExitUsage;

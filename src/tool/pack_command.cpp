@@ -1,19 +1,16 @@
 // noxatool pack: TBF, TGP and TAF files made from ordinary pictures.
 
-#include <QCommandLineParser>
 #include <algorithm>
 #include <cstdio>
 
 #include "format/picture_packer.h"
-#include "tool/command_line.h"
 #include "tool/commands.h"
 #include "encoders/image_output.h"
 #include "tool/pack_inputs.h"
 #include "tool/picture_input.h"
 #include "format/plain_words.h"
-#include "tool/transparent_colour.h"
-#include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/open_container.h"
 
 namespace noxa::tool {
 namespace {
@@ -40,10 +37,9 @@ std::optional<SourceFormat> ReadSourceFormat(const PackInputs& inputs) {
   if (inputs.resource.empty()) return std::nullopt;
   std::filesystem::path source = inputs.resource;
   if (source.is_relative()) source = inputs.listPath.parent_path() / source;
-  auto file = FileStream::Open(source.string());
-  if (!file) return std::nullopt;
-  const FrameSet set = ReadFrameSet(*file);
-  if (set.container == ImageFormat::None) return std::nullopt;
+  const OpenedContainer opened = OpenContainer(source.string());
+  if (!opened.Recognised()) return std::nullopt;
+  const FrameSet& set = opened.set;
   return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette};
 }
 
@@ -61,19 +57,19 @@ const char* ContainerName(ImageFormat container) {
 
 // A TAF file's palette, or a file of 768 bytes of 6-bit entries.
 std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) {
-  auto file = FileStream::Open(path.toStdString());
-  if (!file) {
-    error = "cannot be opened for reading";
+  const OpenedContainer opened = OpenContainer(path.toStdString());
+  if (!opened.file) {
+    error = OpenFailureText(opened.failure);
     return std::nullopt;
   }
-  if (RecognizeFormat(*file) == ImageFormat::Taf) return ReadFrameSet(*file).palette;
+  if (opened.set.container == ImageFormat::Taf) return opened.set.palette;
   Palette palette{};
-  if (file->Size() != std::int64_t(palette.size())) {
+  if (opened.file->Size() != std::int64_t(palette.size())) {
     error = "neither a TAF file nor 768 bytes of palette";
     return std::nullopt;
   }
-  file->Seek(0);
-  file->Read(palette.data(), palette.size());
+  opened.file->Seek(0);
+  opened.file->Read(palette.data(), palette.size());
   return palette;
 }
 
@@ -107,40 +103,27 @@ std::optional<std::vector<std::uint8_t>> WriteContainer(const std::vector<Encode
   return WriteTaf(request.video, frames, palette);
 }
 
-struct Options {
-  QCommandLineOption output{{"o", "output"}, "The file to write: .tbf, .tgp or .taf (another name takes the "
-                                             "container of the list's source file).", "OUT"};
-  QCommandLineOption video{"video", "TAF only: 16 (5-6-5 words) or 19 (paletted); default: the list's source "
-                                    "file's, else 16.", "VIDEO"};
-  QCommandLineOption palette{"palette", "VIDEO 19: the palette of a TAF file, or a 768-byte palette file "
-                                        "(default: the list's source file's, else made from the pictures).", "FILE"};
-  QCommandLineOption quantize{"quantize", "VIDEO 19: keep the 256 commonest colours of more."};
-  QCommandLineOption raw{"raw", "16-bit frames stored raw."};
-  QCommandLineOption rle{"rle", "16-bit frames run-length coded (default: whichever is shorter)."};
-  QCommandLineOption transparent = TransparentOption(
-      "The colour fully transparent pixels become (#ff00ff, 255,0,255 or a name such as magenta); without it a "
-      "picture with such pixels is refused.");
-};
-
 // Each wrong argument is named on its own; returns false after reporting it.
-bool ReadOptions(const QCommandLineParser& parser, const Options& o, const std::optional<SourceFormat>& source,
-                 PackRequest& request) {
-  const auto refuse = [](const char* what) { return ReportError("pack", what), false; };
-  if (!parser.isSet(o.output)) return refuse("-o OUT is required");
-  request.output = parser.value(o.output).toStdString();
+bool ReadOptions(const CommandLine& line, const std::optional<SourceFormat>& source, PackRequest& request) {
+  QString output;
+  if (!line.Read(kOutputRow, output)) return false;
+  request.output = output.toStdString();
   request.container = ContainerFor(request.output);
   if (request.container == ImageFormat::None && source) request.container = source->container;
-  if (request.container == ImageFormat::None) return refuse("-o OUT must end in .tbf, .tgp or .taf");
+  if (request.container == ImageFormat::None) return line.Refuse("-o OUT must end in .tbf, .tgp or .taf");
   const bool sourceIsTaf = source && source->container == ImageFormat::Taf;
-  request.video = parser.isSet(o.video) ? parser.value(o.video).toInt() : sourceIsTaf ? source->video : kVideo16;
-  if (request.video != kVideo16 && request.video != kVideo8) return refuse("--video takes 16 or 19");
-  if (request.video == kVideo8 && request.container != ImageFormat::Taf) return refuse("--video 19 is for TAF files only");
-  if (parser.isSet(o.raw) && parser.isSet(o.rle)) return refuse("--raw and --rle exclude each other");
-  request.coding = parser.isSet(o.raw) ? Coding::Raw : parser.isSet(o.rle) ? Coding::RunLength : Coding::Shortest;
-  request.quantize = parser.isSet(o.quantize);
-  request.palettePath = parser.value(o.palette);
+  request.video = sourceIsTaf ? source->video : kVideo16;
+  if (line.IsSet(kVideoRow)) request.video = ParseWholeNumber(line.Value(kVideoRow).toStdString()).value_or(0);
+  if (request.video != kVideo16 && request.video != kVideo8) return line.Refuse("--video takes 16 or 19");
+  if (request.video == kVideo8 && request.container != ImageFormat::Taf) {
+    return line.Refuse("--video 19 is for TAF files only");
+  }
+  if (line.IsSet(kRawRow) && line.IsSet(kRleRow)) return line.Refuse("--raw and --rle exclude each other");
+  request.coding = line.IsSet(kRawRow) ? Coding::Raw : line.IsSet(kRleRow) ? Coding::RunLength : Coding::Shortest;
+  request.quantize = line.IsSet(kQuantizeRow);
+  request.palettePath = line.Value(kPaletteRow);
   if (sourceIsTaf && source->video == kVideo8) request.sourcePalette = source->palette;
-  return ReadTransparentOption(parser, o.transparent, "pack", request.transparent);
+  return line.Read(kTransparentRow, request.transparent);
 }
 
 std::optional<std::vector<Picture>> ReadPictures(const PackInputs& inputs, const PackRequest& request) {
@@ -159,8 +142,7 @@ std::optional<std::vector<Picture>> ReadPictures(const PackInputs& inputs, const
 }
 
 bool WriteOutput(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::error_code ignored;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+  MakeFolderFor(path);
   const WrittenFile written = WriteWholeFile(path, bytes.data(), bytes.size());
   if (written.error.empty()) return true;
   ReportError(QString::fromStdString(path.string()), QString::fromStdString(written.error));
@@ -179,23 +161,9 @@ void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& fram
 
 }  // namespace
 
-int RunPack(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Makes a TBF (one picture), TGP or TAF file from PNG or TGA pictures, the container chosen by OUT's "
-      "extension. A folder holding a list.txt (or the frame folder beside one) is packed as the list says: its "
-      "names give the frames and their order, and the file it was exported from, when it is still there, gives "
-      "the container, VIDEO and palette, so export then pack gives back the same kind of file. Any other folder "
-      "stands for its pictures in the order of the numbers in their names; two pictures with one number are "
-      "refused. Colours that no 16-bit word or palette entry gives are taken to the nearest; pack says how many "
-      "pixels that changed.");
-  const Options o;
-  parser.addOptions({o.output, o.video, o.palette, o.quantize, o.raw, o.rle, o.transparent});
-  parser.addPositionalArgument("INPUT", "Pictures (PNG, TGA), list files, or folders.", "INPUT...");
-  if (auto exit = ParseOrExit(parser, "pack", arguments, 1)) return *exit;
-
+int RunPack(const CommandLine& line) {
   PackInputError inputError;
-  const std::optional<PackInputs> inputs = ResolvePackInputs(parser.positionalArguments(), inputError);
+  const std::optional<PackInputs> inputs = ResolvePackInputs(line.Positionals(), inputError);
   if (!inputs) {
     ReportError(QString::fromStdString(inputError.file), QString::fromStdString(inputError.what));
     return kExitSomeFailed;
@@ -203,7 +171,7 @@ int RunPack(const QStringList& arguments) {
   for (const std::string& note : inputs->notes) std::fprintf(stderr, "noxatool: %s\n", note.c_str());
   const std::optional<SourceFormat> source = ReadSourceFormat(*inputs);
   PackRequest request;
-  if (!ReadOptions(parser, o, source, request)) return kExitUsage;
+  if (!ReadOptions(line, source, request)) return kExitUsage;
 
   const auto pictures = ReadPictures(*inputs, request);
   if (!pictures) return kExitSomeFailed;
@@ -220,7 +188,7 @@ int RunPack(const QStringList& arguments) {
   if (!WriteOutput(request.output, *bytes)) return kExitSomeFailed;
   if (source) std::printf("defaults from %s, the source named in %s\n", inputs->resource.c_str(), inputs->listPath.c_str());
   PrintMade(request, frames, bytes->size(), changed);
-  return kExitOk;
+  return kExitDone;
 }
 
 }  // namespace noxa::tool

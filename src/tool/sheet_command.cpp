@@ -1,22 +1,20 @@
 // noxatool sheet: the frames of a file on one sheet, in a grid of equal
 // cells, with a JSON file beside it giving each frame's rectangle.
 
-#include <QCommandLineParser>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
 
-#include "format/sheet_map.h"
-#include "tool/command_line.h"
-#include "tool/commands.h"
 #include "encoders/frame_image.h"
-#include "tool/frame_selection.h"
-#include "format/container_info.h"
 #include "encoders/image_output.h"
-#include "tool/transparent_colour.h"
+#include "encoders/transparent_pixels.h"
+#include "format/container_info.h"
 #include "format/pixel_buffer.h"
+#include "format/sheet_map.h"
+#include "tool/commands.h"
+#include "tool/frame_selection.h"
 
 namespace noxa::tool {
 namespace {
@@ -41,25 +39,6 @@ struct SheetRequest {
   std::optional<QRgb> transparent;
 };
 
-struct Options {
-  QCommandLineOption output{{"o", "output"}, "The sheet to write, .png or .webp (where Qt has a WebP writer); "
-                                             "its map is OUT with .json for its extension.", "OUT"};
-  QCommandLineOption columns{"columns", "Cells per row (default: a square grid).", "N", "0"};
-  QCommandLineOption padding{"padding", "Pixels around and between cells (default 0).", "P", "0"};
-  QCommandLineOption frames{"frames", "Frames to put on the sheet, e.g. 0-9,12 (default: all).", "LIST"};
-  QCommandLineOption jsonFormat{"json-format", "noxa (default: a list of frames by index) or hash (the common "
-                                               "sprite-sheet layout game engines read: \"frames\" keyed by name, "
-                                               "\"meta\" with the image and its size).", "LAYOUT", "noxa"};
-  QCommandLineOption transparent = TransparentOption(
-      "Pixels of COLOR (#ff00ff, 255,0,255 or a name; compared at 5-6-5 precision) become fully transparent.");
-};
-
-std::optional<int> NotNegative(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
-}
-
 // The writer for OUT's extension; empty when Qt has none that keeps the
 // transparent background.
 QByteArray SheetFormat(const std::filesystem::path& output) {
@@ -69,30 +48,25 @@ QByteArray SheetFormat(const std::filesystem::path& output) {
 }
 
 // Each wrong argument is named on its own; returns false after reporting it.
-bool ReadOptions(const QCommandLineParser& parser, const Options& o, SheetRequest& request) {
-  const auto refuse = [](const QString& what) { return ReportError("sheet", what), false; };
-  if (parser.positionalArguments().size() != 1) return refuse("takes one FILE");
-  request.file = parser.positionalArguments().front();
-  if (!parser.isSet(o.output)) return refuse("-o OUT.png is required");
-  request.output = parser.value(o.output).toStdString();
+bool ReadOptions(const CommandLine& line, SheetRequest& request) {
+  if (line.Positionals().size() != 1) return line.Refuse("takes one FILE");
+  request.file = line.Positionals().front();
+  QString output;
+  if (!line.Read(kOutputRow, output)) return false;
+  request.output = output.toStdString();
   request.format = SheetFormat(request.output);
   if (request.format.isEmpty()) {
     const bool webp = QImageWriter::supportedImageFormats().contains("webp");
-    return refuse(QString("-o OUT must end in .png") + (webp ? " or .webp" : " (this Qt has no WebP writer)"));
+    return line.Refuse(QString("-o OUT must end in .png") + (webp ? " or .webp" : " (this Qt has no WebP writer)"));
   }
-  const auto columns = NotNegative(parser.value(o.columns)), padding = NotNegative(parser.value(o.padding));
-  if (!columns) return refuse("--columns takes a whole number of 0 or more");
-  if (!padding) return refuse("--padding takes a whole number of 0 or more");
-  request.columns = *columns, request.padding = *padding;
-  if (parser.isSet(o.frames)) {
-    const auto selection = FrameSelection::Parse(parser.value(o.frames).toStdString());
-    if (!selection) return refuse("--frames takes a list such as 0-9,12");
-    request.frames = *selection;
+  if (!line.Read(kColumnsRow, request.columns) || !line.Read(kPaddingRow, request.padding) ||
+      !line.Read(kFramesRow, request.frames)) {
+    return false;
   }
-  const QString layout = parser.value(o.jsonFormat);
-  if (layout != "noxa" && layout != "hash") return refuse("--json-format takes noxa or hash");
+  const QString layout = line.Value(kJsonFormatRow);
+  if (layout != "noxa" && layout != "hash") return line.Refuse("--json-format takes noxa or hash");
   request.layout = layout == "hash" ? SheetMapLayout::Hash : SheetMapLayout::Noxa;
-  return ReadTransparentOption(parser, o.transparent, "sheet", request.transparent);
+  return line.Read(kTransparentRow, request.transparent);
 }
 
 QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const SheetGrid& grid,
@@ -115,8 +89,7 @@ QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const Shee
 
 // The sheet, then its map, each written whole; false after reporting.
 bool WriteSheet(const QImage& sheet, const std::vector<SheetCell>& cells, const SheetRequest& request) {
-  std::error_code ignored;
-  if (request.output.has_parent_path()) std::filesystem::create_directories(request.output.parent_path(), ignored);
+  MakeFolderFor(request.output);
   const SheetMap map{.layout = request.layout,
                      .imageName = request.output.filename().string(),
                      .width = sheet.width(),
@@ -140,17 +113,9 @@ bool WriteSheet(const QImage& sheet, const std::vector<SheetCell>& cells, const 
 
 }  // namespace
 
-int RunSheet(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Puts the frames of FILE on one sheet, each at the top left of an equal cell (the largest frame's size), "
-      "on a transparent background; OUT's name with .json gives each frame's rectangle.");
-  const Options o;
-  parser.addOptions({o.output, o.columns, o.padding, o.frames, o.jsonFormat, o.transparent});
-  parser.addPositionalArgument("FILE", "A TBF, TGP or TAF file.");
-  if (auto exit = ParseOrExit(parser, "sheet", arguments, 1)) return *exit;
+int RunSheet(const CommandLine& line) {
   SheetRequest request;
-  if (!ReadOptions(parser, o, request)) return kExitUsage;
+  if (!ReadOptions(line, request)) return kExitUsage;
 
   ContainerInfo info = InspectContainer(request.file.toStdString());
   if (!info.file || info.set.container == ImageFormat::None) {
@@ -160,8 +125,7 @@ int RunSheet(const QStringList& arguments) {
   const int frameCount = int(info.frames.size());
   const FrameSelection::Picked picked = request.frames.Pick(frameCount);
   if (!picked.missing.empty()) {
-    ReportError(request.file, QString("--frames names %1, which the file does not have (it has %2 frames)")
-                                  .arg(QString::fromStdString(picked.missing)).arg(frameCount));
+    ReportError(request.file, QString::fromStdString(MissingFramesText(picked.missing, frameCount)));
     if (picked.frames.empty()) return kExitUsage;
   }
   const SheetGrid grid = LayOutSheet(SizesOf(info, picked.frames), request.columns, request.padding);
@@ -172,11 +136,9 @@ int RunSheet(const QStringList& arguments) {
   std::vector<SheetCell> cells;
   const QImage sheet = DrawSheet(info, picked.frames, grid, request, cells);
   if (!WriteSheet(sheet, cells, request)) return kExitSomeFailed;
-  if (info.Damaged()) {
-    ReportError(request.file, "damaged; the sheet shows what could be read");
-    return kExitSomeFailed;
-  }
-  return picked.missing.empty() ? kExitOk : kExitSomeFailed;
+  if (info.Damaged()) ReportError(request.file, "damaged; the sheet shows what could be read");
+  if (!picked.missing.empty()) return kExitUsage;
+  return info.Damaged() ? kExitSomeFailed : kExitDone;
 }
 
 }  // namespace noxa::tool

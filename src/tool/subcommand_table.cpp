@@ -2,37 +2,96 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
+#include "format/thumbnail.h"
 #include "tool/commands.h"
 
 namespace noxa::tool {
 namespace {
 
-const std::array kSubcommands = {
+constexpr std::array kInputs = {PositionalRow{.name = "INPUT", .help = "Files or folders.", .syntax = "INPUT..."}};
+constexpr std::array kInspected = {
+    PositionalRow{.name = "INPUT", .help = "Files or folders to inspect.", .syntax = "INPUT..."}};
+constexpr std::array kOneFile = {PositionalRow{.name = "FILE", .help = "A TBF, TGP or TAF file."}};
+constexpr std::array kPictures = {
+    PositionalRow{.name = "INPUT", .help = "Pictures (PNG, TGA), list files, or folders.", .syntax = "INPUT..."}};
+constexpr std::array kThumbnailFiles = {
+    PositionalRow{.name = "INPUT", .help = "A TBF, TGP or TAF file."},
+    PositionalRow{.name = "OUTPUT", .help = "The PNG to write.", .syntax = "OUTPUT.png"}};
+
+// The thumbnail's help gives these numbers.
+static_assert(kThumbnailMaxPixels == 16777216 && kThumbnailMaxBox == 2048 && kSizeRow.highest == kThumbnailMaxBox);
+
+constexpr std::array kSubcommands = {
     Subcommand{.name = "info",
                .arguments = "INPUT...",
                .summary = "what each file holds and what is wrong with it",
+               .description =
+                   "Shows what each file holds: its container (by signature), VIDEO (16-bit colour or 8-bit palette), "
+                   "frame count and, per frame, pakFlag (run-length coded or raw), size, pixel-stream offset and "
+                   "stream length, and what is wrong with a damaged file. A folder is searched recursively for TBF, "
+                   "TGP and TAF files, as export does. Exits with 1 when a file cannot be read, is not recognised or "
+                   "is damaged.",
+               .options = kInfoOptions,
+               .positionals = kInspected,
                .run = RunInfo},
     Subcommand{.name = "export",
                .arguments = "INPUT... -o OUTDIR",
                .summary = "every frame as a TGA (or PNG) file, with the list file",
+               .description =
+                   "Exports every frame of every input as a 24-bit TGA file (the bytes the viewer's Save all writes) "
+                   "with the same list file: OUTDIR/<file>/list.txt and OUTDIR/<file>/<name>/0<index>.tga. A folder "
+                   "is searched recursively for TBF, TGP and TAF files; each input keeps its place below the common "
+                   "folder of the inputs, so no two share an output folder. Each file is written under a temporary "
+                   "name and renamed when whole; the list file comes last and names exactly the frames written.",
+               .options = kExportOptions,
+               .positionals = kInputs,
                .run = RunExport},
     Subcommand{.name = "sheet",
                .arguments = "FILE -o OUT.png",
                .summary = "all frames of a frame set on one sheet, with a JSON map",
+               .description =
+                   "Puts the frames of FILE on one sheet, each at the top left of an equal cell (the largest frame's "
+                   "size), on a transparent background; OUT's name with .json gives each frame's rectangle.",
+               .options = kSheetOptions,
+               .positionals = kOneFile,
                .run = RunSheet},
     Subcommand{.name = "pack",
                .arguments = "INPUT... -o OUT",
                .summary = "a TBF, TGP or TAF file made from PNG or TGA pictures",
+               .description =
+                   "Makes a TBF (one picture), TGP or TAF file from PNG or TGA pictures, the container chosen by "
+                   "OUT's extension. A folder holding a list.txt (or the frame folder beside one) is packed as the "
+                   "list says: its names give the frames and their order, and the file it was exported from, when it "
+                   "is still there, gives the container, VIDEO and palette, so export then pack gives back the same "
+                   "kind of file. Any other folder stands for its pictures in the order of the numbers in their "
+                   "names; two pictures with one number are refused. Colours that no 16-bit word or palette entry "
+                   "gives are taken to the nearest; pack says how many pixels that changed.",
+               .options = kPackOptions,
+               .positionals = kPictures,
                .run = RunPack},
     Subcommand{.name = "anim",
                .arguments = "FILE -o OUT.webp|OUT.gif",
                .summary = "the frames as an animated WebP (lossless) or GIF",
+               .description =
+                   "Makes an animated WebP (lossless: every pixel as export writes it) or GIF of the frames of FILE, "
+                   "each at the top left of a canvas of the largest frame, transparent around it. A GIF frame of 256 "
+                   "colours or fewer is exact; one of more is reduced to 255 colours. A GIF's clock ticks in "
+                   "hundredths of a second and players slow down faster frames, so a GIF plays at most 50 frames per "
+                   "second. WebP joins a frame equal to the one before it into one longer frame.",
+               .options = kAnimOptions,
+               .positionals = kOneFile,
                .run = RunAnim},
     Subcommand{.name = "thumbnail",
                .arguments = "-s SIZE INPUT OUTPUT.png",
                .summary = "the first picture fitted in SIZE x SIZE, for file managers",
+               .description =
+                   "The first frame of INPUT that has pixels, fitted into SIZE x SIZE with its aspect kept, as a PNG.\n"
+                   "Frames at most half of SIZE are enlarged by a whole factor, pixel by pixel; larger ones are\n"
+                   "reduced by averaging. A file with no picture, a damaged one and a frame of more than 16777216 "
+                   "pixels\n(4096 x 4096, refused before decoding) give an error and no output file.",
+               .options = kThumbnailOptions,
+               .positionals = kThumbnailFiles,
                .run = RunThumbnail},
 };
 

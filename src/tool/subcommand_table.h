@@ -1,18 +1,25 @@
 #pragma once
-// The one table of noxatool's subcommands: the usage text and the dispatch
-// are both read from it, so a new subcommand is one row.
+// The one table of noxatool's subcommands: the program's usage text, each
+// command's help, usage line and errors, its parser and the dispatch are all
+// read from it, so a new subcommand is one row and its own function.
 
 #include <QString>
-#include <QStringList>
 #include <span>
+
+#include "tool/option_rows.h"
 
 namespace noxa::tool {
 
+class CommandLine;
+
 struct Subcommand {
   const char* name = "";
-  const char* arguments = "";  // after the name on its usage line
-  const char* summary = "";    // what it makes, on the same line
-  int (*run)(const QStringList& arguments) = nullptr;  // returns the exit code
+  const char* arguments = "";    // after the name on its usage lines
+  const char* summary = "";      // what it makes, on the program's usage line
+  const char* description = "";  // the opening paragraph of its --help
+  std::span<const OptionRow> options;          // in the order its help lists them
+  std::span<const PositionalRow> positionals;  // each required
+  int (*run)(const CommandLine& line) = nullptr;  // the line already parsed; returns the exit code
 };
 
 std::span<const Subcommand> Subcommands();

@@ -15,6 +15,7 @@
 #include "viewer/surface_operations.h"
 #include "format/decoders.h"
 #include "format/formatted_text.h"
+#include "format/open_container.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
@@ -154,8 +155,9 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   state.filePath = chosen.path;
   state.fileName = chosen.name;
   state.fileExt = chosen.extension;
-  std::unique_ptr<FileStream> opened = FileStream::Open(state.filePath);
-  if (!opened) {
+  // Read whole before anything changes, then taken over step by step.
+  OpenedContainer opened = OpenContainer(state.filePath);
+  if (!opened.file) {
     // The box comes first: a paint while it is open still shows the picture
     // on show, with its own size and frame numbers (the caption, too, still
     // names its file). Only afterwards is the viewer left empty, so nothing
@@ -166,13 +168,12 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
     state.multiFrame = 0;
     return false;
   }
-  state.file = std::move(opened);
+  state.file = std::move(opened.file);
   // Nothing is shown until the file is recognised: an unrecognised one
   // leaves the previous picture undrawn from the next paint on.
   state.fileOpen = 0;
   state.multiFrame = 0;
-  // Read whole before anything changes, then taken over step by step.
-  FrameSet read = ReadFrameSet(*state.file);
+  FrameSet& read = opened.set;
   switch (read.container) {
     case ImageFormat::Tbf: OpenTbf(state, read, ui); break;
     case ImageFormat::Tgp: OpenTgp(state, read, ui); break;

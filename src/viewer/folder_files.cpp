@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "format/file_stream.h"
-#include "format/frame_table.h"
+#include "format/open_container.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
@@ -42,8 +41,7 @@ int NaturalCompare(std::string_view a, std::string_view b) {
 bool IsPictureFile(const std::filesystem::directory_entry& entry) {
   std::error_code error;
   if (!entry.is_regular_file(error)) return false;
-  const std::unique_ptr<FileStream> file = FileStream::Open(entry.path().string());
-  return file && RecognizeFormat(*file) != ImageFormat::None;
+  return ContainerFormatAt(entry.path().string()) != ImageFormat::None;
 }
 
 void OpenNeighbour(ViewerState& state, UserInterface& ui, int step) {

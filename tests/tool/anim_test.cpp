@@ -250,14 +250,16 @@ TEST(NoxatoolAnim, ErrorsExitAsTheOtherCommandsDo) {
       {{"anim", input, input, "-o", webp}, 2},
       {{"anim", "--help"}, 0},
       {{"anim", Text(folder.Path() / "missing.tgp"), "-o", webp}, 1},
-      {{"anim", input, "-o", webp, "--frames", "5-9"}, 1},
-      {{"anim", input, "-o", Text(folder.Path() / "no/such/folder.gif")}, 1},
+      {{"anim", input, "-o", webp, "--frames", "5-9"}, 2},
+      {{"anim", input, "-o", webp, "--frames", "1-9"}, 2},  // frame 1 is animated all the same
+      {{"anim", input, "-o", Text(folder.Path() / "made/for/it.gif")}, 0},
       {{"anim", damaged, "-o", webp}, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunTool(c.arguments).exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
   }
   EXPECT_TRUE(std::filesystem::exists(webp.toStdString())) << "a damaged file is animated as far as it reads";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "made/for/it.gif")) << "a missing output folder is made";
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(ModderWorkflow, FramesTheFileDoesNotHaveAreAnError) {
     QString frames;
     int exitCode;
     std::vector<std::string> listed;  // empty: no list at all
-  } cases[] = {{"20", 2, {}}, {"1,3,20-30", 1, {"ball\\01.tga", "ball\\03.tga"}}, {"1,3", 0, {"ball\\01.tga", "ball\\03.tga"}}};
+  } cases[] = {{"20", 2, {}}, {"1,3,20-30", 2, {"ball\\01.tga", "ball\\03.tga"}}, {"1,3", 0, {"ball\\01.tga", "ball\\03.tga"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames.toStdString());
     const fs::path out = folder.Path() / ("out" + c.frames.toStdString());
@@ -200,10 +200,17 @@ TEST(ModderWorkflow, PackRefusesPicturesItWouldHaveToGuessAbout) {
   } cases[] = {
       {{"00.tga", "00.png", "01.png"}, "00.png and 00.tga are both frame 0"},
       {{"00.png", "01.png", "00 copy.png"}, "00 copy.png and 00.png are both frame 0"},
+      // Both names said right whichever the folder lists first, names too
+      // long to be kept inside their string object included.
+      {{"00.png", "00 copy.png"}, "00 copy.png and 00.png are both frame 0"},
+      {{"00 copy.png", "00.png"}, "00 copy.png and 00.png are both frame 0"},
+      {{"walk cycle frame 00 left.png", "walk cycle frame 00 left copy.png"},
+       "walk cycle frame 00 left copy.png and walk cycle frame 00 left.png are both frame 0"},
       {{"00.png", "notes.png"}, "notes.png has no frame number"},
   };
-  for (const Case& c : cases) {
-    const fs::path pictures = folder.Path() / c.message;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const fs::path pictures = folder.Path() / ("case" + std::to_string(i));
     fs::create_directories(pictures);
     for (const std::string& name : c.names) {
       if (name.ends_with(".tga")) {
@@ -292,7 +299,7 @@ TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {
       {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--json-format", "xml"}, "--json-format takes noxa or hash"},
       {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--columns", "-1"}, "--columns takes"},
       {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--padding", "x"}, "--padding takes"},
-      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--frames", "4"}, "it has 1 frames"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--frames", "4"}, "it has 1 frame)"},
       {{"sheet", file, file, "-o", Q(folder.Path() / "s.png")}, "takes one FILE"},
   };
   for (const Case& c : cases) {

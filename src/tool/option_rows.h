@@ -1,0 +1,253 @@
+#pragma once
+// noxatool's options as rows of plain data: each command's parser is built
+// from its rows (tool/command_line.h), and each kind of value is read and
+// refused in one place, with the error the row gives. The options several
+// commands share (-o, --frames, --transparent) are declared once below; a
+// command may reword one (its help, value name and the error when it is
+// missing), never change what it takes. The header is standard library only,
+// so that a window (an export dialog) can build its fields from the same rows.
+
+#include <array>
+#include <climits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace noxa::tool {
+
+// The process's exit codes, as `noxatool --help` states them.
+enum ExitCode {
+  kExitDone = 0,          // everything asked was done
+  kExitSomeFailed = 1,    // some input could not be read or written, or was damaged
+  kExitUsage = 2,         // the command line must change: a wrong option, or a frame the file does not have
+  kExitInterrupted = 130  // Ctrl+C, as a shell reports a process ended by SIGINT
+};
+
+enum class OptionKind {
+  Flag,       // given or not
+  Text,       // any value; the command reads it
+  Integer,    // a whole number from `lowest` to `highest`
+  FrameList,  // frames and ranges, "0-9,12" (tool/frame_selection.h)
+  Colour,     // "#ff00ff", "ff00ff", "255,0,255" or a colour name
+};
+
+struct OptionRow {
+  const char* name = "";       // the long name, without "--"
+  const char* shortName = "";  // one letter, or ""
+  const char* valueName = "";  // what the help calls the value ("N"); "" for a flag
+  const char* help = "";
+  OptionKind kind = OptionKind::Flag;
+  int lowest = 0;  // Integer: the range, both ends included
+  int highest = 0;
+  const char* lowestMeans = "";   // Integer: what the lowest value stands for ("for ever"), said in the error
+  const char* defaultValue = "";  // the value when the option is not given; "" for none
+  const char* whenMissing = "";   // the error when it is not given; "" when it may be left out
+};
+
+// The words a command may give a shared option of its own; a null field
+// keeps the shared row's.
+struct OptionWords {
+  const char* valueName = nullptr;
+  const char* help = nullptr;
+  const char* whenMissing = nullptr;
+};
+
+constexpr OptionRow Worded(OptionRow row, OptionWords words) {
+  if (words.valueName) row.valueName = words.valueName;
+  if (words.help) row.help = words.help;
+  if (words.whenMissing) row.whenMissing = words.whenMissing;
+  return row;
+}
+
+// A command's argument after its options, each one required.
+struct PositionalRow {
+  const char* name = "";
+  const char* help = "";
+  const char* syntax = "";  // how the help's usage line shows it ("INPUT..."); "" for the name
+};
+
+// --- The options several commands share --------------------------------
+
+inline constexpr OptionRow kOutputRow{.name = "output",
+                                      .shortName = "o",
+                                      .valueName = "OUT",
+                                      .kind = OptionKind::Text,
+                                      .whenMissing = "-o OUT is required"};
+
+inline constexpr OptionRow kFramesRow{.name = "frames",
+                                      .valueName = "LIST",
+                                      .help = "Frames to use, e.g. 0-9,12 (default: all).",
+                                      .kind = OptionKind::FrameList};
+
+inline constexpr OptionRow kTransparentRow{
+    .name = "transparent",
+    .valueName = "COLOR",
+    .help = "Pixels of COLOR (#ff00ff, 255,0,255 or a name; compared at 5-6-5 precision) become fully transparent.",
+    .kind = OptionKind::Colour};
+
+inline constexpr OptionRow kNameWidthRow{
+    .name = "name-width",
+    .valueName = "N",
+    .help = "Frame numbers padded with zeros to N digits (000.png, 001.png, ..., 010.png), which sort by name; "
+            "default: the viewer's names (00, 01, ..., 09, 010).",
+    .kind = OptionKind::Integer,
+    .lowest = 1,
+    .highest = 9};
+
+inline constexpr OptionRow kQuietRow{.name = "quiet", .shortName = "q", .help = "No summary line at the end."};
+
+// --- Each command's options, in the order its help lists them -----------
+
+inline constexpr OptionRow kFormatRow{.name = "format",
+                                      .valueName = "FORMAT",
+                                      .help = "tga (default) or png (lossless, the same colours).",
+                                      .kind = OptionKind::Text,
+                                      .defaultValue = "tga"};
+inline constexpr OptionRow kJobsRow{.name = "jobs",
+                                    .shortName = "j",
+                                    .valueName = "N",
+                                    .help = "Inputs converted at once (default: one per core).",
+                                    .kind = OptionKind::Integer,
+                                    .lowest = 1,
+                                    .highest = 1024};
+
+inline constexpr std::array kExportOptions = {
+    Worded(kOutputRow, {.valueName = "OUTDIR",
+                        .help = "The folder to write into (made when missing).",
+                        .whenMissing = "-o OUTDIR is required"}),
+    kFormatRow,
+    Worded(kFramesRow, {.help = "Frames to export, e.g. 0-9,12 (default: all); naming a frame a file does not "
+                                "have is an error."}),
+    kNameWidthRow,
+    Worded(kTransparentRow, {.help = "PNG only: pixels of COLOR (#ff00ff, 255,0,255 or a name such as magenta; "
+                                     "compared as the game stores colours, at 5-6-5 precision) become fully "
+                                     "transparent."}),
+    kJobsRow,
+    kQuietRow,
+};
+
+inline constexpr OptionRow kColumnsRow{.name = "columns",
+                                       .valueName = "N",
+                                       .help = "Cells per row (default: a square grid).",
+                                       .kind = OptionKind::Integer,
+                                       .lowest = 0,
+                                       .highest = INT_MAX,
+                                       .defaultValue = "0"};
+inline constexpr OptionRow kPaddingRow{.name = "padding",
+                                       .valueName = "P",
+                                       .help = "Pixels around and between cells (default 0).",
+                                       .kind = OptionKind::Integer,
+                                       .lowest = 0,
+                                       .highest = INT_MAX,
+                                       .defaultValue = "0"};
+inline constexpr OptionRow kJsonFormatRow{
+    .name = "json-format",
+    .valueName = "LAYOUT",
+    .help = "noxa (default: a list of frames by index) or hash (the common sprite-sheet layout game engines read: "
+            "\"frames\" keyed by name, \"meta\" with the image and its size).",
+    .kind = OptionKind::Text,
+    .defaultValue = "noxa"};
+
+inline constexpr std::array kSheetOptions = {
+    Worded(kOutputRow, {.help = "The sheet to write, .png or .webp (where Qt has a WebP writer); its map is OUT "
+                                "with .json for its extension.",
+                        .whenMissing = "-o OUT.png is required"}),
+    kColumnsRow,
+    kPaddingRow,
+    Worded(kFramesRow, {.help = "Frames to put on the sheet, e.g. 0-9,12 (default: all)."}),
+    kJsonFormatRow,
+    kTransparentRow,
+};
+
+inline constexpr OptionRow kVideoRow{
+    .name = "video",
+    .valueName = "VIDEO",
+    .help = "TAF only: 16 (5-6-5 words) or 19 (paletted); default: the list's source file's, else 16.",
+    .kind = OptionKind::Text};
+inline constexpr OptionRow kPaletteRow{
+    .name = "palette",
+    .valueName = "FILE",
+    .help = "VIDEO 19: the palette of a TAF file, or a 768-byte palette file (default: the list's source file's, "
+            "else made from the pictures).",
+    .kind = OptionKind::Text};
+inline constexpr OptionRow kQuantizeRow{.name = "quantize",
+                                        .help = "VIDEO 19: keep the 256 commonest colours of more."};
+inline constexpr OptionRow kRawRow{.name = "raw", .help = "16-bit frames stored raw."};
+inline constexpr OptionRow kRleRow{.name = "rle",
+                                   .help = "16-bit frames run-length coded (default: whichever is shorter)."};
+
+inline constexpr std::array kPackOptions = {
+    Worded(kOutputRow, {.help = "The file to write: .tbf, .tgp or .taf (another name takes the container of the "
+                                "list's source file)."}),
+    kVideoRow,
+    kPaletteRow,
+    kQuantizeRow,
+    kRawRow,
+    kRleRow,
+    Worded(kTransparentRow, {.help = "The colour fully transparent pixels become (#ff00ff, 255,0,255 or a name "
+                                     "such as magenta); without it a picture with such pixels is refused."}),
+};
+
+inline constexpr OptionRow kFpsRow{.name = "fps",
+                                   .valueName = "N",
+                                   .help = "Frames per second, 1 to 60 (default 12).",
+                                   .kind = OptionKind::Integer,
+                                   .lowest = 1,
+                                   .highest = 60,
+                                   .defaultValue = "12"};
+inline constexpr OptionRow kScaleRow{.name = "scale",
+                                     .valueName = "N",
+                                     .help = "Enlarge every pixel to N x N, 1 to 16 (default 1).",
+                                     .kind = OptionKind::Integer,
+                                     .lowest = 1,
+                                     .highest = 16,
+                                     .defaultValue = "1"};
+inline constexpr OptionRow kLoopRow{.name = "loop",
+                                    .valueName = "N",
+                                    .help = "Times the animation plays, 0 for ever (default 0).",
+                                    .kind = OptionKind::Integer,
+                                    .lowest = 0,
+                                    .highest = 65535,
+                                    .lowestMeans = "for ever",
+                                    .defaultValue = "0"};
+inline constexpr OptionRow kDitherRow{.name = "dither", .help = "GIF: dither the frames whose colours are reduced."};
+
+inline constexpr std::array kAnimOptions = {
+    Worded(kOutputRow, {.help = "The animation to write: its name ends in .webp or .gif.",
+                        .whenMissing = "-o OUT.webp or -o OUT.gif is required"}),
+    kFpsRow,
+    Worded(kFramesRow, {.help = "Frames to show, e.g. 0-9,12 (default: all)."}),
+    kScaleRow,
+    kLoopRow,
+    kDitherRow,
+    kTransparentRow,
+};
+
+inline constexpr OptionRow kJsonRow{.name = "json", .help = "Print the same as JSON."};
+
+inline constexpr std::array kInfoOptions = {kJsonRow};
+
+// The thumbnailer's box; its range is kThumbnailMaxBox's (format/thumbnail.h).
+inline constexpr OptionRow kSizeRow{.name = "size",
+                                    .shortName = "s",
+                                    .valueName = "SIZE",
+                                    .help = "The box, 1 to 2048 pixels a side.",
+                                    .kind = OptionKind::Integer,
+                                    .lowest = 1,
+                                    .highest = 2048,
+                                    .whenMissing = "-s SIZE is required"};
+
+inline constexpr std::array kThumbnailOptions = {kSizeRow};
+
+// --- Reading ---------------------------------------------------------------
+
+// The one reading of a whole number, for the integer options and the frame
+// lists alike: decimal digits alone (no sign, no spaces), from `lowest` to
+// `highest`; nothing otherwise.
+std::optional<int> ParseWholeNumber(std::string_view text, int lowest = 0, int highest = INT_MAX);
+
+// The error for a value of `row` that its kind does not take ("--fps takes a
+// whole number from 1 to 60"); "" for a flag or text.
+std::string WrongValueText(const OptionRow& row);
+
+}  // namespace noxa::tool
