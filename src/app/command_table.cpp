@@ -115,6 +115,10 @@ const std::array kTable = {
                .viewerCommand = OnLastFrame},
     CommandRow{.id = kIdQuit, .shortcut = "Ctrl+Q", .prompt = "Quit the application; prompts to save documents",
                .frameCommand = &M::OnAppExit},
+    CommandRow{.id = kIdViewFrameInformation, .popup = View, .menuText = "Frame &information\tF8",
+               .menuSeparatorBefore = true, .shortcut = "F8",
+               .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
+               .frameCommand = &M::OnViewFrameInformation, .checked = &M::IsFrameInformationShown},
 };
 
 }  // namespace

@@ -21,6 +21,9 @@
 
 class CNOXView;
 class QMenu;
+namespace noxa::shell {
+class FrameInfoDock;
+}
 class QToolBar;
 
 namespace noxa {
@@ -84,6 +87,9 @@ class CMainFrame : public QMainWindow {
   bool IsPlaying() const { return playback_.Playing(); }
   void OnZoom(const noxa::shell::CommandArgument& zoom);
   bool IsZoom(const noxa::shell::CommandArgument& zoom) const;
+  void OnViewFrameInformation();
+  bool IsFrameInformationShown() const;
+  noxa::shell::FrameInfoDock* FrameInformation() const { return frameInfo_; }
 
   const noxa::Playback& PlaybackState() const { return playback_; }
 
@@ -141,4 +147,5 @@ class CMainFrame : public QMainWindow {
   noxa::PausingUserInterface pausingUi_{ui_, playback_};
   QTimer playTimer_;  // single shot: armed again only once a frame is drawn
   noxa::shell::FileWatch fileWatch_;
+  noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
 };

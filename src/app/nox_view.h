@@ -42,6 +42,8 @@ class CNOXView : public QWidget {
   void frameStepRequested(int step);
   // Ctrl+wheel changed the zoom.
   void zoomChanged();
+  // The frame pixel under the pointer; -1, -1 when it is beside the frame.
+  void framePixelHovered(int x, int y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +52,7 @@ class CNOXView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   // The whole picture of the view from the viewer state.
   void OnDraw(QPainter& painter);
 
