@@ -1,6 +1,7 @@
 #include "viewer/frame_inspection.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "format/decoders.h"
@@ -53,9 +54,11 @@ void MeasureFrame(FileStream& file, FrameInspection& inspection, const FrameSet&
   inspection.problems = tool::DescribeFrameProblems(set, inspection.frameIndex, report);
 }
 
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 FrameInspection InspectUnshown(const ViewerState& state) {
   FrameInspection inspection;
-  inspection.fileName = state.fileName;
+  inspection.fileName = FileNameOf(state.filePath);
   if (state.filePath.empty()) return inspection;
   const std::unique_ptr<FileStream> file = FileStream::Open(state.filePath);
   if (file && RecognizeFormat(*file) == ImageFormat::None) inspection.kind = FrameInspection::Kind::Unrecognised;
@@ -69,7 +72,7 @@ FrameInspection InspectFrameOnShow(const ViewerState& state) {
   const FrameSet& set = state.frames;
   FrameInspection inspection;
   inspection.kind = FrameInspection::Kind::Frame;
-  inspection.fileName = state.fileName;
+  inspection.fileName = FileNameOf(state.filePath);
   inspection.video = set.video;
   inspection.frameIndex = state.currentFrame;
   inspection.frameCount = FrameCountOf(set);
