@@ -10,7 +10,7 @@ namespace {
 // The frame pixel under a view point for each zoom, panned or not; a point
 // beside the frame names none.
 TEST(PointerPixel, MapsAViewPointBackThroughTheZoom) {
-  ViewZoom panned{.mode = ZoomMode::Factor, .factor = 8, .viewWidth = 200, .viewHeight = 200, .pan = {50, 30}};
+  const ViewZoom panned{.mode = ZoomMode::Factor, .factor = 8, .viewWidth = 200, .viewHeight = 200, .pan = {50, 30}};
   const ViewZoom fit{.mode = ZoomMode::Fit, .viewWidth = 100, .viewHeight = 100};
   struct Case {
     const char* name;
