@@ -21,6 +21,7 @@
 
 #include "app/app_icons.h"
 #include "app/dropped_files.h"
+#include "app/frame_info_dock.h"
 #include "app/nox_view.h"
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
@@ -100,6 +101,11 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   connect(view_, &CNOXView::frameStepRequested, this, [this](int step) {
     RunCommand(*noxa::shell::FindCommand(step > 0 ? noxa::shell::kIdNextFrame : noxa::shell::kIdPrevFrame));
   });
+  frameInfo_ = new noxa::shell::FrameInfoDock(state_, this);
+  addDockWidget(Qt::RightDockWidgetArea, frameInfo_);
+  frameInfo_->hide();
+  connect(frameInfo_, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
+  connect(view_, &CNOXView::framePixelHovered, frameInfo_, &noxa::shell::FrameInfoDock::ShowPointer);
   resize(DefaultFrameSize(*this));
   BuildToolBar();
   BuildStatusBar();
@@ -268,6 +274,7 @@ void CMainFrame::PlayStep() {
   if (view_) view_->ForgetKeyMask();
   playback_.Step(state_, pausingUi_);
   if (view_) view_->FollowFrame();
+  if (frameInfo_) frameInfo_->Follow();
   FollowPlayback(int(step.elapsed()));
   UpdateCommandUI();
 }
@@ -332,7 +339,14 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
 void CMainFrame::FollowFileOnShow() {
   fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
   if (view_) view_->FollowFrame();
+  if (frameInfo_) frameInfo_->Follow();
 }
+
+void CMainFrame::OnViewFrameInformation() {
+  if (frameInfo_) frameInfo_->setVisible(frameInfo_->isHidden());
+}
+
+bool CMainFrame::IsFrameInformationShown() const { return frameInfo_ && !frameInfo_->isHidden(); }
 
 void CMainFrame::OnAppExit() { close(); }
 

@@ -21,6 +21,9 @@
 
 class CNOXView;
 class QMenu;
+namespace noxa::shell {
+class FrameInfoDock;
+}
 class QToolBar;
 
 namespace noxa {
@@ -91,6 +94,9 @@ class CMainFrame : public QMainWindow {
   void OnChooseKeyColour();
   void OnStatusLineShown();
   bool IsStatusLineShown() const;
+  void OnViewFrameInformation();
+  bool IsFrameInformationShown() const;
+  noxa::shell::FrameInfoDock* FrameInformation() const { return frameInfo_; }
 
   const noxa::Playback& PlaybackState() const { return playback_; }
 
@@ -148,4 +154,5 @@ class CMainFrame : public QMainWindow {
   noxa::PausingUserInterface pausingUi_{ui_, playback_};
   QTimer playTimer_;  // single shot: armed again only once a frame is drawn
   noxa::shell::FileWatch fileWatch_;
+  noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
 };

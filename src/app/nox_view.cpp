@@ -9,6 +9,7 @@
 #include <array>
 
 #include "display/display_setup.h"
+#include "display/pointer_pixel.h"
 #include "display/view_painting.h"
 #include "qt_adapters/qt_display.h"
 #include "qt_adapters/qt_display_primary_surface.h"
@@ -30,6 +31,7 @@ CNOXView::CNOXView(noxa::ViewerState& state, QWidget* parent)
   // Where no blit reaches, the view shows the plain window background.
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
+  setMouseTracking(true);  // the pixel under the pointer is followed without a button held
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     bar->hide();
     bar->setFocusPolicy(Qt::NoFocus);
@@ -191,9 +193,17 @@ void CNOXView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CNOXView::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
   const QPoint at = event->position().toPoint();
   const noxa::ViewZoom zoom = ZoomForPaint();
+  const auto pixel = state_.fileOpen == 1 ? noxa::FramePixelAt({at.x(), at.y()}, state_.width, state_.height, zoom)
+                                          : std::nullopt;
+  emit framePixelHovered(pixel ? pixel->x : -1, pixel ? pixel->y : -1);
+  if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
   PanTo({zoom.pan.x - (at.x() - dragFrom_.x()), zoom.pan.y - (at.y() - dragFrom_.y())});
   dragFrom_ = at;
+}
+
+void CNOXView::leaveEvent(QEvent* event) {
+  emit framePixelHovered(-1, -1);
+  QWidget::leaveEvent(event);
 }

@@ -54,6 +54,8 @@ class CNOXView : public QWidget {
   void zoomChanged();
   // SetLook changed the look.
   void lookChanged();
+  // The frame pixel under the pointer; -1, -1 when it is beside the frame.
+  void framePixelHovered(int x, int y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -62,6 +64,7 @@ class CNOXView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   // The whole picture of the view from the viewer state.
   void OnDraw(QPainter& painter);
 

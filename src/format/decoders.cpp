@@ -16,12 +16,14 @@ template <int Bytes>
 class Output {
  public:
   Output(std::span<std::uint8_t> out, std::int64_t pixels, PathChoice paths)
-      : next_(out.data()),
+      : begin_(out.data()),
+        next_(out.data()),
         end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size() / Bytes)) * Bytes),
         paths_(paths) {}
 
   bool Full() const { return next_ == end_; }
   std::size_t Room() const { return std::size_t(end_ - next_) / Bytes; }
+  std::int64_t Written() const { return (next_ - begin_) / Bytes; }
 
   // At most Room() pixels are written.
   void Repeat(std::uint32_t pixel, std::size_t count) {
@@ -46,6 +48,7 @@ class Output {
   void ClearRest() { std::memset(next_, 0, std::size_t(end_ - next_)); }
 
  private:
+  std::uint8_t* const begin_;
   std::uint8_t* next_;
   std::uint8_t* const end_;
   const PathChoice paths_;
@@ -58,15 +61,17 @@ class Output {
 // the report cannot differ from a real decode's.
 class Tally {
  public:
-  explicit Tally(std::int64_t pixels) : room_(std::uint64_t(pixels)) {}
+  explicit Tally(std::int64_t pixels) : pixels_(std::uint64_t(pixels)), room_(std::uint64_t(pixels)) {}
 
   bool Full() const { return room_ == 0; }
   std::size_t Room() const { return std::size_t(room_); }
+  std::int64_t Written() const { return std::int64_t(pixels_ - room_); }
   void Repeat(std::uint32_t, std::size_t count) { room_ -= std::min<std::uint64_t>(count, room_); }
   static std::uint32_t Pack(std::uint16_t) { return 0; }
   void ClearRest() {}
 
  private:
+  const std::uint64_t pixels_;
   std::uint64_t room_;
 };
 
@@ -76,10 +81,13 @@ class Tally {
 class Indices {
  public:
   Indices(std::span<std::uint8_t> out, std::int64_t pixels)
-      : next_(out.data()), end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size()))) {}
+      : begin_(out.data()),
+        next_(out.data()),
+        end_(out.data() + std::min<std::int64_t>(pixels, std::int64_t(out.size()))) {}
 
   bool Full() const { return next_ == end_; }
   std::size_t Room() const { return std::size_t(end_ - next_); }
+  std::int64_t Written() const { return next_ - begin_; }
   void Repeat(std::uint32_t index, std::size_t count) {
     count = std::min(count, Room());
     std::memset(next_, int(index), count);
@@ -89,6 +97,7 @@ class Indices {
   std::uint8_t* End() const { return end_; }
 
  private:
+  std::uint8_t* const begin_;
   std::uint8_t* next_;
   std::uint8_t* const end_;
 };
@@ -166,6 +175,7 @@ bool CopyWords(FileStream& file, Tally& out, std::size_t count) {
 template <class Out>
 void EndEarly(Out& out, DecodeReport& report) {
   report.endedEarly = true;
+  report.pixelsDecoded = out.Written();
   out.ClearRest();
 }
 
@@ -384,6 +394,7 @@ DecodeReport DecodeFrame(FileStream& file, const FrameSet& set, PixelStream stre
       const std::int64_t start = file.Tell();
       written = DecodePixels(file, set, stream.coded, pixels, to, report);
       report.bytesRead = file.Tell() - start;
+      if (!report.endedEarly) report.pixelsDecoded = pixels;
     }
   }
   std::fill(to.pixels.begin() + std::ptrdiff_t(written), to.pixels.end(), std::uint8_t{0});

@@ -73,6 +73,7 @@ inline PixelStream StreamOf(const FrameEntry& row) { return {row.dataOffset, Com
 // of it; noxatool prints it.
 struct DecodeReport {
   std::int64_t bytesRead = 0;      // from the stream's start up to the run that ends the frame
+  std::int64_t pixelsDecoded = 0;  // from the frame's first pixel on; the rest are black
   bool streamOutsideFile = false;  // the offset lies before the file's start or past its end
   bool endedEarly = false;         // the file ended before the frame was full
   bool runCut = false;             // a run reached past the frame's last pixel and was cut there

@@ -1,5 +1,6 @@
 #include "format/problem_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -54,6 +55,20 @@ void CheckRecordChain(const FrameSet& set, std::vector<std::string>& problems) {
   }
 }
 
+// A number as a reader writes it, in groups of three: 5,000.
+std::string Grouped(long long value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  for (std::ptrdiff_t at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), ",");
+  return value < 0 ? "-" + digits : digits;
+}
+
+std::string EndedEarlyText(const DecodeReport& report, const FrameEntry& frame, std::int64_t fileLength) {
+  const long long pixels = (long long)std::max<int>(0, frame.width) * std::max<int>(0, frame.height);
+  const long long black = std::max(0LL, pixels - (long long)report.pixelsDecoded);
+  const std::string rest = black == 1 ? "the last pixel is black" : "the last " + Grouped(black) + " pixels are black";
+  return "the file ends at byte " + Grouped(fileLength) + "; " + rest;
+}
+
 }  // namespace
 
 ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport> reports) {
@@ -61,7 +76,7 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const FrameEntry frame = FrameOf(set, int(i));
     std::vector<std::string> texts = SizeProblems(frame);
-    for (std::string& text : StreamProblems(reports[i], frame)) texts.push_back(std::move(text));
+    for (std::string& text : StreamProblems(reports[i], frame, set.fileLength)) texts.push_back(std::move(text));
     words.frames.push_back(std::move(texts));
   }
   // Each of the reader's findings goes with the file or the frame it names.
@@ -73,6 +88,16 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
   if (set.container == ImageFormat::Tgp) CheckSharedHeaders(set, words.file);
   if (set.container == ImageFormat::Taf) CheckRecordChain(set, words.file);
   return words;
+}
+
+ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeReport& report) {
+  // The other pictures are measured as whole, so that only the reader's
+  // findings speak of them; a missing decoder is the file's, seen in any.
+  std::vector<DecodeReport> reports(std::size_t(std::max(0, FrameCountOf(set))), DecodeReport{.noDecoder = report.noDecoder});
+  if (index < 0 || std::size_t(index) >= reports.size()) return {};
+  reports[std::size_t(index)] = report;
+  ProblemWords all = DescribeProblems(set, reports);
+  return {std::move(all.file), {std::move(all.frames[std::size_t(index)])}};
 }
 
 std::string ProblemText(const ReadProblem& problem) {
@@ -104,12 +129,12 @@ std::vector<std::string> SizeProblems(const FrameEntry& frame) {
   return {};
 }
 
-std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame) {
+std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame, std::int64_t fileLength) {
   std::vector<std::string> texts;
   if (report.streamOutsideFile) {
     texts.push_back(FormatNumbers("pixel stream offset %lld is past the end of the file", frame.dataOffset));
   }
-  if (report.endedEarly) texts.push_back("the pixel stream ends before the frame is full");
+  if (report.endedEarly) texts.push_back(EndedEarlyText(report, frame, fileLength));
   if (report.runCut) texts.push_back("a run passes the end of the frame");
   return texts;
 }

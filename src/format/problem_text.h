@@ -2,6 +2,7 @@
 // What the reader and the decoder report, in plain words: the words noxatool
 // prints, and what the window and the page say of a damaged file.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,14 +24,21 @@ struct ProblemWords {
 };
 ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport> reports);
 
+// The same words for one picture alone, `report` being its decode's: the
+// file's words and those of picture `index` (below FrameCountOf), the one
+// list in `frames`.
+ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeReport& report);
+
 std::string ProblemText(const ReadProblem& problem);
 
 // A frame whose size no buffer takes: a negative side, or beyond the limit.
 std::vector<std::string> SizeProblems(const FrameEntry& frame);
 
 // What the decode of `frame` met, one line for each thing; the missing
-// decoder is left to NoDecoderText, as it is the file's.
-std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame);
+// decoder is left to NoDecoderText, as it is the file's. A stream that ends
+// early is said with where the file ends (`fileLength`) and how many pixels
+// are left black.
+std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame, std::int64_t fileLength);
 std::string NoDecoderText(int video);
 
 }  // namespace noxa::tool

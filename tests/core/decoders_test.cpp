@@ -223,17 +223,17 @@ TEST(DecodeFrame, ReportsWhatTheStreamHeld) {
     int width, height;
     DecodeReport want;
   } cases[] = {
-      {"raw, whole", 16, false, Words({1, 2, 3}), 0, 3, 1, {.bytesRead = 6}},
-      {"raw, longer than the frame", 16, false, Words({1, 2, 3}), 0, 2, 1, {.bytesRead = 4}},
-      {"raw, ending early", 16, false, Words({1, 2}), 0, 3, 1, {.bytesRead = 4, .endedEarly = true}},
-      {"coded, ending at the frame's end", 16, true, Words({2, 9, 0xFFFF, 8}), 0, 3, 1, {.bytesRead = 8}},
-      {"coded, run cut at the frame's end", 16, true, Words({5, 9}), 0, 3, 1, {.bytesRead = 4, .runCut = true}},
+      {"raw, whole", 16, false, Words({1, 2, 3}), 0, 3, 1, {.bytesRead = 6, .pixelsDecoded = 3}},
+      {"raw, longer than the frame", 16, false, Words({1, 2, 3}), 0, 2, 1, {.bytesRead = 4, .pixelsDecoded = 2}},
+      {"raw, ending early", 16, false, Words({1, 2}), 0, 3, 1, {.bytesRead = 4, .pixelsDecoded = 2, .endedEarly = true}},
+      {"coded, ending at the frame's end", 16, true, Words({2, 9, 0xFFFF, 8}), 0, 3, 1, {.bytesRead = 8, .pixelsDecoded = 3}},
+      {"coded, run cut at the frame's end", 16, true, Words({5, 9}), 0, 3, 1, {.bytesRead = 4, .pixelsDecoded = 3, .runCut = true}},
       {"coded, literal run cut, its words still read", 16, true, Words({0xFFFC, 1, 2, 3, 4, 7}), 0, 2, 1,
-       {.bytesRead = 10, .runCut = true}},
+       {.bytesRead = 10, .pixelsDecoded = 2, .runCut = true}},
       {"coded, ending inside a run", 16, true, Words({2, 9, 0xFFFE, 1}), 0, 4, 1,
-       {.bytesRead = 8, .endedEarly = true}},
-      {"pairs, run cut", 19, true, {2, 1, 9, 1}, 0, 4, 1, {.bytesRead = 4, .runCut = true}},
-      {"pairs, ending early", 19, false, {2, 1, 9}, 0, 4, 1, {.bytesRead = 3, .endedEarly = true}},
+       {.bytesRead = 8, .pixelsDecoded = 3, .endedEarly = true}},
+      {"pairs, run cut", 19, true, {2, 1, 9, 1}, 0, 4, 1, {.bytesRead = 4, .pixelsDecoded = 4, .runCut = true}},
+      {"pairs, ending early", 19, false, {2, 1, 9}, 0, 4, 1, {.bytesRead = 3, .pixelsDecoded = 2, .endedEarly = true}},
       {"stream past the file's end", 16, false, Words({1}), 2, 1, 1, {.streamOutsideFile = true}},
       {"stream before the file's start", 19, false, {1, 1}, -1, 1, 1, {.streamOutsideFile = true}},
       {"no pixels, nothing read", 16, false, Words({1}), 0, 0, 5, {}},
@@ -263,10 +263,10 @@ TEST(DecodeFrame, IndicesAreThePaletteEntriesAsStored) {
     Bytes want;
     DecodeReport report;
   } cases[] = {
-      {"pairs", 19, {2, 4, 1, 9, 1, 255}, 4, {4, 4, 9, 255}, {.bytesRead = 6}},
-      {"a run cut at the frame's end", 19, {3, 4, 5, 9}, 4, {4, 4, 4, 9}, {.bytesRead = 4, .runCut = true}},
-      {"ending early", 19, {1, 7, 2}, 4, {7, 0, 0, 0}, {.bytesRead = 3, .endedEarly = true}},
-      {"16-bit words", 16, Words({1, 2, 3, 4}), 4, {0, 0, 0, 0}, {.bytesRead = 8}},
+      {"pairs", 19, {2, 4, 1, 9, 1, 255}, 4, {4, 4, 9, 255}, {.bytesRead = 6, .pixelsDecoded = 4}},
+      {"a run cut at the frame's end", 19, {3, 4, 5, 9}, 4, {4, 4, 4, 9}, {.bytesRead = 4, .pixelsDecoded = 4, .runCut = true}},
+      {"ending early", 19, {1, 7, 2}, 4, {7, 0, 0, 0}, {.bytesRead = 3, .pixelsDecoded = 1, .endedEarly = true}},
+      {"16-bit words", 16, Words({1, 2, 3, 4}), 4, {0, 0, 0, 0}, {.bytesRead = 8, .pixelsDecoded = 4}},
   };
   for (const Case& c : cases) {
     const Bytes taf = test::MakeTaf(c.video, {{1, std::int16_t(c.width), 1, c.stream}}, &palette);

@@ -55,8 +55,24 @@ const Case kCases[] = {
      },
      {}, {"pixel stream offset 7000 is past the end of the file"}},
     {"stream ends early and a run is cut",
-     [](FrameSet&, std::vector<DecodeReport>& r) { r[1].endedEarly = r[1].runCut = true; },
-     {}, {"the pixel stream ends before the frame is full", "a run passes the end of the frame"}},
+     [](FrameSet&, std::vector<DecodeReport>& r) {
+       r[1].endedEarly = r[1].runCut = true;
+       r[1].pixelsDecoded = 6;
+     },
+     {}, {"the file ends at byte 1,000; the last 10 pixels are black", "a run passes the end of the frame"}},
+    {"stream ends one pixel short in a large file",
+     [](FrameSet& s, std::vector<DecodeReport>& r) {
+       s.fileLength = 1234567;
+       r[1].endedEarly = true;
+       r[1].pixelsDecoded = 15;
+     },
+     {}, {"the file ends at byte 1,234,567; the last pixel is black"}},
+    {"stream ends before its first pixel",
+     [](FrameSet& s, std::vector<DecodeReport>& r) {
+       s.frameTable[1].width = s.frameTable[1].height = 100;
+       r[1].endedEarly = true;
+     },
+     {}, {"the file ends at byte 1,000; the last 10,000 pixels are black"}},
     {"negative size", [](FrameSet& s, std::vector<DecodeReport>&) { s.frameTable[1].width = -2; }, {},
      {"negative size -2 x 4"}},
     {"beyond the largest frame",
@@ -101,6 +117,21 @@ TEST(ProblemWords, ARecordChainThatLoopsBackIsSaidOnce) {
   const ProblemWords words = DescribeProblems(set, std::vector<DecodeReport>(3));
   EXPECT_EQ(words.file, std::vector<std::string>{"the record chain loops back: frame 2's record is frame 0's; the "
                                                  "frames from there on repeat"});
+}
+
+// One frame alone: the file's words, and the words of that frame only, its
+// own report's and the reader's; other frames' findings stay unsaid.
+TEST(ProblemWords, OneFrameAloneHasTheFilesWordsAndItsOwn) {
+  FrameSet set = TwoFrames();
+  set.problems = {{ReadProblem::Kind::HeaderPastFile, 0, 5000}, {ReadProblem::Kind::OffsetTablePastFile, -1, 500}};
+  set.frameTable[0].width = -2;
+  const ProblemWords words = DescribeFrameProblems(set, 1, {.pixelsDecoded = 4, .endedEarly = true});
+  EXPECT_EQ(words.file, std::vector<std::string>{"frame count 500 needs an offset table of 2000 bytes, more than the file holds"});
+  EXPECT_EQ(words.frames, std::vector<std::vector<std::string>>{{"the file ends at byte 1,000; the last 12 pixels are black"}});
+
+  set.video = 7;
+  EXPECT_EQ(DescribeFrameProblems(set, 0, {.noDecoder = true}).file.back(), "VIDEO 7 has no decoder: its frames show black");
+  EXPECT_TRUE(DescribeFrameProblems(set, 2, {}).frames.empty()) << "a frame past the table has no words";
 }
 
 }  // namespace

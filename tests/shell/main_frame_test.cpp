@@ -58,7 +58,8 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {"Pre&vious file\tPage Up", 32812}, {"&Reload\tF5", 32817}, {nullptr, 0},
       {"&Black background", 32820}, {"C&heckerboard background", 32821}, {"Background c&olour...", 32822},
       {"&Key colour as transparent\tT", 32823}, {"Choose the ke&y colour...", 32824},
-      {"Status te&xt over the frame", 32825}}},
+      {"Status te&xt over the frame", 32825},
+      {nullptr, 0}, {"Frame &information\tF8", 32835}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
@@ -138,6 +139,8 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
      .frameCommand = &CMainFrame::OnChooseKeyColour},
     {.id = 32825, .prompt = "Show or hide the frame number and size over the frame.",
      .frameCommand = &CMainFrame::OnStatusLineShown},
+    {.id = 32835, .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
+     .frameCommand = &CMainFrame::OnViewFrameInformation},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -153,7 +156,7 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
     {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
-    {"T", 32823}};
+    {"T", 32823}, {"F8", 32835}};
 
 class MainFrameTest : public ::testing::Test {
  protected:

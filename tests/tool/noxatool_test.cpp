@@ -183,7 +183,8 @@ TEST(Noxatool, InfoNamesWhatIsWrong) {
                                QString::fromStdString(folder.Write("over.tbf", overrun)),
                                QString::fromStdString(folder.Write("many.tgp", MakeTgp({}, 5000)))});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.out.contains("ends before the frame is full")) << run.out.toStdString();
+  // 787 bytes of header and palette, a record of 14, 29 of the 32 stream bytes: 14 whole words.
+  EXPECT_TRUE(run.out.contains("problem: the file ends at byte 830; the last 2 pixels are black")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("a run passes the end of the frame")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("more than the file holds")) << run.out.toStdString();
 }
