@@ -115,6 +115,9 @@ const std::array kTable = {
                .viewerCommand = OnLastFrame},
     CommandRow{.id = kIdQuit, .shortcut = "Ctrl+Q", .prompt = "Quit the application; prompts to save documents",
                .frameCommand = &M::OnAppExit},
+    CommandRow{.id = kIdViewFrameOverview, .popup = View, .menuText = "Frame &overview\tF9",
+               .menuSeparatorBefore = true, .shortcut = "F9", .prompt = "Show or hide every frame of the set at once.",
+               .frameCommand = &M::OnViewFrameOverview, .checked = &M::IsFrameOverviewShown},
 };
 
 }  // namespace

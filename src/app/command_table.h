@@ -58,6 +58,7 @@ enum CommandId : int {
   kIdLastFrame = 32815,
   kIdQuit = 32816,
   kIdReload = 32817,
+  kIdViewFrameOverview = 32830,
 };
 
 enum class MenuPopup { None, File, View, Help };

@@ -21,6 +21,7 @@
 
 #include "app/app_icons.h"
 #include "app/dropped_files.h"
+#include "app/frame_overview.h"
 #include "app/nox_view.h"
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
@@ -102,6 +103,8 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   resize(DefaultFrameSize(*this));
   BuildToolBar();
   BuildStatusBar();
+  overview_ = noxa::shell::FrameOverview::Build(*this, state_);
+  connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
   UpdateLockIndicators();
   lockTimer_.start();
   return true;
@@ -265,6 +268,7 @@ void CMainFrame::PlayStep() {
   step.start();
   playback_.Step(state_, pausingUi_);
   if (view_) view_->FollowFrame();
+  if (overview_) overview_->Follow();
   FollowPlayback(int(step.elapsed()));
   UpdateCommandUI();
 }
@@ -303,7 +307,21 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
 void CMainFrame::FollowFileOnShow() {
   fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
   if (view_) view_->FollowFrame();
+  if (overview_) overview_->Follow();
 }
+
+void CMainFrame::ShowOverviewChoice(int frame) {
+  noxa::ShowFrameNumber(state_, pausingUi_, frame);
+  FollowFileOnShow();
+  FollowPlayback();
+  UpdateCommandUI();
+}
+
+void CMainFrame::OnViewFrameOverview() {
+  if (overview_) overview_->setVisible(overview_->isHidden());
+}
+
+bool CMainFrame::IsFrameOverviewShown() const { return overview_ && !overview_->isHidden(); }
 
 void CMainFrame::OnAppExit() { close(); }
 

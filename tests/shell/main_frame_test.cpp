@@ -55,7 +55,8 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {nullptr, 0}, {"Zoom a&utomatic\t0", 32803}, {"Zoom &1 x\t1", 32804}, {"Zoom &2 x\t2", 32805},
       {"Zoom &3 x\t3", 32806}, {"Zoom &4 x\t4", 32807}, {"Zoom &6 x\t6", 32808}, {"Zoom &8 x\t8", 32809},
       {"Zoom to f&it\tF", 32810}, {nullptr, 0}, {"Next fil&e\tPage Down", 32811},
-      {"Pre&vious file\tPage Up", 32812}, {"&Reload\tF5", 32817}}},
+      {"Pre&vious file\tPage Up", 32812}, {"&Reload\tF5", 32817},
+      {nullptr, 0}, {"Frame &overview\tF9", 32830}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
@@ -123,6 +124,8 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32817, .prompt = "Read the file on show again.", .viewerCommand = noxa::OnReloadFile},
     {.id = 32816, .prompt = "Quit the application; prompts to save documents",
      .frameCommand = &CMainFrame::OnAppExit},
+    {.id = 32830, .prompt = "Show or hide every frame of the set at once.",
+     .frameCommand = &CMainFrame::OnViewFrameOverview},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -137,7 +140,8 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     // Added keys; none of them is one of the keys above.
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
-    {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817}};
+    {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
+    {"F9", 32830}};
 
 class MainFrameTest : public ::testing::Test {
  protected:

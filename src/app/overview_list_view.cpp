@@ -1,0 +1,103 @@
+#include "app/overview_list_view.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "app/command_table.h"
+#include "app/overview_thumbnails.h"
+
+namespace noxa::shell {
+namespace {
+
+constexpr int kCellMargin = 12;
+constexpr int kColumnsAtFirst = 3;
+
+const std::vector<QKeyCombination>& WindowKeys() {
+  static const std::vector<QKeyCombination> keys = [] {
+    std::vector<QKeyCombination> all;
+    for (const CommandRow& row : CommandTable()) {
+      if (row.shortcut == nullptr || !row.HasHandler()) continue;
+      all.push_back(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText)[0]);
+    }
+    return all;
+  }();
+  return keys;
+}
+
+}  // namespace
+
+bool IsWindowKey(const QKeyEvent& event) {
+  // The keypad's digits are the window's digits.
+  const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
+  return std::ranges::find(WindowKeys(), pressed) != WindowKeys().end();
+}
+
+OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
+  setViewMode(QListView::IconMode);
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setIconSize({OverviewThumbnails::kBox, OverviewThumbnails::kBox});
+  setGridSize({OverviewThumbnails::kBox + kCellMargin,
+               OverviewThumbnails::kBox + fontMetrics().height() + kCellMargin});
+  connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit frameChosen(index.row()); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &OverviewListView::ReportRowsInSight);
+}
+
+QSize OverviewListView::sizeHint() const {
+  const int scrollBar = verticalScrollBar()->sizeHint().width();
+  return {kColumnsAtFirst * gridSize().width() + scrollBar + 2 * frameWidth() + 4, QListView::sizeHint().height()};
+}
+
+// A key the window gives a command to is not taken over: the window's
+// shortcut runs instead of the list's own use of it.
+bool OverviewListView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsWindowKey(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QListView::event(event);
+}
+
+void OverviewListView::keyPressEvent(QKeyEvent* event) {
+  if (IsWindowKey(*event)) {
+    event->ignore();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    emit frameChosen(currentIndex().row());
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void OverviewListView::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  ReportRowsInSight();
+}
+
+// The rows in sight, a screenful either side kept as a margin: a few pixels
+// between cells make the corners' rows approximate.
+void OverviewListView::ReportRowsInSight() {
+  if (model() == nullptr || model()->rowCount() == 0) return;
+  const QSize cell = gridSize();
+  const QRect area = viewport()->rect();
+  const QModelIndex top = indexAt(QPoint(cell.width() / 2, cell.height() / 2));
+  // The bottom row may end short of the right edge.
+  QModelIndex bottom;
+  for (int x = area.right(); x > 0 && !bottom.isValid(); x -= cell.width() / 2) {
+    bottom = indexAt(QPoint(x, area.bottom() - cell.height() / 2));
+  }
+  const int last = model()->rowCount() - 1;
+  const int first = top.isValid() ? top.row() : 0;
+  const int end = bottom.isValid() ? bottom.row() : last;
+  const int margin = std::max(0, end - first) + 1;
+  emit rowsInSight(std::max(0, first - margin), std::min(last, end + margin));
+}
+
+}  // namespace noxa::shell
