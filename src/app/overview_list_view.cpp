@@ -1,12 +1,10 @@
 #include "app/overview_list_view.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "app/command_table.h"
 #include "app/overview_thumbnails.h"
 
 namespace noxa::shell {
@@ -15,25 +13,7 @@ namespace {
 constexpr int kCellMargin = 12;
 constexpr int kColumnsAtFirst = 3;
 
-const std::vector<QKeyCombination>& WindowKeys() {
-  static const std::vector<QKeyCombination> keys = [] {
-    std::vector<QKeyCombination> all;
-    for (const CommandRow& row : CommandTable()) {
-      if (row.shortcut == nullptr || !row.HasHandler()) continue;
-      all.push_back(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText)[0]);
-    }
-    return all;
-  }();
-  return keys;
-}
-
 }  // namespace
-
-bool IsWindowKey(const QKeyEvent& event) {
-  // The keypad's digits are the window's digits.
-  const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
-  return std::ranges::find(WindowKeys(), pressed) != WindowKeys().end();
-}
 
 OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
   setViewMode(QListView::IconMode);
@@ -54,21 +34,7 @@ QSize OverviewListView::sizeHint() const {
   return {kColumnsAtFirst * gridSize().width() + scrollBar + 2 * frameWidth() + 4, QListView::sizeHint().height()};
 }
 
-// A key the window gives a command to is not taken over: the window's
-// shortcut runs instead of the list's own use of it.
-bool OverviewListView::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && IsWindowKey(*static_cast<QKeyEvent*>(event))) {
-    event->ignore();
-    return true;
-  }
-  return QListView::event(event);
-}
-
 void OverviewListView::keyPressEvent(QKeyEvent* event) {
-  if (IsWindowKey(*event)) {
-    event->ignore();
-    return;
-  }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
     emit frameChosen(currentIndex().row());
     return;

@@ -1,8 +1,9 @@
 #pragma once
-// The frame overview's grid of pictures. It lets the window's keys through
-// (Space, Home, the arrows, Page Up and Down, End, the digits, F, P...) so
-// that they keep their meanings while it has the focus; Up and Down move the
-// keyboard's choice one row, and Enter or a click picks a frame.
+// The frame overview's grid of pictures. Up and Down move the keyboard's
+// choice one row; Enter or a click picks a frame. The window's keys (Space,
+// Home, the arrows, Page Up and Down, End, the digits, F, P...) keep their
+// meanings while it has the focus: they are the window's shortcuts, which Qt
+// tries before the list sees the key, and the list claims none of them.
 
 #include <QListView>
 
@@ -22,15 +23,11 @@ class OverviewListView : public QListView {
   void rowsInSight(int first, int last);
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ReportRowsInSight();
 };
-
-// True for a key the window's command table gives a command to.
-bool IsWindowKey(const QKeyEvent& event);
 
 }  // namespace noxa::shell

@@ -51,6 +51,10 @@ class OverviewThumbnails : public QObject {
   // Decodes asked for outside `first` to `last` (the rows in sight) are
   // dropped; they are asked for again when their rows are seen again.
   void KeepOnly(int first, int last);
+  // Waits up to `milliseconds` for the workers to finish what they were
+  // asked; the pictures they made are then waiting in the event queue.
+  // False on time-out.
+  bool WaitForWorkers(int milliseconds) { return pool_.waitForDone(milliseconds); }
 
  signals:
   void pictureReady(int frame);
