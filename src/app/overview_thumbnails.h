@@ -48,6 +48,8 @@ class OverviewThumbnails : public QObject {
   // The picture of `frame` once decoded (a null image for a frame without
   // pixels); until then a null image, and its decode is asked for.
   QImage Picture(int frame);
+  // True once `frame` is decoded (and still kept); asks for nothing.
+  bool IsDecoded(int frame) const { return cache_.contains(frame); }
   // Decodes asked for outside `first` to `last` (the rows in sight) are
   // dropped; they are asked for again when their rows are seen again.
   void KeepOnly(int first, int last);
