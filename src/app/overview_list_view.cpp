@@ -15,8 +15,13 @@ constexpr int kColumnsAtFirst = 3;
 
 }  // namespace
 
+// A wrapping list of uniform cells, pictures above their numbers: it looks
+// like Qt's icon mode, which places every item on its own and so made Open
+// of 32,767 frames cost more than twice as much (8 ms against 3.5 ms).
 OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
-  setViewMode(QListView::IconMode);
+  setViewMode(QListView::ListMode);
+  setFlow(QListView::LeftToRight);
+  setWrapping(true);
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
   setUniformItemSizes(true);
@@ -32,6 +37,12 @@ OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
 QSize OverviewListView::sizeHint() const {
   const int scrollBar = verticalScrollBar()->sizeHint().width();
   return {kColumnsAtFirst * gridSize().width() + scrollBar + 2 * frameWidth() + 4, QListView::sizeHint().height()};
+}
+
+void OverviewListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QListView::initViewItemOption(option);
+  option->decorationPosition = QStyleOptionViewItem::Top;
+  option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
 }
 
 void OverviewListView::keyPressEvent(QKeyEvent* event) {

@@ -24,6 +24,7 @@ class OverviewListView : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
