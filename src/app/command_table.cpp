@@ -134,8 +134,11 @@ const std::array kTable = {
     CommandRow{.id = kIdStatusLineShown, .popup = View, .menuText = "Status te&xt over the frame",
                .prompt = "Show or hide the frame number and size over the frame.",
                .frameCommand = &M::OnStatusLineShown, .checked = &M::IsStatusLineShown},
+    CommandRow{.id = kIdViewFrameOverview, .popup = View, .menuText = "Frame &overview\tF9",
+               .menuSeparatorBefore = true, .shortcut = "F9", .prompt = "Show or hide every frame of the set at once.",
+               .frameCommand = &M::OnViewFrameOverview, .checked = &M::IsFrameOverviewShown},
     CommandRow{.id = kIdViewFrameInformation, .popup = View, .menuText = "Frame &information\tF8",
-               .menuSeparatorBefore = true, .shortcut = "F8",
+               .shortcut = "F8",
                .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
                .frameCommand = &M::OnViewFrameInformation, .checked = &M::IsFrameInformationShown},
 };

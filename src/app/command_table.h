@@ -66,6 +66,7 @@ enum CommandId : int {
   kIdKeyTransparent = 32823,
   kIdChooseKeyColour = 32824,
   kIdStatusLineShown = 32825,
+  kIdViewFrameOverview = 32830,
   kIdViewFrameInformation = 32835,
 };
 

@@ -22,6 +22,7 @@
 #include "app/app_icons.h"
 #include "app/dropped_files.h"
 #include "app/frame_info_dock.h"
+#include "app/frame_overview.h"
 #include "app/nox_view.h"
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
@@ -109,6 +110,8 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   resize(DefaultFrameSize(*this));
   BuildToolBar();
   BuildStatusBar();
+  overview_ = noxa::shell::FrameOverview::Build(*this, state_);
+  connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
   UpdateLockIndicators();
   lockTimer_.start();
   return true;
@@ -275,6 +278,7 @@ void CMainFrame::PlayStep() {
   playback_.Step(state_, pausingUi_);
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
+  if (overview_) overview_->Follow();
   FollowPlayback(int(step.elapsed()));
   UpdateCommandUI();
 }
@@ -340,7 +344,23 @@ void CMainFrame::FollowFileOnShow() {
   fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
+  if (overview_) overview_->Follow();
 }
+
+// The frame chosen in the overview, shown as Go to frame shows it.
+void CMainFrame::ShowOverviewChoice(int frame) {
+  if (view_) view_->ForgetKeyMask();
+  noxa::ShowFrameNumber(state_, pausingUi_, frame);
+  FollowFileOnShow();
+  FollowPlayback();
+  UpdateCommandUI();
+}
+
+void CMainFrame::OnViewFrameOverview() {
+  if (overview_) overview_->setVisible(overview_->isHidden());
+}
+
+bool CMainFrame::IsFrameOverviewShown() const { return overview_ && !overview_->isHidden(); }
 
 void CMainFrame::OnViewFrameInformation() {
   if (frameInfo_) frameInfo_->setVisible(frameInfo_->isHidden());

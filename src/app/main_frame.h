@@ -30,6 +30,7 @@ namespace noxa {
 struct ViewerState;
 namespace shell {
 class StatusPanes;
+class FrameOverview;
 }
 }  // namespace noxa
 
@@ -81,6 +82,9 @@ class CMainFrame : public QMainWindow {
   void OnViewStatusBar();
   bool IsToolbarShown() const;
   bool IsStatusBarShown() const;
+  void OnViewFrameOverview();
+  bool IsFrameOverviewShown() const;
+  noxa::shell::FrameOverview* Overview() const { return overview_; }
   void OnPlayPause();
   void OnPlayFaster();
   void OnPlaySlower();
@@ -135,6 +139,8 @@ class CMainFrame : public QMainWindow {
   // The timer and the message pane brought in line with the playback state;
   // the timer waits the interval less what the last step took.
   void FollowPlayback(int spentMilliseconds = 0);
+  // Shows the frame the overview picked, as Go to frame would.
+  void ShowOverviewChoice(int frame);
 
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
@@ -155,4 +161,5 @@ class CMainFrame : public QMainWindow {
   QTimer playTimer_;  // single shot: armed again only once a frame is drawn
   noxa::shell::FileWatch fileWatch_;
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
+  noxa::shell::FrameOverview* overview_ = nullptr;
 };

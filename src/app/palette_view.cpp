@@ -33,7 +33,7 @@ QSize PaletteView::sizeHint() const { return {kColumns * kSwatch, kColumns * kSw
 void PaletteView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   for (int index = 0; index < 256; ++index) {
-    const Rgb c = PaletteEntryToRgb(palette_, std::uint8_t(index));
+    const TrueColour c = PaletteEntryToTrueColour(palette_, std::uint8_t(index));
     const QPoint centre = SwatchCentre(index);
     painter.fillRect(centre.x() - kSwatch / 2, centre.y() - kSwatch / 2, kSwatch, kSwatch, QColor(c.red, c.green, c.blue));
   }

@@ -38,21 +38,21 @@ constexpr std::uint16_t BgrTo565(Bgr c) {
 // A colour at 8 bits a field, red first, as the outputs other than TGA write
 // it: each field widened by repeating its top bits, so that black is 0 and a
 // full field 255.
-struct Rgb {
+struct TrueColour {
   std::uint8_t red, green, blue;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
+  friend bool operator==(const TrueColour&, const TrueColour&) = default;
 };
 
 constexpr std::uint8_t Widen5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
 constexpr std::uint8_t Widen6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
-constexpr Rgb WordToRgb(std::uint16_t word) {
+constexpr TrueColour WordToTrueColour(std::uint16_t word) {
   return {Widen5(word >> 11), Widen6((word >> 5) & 0x3F), Widen5(word & 0x1F)};
 }
 
 // A palette entry's 6-bit values widened the same way; a stored value above
 // 63 keeps its low six bits, as the 6-bit hardware did.
-constexpr Rgb PaletteEntryToRgb(const Palette& palette, std::uint8_t index) {
+constexpr TrueColour PaletteEntryToTrueColour(const Palette& palette, std::uint8_t index) {
   const unsigned base = index * 3u;
   return {Widen6(palette[base] & 0x3Fu), Widen6(palette[base + 1] & 0x3Fu), Widen6(palette[base + 2] & 0x3Fu)};
 }

@@ -35,7 +35,7 @@ std::string UnreadText(const std::vector<UnreadBytes>& runs) {
   return text;
 }
 
-std::string ColourText(Rgb c) {
+std::string ColourText(TrueColour c) {
   char text[48];
   std::snprintf(text, sizeof text, "PNG colour #%02x%02x%02x (%d, %d, %d)", c.red, c.green, c.blue, c.red, c.green,
                 c.blue);
@@ -145,7 +145,7 @@ std::string PixelWords(const FrameInspection& inspection, int x, int y) {
   const auto word = std::uint16_t(pixels[2 * at] | (pixels[2 * at + 1] << 8));
   char stored[24];
   std::snprintf(stored, sizeof stored, "stored 0x%04X; ", unsigned(word));
-  return place + stored + ColourText(WordToRgb(word));
+  return place + stored + ColourText(WordToTrueColour(word));
 }
 
 std::string PaletteEntryWords(const Palette& palette, int index) {
@@ -153,7 +153,7 @@ std::string PaletteEntryWords(const Palette& palette, int index) {
   const std::size_t base = std::size_t(index) * 3;
   return "index " + std::to_string(index) + " (red " + std::to_string(palette[base]) + ", green " +
          std::to_string(palette[base + 1]) + ", blue " + std::to_string(palette[base + 2]) + "); " +
-         ColourText(PaletteEntryToRgb(palette, std::uint8_t(index)));
+         ColourText(PaletteEntryToTrueColour(palette, std::uint8_t(index)));
 }
 
 }  // namespace noxa

@@ -40,13 +40,16 @@ void OnPrevFrame(ViewerState& state, UserInterface& ui) {
 }
 
 void OnGotoFrame(ViewerState& state, UserInterface& ui) {
-  const int chosen = ui.GotoFrameDialog(state.currentFrame, state.frames.numFrames - 1);
+  ShowFrameNumber(state, ui, ui.GotoFrameDialog(state.currentFrame, state.frames.numFrames - 1));
+}
+
+void ShowFrameNumber(ViewerState& state, UserInterface& ui, int frame) {
   if (state.multiFrame == 0) {
     // Nothing to load; the number is kept all the same.
-    state.currentFrame = chosen;
+    state.currentFrame = frame;
     return;
   }
-  ShowFrame(state, ui, chosen);
+  ShowFrame(state, ui, frame);
 }
 
 void OnLastFrame(ViewerState& state, UserInterface& ui) {

@@ -22,6 +22,9 @@ bool OpenFileWithoutDialog(ViewerState& state, UserInterface& ui, const ChosenFi
 void OnNextFrame(ViewerState& state, UserInterface& ui);
 void OnPrevFrame(ViewerState& state, UserInterface& ui);
 void OnGotoFrame(ViewerState& state, UserInterface& ui);
+// Go to frame's steps after its dialog gave `frame`: the same loading,
+// messages and order, for anything else that picks a frame by its number.
+void ShowFrameNumber(ViewerState& state, UserInterface& ui, int frame);
 // The last frame of a frame set, as Go to frame would show it.
 void OnLastFrame(ViewerState& state, UserInterface& ui);
 void OnFileInfo(ViewerState& state, UserInterface& ui);

@@ -75,15 +75,15 @@ TEST(UnreadHeaderBytes, OnlyTheBytesTheFileHolds) {
 // The outputs other than TGA repeat a field's top bits: 0 stays 0 and a
 // full field is 255, at 5 and at 6 bits alike.
 TEST(TrueColour, WideningRepeatsTheTopBits) {
-  EXPECT_EQ(WordToRgb(0x0000), (Rgb{0, 0, 0}));
-  EXPECT_EQ(WordToRgb(0xFFFF), (Rgb{255, 255, 255}));
-  EXPECT_EQ(WordToRgb(0x8410), (Rgb{0x84, 0x82, 0x84}));  // red 16, green 32, blue 16
-  EXPECT_EQ(WordToRgb(0xF800), (Rgb{255, 0, 0}));
-  EXPECT_EQ(WordToRgb(0x07E0), (Rgb{0, 255, 0}));
+  EXPECT_EQ(WordToTrueColour(0x0000), (TrueColour{0, 0, 0}));
+  EXPECT_EQ(WordToTrueColour(0xFFFF), (TrueColour{255, 255, 255}));
+  EXPECT_EQ(WordToTrueColour(0x8410), (TrueColour{0x84, 0x82, 0x84}));  // red 16, green 32, blue 16
+  EXPECT_EQ(WordToTrueColour(0xF800), (TrueColour{255, 0, 0}));
+  EXPECT_EQ(WordToTrueColour(0x07E0), (TrueColour{0, 255, 0}));
   Palette palette{};
   palette[3] = 63, palette[4] = 1, palette[5] = 32 + 64;  // entry 1; blue's bit 6 is not the DAC's
-  EXPECT_EQ(PaletteEntryToRgb(palette, 1), (Rgb{255, 4, 0x82}));
-  EXPECT_EQ(PaletteEntryToRgb(palette, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PaletteEntryToTrueColour(palette, 1), (TrueColour{255, 4, 0x82}));
+  EXPECT_EQ(PaletteEntryToTrueColour(palette, 0), (TrueColour{0, 0, 0}));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {"&Black background", 32820}, {"C&heckerboard background", 32821}, {"Background c&olour...", 32822},
       {"&Key colour as transparent\tT", 32823}, {"Choose the ke&y colour...", 32824},
       {"Status te&xt over the frame", 32825},
-      {nullptr, 0}, {"Frame &information\tF8", 32835}}},
+      {nullptr, 0}, {"Frame &overview\tF9", 32830}, {"Frame &information\tF8", 32835}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
@@ -127,6 +127,8 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32817, .prompt = "Read the file on show again.", .viewerCommand = noxa::OnReloadFile},
     {.id = 32816, .prompt = "Quit the application; prompts to save documents",
      .frameCommand = &CMainFrame::OnAppExit},
+    {.id = 32830, .prompt = "Show or hide every frame of the set at once.",
+     .frameCommand = &CMainFrame::OnViewFrameOverview},
     {.id = 32820, .prompt = "Show the frame over black.", .argumentCommand = &CMainFrame::OnBackdrop,
      .argument = {.backdrop = noxa::ViewBackdrop::Black}},
     {.id = 32821, .prompt = "Show the frame over a checkerboard.", .argumentCommand = &CMainFrame::OnBackdrop,
@@ -156,7 +158,7 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
     {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
-    {"T", 32823}, {"F8", 32835}};
+    {"T", 32823}, {"F8", 32835}, {"F9", 32830}};
 
 class MainFrameTest : public ::testing::Test {
  protected:

@@ -1,0 +1,65 @@
+#pragma once
+// The frame overview: a dock of every frame of the set on show, as a small
+// picture and its number, the frame on show marked and kept in sight. It is
+// hidden until the View menu asks for it, and while hidden it does no work
+// beyond dropping the pictures of a file no longer shown. A TBF, an
+// unrecognised file or none shows an empty overview: it lists frame sets.
+
+#include <string>
+
+#include <QDockWidget>
+
+class QMainWindow;
+
+namespace noxa {
+struct ViewerState;
+}
+
+namespace noxa::shell {
+
+class FrameOverviewModel;
+class OverviewListView;
+
+class FrameOverview : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  // Made, put on the right of `window`, and hidden.
+  static FrameOverview* Build(QMainWindow& window, const ViewerState& state);
+
+  FrameOverview(const ViewerState& state, QWidget* parent);
+
+  // Brings the overview in line with the file and the frame on show; called
+  // after every command and every frame of playback.
+  void Follow();
+
+  FrameOverviewModel& Model() { return *model_; }
+  OverviewListView& List() { return *list_; }
+
+ signals:
+  // A click, or Enter on the keyboard's choice, picked `frame`.
+  void frameChosen(int frame);
+
+ private:
+  // What tells one opened file from the next: every Open makes a new stream
+  // while the previous one is still held, so its address changes.
+  struct ShownFile {
+    const void* stream = nullptr;
+    std::string path;
+    int fileOpen = 0;
+    int multiFrame = 0;
+    int numFrames = 0;
+    friend bool operator==(const ShownFile&, const ShownFile&) = default;
+  };
+  static ShownFile ShownFileOf(const ViewerState& state);
+  void LoadFrames();
+  void MarkFrameOnShow();
+
+  const ViewerState& state_;
+  FrameOverviewModel* model_;
+  OverviewListView* list_;
+  ShownFile shown_;
+  bool loaded_ = false;
+};
+
+}  // namespace noxa::shell

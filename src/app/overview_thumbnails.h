@@ -1,0 +1,85 @@
+#pragma once
+// The pictures of the frame overview: decoded on worker threads only when a
+// row is seen, each worker with a file stream of its own on the path (never
+// the viewer's `file`, which the commands seek), and kept within a fixed
+// memory budget. Reset drops everything of the previous file: a generation
+// number tells a picture of a file no longer shown, which is thrown away.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <QCache>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+
+#include "format/frame_set.h"
+
+namespace noxa::shell {
+
+// What the workers read: the file's path and the frame set the viewer read
+// from it, copied so that later commands cannot change it under them.
+struct OverviewSource {
+  std::string path;
+  FrameSet frames;
+};
+
+class OverviewThumbnails : public QObject {
+  Q_OBJECT
+
+ public:
+  // The side of the square each picture is fitted into.
+  static constexpr int kBox = 64;
+  // 32 MiB of decoded pictures: about 2,000 at 64 x 64, many screens of the
+  // overview, while a set of 32,767 frames costs no more than a small one.
+  static constexpr qsizetype kCacheBytes = qsizetype(32) << 20;
+
+  explicit OverviewThumbnails(QObject* parent = nullptr);
+  ~OverviewThumbnails() override;
+
+  // Forgets every picture and every decode asked for; later pictures come
+  // from `source` (null: none).
+  void Reset(std::shared_ptr<const OverviewSource> source);
+  // The picture of `frame` once decoded (a null image for a frame without
+  // pixels); until then a null image, and its decode is asked for.
+  QImage Picture(int frame);
+  // True once `frame` is decoded (and still kept); asks for nothing.
+  bool IsDecoded(int frame) const { return cache_.contains(frame); }
+  // Decodes asked for outside `first` to `last` (the rows in sight) are
+  // dropped; they are asked for again when their rows are seen again.
+  void KeepOnly(int first, int last);
+  // Waits up to `milliseconds` for the workers to finish what they were
+  // asked; the pictures they made are then waiting in the event queue.
+  // False on time-out.
+  bool WaitForWorkers(int milliseconds) { return pool_.waitForDone(milliseconds); }
+
+ signals:
+  void pictureReady(int frame);
+
+ private:
+  void StartWorkerIfIdle();
+  void Work();
+  void Deliver(std::uint64_t generation, int frame, const QImage& picture);
+
+  QCache<int, QImage> cache_{kCacheBytes};
+  QSet<int> asked_;  // queued or being decoded, for the current generation
+
+  std::mutex mutex_;  // guards what follows up to the pool
+  std::deque<int> queue_;
+  std::shared_ptr<const OverviewSource> source_;
+  std::uint64_t generation_ = 0;
+  int workers_ = 0;
+
+  QThreadPool pool_;  // last: destroyed first, waiting for its workers
+};
+
+// Frame `frame` of `source` as an RGB32 image, read through `file`; null
+// when the frame has no pixels to show.
+QImage DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame);
+
+}  // namespace noxa::shell
