@@ -45,22 +45,19 @@ export async function launchChromium() {
   return puppeteer.launch({ executablePath: chromiumPath, headless: false, args, protocolTimeout: 600000 });
 }
 
-// A page whose every request to anywhere but the origin is refused and
-// written down in `left`, with its console and errors kept for a report.
+// A page whose every request to anywhere but the origin is written down in
+// `left` (the resolver rules already refuse them; intercepting requests
+// instead stalls the image loads of PixiJS's workers), with its console and
+// errors kept for a report; `seen` has every URL asked for.
 export async function openPage(browser, origin, log) {
   const page = await browser.newPage();
-  const left = [];
-  await page.setRequestInterception(true);
+  const left = [], seen = [];
   page.on('request', (request) => {
     const url = request.url();
-    if (url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:')) {
-      request.continue();
-    } else {
-      left.push(url);
-      request.abort();
-    }
+    seen.push(url);
+    if (!(url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:'))) left.push(url);
   });
   page.on('console', (message) => log.push(`console ${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => log.push(`page error: ${error.message}`));
-  return { page, left };
+  return { page, left, seen };
 }

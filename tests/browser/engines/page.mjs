@@ -73,6 +73,7 @@ function loadScript(url) {
 }
 
 async function runPhaser(spec) {
+  window.noxaStep = 'Phaser: loading';
   await loadScript('/node_modules/phaser/dist/phaser.min.js');
   const Phaser = window.Phaser;
   const key = 'sheet';
@@ -99,10 +100,11 @@ async function runPhaser(spec) {
     });
   });
   const game = await created;
+  window.noxaStep = 'Phaser: drawing';
   const result = {
     engine: `Phaser ${Phaser.VERSION}`,
     webgl: game.renderer.type === Phaser.WEBGL,
-    renderer: game.renderer.type === Phaser.WEBGL ? glRendererName(game.renderer.gl) : `type ${game.renderer.type}`,
+    renderer: game.renderer.type === Phaser.WEBGL ? glRendererName(game.renderer.gl) : `the canvas renderer (type ${game.renderer.type})`,
     frames: [],
     durations: {},
     tags: [],
@@ -143,6 +145,7 @@ async function runPhaser(spec) {
 async function runPixi(spec) {
   const PIXI = await import('/node_modules/pixi.js/dist/pixi.min.mjs');
   const app = new PIXI.Application();
+  window.noxaStep = 'PixiJS: init';
   await app.init({ width: spec.canvas.w, height: spec.canvas.h, backgroundAlpha: 0, antialias: false, autoStart: false });
   document.body.append(app.canvas);
   const renderer = app.renderer;
@@ -156,7 +159,9 @@ async function runPixi(spec) {
   };
   if (!webgl) return result;
 
+  window.noxaStep = 'PixiJS: Assets.load';
   const sheet = await PIXI.Assets.load(spec.json);
+  window.noxaStep = 'PixiJS: drawing';
   sheet.textureSource.scaleMode = 'nearest';
   const nameOf = new Map(Object.entries(sheet.textures).map(([name, texture]) => [texture, name]));
   for (const [name, textures] of Object.entries(sheet.animations ?? {})) {

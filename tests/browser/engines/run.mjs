@@ -17,7 +17,7 @@ import { startServer, launchChromium, openPage } from '../lib.mjs';
 
 const [noxatool, samples, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = path.dirname(fileURLToPath(import.meta.url));
-const resultDeadline = 300000;
+const resultDeadline = Number(process.env.DEADLINE || 300000);
 
 // How each layout is asked for, read, and which engine loads it how.
 const layouts = [
@@ -160,7 +160,7 @@ function prepareCase(layout, input, references, folder, url) {
 
 function check(result, expect, left) {
   assert.equal(result.error, undefined, `the page threw: ${result.error}`);
-  assert.ok(result.webgl, `${result.engine} drew in WebGL, not ${result.renderer}`);
+  assert.ok(result.webgl, `${result.engine} fell back from WebGL to ${result.renderer}`);
   assert.deepEqual(left, [], 'no request left 127.0.0.1');
   for (const frame of result.frames) {
     assert.ok(!frame.missing, `${result.engine} has no frame ${frame.name}`);
@@ -172,6 +172,16 @@ function check(result, expect, left) {
   if (expect.tags) assert.deepEqual(result.tags, expect.tags, 'the animations Phaser built from the tags');
 }
 
+// The watch on requests must see one that tries to leave (to a name that
+// resolves nowhere, so nothing does leave).
+async function proveTheWatch(browser, origin) {
+  const { page, left } = await openPage(browser, origin, []);
+  await page.goto(`${origin}/engines/index.html?case=none`);
+  await page.evaluate(() => fetch('http://noxa-probe.invalid/').catch(() => null));
+  await page.close();
+  assert.deepEqual(left, ['http://noxa-probe.invalid/'], 'the watch on requests saw the probe');
+}
+
 async function main() {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
@@ -179,6 +189,7 @@ async function main() {
   const browser = await launchChromium();
   console.log(`${await browser.version()} at ${origin}`);
   let passed = 0, failed = 0, skipped = 0;
+  await proveTheWatch(browser, origin);
   const renderers = new Set();
   try {
     for (const input of inputs) {
@@ -198,13 +209,19 @@ async function main() {
             console.log(`skip ${label}: ${prepared}`);
             continue;
           }
-          const { page, left } = await openPage(browser, origin, log);
+          const { page, left, seen } = await openPage(browser, origin, log);
           const caseUrl = `/work/${input.name}/${path.basename(caseFolder)}/case.json`;
           await page.goto(`${origin}/engines/index.html?case=${encodeURIComponent(caseUrl)}`);
-          await page.waitForFunction(() => window.noxaResult !== undefined, { timeout: resultDeadline, polling: 100 });
+          await page.waitForFunction(() => window.noxaResult !== undefined, { timeout: resultDeadline, polling: 100 })
+            .catch(async (error) => {
+              throw new Error(`${error.message}; the page was at: ${await page.evaluate(() => window.noxaStep)}`);
+            });
           const result = await page.evaluate(() => window.noxaResult);
           await page.close();
           check(result, prepared.expect, left);
+          // The sheet's own load (in a worker for PixiJS) shows the watch sees it.
+          assert.ok(seen.some((u) => u.startsWith(origin + prepared.spec.path) && u.endsWith('.png')),
+            `the watch on requests saw the sheet asked for, among ${seen.join(' ')}`);
           renderers.add(`${result.engine} on ${result.renderer}`);
           passed++;
           console.log(`ok ${label}: ${result.frames.length} frames drawn by ${result.engine} match the export`);
