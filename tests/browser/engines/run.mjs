@@ -17,7 +17,7 @@ import { startServer, launchChromium, openPage } from '../lib.mjs';
 
 const [noxatool, samples, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = path.dirname(fileURLToPath(import.meta.url));
-const resultDeadline = Number(process.env.DEADLINE || 300000);
+const resultDeadline = 300000;  // generous: SwiftShader on a busy machine
 
 // How each layout is asked for, read, and which engine loads it how.
 const layouts = [
