@@ -72,7 +72,7 @@ function loadScript(url) {
   });
 }
 
-async function runPhaser(spec) {
+async function runPhaser(plan) {
   window.noxaStep = 'Phaser: loading';
   await loadScript('/node_modules/phaser/dist/phaser.min.js');
   const Phaser = window.Phaser;
@@ -81,8 +81,8 @@ async function runPhaser(spec) {
   const created = new Promise((resolve, reject) => {
     const game = new Phaser.Game({
       type: Phaser.AUTO,  // what a game asks for: WebGL, or canvas when WebGL is missing
-      width: spec.canvas.w,
-      height: spec.canvas.h,
+      width: plan.canvas.w,
+      height: plan.canvas.h,
       transparent: true,
       pixelArt: true,
       banner: false,
@@ -90,10 +90,10 @@ async function runPhaser(spec) {
       scene: {
         preload() {
           this.load.on('loaderror', (file) => reject(new Error(`Phaser could not load ${file.url}`)));
-          if (spec.loader === 'atlas') this.load.atlas(key, spec.image, spec.json);
-          else if (spec.loader === 'aseprite') this.load.aseprite(key, spec.image, spec.json);
-          else if (spec.loader === 'multiatlas') this.load.multiatlas(key, spec.json, spec.path);
-          else reject(new Error(`no Phaser loader ${spec.loader}`));
+          if (plan.loader === 'atlas') this.load.atlas(key, plan.image, plan.json);
+          else if (plan.loader === 'aseprite') this.load.aseprite(key, plan.image, plan.json);
+          else if (plan.loader === 'multiatlas') this.load.multiatlas(key, plan.json, plan.path);
+          else reject(new Error(`no Phaser loader ${plan.loader}`));
         },
         create() { scene = this; resolve(game); },
       },
@@ -112,12 +112,12 @@ async function runPhaser(spec) {
   if (!result.webgl) return result;
 
   const texture = game.textures.get(key);
-  for (const frame of spec.frames) {
+  for (const frame of plan.frames) {
     const known = texture.has(frame.name);
     const duration = known ? texture.get(frame.name).customData?.duration : undefined;
     if (duration !== undefined) result.durations[frame.name] = duration;
   }
-  if (spec.loader === 'aseprite') {
+  if (plan.loader === 'aseprite') {
     for (const animation of scene.anims.createFromAseprite(key)) {
       result.tags.push({
         name: animation.key,
@@ -127,8 +127,8 @@ async function runPhaser(spec) {
     }
   }
 
-  const image = scene.add.image(0, 0, key, spec.frames[0].name).setOrigin(0, 0);
-  for (const frame of spec.frames) {
+  const image = scene.add.image(0, 0, key, plan.frames[0].name).setOrigin(0, 0);
+  for (const frame of plan.frames) {
     if (!texture.has(frame.name)) {
       result.frames.push({ name: frame.name, missing: true });
       continue;
@@ -142,11 +142,11 @@ async function runPhaser(spec) {
   return result;
 }
 
-async function runPixi(spec) {
+async function runPixi(plan) {
   const PIXI = await import('/node_modules/pixi.js/dist/pixi.min.mjs');
   const app = new PIXI.Application();
   window.noxaStep = 'PixiJS: init';
-  await app.init({ width: spec.canvas.w, height: spec.canvas.h, backgroundAlpha: 0, antialias: false, autoStart: false });
+  await app.init({ width: plan.canvas.w, height: plan.canvas.h, backgroundAlpha: 0, antialias: false, autoStart: false });
   document.body.append(app.canvas);
   const renderer = app.renderer;
   const webgl = renderer.type === PIXI.RendererType.WEBGL && renderer.name === 'webgl';
@@ -160,14 +160,14 @@ async function runPixi(spec) {
   if (!webgl) return result;
 
   window.noxaStep = 'PixiJS: Assets.load';
-  const sheet = await PIXI.Assets.load(spec.json);
+  const sheet = await PIXI.Assets.load(plan.json);
   window.noxaStep = 'PixiJS: drawing';
   sheet.textureSource.scaleMode = 'nearest';
   const nameOf = new Map(Object.entries(sheet.textures).map(([name, texture]) => [texture, name]));
   for (const [name, textures] of Object.entries(sheet.animations ?? {})) {
     result.animations[name] = textures.map((t) => nameOf.get(t) ?? '(a texture not in the sheet)');
   }
-  for (const frame of spec.frames) {
+  for (const frame of plan.frames) {
     const texture = sheet.textures[frame.name];
     if (!texture) {
       result.frames.push({ name: frame.name, missing: true });
@@ -183,8 +183,8 @@ async function runPixi(spec) {
 }
 
 async function run() {
-  const spec = await (await fetch(params.get('case'))).json();
-  return spec.engine === 'pixi' ? runPixi(spec) : runPhaser(spec);
+  const plan = await (await fetch(params.get('case'))).json();
+  return plan.engine === 'pixi' ? runPixi(plan) : runPhaser(plan);
 }
 
 run().then(

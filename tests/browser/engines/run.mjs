@@ -145,7 +145,7 @@ function prepareCase(layout, input, references, folder, url) {
     assert.ok(json.textures.length >= 2, `--max-size ${args.at(-1)} gives more than one sheet`);
     for (const t of json.textures) assert.ok(fs.existsSync(path.join(folder, t.image)), `${t.image} is written`);
   }
-  const spec = {
+  const plan = {
     engine: layout.engine,
     loader: layout.loader,
     json: `${url}/${input.name}.json`,
@@ -154,8 +154,8 @@ function prepareCase(layout, input, references, folder, url) {
     canvas: { w: Math.max(...references.map((r) => r.w)), h: Math.max(...references.map((r) => r.h)) },
     frames: frames.map((f, i) => ({ name: f.name, w: references[i].w, h: references[i].h, reference: references[i].url })),
   };
-  fs.writeFileSync(path.join(folder, 'case.json'), JSON.stringify(spec));
-  return { spec, expect };
+  fs.writeFileSync(path.join(folder, 'case.json'), JSON.stringify(plan));
+  return { plan, expect };
 }
 
 function check(result, expect, left) {
@@ -220,7 +220,7 @@ async function main() {
           await page.close();
           check(result, prepared.expect, left);
           // The sheet's own load (in a worker for PixiJS) shows the watch sees it.
-          assert.ok(seen.some((u) => u.startsWith(origin + prepared.spec.path) && u.endsWith('.png')),
+          assert.ok(seen.some((u) => u.startsWith(origin + prepared.plan.path) && u.endsWith('.png')),
             `the watch on requests saw the sheet asked for, among ${seen.join(' ')}`);
           renderers.add(`${result.engine} on ${result.renderer}`);
           passed++;
