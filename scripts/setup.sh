@@ -30,7 +30,11 @@ test_packages=(
   dpkg-dev                # the Debian package's dependencies (dpkg-shlibdeps)
   lintian                 # the Debian package checked as Debian checks its own
   feh nsxiv               # the start-up benchmark's other viewers
+  chromium nodejs         # sheets loaded by game engines in a real browser (tests/browser)
 )
+# npm installs those engines; a Node.js from elsewhere (NodeSource's) brings
+# its own and conflicts with Debian's package.
+command -v npm >/dev/null || test_packages+=(npm)
 
 if [ "${1:-}" = --tests ]; then
   shift

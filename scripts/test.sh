@@ -5,5 +5,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --tests
 "$root/scripts/build.sh"
+# The browser tests' npm packages, as the lock file pins them, when missing
+# or older than it; no browser is downloaded (Debian's Chromium is used).
+browser=$root/tests/browser
+if command -v npm >/dev/null &&
+   { [ ! -e "$browser/node_modules/.package-lock.json" ] ||
+     [ "$browser/package-lock.json" -nt "$browser/node_modules/.package-lock.json" ]; }; then
+  (cd "$browser" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+fi
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)"
