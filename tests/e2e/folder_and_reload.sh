@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A folder named on the command line, as a file manager's "Open With" on a
 # folder runs it: the first picture file (natural order) is on the screen,
-# Page Down walks the folder with the caption naming each file, and a file on
-# show that noxatool rewrites is read again by itself, keeping its frame.
+# Page Down walks the folder with the caption naming each file, a click in
+# the frame overview shows that frame, and a file on show that noxatool
+# rewrites is read again by itself, keeping its frame.
 # Usage: folder_and_reload.sh <path-to-noxa> <build-dir>. Exit 77 means skipped.
 set -u
 
@@ -41,8 +42,29 @@ wait_for_caption "walk10.tgp - Noxa"
 wait_for_frame 1
 echo "ok: Page Down walks the folder in natural order, the caption naming each file"
 
-main_window_key Home
+# The overview's pictures in the right half of the window: each frame of
+# the ball sample but its noise frame (the fourth) has the sample's sky, so
+# the last sky-coloured picture, in reading order, is the last frame's.
+last_overview_picture() {
+  local width height left top
+  shoot_main_window
+  read -r width height < <(convert "$workdir/shot.png" -format '%w %h' info:)
+  convert "$workdir/shot.png" -crop "$((width / 2))x${height}+$((width / 2))+0" +repage \
+    -fill black -opaque white -fuzz 6% -fill white -opaque 'rgb(30,40,90)' -fuzz 0 -fill black +opaque white \
+    -define connected-components:verbose=true -connected-components 4 null: 2>/dev/null |
+    awk -v half=$((width / 2)) '$NF == "srgb(255,255,255)" || $NF == "gray(255)" {
+        split($2, box, /[x+]/); if (box[1] * box[2] < 800) next
+        print box[4], box[3] + half + int(box[1] / 2), box[4] + int(box[2] / 2) }' |
+    sort -n -k1,1 -k2,2 | awk 'END { if (NR == 7) print $2, $3; else exit 1 }'
+}
+main_window_key F9
+picture=$(wait_until 60 last_overview_picture) || fail "the frame overview's seven sky pictures were not found"
+read -r x y <<<"$picture"
+read -r _ _ left top < <(window_box "$main_window")
+xdotool mousemove $((left + x)) $((top + y)) click 1
+main_window_key F9
 wait_for_frame 8
+echo "ok: a click on the last picture of the frame overview shows the last frame"
 # The frames packed back in reverse order: frame 8 of the new file is the
 # sample's frame 1.
 "$noxatool" export "$folder/walk10.tgp" -o "$workdir/out" --quiet || fail "noxatool export failed"
