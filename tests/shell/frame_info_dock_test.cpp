@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/nox_view.h"
 #include "app/palette_view.h"
+#include "shell/shown_window.h"
 #include "core/viewer_commands_fixture.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
@@ -28,20 +29,14 @@ using noxa::test::MakeTbf;
 using noxa::test::MakeTgp;
 using noxa::test::RawFrame;
 
-class FrameInfoDockTest : public ::testing::Test {
+class FrameInfoDockTest : public noxa::testing::ShownWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(frame.Create());
-    frame.resize(900, 600);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  }
+  void SetUp() override { ShowWindow(900, 600); }
 
+  using ShownWindowTest::Open;
   void Open(const std::string& name, const Bytes& bytes) {
-    ui.openAnswers.push_back(noxa::test::ChooseFile(folder.Write(name, bytes)));
-    Run(kIdFileOpen);
+    ShownWindowTest::Open(folder.Write(name, bytes));
   }
-  void Run(int id) { frame.CommandAction(id) ? frame.CommandAction(id)->trigger() : frame.AcceleratorAction(id)->trigger(); }
   FrameInfoDock& Dock() { return *frame.FrameInformation(); }
   void ShowDock() {
     if (Dock().isHidden()) Run(kIdViewFrameInformation);
@@ -51,11 +46,6 @@ class FrameInfoDockTest : public ::testing::Test {
     QMouseEvent event(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
   }
-
-  noxa::test::TempFolder folder;
-  noxa::ViewerState state;
-  noxa::test::FakeUserInterface ui;
-  CMainFrame frame{state, ui};
 };
 
 // Hidden until asked for, like everything the window adds; the View row

@@ -19,6 +19,7 @@
 #include "app/frame_overview_model.h"
 #include "app/main_frame.h"
 #include "app/overview_list_view.h"
+#include "shell/shown_window.h"
 #include "format/pixel_convert.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
@@ -52,20 +53,10 @@ QRgb ColourOf(int word) {
   return qRgb(c.red, c.green, c.blue);
 }
 
-class FrameOverviewTest : public ::testing::Test {
+class FrameOverviewTest : public noxa::testing::ShownWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(frame.Create());
-    frame.resize(800, 560);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-  }
+  void SetUp() override { ShowWindow(800, 560, true); }
 
-  void Open(const std::string& path) {
-    ui.openAnswers.push_back(noxa::test::ChooseFile(path));
-    Run(kIdFileOpen);
-  }
-  void Run(int id) { frame.CommandAction(id) ? frame.CommandAction(id)->trigger() : frame.AcceleratorAction(id)->trigger(); }
   void ShowOverview() {
     Run(kIdViewFrameOverview);
     ASSERT_TRUE(frame.IsFrameOverviewShown());
@@ -92,17 +83,7 @@ class FrameOverviewTest : public ::testing::Test {
     ASSERT_TRUE(cell.isValid());
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, cell.center());
   }
-  // The decoded colour of a pixel of the frame on show (32 bits: blue, green, red, 0).
-  QRgb Decoded(int x, int y) {
-    const std::uint8_t* p = &state.pixelBuffer[std::size_t(y * state.width + x) * 4];
-    return qRgb(p[2], p[1], p[0]);
-  }
   bool InSight(int row) { return List().viewport()->rect().intersects(List().visualRect(Model().index(row))); }
-
-  noxa::test::TempFolder folder;
-  noxa::ViewerState state;
-  noxa::test::FakeUserInterface ui;
-  CMainFrame frame{state, ui};
 };
 
 // Small frames enlarged by a whole factor, large ones reduced, each centred

@@ -19,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/nox_view.h"
 #include "app/status_panes.h"
+#include "shell/shown_window.h"
 #include "core/viewer_commands_fixture.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
@@ -33,31 +34,9 @@ using noxa::test::RawFrame;
 
 constexpr int kDeadlineMilliseconds = 20000;
 
-class AddedCommandsTest : public ::testing::Test {
+class AddedCommandsTest : public noxa::testing::ShownWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(frame.Create());
-    frame.resize(640, 560);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  }
-
-  void Open(const std::string& path) {
-    ui.openAnswers.push_back(noxa::test::ChooseFile(path));
-    Run(kIdFileOpen);
-  }
-  void Run(int id) { frame.CommandAction(id) ? frame.CommandAction(id)->trigger() : frame.AcceleratorAction(id)->trigger(); }
-  QImage Grab() { return frame.View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  // The decoded colour of a pixel of the frame on show (32 bits: blue, green, red, 0).
-  QRgb Decoded(int x, int y) {
-    const std::uint8_t* p = &state.pixelBuffer[std::size_t(y * state.width + x) * 4];
-    return qRgb(p[2], p[1], p[0]);
-  }
-
-  noxa::test::TempFolder folder;
-  noxa::ViewerState state;
-  noxa::test::FakeUserInterface ui;
-  CMainFrame frame{state, ui};
+  void SetUp() override { ShowWindow(640, 560); }
 };
 
 // Each frame through Next, in order and wrapping, the rate in the message

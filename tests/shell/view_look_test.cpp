@@ -20,6 +20,7 @@
 #include "app/nox_app.h"
 #include "app/nox_view.h"
 #include "app/recent_file_store.h"
+#include "shell/shown_window.h"
 #include "shell/shell_test_support.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
@@ -57,30 +58,17 @@ QRgb CheckerAt(int x, int y) {
   return ((x / 8 + y / 8) % 2 == 0) ? qRgb(204, 204, 204) : qRgb(153, 153, 153);
 }
 
-class ViewLookTest : public ::testing::Test {
+class ViewLookTest : public noxa::testing::ShownWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(frame.Create());
-    frame.resize(640, 560);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-  }
+  void SetUp() override { ShowWindow(640, 560); }
 
+  using ShownWindowTest::Open;
   void Open(const std::string& name, const Bytes& bytes) {
-    ui.openAnswers.push_back(noxa::test::ChooseFile(folder.Write(name, bytes)));
-    Run(kIdFileOpen);
+    ShownWindowTest::Open(folder.Write(name, bytes));
     ASSERT_EQ(state.fileOpen, 1);
     ASSERT_EQ(state.bitsPerPixel, 32u);
   }
-  void Run(int id) {
-    frame.CommandAction(id) ? frame.CommandAction(id)->trigger() : frame.AcceleratorAction(id)->trigger();
-  }
   bool Checked(int id) { return frame.CommandAction(id)->isChecked(); }
-  QImage Grab() { return frame.View()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  QRgb Decoded(int x, int y) {
-    const std::uint8_t* p = &state.pixelBuffer[std::size_t(y * state.width + x) * 4];
-    return qRgb(p[2], p[1], p[0]);
-  }
 
   // Each source pixel at `factor`: the background where `keyed` says, its own
   // colour everywhere else.
@@ -95,11 +83,6 @@ class ViewLookTest : public ::testing::Test {
       }
     }
   }
-
-  noxa::test::TempFolder folder;
-  noxa::ViewerState state;
-  noxa::test::FakeUserInterface ui;
-  CMainFrame frame{state, ui};
 };
 
 // Black, as the view always was, until another background is asked for; a
