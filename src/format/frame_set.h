@@ -27,10 +27,18 @@ struct ReadProblem {
     HeaderPastFile,       // TGP: frame's header offset (value) lies outside the file
     NextRecordPastFile,   // TAF: the next record's offset (value) lies outside the file; when
                           // before its start, the chain reads on from right after the record
+    // TGP cut short (end: the file's length): the offsets its table held
+    // were pixel data, so the frames were followed from the start instead.
+    EndsInFileHeader,  // the 8 bytes before the first frame
+    EndsInHeader,      // frame `value`'s header
+    EndsInStream,      // frame `value`'s pixels
+    EndsInTable,       // the offset table after the last frame
+    MissingFrame,      // TGP: the frame lies past the cut
   };
   Kind kind;
   int frame = -1;  // the frame the problem belongs to; -1 for the file as a whole
   std::int64_t value = 0;
+  std::int64_t end = 0;  // the Ends kinds: where the file ends
   friend bool operator==(const ReadProblem&, const ReadProblem&) = default;
 };
 

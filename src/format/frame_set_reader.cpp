@@ -4,6 +4,10 @@
 
 #include "format/frame_set.h"
 
+#include <algorithm>
+
+#include "format/tgp_cut.h"
+
 namespace noxa {
 namespace {
 
@@ -29,11 +33,39 @@ void NoteTgpHeaders(FrameSet& set) {
   }
 }
 
+// Offsets outside the file or into the table itself are what a table read
+// from the pixels of a cut file gives.
+bool LooksCut(const FrameSet& set) {
+  const std::int64_t tableStart = set.fileLength - 4 * std::int64_t(set.frameTable.size());
+  return std::any_of(set.frameTable.begin(), set.frameTable.end(), [&](const FrameEntry& row) {
+    return Outside(row.recordOffset, kFrameHeaderSize, set.fileLength) || row.recordOffset >= tableStart;
+  });
+}
+
+// The frames as followed from the start replace the table's nonsense, whose
+// offsets are then not worth saying.
+void TakeCut(FrameSet& set, const TgpCut& cut) {
+  std::erase_if(set.problems, [](const ReadProblem& problem) {
+    return problem.kind == ReadProblem::Kind::HeaderPastFile || problem.kind == ReadProblem::Kind::OffsetTablePastFile;
+  });
+  static constexpr ReadProblem::Kind kKinds[] = {ReadProblem::Kind::EndsInHeader, ReadProblem::Kind::EndsInStream,
+                                                 ReadProblem::Kind::EndsInTable};
+  set.problems.push_back({kKinds[int(cut.part)], -1, cut.frame, set.fileLength});
+  for (std::size_t i = 0; i < set.frameTable.size(); ++i) {
+    set.frameTable[i] = i < cut.rows.size() ? cut.rows[i] : FrameEntry{};
+    if (i >= cut.rows.size()) set.problems.push_back({ReadProblem::Kind::MissingFrame, int(i), 0, 0});
+  }
+}
+
 void ReadTgp(FileStream& file, FrameSet& set) {
   const TgpHeader header = ReadTgpHeader(file);
   set.video = kVideo16;
   set.numFrames = header.frameCount;
   if (set.numFrames < 0) AddProblem(set, ReadProblem::Kind::NegativeCount, -1, set.numFrames);
+  if (header.fileLength < 8) {
+    set.problems.push_back({ReadProblem::Kind::EndsInFileHeader, -1, 0, header.fileLength});
+    return;
+  }
   if (set.numFrames >= 0 && 8 + 4 * std::int64_t(set.numFrames) > header.fileLength) {
     AddProblem(set, ReadProblem::Kind::OffsetTablePastFile, -1, set.numFrames);
   }
@@ -49,6 +81,9 @@ void ReadTgp(FileStream& file, FrameSet& set) {
   }
   FillTgpFrameTable(file, offsets, set.frameTable);
   NoteTgpHeaders(set);
+  if (LooksCut(set)) {
+    if (const std::optional<TgpCut> cut = FindTgpCut(file, set.numFrames)) TakeCut(set, *cut);
+  }
 }
 
 // The chain goes on after every record but the last.

@@ -85,7 +85,10 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
     (ofFrame ? words.frames[std::size_t(problem.frame)] : words.file).push_back(ProblemText(problem));
   }
   if (!reports.empty() && reports.front().noDecoder) words.file.push_back(NoDecoderText(set.video));
-  if (set.container == ImageFormat::Tgp) CheckSharedHeaders(set, words.file);
+  // A cut file's rows past the cut are empty, not shared.
+  const bool cut = std::any_of(set.problems.begin(), set.problems.end(),
+                               [](const ReadProblem& p) { return p.kind == ReadProblem::Kind::MissingFrame; });
+  if (set.container == ImageFormat::Tgp && !cut) CheckSharedHeaders(set, words.file);
   if (set.container == ImageFormat::Taf) CheckRecordChain(set, words.file);
   return words;
 }
@@ -116,6 +119,16 @@ std::string ProblemText(const ReadProblem& problem) {
                              problem.value);
       }
       return FormatNumbers("the next record's offset %lld is past the end of the file", problem.value);
+    case ReadProblem::Kind::EndsInFileHeader:
+      return FormatNumbers("the file ends at byte %lld, inside its 8-byte header", problem.end);
+    case ReadProblem::Kind::EndsInHeader:
+      return FormatNumbers("the file ends at byte %lld, inside frame %lld's header", problem.end, problem.value);
+    case ReadProblem::Kind::EndsInStream:
+      return FormatNumbers("the file ends at byte %lld, inside frame %lld's pixels", problem.end, problem.value);
+    case ReadProblem::Kind::EndsInTable:
+      return FormatNumbers("the file ends at byte %lld, inside the offset table after the last frame", problem.end);
+    case ReadProblem::Kind::MissingFrame:
+      return "missing: the file ends before it";
   }
   return "unknown problem";
 }

@@ -55,6 +55,10 @@ void NoxaMap(JsonWriter& json, const SheetMap& map) {
         .Key("duration").Number(map.frameMilliseconds)
         .End();
   }
+  json.End().Key("animations").BeginArray();
+  for (const SheetTag& tag : map.tags) {
+    json.BeginObject().Key("name").String(tag.name).Key("from").Number(tag.from).Key("to").Number(tag.to).End();
+  }
   json.End().End();
 }
 

@@ -2,7 +2,8 @@
 // The JSON beside a sheet: where each frame lies on it, how long it shows,
 // and the animations made of the frames, in the layouts that game engines'
 // loaders read. Frames are listed in the sheet's order in every layout.
-//   noxa      our own: a list of frames by index
+//   noxa      our own: a list of frames by index, "animations" a list of
+//             tags by places
 //   hash      TexturePacker's JSON Hash ("frames" keyed by name), with
 //             PixiJS's "animations" beside it
 //   array     TexturePacker's JSON Array ("frames" a list with "filename")

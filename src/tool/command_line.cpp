@@ -75,6 +75,10 @@ bool CommandLine::IsSet(const OptionRow& row) const { return parser_.isSet(optio
 
 QString CommandLine::Value(const OptionRow& row) const { return parser_.value(options_[std::size_t(IndexOf(row))]); }
 
+QStringList CommandLine::Values(const OptionRow& row) const {
+  return parser_.values(options_[std::size_t(IndexOf(row))]);
+}
+
 bool CommandLine::Refuse(const QString& what) const {
   ReportError(QString::fromLatin1(command_.name), what);
   return false;

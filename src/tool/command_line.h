@@ -46,6 +46,9 @@ class CommandLine {
   bool Read(const OptionRow& row, int& into) const;                    // Integer
   bool Read(const OptionRow& row, FrameSelection& into) const;         // FrameList
   bool Read(const OptionRow& row, std::optional<QRgb>& into) const;    // Colour
+  // Every value of a repeatable option, in the order given (Qt's value()
+  // keeps only the last).
+  QStringList Values(const OptionRow& row) const;
 
   // One error line, "noxatool: COMMAND: what"; false, to return at once.
   bool Refuse(const QString& what) const;

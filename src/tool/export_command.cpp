@@ -140,7 +140,12 @@ int RunExport(const CommandLine& line) {
                  totals.frames);
     return kExitInterrupted;
   }
-  if (!line.IsSet(kQuietRow)) PrintSummary(totals);
+  if (!line.IsSet(kQuietRow)) {
+    PrintSummary(totals);
+    for (const std::filesystem::path& skipped : found.skipped) {
+      std::printf("  skipped %s: not a TBF, TGP or TAF file\n", skipped.string().c_str());
+    }
+  }
   if (framesMissing) return kExitUsage;
   return totals.errors > 0 ? kExitSomeFailed : kExitDone;
 }

@@ -1,6 +1,7 @@
 #include "tool/input_discovery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -27,14 +28,26 @@ fs::path CommonFolder(const fs::path& a, const fs::path& b) {
   return common;
 }
 
-std::vector<fs::path> RecognisedFilesIn(const fs::path& folder) {
+bool NamedAsOurs(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".tbf" || extension == ".tgp" || extension == ".taf";
+}
+
+std::vector<fs::path> RecognisedFilesIn(const fs::path& folder, std::vector<fs::path>& skipped) {
   std::vector<fs::path> files;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file(error) && IsRecognised(it->path())) files.push_back(it->path());
+    if (!it->is_regular_file(error)) continue;
+    if (IsRecognised(it->path())) {
+      files.push_back(it->path());
+    } else if (NamedAsOurs(it->path())) {
+      skipped.push_back(it->path());
+    }
   }
   std::sort(files.begin(), files.end());
+  std::sort(skipped.begin(), skipped.end());
   return files;
 }
 
@@ -54,7 +67,7 @@ Discovery DiscoverInputs(const std::vector<fs::path>& inputs) {
     }
     const fs::path base = folder ? Normal(input) : Normal(input).parent_path();
     common = common ? CommonFolder(*common, base) : base;
-    for (const fs::path& file : folder ? RecognisedFilesIn(input) : std::vector<fs::path>{input}) {
+    for (const fs::path& file : folder ? RecognisedFilesIn(input, found.skipped) : std::vector<fs::path>{input}) {
       if (!seen.insert(Normal(file)).second) continue;
       found.files.push_back({file, {}});
       normalFolders.push_back(Normal(file).parent_path());

@@ -19,6 +19,9 @@ struct InputFile {
 struct Discovery {
   std::vector<InputFile> files;    // each file once, however often it was named
   std::vector<std::string> errors;  // inputs that do not exist
+  // Files in a folder named .tbf, .tgp or .taf whose signature is none of
+  // them (other files in a folder are not ours, and are passed over unsaid).
+  std::vector<std::filesystem::path> skipped;
 };
 
 // The common folder is that of a named file, or a named folder itself:

@@ -42,6 +42,7 @@ struct OptionRow {
   const char* lowestMeans = "";   // Integer: what the lowest value stands for ("for ever"), said in the error
   const char* defaultValue = "";  // the value when the option is not given; "" for none
   const char* whenMissing = "";   // the error when it is not given; "" when it may be left out
+  bool repeatable = false;        // Text: may be given more than once, each value kept
 };
 
 // The words a command may give a shared option of its own; a null field
@@ -126,6 +127,13 @@ inline constexpr std::array kExportOptions = {
     kQuietRow,
 };
 
+inline constexpr OptionRow kFpsRow{.name = "fps",
+                                   .valueName = "N",
+                                   .help = "Frames per second, 1 to 60 (default 12).",
+                                   .kind = OptionKind::Integer,
+                                   .lowest = 1,
+                                   .highest = 60,
+                                   .defaultValue = "12"};
 inline constexpr OptionRow kColumnsRow{.name = "columns",
                                        .valueName = "N",
                                        .help = "Cells per row (default: a square grid).",
@@ -143,19 +151,44 @@ inline constexpr OptionRow kPaddingRow{.name = "padding",
 inline constexpr OptionRow kJsonFormatRow{
     .name = "json-format",
     .valueName = "LAYOUT",
-    .help = "noxa (default: a list of frames by index) or hash (the common sprite-sheet layout game engines read: "
-            "\"frames\" keyed by name, \"meta\" with the image and its size).",
+    .help = "noxa (default: a list of frames by index), hash (\"frames\" keyed by name, with PixiJS's "
+            "\"animations\"; Phaser's load.atlas, PixiJS's Assets), array (\"frames\" a list; Phaser's load.atlas) "
+            "or aseprite (Aseprite's data file, the animations in \"meta.frameTags\"; Phaser's load.aseprite). "
+            "Every layout gives each frame's duration.",
     .kind = OptionKind::Text,
     .defaultValue = "noxa"};
+inline constexpr OptionRow kTagRow{
+    .name = "tag",
+    .valueName = "NAME=FROM-TO",
+    .help = "An animation of the frames at places FROM to TO on the sheet (counted from 0 in the sheet's order, "
+            "whatever --frames picked), e.g. walk=0-7; may be given more than once. The animation of every frame "
+            "is always there, named after FILE without its extension.",
+    .kind = OptionKind::Text,
+    .repeatable = true};
+inline constexpr OptionRow kMaxSizeRow{
+    .name = "max-size",
+    .valueName = "N",
+    .help = "Split a sheet that would pass N pixels on a side into OUT-0, OUT-1, ..., each with its own JSON, and "
+            "write Phaser's multi-atlas JSON of them all as OUT's .json (default: one sheet, with a warning above "
+            "4096 pixels, which many graphics cards cannot load).",
+    .kind = OptionKind::Integer,
+    .lowest = 1,
+    .highest = INT_MAX};
 
 inline constexpr std::array kSheetOptions = {
-    Worded(kOutputRow, {.help = "The sheet to write, .png or .webp (where Qt has a WebP writer); its map is OUT "
-                                "with .json for its extension.",
+    Worded(kOutputRow, {.help = "The sheet to write, .png or .webp (lossless); its map is OUT with .json for its "
+                                "extension.",
                         .whenMissing = "-o OUT.png is required"}),
     kColumnsRow,
     kPaddingRow,
     Worded(kFramesRow, {.help = "Frames to put on the sheet, e.g. 0-9,12 (default: all)."}),
     kJsonFormatRow,
+    Worded(kFpsRow, {.help = "Frames per second, 1 to 60 (default 12, as the viewer plays): each frame shows "
+                             "1000 / N milliseconds, rounded."}),
+    kTagRow,
+    Worded(kNameWidthRow, {.help = "Frame numbers in the map's names padded with zeros to N digits (default: as many "
+                                   "as the last frame's number needs, at least 2, so the names sort in order)."}),
+    kMaxSizeRow,
     kTransparentRow,
 };
 
@@ -188,13 +221,6 @@ inline constexpr std::array kPackOptions = {
                                      "such as magenta); without it a picture with such pixels is refused."}),
 };
 
-inline constexpr OptionRow kFpsRow{.name = "fps",
-                                   .valueName = "N",
-                                   .help = "Frames per second, 1 to 60 (default 12).",
-                                   .kind = OptionKind::Integer,
-                                   .lowest = 1,
-                                   .highest = 60,
-                                   .defaultValue = "12"};
 inline constexpr OptionRow kScaleRow{.name = "scale",
                                      .valueName = "N",
                                      .help = "Enlarge every pixel to N x N, 1 to 16 (default 1).",

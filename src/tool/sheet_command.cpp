@@ -1,8 +1,8 @@
-// noxatool sheet: the frames of a file on one sheet, in a grid of equal
-// cells, with a JSON file beside it giving each frame's rectangle.
+// noxatool sheet: the frames of a file on one sheet (or, past --max-size,
+// several), in a grid of equal cells, with a JSON map beside each giving each
+// frame's rectangle, its duration and the animations.
 
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -10,14 +10,21 @@
 #include "encoders/frame_image.h"
 #include "encoders/image_output.h"
 #include "encoders/transparent_pixels.h"
+#include "encoders/webp_still.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/sheet_map.h"
+#include "format/sheet_split.h"
 #include "tool/commands.h"
 #include "tool/frame_selection.h"
+#include "tool/sheet_tags.h"
 
 namespace noxa::tool {
 namespace {
+
+// Graphics cards and engines commonly refuse textures larger than this on a
+// side, so a larger sheet gets a warning.
+constexpr int kWarnedSheetSide = 4096;
 
 // The sizes of the frames to lay out, a negative side taking no pixels.
 std::vector<FrameSize> SizesOf(const ContainerInfo& info, const std::vector<int>& frames) {
@@ -31,84 +38,126 @@ std::vector<FrameSize> SizesOf(const ContainerInfo& info, const std::vector<int>
 
 struct SheetRequest {
   QString file;
+  std::string stem;  // FILE's name without its extension: the frames' names and the animation of them all
   std::filesystem::path output;
-  QByteArray format;  // Qt's writer: "png" or "webp"
+  bool webp = false;
   int columns = 0, padding = 0;
   FrameSelection frames;
   SheetMapLayout layout = SheetMapLayout::Noxa;
+  int frameMilliseconds = 0;
+  QStringList tags;
+  int nameWidth = 0;  // 0: SortingNameWidth
+  int maxSize = 0;    // 0: one sheet
   std::optional<QRgb> transparent;
 };
 
-// The writer for OUT's extension; empty when Qt has none that keeps the
-// transparent background.
-QByteArray SheetFormat(const std::filesystem::path& output) {
-  const QByteArray extension = QByteArray::fromStdString(output.extension().string()).toLower().mid(1);
-  const bool keepsAlpha = extension == "png" || extension == "webp";
-  return keepsAlpha && QImageWriter::supportedImageFormats().contains(extension) ? extension : QByteArray();
+std::optional<SheetMapLayout> LayoutNamed(const QString& name) {
+  if (name == "noxa") return SheetMapLayout::Noxa;
+  if (name == "hash") return SheetMapLayout::Hash;
+  if (name == "array") return SheetMapLayout::Array;
+  if (name == "aseprite") return SheetMapLayout::Aseprite;
+  return std::nullopt;
 }
 
 // Each wrong argument is named on its own; returns false after reporting it.
 bool ReadOptions(const CommandLine& line, SheetRequest& request) {
   if (line.Positionals().size() != 1) return line.Refuse("takes one FILE");
   request.file = line.Positionals().front();
+  request.stem = std::filesystem::path(request.file.toStdString()).stem().string();
   QString output;
   if (!line.Read(kOutputRow, output)) return false;
   request.output = output.toStdString();
-  request.format = SheetFormat(request.output);
-  if (request.format.isEmpty()) {
-    const bool webp = QImageWriter::supportedImageFormats().contains("webp");
-    return line.Refuse(QString("-o OUT must end in .png") + (webp ? " or .webp" : " (this Qt has no WebP writer)"));
-  }
+  const QString extension = QString::fromStdString(request.output.extension().string()).toLower();
+  if (extension != ".png" && extension != ".webp") return line.Refuse("-o OUT must end in .png or .webp");
+  request.webp = extension == ".webp";
+  int fps = 0;
   if (!line.Read(kColumnsRow, request.columns) || !line.Read(kPaddingRow, request.padding) ||
-      !line.Read(kFramesRow, request.frames)) {
+      !line.Read(kFramesRow, request.frames) || !line.Read(kFpsRow, fps) ||
+      !line.Read(kNameWidthRow, request.nameWidth) || !line.Read(kMaxSizeRow, request.maxSize)) {
     return false;
   }
-  const QString layout = line.Value(kJsonFormatRow);
-  if (layout != "noxa" && layout != "hash") return line.Refuse("--json-format takes noxa or hash");
-  request.layout = layout == "hash" ? SheetMapLayout::Hash : SheetMapLayout::Noxa;
+  request.frameMilliseconds = (2000 / fps + 1) / 2;
+  const std::optional<SheetMapLayout> layout = LayoutNamed(line.Value(kJsonFormatRow));
+  if (!layout) return line.Refuse("--json-format takes noxa, hash, array or aseprite");
+  request.layout = *layout;
+  request.tags = line.Values(kTagRow);
   return line.Read(kTransparentRow, request.transparent);
 }
 
-QImage DrawSheet(ContainerInfo& info, const std::vector<int>& frames, const SheetGrid& grid,
-                 const SheetRequest& request, std::vector<SheetCell>& cells) {
-  QImage sheet(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
-               QImage::Format_ARGB32);
-  sheet.fill(Qt::transparent);
-  const std::string stem = std::filesystem::path(request.file.toStdString()).stem().string();
-  const std::vector<FrameSize> sizes = SizesOf(info, frames);
-  QPainter painter(&sheet);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    QImage image = FrameImage(info, info.frames[std::size_t(frames[i])].entry);
+// One part's sheet and map: its frames at their places, counted from the
+// part's first.
+struct DrawnSheet {
+  QImage image;
+  SheetMap map;
+};
+
+DrawnSheet DrawPart(ContainerInfo& info, const std::vector<int>& frames, const SheetPart& part,
+                    const SheetRequest& request, const std::vector<SheetTag>& tags, const std::string& imageName) {
+  const SheetGrid& grid = part.grid;
+  DrawnSheet drawn;
+  drawn.image = QImage(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
+                       QImage::Format_ARGB32);
+  drawn.image.fill(Qt::transparent);
+  drawn.map = {.layout = request.layout,
+               .imageName = imageName,
+               .width = drawn.image.width(),
+               .height = drawn.image.height(),
+               .frameMilliseconds = request.frameMilliseconds,
+               .tags = TagsOnPart(tags, part.first, part.count),
+               .cells = {}};
+  const int nameWidth = request.nameWidth > 0 ? request.nameWidth : SortingNameWidth(int(info.frames.size()));
+  QPainter painter(&drawn.image);
+  for (int place = 0; place < part.count; ++place) {
+    const int index = frames[std::size_t(part.first + place)];
+    const FrameEntry& entry = info.frames[std::size_t(index)].entry;
+    QImage image = FrameImage(info, entry);
     if (request.transparent && !image.isNull()) MakeTransparent(image, *request.transparent);
-    const SheetCell cell = PlaceOnSheet(grid, int(i), frames[i], sizes[i], stem, SortingNameWidth(int(info.frames.size())));
+    const FrameSize size{std::max<int>(0, entry.width), std::max<int>(0, entry.height)};
+    const SheetCell cell = PlaceOnSheet(grid, place, index, size, request.stem, nameWidth);
     painter.drawImage(QPoint(cell.x, cell.y), image);
-    cells.push_back(cell);
+    drawn.map.cells.push_back(cell);
   }
-  return sheet;
+  return drawn;
 }
 
-// The sheet, then its map, each written whole; false after reporting.
-bool WriteSheet(const QImage& sheet, const std::vector<SheetCell>& cells, const SheetRequest& request) {
+// OUT itself for one sheet; OUT-0, OUT-1, ... for several.
+std::filesystem::path PartPath(const SheetRequest& request, std::size_t part, std::size_t parts) {
+  if (parts == 1) return request.output;
+  std::filesystem::path path = request.output;
+  path.replace_filename(request.output.stem().string() + "-" + std::to_string(part) +
+                        request.output.extension().string());
+  return path;
+}
+
+std::filesystem::path JsonBeside(std::filesystem::path path) { return path.replace_extension(".json"); }
+
+bool Written(const WrittenFile& written, const std::filesystem::path& path) {
+  if (written.error.empty()) return true;
+  ReportError(QString::fromStdString(path.string()), QString::fromStdString(written.error));
+  return false;
+}
+
+// Each sheet, then its map, each written whole, then the multi-atlas map of
+// several; false after reporting.
+bool WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std::vector<SheetPart>& parts,
+                 const SheetRequest& request, const std::vector<SheetTag>& tags) {
   MakeFolderFor(request.output);
-  const SheetMap map{.layout = request.layout,
-                     .imageName = request.output.filename().string(),
-                     .width = sheet.width(),
-                     .height = sheet.height(),
-                     .frameMilliseconds = 1000 / 12,
-                     .tags = {{std::filesystem::path(request.file.toStdString()).stem().string(), 0,
-                               int(cells.size()) - 1}},
-                     .cells = cells};
-  const std::string json = SheetMapJson(map);
-  std::filesystem::path jsonPath = request.output;
-  jsonPath.replace_extension(".json");
-  for (const WrittenFile& written : {WriteEncoded(sheet, request.format.constData(), request.output),
-                                     WriteWholeFile(jsonPath, json.data(), json.size())}) {
-    if (!written.error.empty()) {
-      ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(written.error));
+  std::vector<SheetMap> maps;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::filesystem::path path = PartPath(request, i, parts.size());
+    const DrawnSheet drawn = DrawPart(info, frames, parts[i], request, tags, path.filename().string());
+    const WrittenFile image =
+        request.webp ? WriteLosslessWebp(drawn.image, path) : WriteEncoded(drawn.image, "png", path);
+    const std::string json = SheetMapJson(drawn.map);
+    if (!Written(image, path) || !Written(WriteWholeFile(JsonBeside(path), json.data(), json.size()), JsonBeside(path))) {
       return false;
     }
+    maps.push_back(drawn.map);
   }
-  return true;
+  if (parts.size() == 1) return true;
+  const std::string atlas = MultiAtlasJson(maps);
+  const std::filesystem::path atlasPath = JsonBeside(request.output);
+  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size()), atlasPath);
 }
 
 }  // namespace
@@ -128,14 +177,32 @@ int RunSheet(const CommandLine& line) {
     ReportError(request.file, QString::fromStdString(MissingFramesText(picked.missing, frameCount)));
     if (picked.frames.empty()) return kExitUsage;
   }
-  const SheetGrid grid = LayOutSheet(SizesOf(info, picked.frames), request.columns, request.padding);
-  if (!FrameSizeAllowed(grid.Width(), grid.Height())) {
-    ReportError(request.file, "the sheet would be too large; try --columns");
-    return kExitSomeFailed;
+  std::vector<SheetTag> tags;
+  const std::string tagError = ReadSheetTags(request.tags, request.stem, int(picked.frames.size()), tags);
+  if (!tagError.empty()) return line.Refuse(QString::fromStdString(tagError)), kExitUsage;
+
+  const std::vector<FrameSize> sizes = SizesOf(info, picked.frames);
+  const std::optional<std::vector<SheetPart>> parts =
+      SplitSheet(sizes, request.columns, request.padding, request.maxSize);
+  if (!parts) {
+    line.Refuse(QString("a cell with its padding is larger than --max-size %1").arg(request.maxSize));
+    return kExitUsage;
   }
-  std::vector<SheetCell> cells;
-  const QImage sheet = DrawSheet(info, picked.frames, grid, request, cells);
-  if (!WriteSheet(sheet, cells, request)) return kExitSomeFailed;
+  for (const SheetPart& part : *parts) {
+    if (!FrameSizeAllowed(part.grid.Width(), part.grid.Height())) {
+      ReportError(request.file, "the sheet would be too large; try --columns or --max-size");
+      return kExitSomeFailed;
+    }
+  }
+  const SheetGrid& first = parts->front().grid;
+  if (parts->size() == 1 && std::max(first.Width(), first.Height()) > kWarnedSheetSide) {
+    ReportError(request.file, QString("warning: the sheet is %1 x %2, more than %3 pixels on a side, which many "
+                                      "graphics cards cannot load; --max-size %3 splits it")
+                                  .arg(first.Width())
+                                  .arg(first.Height())
+                                  .arg(kWarnedSheetSide));
+  }
+  if (!WriteSheets(info, picked.frames, *parts, request, tags)) return kExitSomeFailed;
   if (info.Damaged()) ReportError(request.file, "damaged; the sheet shows what could be read");
   if (!picked.missing.empty()) return kExitUsage;
   return info.Damaged() ? kExitSomeFailed : kExitDone;

@@ -51,8 +51,9 @@ constexpr std::array kSubcommands = {
                .arguments = "FILE -o OUT.png",
                .summary = "all frames of a frame set on one sheet, with a JSON map",
                .description =
-                   "Puts the frames of FILE on one sheet, each at the top left of an equal cell (the largest frame's "
-                   "size), on a transparent background; OUT's name with .json gives each frame's rectangle.",
+                   "Puts the frames of FILE on one sheet (or several, with --max-size), each at the top left of an "
+                   "equal cell (the largest frame's size), on a transparent background; OUT's name with .json gives "
+                   "each frame's rectangle and duration, and the animations, in the layout the engine reads.",
                .options = kSheetOptions,
                .positionals = kOneFile,
                .run = RunSheet},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "format/sheet_map.h"
+#include "format/sheet_split.h"
 
 namespace noxa {
 namespace {
@@ -50,6 +51,41 @@ TEST(SheetLayout, SquareGridUnlessColumnsAreGivenAndNeverWiderThanTheFrames) {
     EXPECT_EQ(grid.Width(), 4 * c.wantColumns);
   }
   EXPECT_EQ(LayOutSheet({}, 0, 2).Width(), 4);  // an empty sheet is its padding
+}
+
+
+// Each part fits the side it is given, with its padding; a cell that cannot
+// fit is refused rather than split.
+TEST(SheetSplit, PartsFitTheMaximumSideOrNothingFits) {
+  const std::vector<FrameSize> five(5, FrameSize{4, 3});
+  const struct {
+    int columns, padding, maxSize;
+    std::vector<int> counts;  // frames on each part; empty: refused
+  } cases[] = {
+      {0, 0, 0, {5}},           // no maximum
+      {0, 0, 12, {5}},          // the whole 3 x 2 grid fits
+      {0, 0, 8, {4, 1}},        // 2 x 2 cells a part
+      {0, 1, 9, {2, 2, 1}},     // padding leaves room for one column of two
+      {1, 0, 8, {2, 2, 1}},     // never more columns than asked
+      {0, 1, 5, {}},            // 4 + 2 x 1 > 5
+  };
+  for (const auto& c : cases) {
+    const auto parts = SplitSheet(five, c.columns, c.padding, c.maxSize);
+    if (c.counts.empty()) {
+      EXPECT_FALSE(parts) << "max " << c.maxSize;
+      continue;
+    }
+    ASSERT_TRUE(parts) << "max " << c.maxSize;
+    std::vector<int> counts;
+    int next = 0;
+    for (const SheetPart& part : *parts) {
+      counts.push_back(part.count);
+      EXPECT_EQ(part.first, next);
+      next += part.count;
+      if (c.maxSize > 0) EXPECT_LE(std::max(part.grid.Width(), part.grid.Height()), c.maxSize);
+    }
+    EXPECT_EQ(counts, c.counts) << "max " << c.maxSize << " padding " << c.padding;
+  }
 }
 
 }  // namespace

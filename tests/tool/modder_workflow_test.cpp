@@ -296,7 +296,13 @@ TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {
     const char* message;
   } cases[] = {
       {{"sheet", file, "-o", Q(folder.Path() / "s.jpg")}, "-o OUT must end in .png"},
-      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--json-format", "xml"}, "--json-format takes noxa or hash"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--json-format", "xml"},
+       "--json-format takes noxa, hash, array or aseprite"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--tag", "walk"}, "give NAME=FROM-TO"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--tag", "walk=1-0"}, "give NAME=FROM-TO"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--tag", "walk=0-1"}, "goes past place 0, the sheet's last"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--max-size", "2"}, "larger than --max-size 2"},
+      {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--fps", "61"}, "--fps takes a whole number from 1 to 60"},
       {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--columns", "-1"}, "--columns takes"},
       {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--padding", "x"}, "--padding takes"},
       {{"sheet", file, "-o", Q(folder.Path() / "s.png"), "--frames", "4"}, "it has 1 frame)"},

@@ -351,3 +351,36 @@ TEST(FrameSelection, ParsesListsAndRanges) {
 
 }  // namespace
 }  // namespace noxa::test
+
+namespace noxa::test {
+namespace {
+
+// A folder's files named as ours whose bytes are not are named in the
+// summary; others (pictures, notes) are not ours to mention.
+TEST(Noxatool, FolderExportNamesTheFilesItSkipped) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "in");
+  folder.Write("in/set.tgp", MakeTgp({RawFrame(2, 2)}));
+  folder.Write("in/notes.TGP", Bytes{'h', 'i'});
+  folder.Write("in/readme.txt", Bytes{'h', 'i'});
+  const ToolRun run = RunTool({"export", QString::fromStdString((folder.Path() / "in").string()), "-o",
+                               QString::fromStdString((folder.Path() / "out").string())});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("notes.TGP: not a TBF, TGP or TAF file")) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("readme")) << run.out.toStdString();
+}
+
+// A cut file's end in the words info prints, not the offsets its cut table
+// holds.
+TEST(Noxatool, InfoOnACutFileSaysWhereItEnds) {
+  TempFolder folder;
+  Bytes bytes = MakeTgp({RawFrame(2, 2), RawFrame(3, 1)});
+  bytes.resize(40);
+  const ToolRun run = RunTool({"info", QString::fromStdString(folder.Write("cut.tgp", bytes))});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.out.contains("the file ends at byte 40, inside frame 1's header")) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("offset")) << run.out.toStdString();
+}
+
+}  // namespace
+}  // namespace noxa::test
