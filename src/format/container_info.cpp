@@ -42,6 +42,9 @@ ContainerInfo InspectContainer(const std::string& path) {
   OpenedContainer opened = OpenContainer(path);
   info.file = std::move(opened.file);
   info.set = std::move(opened.set);
+  // Of a cut file, what it holds: its frames as they lie, not a table read
+  // from its pixels.
+  TakeFramesFollowedFromTheStart(info.set);
   if (!opened.Recognised()) {
     info.problems.push_back(OpenFailureText(opened.failure));
     return info;

@@ -55,6 +55,11 @@ struct FrameSet {
   // by the file's end fills only these.
   std::size_t paletteBytes = 0;
   std::vector<ReadProblem> problems;
+  // A TGP cut short: its frames as followed from the start, one row for each
+  // row of frameTable (zero past the cut). The viewer shows the table as the
+  // file's last bytes give it; the tool and the page, which say what a file
+  // holds, take these rows instead (TakeFramesFollowedFromTheStart).
+  std::vector<FrameEntry> cutRows;
 };
 
 // Reads the whole container from its signature on. Reading never goes past
@@ -67,5 +72,9 @@ int FrameCountOf(const FrameSet& set);
 // Picture `index` (below FrameCountOf) as a row: a TBF's picture is its
 // header's fields with the stream at 16.
 FrameEntry FrameOf(const FrameSet& set, int index);
+
+// The cut TGP's frames as followed from its start in place of the rows its
+// cut table gave; nothing for any other set.
+void TakeFramesFollowedFromTheStart(FrameSet& set);
 
 }  // namespace noxa

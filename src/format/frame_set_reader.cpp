@@ -42,8 +42,8 @@ bool LooksCut(const FrameSet& set) {
   });
 }
 
-// The frames as followed from the start replace the table's nonsense, whose
-// offsets are then not worth saying.
+// The frames as followed from the start are kept beside the table's
+// nonsense, whose offsets are then not worth saying.
 void TakeCut(FrameSet& set, const TgpCut& cut) {
   std::erase_if(set.problems, [](const ReadProblem& problem) {
     return problem.kind == ReadProblem::Kind::HeaderPastFile || problem.kind == ReadProblem::Kind::OffsetTablePastFile;
@@ -51,8 +51,9 @@ void TakeCut(FrameSet& set, const TgpCut& cut) {
   static constexpr ReadProblem::Kind kKinds[] = {ReadProblem::Kind::EndsInHeader, ReadProblem::Kind::EndsInStream,
                                                  ReadProblem::Kind::EndsInTable};
   set.problems.push_back({kKinds[int(cut.part)], -1, cut.frame, set.fileLength});
+  set.cutRows.assign(set.frameTable.size(), FrameEntry{});
   for (std::size_t i = 0; i < set.frameTable.size(); ++i) {
-    set.frameTable[i] = i < cut.rows.size() ? cut.rows[i] : FrameEntry{};
+    if (i < cut.rows.size()) set.cutRows[i] = cut.rows[i];
     if (i >= cut.rows.size()) set.problems.push_back({ReadProblem::Kind::MissingFrame, int(i), 0, 0});
   }
 }
@@ -136,6 +137,10 @@ FrameEntry FrameOf(const FrameSet& set, int index) {
     return {header.pakFlag, header.width, header.height, 0, static_cast<std::int32_t>(kFrameHeaderSize)};
   }
   return set.frameTable.at(std::size_t(index));
+}
+
+void TakeFramesFollowedFromTheStart(FrameSet& set) {
+  if (!set.cutRows.empty()) set.frameTable = set.cutRows;
 }
 
 }  // namespace noxa
