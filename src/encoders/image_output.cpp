@@ -17,20 +17,19 @@ WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
   return {bytes, {}};
 }
 
-WrittenFile WriteTga(const std::filesystem::path& path, const BgrPicture& picture) {
+}  // namespace
+
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const BgrPicture& picture) {
   OutputFile out(path.string(), OutputMode::WholeOrNothing);
   const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bgr.data());
   return Finished(out, written, std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
 }
 
-WrittenFile WritePng(const std::filesystem::path& path, const BgrPicture& picture, std::optional<QRgb> transparent) {
-  QImage image = BgrImage(picture);
+WrittenFile WritePngImage(const std::filesystem::path& path, QImage image, std::optional<QRgb> transparent) {
   if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
   if (transparent) MakeTransparent(image, *transparent);
   return WriteEncoded(image, "png", path);
 }
-
-}  // namespace
 
 WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
   OutputFile out(path.string(), OutputMode::WholeOrNothing);
@@ -64,9 +63,17 @@ QImage BgrImage(const BgrPicture& picture) {
   return image;
 }
 
-WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, const BgrPicture& picture,
-                       std::optional<QRgb> transparent) {
-  return kind == ImageKind::Png ? WritePng(path, picture, transparent) : WriteTga(path, picture);
+QImage TrueColourImage(const TrueColourPicture& picture) {
+  const std::int32_t width = picture.width, height = picture.height;
+  if (width <= 0 || height <= 0) return {};
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (std::int32_t y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint8_t* source = picture.rgb.data() + std::size_t(y) * std::size_t(width) * 3;
+    for (std::int32_t x = 0; x < width; ++x) line[x] = qRgb(source[3 * x], source[3 * x + 1], source[3 * x + 2]);
+  }
+  return image;
 }
 
 }  // namespace noxa::tool

@@ -10,6 +10,7 @@
 
 #include "format/bgr_picture.h"
 #include "format/export_size.h"
+#include "format/true_colour_picture.h"
 
 namespace noxa::tool {
 
@@ -17,6 +18,7 @@ const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
 // The frame as an opaque picture (a null image for a side of 0).
 QImage BgrImage(const BgrPicture& picture);
+QImage TrueColourImage(const TrueColourPicture& picture);
 
 struct WrittenFile {
   std::uint64_t bytes = 0;
@@ -35,10 +37,12 @@ WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, 
 // written whole.
 WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path);
 
-// TGA is the viewer's bytes; PNG goes through Qt's writer (lossless, and
-// Qt is already what the tool is built on), with pixels of `transparent`
-// made fully transparent.
-WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, const BgrPicture& picture,
-                       std::optional<QRgb> transparent = std::nullopt);
+// The viewer's TGA bytes of a picture decoded at 24 bits.
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const BgrPicture& picture);
+
+// PNG goes through Qt's writer (lossless, and Qt is already what the tool is
+// built on), with pixels of `transparent` made fully transparent.
+WrittenFile WritePngImage(const std::filesystem::path& path, QImage image,
+                          std::optional<QRgb> transparent = std::nullopt);
 
 }  // namespace noxa::tool

@@ -6,6 +6,7 @@
 #include "format/bgr_picture.h"
 #include "format/frame_list.h"
 #include "format/container_info.h"
+#include "encoders/frame_image.h"
 
 namespace noxa::tool {
 namespace {
@@ -55,13 +56,19 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
-  const std::optional<BgrPicture> picture = DecodeToPicture(*info.file, info.set, row);
-  if (!picture) {
+  // TGA keeps the viewer's widening, whose bytes are the file's words; the
+  // other pictures are in true colour.
+  std::optional<BgrPicture> tga;
+  QImage png;
+  if (kind == ImageKind::Tga) tga = DecodeToPicture(*info.file, info.set, row);
+  else png = FrameImage(info, row);
+  if (kind == ImageKind::Tga ? !tga : png.isNull()) {
     result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
     return;
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
-  const WrittenFile written = WriteImage(kind, path, *picture, options.transparent);
+  const WrittenFile written =
+      kind == ImageKind::Tga ? WriteTgaImage(path, *tga) : WritePngImage(path, std::move(png), options.transparent);
   if (written.diskFull) {
     result.diskFull = true;
     result.errors.push_back("the disk is full: cannot write " + path.string() + " (" + written.error + "); " +

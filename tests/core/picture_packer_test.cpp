@@ -40,29 +40,38 @@ std::vector<std::uint8_t> DecodeAt24(const EncodedFrame& frame, int video, const
   return out;
 }
 
-TEST(NearestWord, EveryWordComesBackFromItsColour) {
+TEST(NearestWord, EveryWordComesBackFromItsColourInEitherWidening) {
   for (std::uint32_t w = 0; w < 65536; ++w) {
     bool exact = false;
     ASSERT_EQ(NearestWord(WordToBgr(std::uint16_t(w)), &exact), w);
     ASSERT_TRUE(exact);
+    const TrueColour t = WordToTrueColour(std::uint16_t(w));
+    exact = false;
+    ASSERT_EQ(NearestWord({t.blue, t.green, t.red}, &exact), w);
+    ASSERT_TRUE(exact);
   }
 }
 
+// Nearest in whichever widening comes nearer: a picture may come back in
+// either.
 TEST(NearestWord, OtherColoursGoToTheNearestWord) {
+  const auto distance = [](Bgr c, Bgr colour) {
+    return (c.blue - colour.blue) * (c.blue - colour.blue) + (c.green - colour.green) * (c.green - colour.green) +
+           (c.red - colour.red) * (c.red - colour.red);
+  };
+  const auto nearer = [&](std::uint16_t word, Bgr colour) {
+    const TrueColour t = WordToTrueColour(word);
+    return std::min(distance(WordToBgr(word), colour), distance({t.blue, t.green, t.red}, colour));
+  };
   std::mt19937 random(3);
   for (int i = 0; i < 200; ++i) {
     const Bgr colour{std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())};
     int best = INT32_MAX;
-    for (std::uint32_t w = 0; w < 65536; ++w) {
-      const Bgr c = WordToBgr(std::uint16_t(w));
-      const int d = (c.blue - colour.blue) * (c.blue - colour.blue) + (c.green - colour.green) * (c.green - colour.green) +
-                    (c.red - colour.red) * (c.red - colour.red);
-      best = std::min(best, d);
-    }
-    const Bgr got = WordToBgr(NearestWord(colour));
-    const int d = (got.blue - colour.blue) * (got.blue - colour.blue) +
-                  (got.green - colour.green) * (got.green - colour.green) + (got.red - colour.red) * (got.red - colour.red);
-    EXPECT_EQ(d, best) << "colour " << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
+    for (std::uint32_t w = 0; w < 65536; ++w) best = std::min(best, nearer(std::uint16_t(w), colour));
+    bool exact = true;
+    EXPECT_EQ(nearer(NearestWord(colour, &exact), colour), best)
+        << "colour " << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
+    EXPECT_EQ(exact, best == 0);
   }
 }
 

@@ -285,7 +285,7 @@ TEST(ModderWorkflow, SheetMapInTheCommonLayoutReadsBack) {
   EXPECT_EQ(second["sourceSize"].toObject()["h"].toInt(), 4);
   EXPECT_EQ(qAlpha(image.pixel(at.topLeft())), 0) << "0xF81F, magenta, made transparent";
   const QJsonObject first = frames["set/01"].toObject()["frame"].toObject();
-  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x27, 0x00, 0x07)) << "the word 0x2000";
+  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x21, 0x00, 0x00)) << "the word 0x2000 in true colour";
 }
 
 TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {
