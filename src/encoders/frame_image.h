@@ -14,4 +14,10 @@ namespace noxa::tool {
 // of a size that cannot be decoded.
 QImage FrameImage(ContainerInfo& info, const FrameEntry& row);
 
+// A paletted (VIDEO 19) frame as an indexed picture (QImage::Format_Indexed8):
+// the file's indices, and its palette in true colour as the colour table,
+// so that two entries of one colour stay apart. Any other frame as
+// FrameImage gives it.
+QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row);
+
 }  // namespace noxa::tool

@@ -113,8 +113,13 @@ std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quan
 EncodedFrame PackFrame8(const Picture& picture, const Palette& palette, std::size_t& changed) {
   std::vector<std::uint8_t> indices(PixelCount(picture));
   std::unordered_map<std::uint32_t, std::uint8_t> known;
+  const bool ownIndices = picture.indices.size() == indices.size();
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const Bgr colour = PixelAt(picture, i);
+    if (ownIndices && EntryDistance(palette, picture.indices[i], colour) == 0) {
+      indices[i] = picture.indices[i];
+      continue;
+    }
     auto [it, added] = known.try_emplace(Key(colour), 0);
     if (added) {
       int best = 0, bestDistance = EntryDistance(palette, 0, colour);

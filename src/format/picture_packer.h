@@ -31,6 +31,10 @@ struct Picture {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint8_t> bgr;  // rows from the top
+  // An indexed picture's own indices, one a pixel; empty for any other. A
+  // paletted frame keeps each index whose palette entry is the pixel's
+  // colour, so two entries of one colour stay apart.
+  std::vector<std::uint8_t> indices;
 };
 
 enum class Coding { Shortest, Raw, RunLength };

@@ -56,12 +56,12 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
-  // TGA keeps the viewer's widening, whose bytes are the file's words; the
-  // other pictures are in true colour.
+  // TGA keeps the viewer's widening, whose bytes are the file's words; PNG
+  // is in true colour, and a paletted frame's PNG keeps the file's indices.
   std::optional<BgrPicture> tga;
   QImage png;
   if (kind == ImageKind::Tga) tga = DecodeToPicture(*info.file, info.set, row);
-  else png = FrameImage(info, row);
+  else png = FrameIndexedImage(info, row);
   if (kind == ImageKind::Tga ? !tga : png.isNull()) {
     result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
     return;

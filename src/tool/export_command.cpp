@@ -11,6 +11,9 @@
 
 #include "tool/commands.h"
 #include "tool/container_export.h"
+#include "encoders/image_output.h"
+#include "format/open_container.h"
+#include "format/palette_file.h"
 
 namespace noxa::tool {
 namespace {
@@ -105,9 +108,33 @@ std::vector<ExportResult> ExportWithProgress(const Discovery& found, const Expor
   return results;
 }
 
+// --palette FILE: the one input's palette, and nothing else.
+int WritePaletteAlone(const CommandLine& line) {
+  const std::filesystem::path file = line.Value(kExportPaletteRow).toStdString();
+  const std::optional<PaletteFileKind> kind = PaletteFileKindOf(file.extension().string());
+  if (!kind) return line.Refuse("--palette FILE must end in .gpl, .act or .pal"), kExitUsage;
+  if (line.Positionals().size() != 1) return line.Refuse("--palette takes one input file"), kExitUsage;
+  const QString input = line.Positionals().front();
+  const OpenedContainer opened = OpenContainer(input.toStdString());
+  if (!opened.file) return ReportError(input, QString::fromStdString(OpenFailureText(opened.failure))), kExitSomeFailed;
+  if (opened.set.video != kVideo8) {
+    return ReportError(input, QString("has no palette: its VIDEO is %1, not 19").arg(opened.set.video)), kExitSomeFailed;
+  }
+  const std::string bytes =
+      PaletteFileBytes(opened.set.palette, *kind, std::filesystem::path(input.toStdString()).stem().string());
+  MakeFolderFor(file);
+  const WrittenFile written = WriteWholeFile(file, bytes.data(), bytes.size());
+  if (!written.error.empty()) {
+    return ReportError(QString::fromStdString(file.string()), QString::fromStdString(written.error)), kExitSomeFailed;
+  }
+  if (!line.IsSet(kQuietRow)) std::printf("noxatool export: %s written (%zu bytes)\n", file.c_str(), bytes.size());
+  return kExitDone;
+}
+
 }  // namespace
 
 int RunExport(const CommandLine& line) {
+  if (line.IsSet(kExportPaletteRow)) return WritePaletteAlone(line);
   ExportOptions options;
   unsigned workers = 1;
   if (!ReadOptions(line, options, workers)) return kExitUsage;

@@ -100,7 +100,8 @@ inline constexpr OptionRow kQuietRow{.name = "quiet", .shortName = "q", .help = 
 
 inline constexpr OptionRow kFormatRow{.name = "format",
                                       .valueName = "FORMAT",
-                                      .help = "tga (default) or png (lossless, the same colours).",
+                                      .help = "tga (default, the viewer's bytes) or png (lossless, in true colour; a "
+                                              "paletted file's frames as indexed PNG with its palette).",
                                       .kind = OptionKind::Text,
                                       .defaultValue = "tga"};
 inline constexpr OptionRow kJobsRow{.name = "jobs",
@@ -110,6 +111,13 @@ inline constexpr OptionRow kJobsRow{.name = "jobs",
                                     .kind = OptionKind::Integer,
                                     .lowest = 1,
                                     .highest = 1024};
+
+inline constexpr OptionRow kExportPaletteRow{
+    .name = "palette",
+    .valueName = "FILE",
+    .help = "Writes the palette of one paletted (VIDEO 19) input alone, in true colour, as FILE's extension says: "
+            ".gpl (GIMP), .act (Photoshop, 768 bytes) or .pal (JASC-PAL); no frames, and -o is not needed.",
+    .kind = OptionKind::Text};
 
 inline constexpr std::array kExportOptions = {
     Worded(kOutputRow, {.valueName = "OUTDIR",
@@ -124,6 +132,7 @@ inline constexpr std::array kExportOptions = {
                                      "transparent."}),
     kJobsRow,
     kQuietRow,
+    kExportPaletteRow,
 };
 
 inline constexpr OptionRow kColumnsRow{.name = "columns",

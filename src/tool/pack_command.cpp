@@ -70,6 +70,10 @@ std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) 
   }
   opened.file->Seek(0);
   opened.file->Read(palette.data(), palette.size());
+  // Photoshop's .act holds 8-bit values, as export --palette writes them.
+  if (QString::fromStdString(std::filesystem::path(path.toStdString()).extension().string()).toLower() == ".act") {
+    for (std::uint8_t& value : palette) value = std::uint8_t(value >> 2);
+  }
   return palette;
 }
 

@@ -177,7 +177,7 @@ TEST(ModderWorkflow, PackFollowsTheListAndItsPalettedSource) {
         << run.out.toStdString();
     EXPECT_EQ(ReadAll(packed), original);
   }
-  QImage edited(Q(frames / "01.png"));
+  QImage edited = QImage(Q(frames / "01.png")).convertToFormat(QImage::Format_RGB32);  // edited in RGB
   const QRgb paletteColour = edited.pixel(5, 3);
   edited.setPixel(0, 0, paletteColour);
   ASSERT_TRUE(edited.save(Q(frames / "01.png")));
