@@ -68,7 +68,13 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
   const WrittenFile written =
-      kind == ImageKind::Tga ? WriteTgaImage(path, *tga) : WritePngImage(path, std::move(png), options.transparent);
+      kind == ImageKind::Tga ? WriteTgaImage(path, *tga, options.overwrite)
+                             : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
+  if (written.leftAsItWas) {
+    result.leftAsTheyWere.push_back(path);
+    listLines += FrameListLine(target.name, index, extension, options.nameWidth);
+    return;
+  }
   if (written.diskFull) {
     result.diskFull = true;
     result.errors.push_back("the disk is full: cannot write " + path.string() + " (" + written.error + "); " +
@@ -86,8 +92,13 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   listLines += FrameListLine(target.name, index, extension, options.nameWidth);
 }
 
-void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportResult& result) {
-  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size());
+void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite,
+               ExportResult& result) {
+  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size(), overwrite);
+  if (written.leftAsItWas) {
+    result.leftAsTheyWere.push_back(listPath);
+    return;
+  }
   if (!written.error.empty() && result.diskFull) return;  // the full disk is already reported
   if (!written.error.empty()) {
     result.errors.push_back("cannot write " + listPath.string() + ": " + written.error);
@@ -120,7 +131,8 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     framesDone += result.framesWritten - before;
   }
   const std::string resource = std::filesystem::absolute(info.path).string();
-  WriteList(listPath, FrameListHeader(resource, result.framesWritten) + listLines, result);
+  const int listed = result.framesWritten + int(result.leftAsTheyWere.size());
+  WriteList(listPath, FrameListHeader(resource, listed) + listLines, options.overwrite, result);
 }
 
 }  // namespace

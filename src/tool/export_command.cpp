@@ -57,6 +57,7 @@ bool ReadOptions(const CommandLine& line, ExportOptions& options, unsigned& work
       !line.Read(kTransparentRow, options.transparent)) {
     return false;
   }
+  options.overwrite = line.IsSet(kOverwriteRow);
   if (options.transparent && options.kind != ImageKind::Png) {
     return line.Refuse("--transparent needs --format png: TGA files hold no alpha");
   }
@@ -108,6 +109,16 @@ std::vector<ExportResult> ExportWithProgress(const Discovery& found, const Expor
   return results;
 }
 
+// Files of other bytes that export did not replace, each named, even with
+// --quiet: the exit code alone would not say which.
+void PrintLeftFiles(const std::vector<std::filesystem::path>& left) {
+  if (left.empty()) return;
+  std::printf("noxatool export: %zu file%s left as %s (other bytes than export would write; --overwrite "
+              "replaces them):\n",
+              left.size(), left.size() == 1 ? "" : "s", left.size() == 1 ? "it was" : "they were");
+  for (const std::filesystem::path& path : left) std::printf("  %s\n", path.c_str());
+}
+
 // --palette FILE: the one input's palette, and nothing else.
 int WritePaletteAlone(const CommandLine& line) {
   const std::filesystem::path file = line.Value(kExportPaletteRow).toStdString();
@@ -152,7 +163,9 @@ int RunExport(const CommandLine& line) {
   options.stop = &interrupted;
   const std::vector<ExportResult> results = ExportWithProgress(found, options, workers);
   bool framesMissing = false;
+  std::vector<std::filesystem::path> left;
   for (std::size_t i = 0; i < results.size(); ++i) {
+    left.insert(left.end(), results[i].leftAsTheyWere.begin(), results[i].leftAsTheyWere.end());
     for (const std::string& error : results[i].errors) {
       ReportError(QString::fromStdString(found.files[i].path.string()), QString::fromStdString(error));
       ++totals.errors;
@@ -168,8 +181,9 @@ int RunExport(const CommandLine& line) {
     return kExitInterrupted;
   }
   if (!line.IsSet(kQuietRow)) PrintSummary(totals);
+  PrintLeftFiles(left);
   if (framesMissing) return kExitUsage;
-  return totals.errors > 0 ? kExitSomeFailed : kExitDone;
+  return totals.errors > 0 || !left.empty() ? kExitSomeFailed : kExitDone;
 }
 
 }  // namespace noxa::tool

@@ -94,6 +94,11 @@ inline constexpr OptionRow kNameWidthRow{
     .lowest = 1,
     .highest = 9};
 
+inline constexpr OptionRow kOverwriteRow{
+    .name = "overwrite",
+    .help = "Replace existing files whose bytes differ from what would be written; without it they are left as "
+            "they are, named, and the exit code is 1 (a file of the same bytes is never an error)."};
+
 inline constexpr OptionRow kQuietRow{.name = "quiet", .shortName = "q", .help = "No summary line at the end."};
 
 // --- Each command's options, in the order its help lists them -----------
@@ -133,6 +138,7 @@ inline constexpr std::array kExportOptions = {
     kJobsRow,
     kQuietRow,
     kExportPaletteRow,
+    kOverwriteRow,
 };
 
 inline constexpr OptionRow kColumnsRow{.name = "columns",
@@ -230,6 +236,7 @@ inline constexpr std::array kAnimOptions = {
     kLoopRow,
     kDitherRow,
     kTransparentRow,
+    kOverwriteRow,
 };
 
 inline constexpr OptionRow kJsonRow{.name = "json", .help = "Print the same as JSON."};
