@@ -141,6 +141,10 @@ const std::array kTable = {
                .shortcut = "F8",
                .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
                .frameCommand = &M::OnViewFrameInformation, .checked = &M::IsFrameInformationShown},
+    // Ctrl+C alone: the original Edit Copy's Ctrl+Insert stays unhandled.
+    CommandRow{.id = kIdCopyFrame, .popup = Edit, .menuText = "&Copy\tCtrl+C", .shortcut = "Ctrl+C",
+               .prompt = "Put the frame on show on the clipboard as a picture.",
+               .frameCommand = &M::OnCopyFrame},
 };
 
 }  // namespace
@@ -157,6 +161,7 @@ const CommandRow* FindCommand(int id) {
 const char* PopupTitle(MenuPopup popup) {
   switch (popup) {
     case MenuPopup::File: return "&File";
+    case MenuPopup::Edit: return "&Edit";
     case MenuPopup::View: return "&View";
     case MenuPopup::Help: return "&Help";
     case MenuPopup::None: break;

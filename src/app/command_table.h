@@ -68,9 +68,10 @@ enum CommandId : int {
   kIdStatusLineShown = 32825,
   kIdViewFrameOverview = 32830,
   kIdViewFrameInformation = 32835,
+  kIdCopyFrame = 32840,
 };
 
-enum class MenuPopup { None, File, View, Help };
+enum class MenuPopup { None, File, Edit, View, Help };
 
 // A viewer procedure does the work of most commands on the state and the user
 // interface the window holds; the few that act on the window itself are its

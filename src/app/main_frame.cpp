@@ -21,6 +21,7 @@
 
 #include "app/app_icons.h"
 #include "app/dropped_files.h"
+#include "app/frame_clipboard.h"
 #include "app/frame_info_dock.h"
 #include "app/frame_overview.h"
 #include "app/nox_view.h"
@@ -158,7 +159,7 @@ void CMainFrame::BuildAccelerators() {
 }
 
 void CMainFrame::BuildMenus() {
-  for (MenuPopup popup : {MenuPopup::File, MenuPopup::View, MenuPopup::Help}) {
+  for (MenuPopup popup : {MenuPopup::File, MenuPopup::Edit, MenuPopup::View, MenuPopup::Help}) {
     QMenu* menu = menuBar()->addMenu(QString::fromLatin1(noxa::shell::PopupTitle(popup)));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     menu->installEventFilter(this);
@@ -316,6 +317,11 @@ void CMainFrame::OnKeyTransparent() {
 }
 
 bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTransparent; }
+
+void CMainFrame::OnCopyFrame() {
+  if (!view_) return;
+  if (const auto copy = noxa::CopyFrameOnShow(state_, view_->Look())) noxa::shell::PutFrameOnClipboard(*copy);
+}
 
 void CMainFrame::OnChooseKeyColour() {
   if (view_) noxa::shell::ChooseKeyColour(*view_);

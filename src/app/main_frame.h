@@ -96,6 +96,7 @@ class CMainFrame : public QMainWindow {
   void OnKeyTransparent();
   bool IsKeyTransparent() const;
   void OnChooseKeyColour();
+  void OnCopyFrame();
   void OnStatusLineShown();
   bool IsStatusLineShown() const;
   void OnViewFrameInformation();

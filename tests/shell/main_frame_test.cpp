@@ -47,6 +47,7 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&File",
      {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
       {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
+    {"&Edit", {{"&Copy\tCtrl+C", 32840}}},
     {"&View",
      {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
       {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775},
@@ -143,6 +144,8 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
      .frameCommand = &CMainFrame::OnStatusLineShown},
     {.id = 32835, .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
      .frameCommand = &CMainFrame::OnViewFrameInformation},
+    {.id = 32840, .prompt = "Put the frame on show on the clipboard as a picture.",
+     .frameCommand = &CMainFrame::OnCopyFrame},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -158,7 +161,7 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
     {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
-    {"T", 32823}, {"F8", 32835}, {"F9", 32830}};
+    {"T", 32823}, {"F8", 32835}, {"F9", 32830}, {"Ctrl+C", 32840}};
 
 class MainFrameTest : public ::testing::Test {
  protected:
