@@ -10,7 +10,7 @@ namespace noxa {
 namespace {
 
 Picture FromWords(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& words) {
-  Picture picture{width, height, {}};
+  Picture picture{width, height, {}, {}};
   for (std::uint16_t w : words) {
     const Bgr c = WordToBgr(w);
     picture.bgr.insert(picture.bgr.end(), {c.blue, c.green, c.red});
@@ -95,7 +95,7 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
 }
 
 TEST(PackFrame16, CountsThePixelsItChanged) {
-  const Picture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}};  // a word's colour, then one no word has
+  const Picture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}, {}};  // a word's colour, then one no word has
   std::size_t changed = 0;
   PackFrame16(picture, Coding::Shortest, changed);
   EXPECT_EQ(changed, 1u);
@@ -105,7 +105,7 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
   std::mt19937 random(9);
   std::vector<Picture> pictures;
   for (int p = 0; p < 3; ++p) {
-    Picture picture{int(random() % 50), 3, {}};
+    Picture picture{int(random() % 50), 3, {}, {}};
     for (int i = 0; i < picture.width * picture.height; ++i) {
       const int level = int(random() % 40) * 4;  // widened 6-bit values
       picture.bgr.insert(picture.bgr.end(), {std::uint8_t(level), std::uint8_t(252 - level), std::uint8_t(level / 2 * 2 & 0xFC)});
@@ -124,7 +124,7 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
 }
 
 TEST(BuildPalette, MoreThan256ColoursNeedQuantizing) {
-  Picture picture{300, 1, {}};
+  Picture picture{300, 1, {}, {}};
   for (int i = 0; i < 300; ++i) picture.bgr.insert(picture.bgr.end(), {std::uint8_t(i % 64 * 4), std::uint8_t(i / 64 * 4), 0});
   for (int i = 0; i < 10; ++i) picture.bgr.insert(picture.bgr.end(), {8, 0, 0});  // the commonest colour
   picture.width = 310;
