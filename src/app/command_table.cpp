@@ -145,6 +145,10 @@ const std::array kTable = {
     CommandRow{.id = kIdCopyFrame, .popup = Edit, .menuText = "&Copy\tCtrl+C", .shortcut = "Ctrl+C",
                .prompt = "Put the frame on show on the clipboard as a picture.",
                .frameCommand = &M::OnCopyFrame},
+    CommandRow{.id = kIdExport, .popup = File, .menuText = "&Export...\tCtrl+E", .menuAfter = kIdSaveAllTga,
+               .shortcut = "Ctrl+E",
+               .prompt = "Export the frames as TGA or PNG files with a list file, as noxatool export does.",
+               .frameCommand = &M::OnExport},
 };
 
 }  // namespace

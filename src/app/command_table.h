@@ -69,6 +69,7 @@ enum CommandId : int {
   kIdViewFrameOverview = 32830,
   kIdViewFrameInformation = 32835,
   kIdCopyFrame = 32840,
+  kIdExport = 32841,
 };
 
 enum class MenuPopup { None, File, Edit, View, Help };
@@ -98,6 +99,8 @@ struct CommandRow {
   MenuPopup popup = MenuPopup::None;
   const char* menuText = nullptr;      // exactly as shown, the key text after a tab
   bool menuSeparatorBefore = false;
+  int menuAfter = 0;                   // non-zero: the item stands right after this id's item
+                                       // (for rows added at the table's end)
   const char* shortcut = nullptr;      // QKeySequence portable text
   int toolbarSlot = 0;                 // 1-based from the left, separators not counted
   bool toolbarSeparatorBefore = false;

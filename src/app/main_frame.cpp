@@ -21,7 +21,11 @@
 
 #include "app/app_icons.h"
 #include "app/dropped_files.h"
+#include <QFileInfo>
+
+#include "app/export_dlg.h"
 #include "app/frame_clipboard.h"
+#include "app/window_export.h"
 #include "app/frame_info_dock.h"
 #include "app/frame_overview.h"
 #include "app/nox_view.h"
@@ -166,10 +170,16 @@ void CMainFrame::BuildMenus() {
     connect(menu, &QMenu::aboutToHide, this, [this] {
       if (panes_) panes_->ShowIdle();
     });
-    for (const CommandRow& row : noxa::shell::CommandTable()) {
-      if (row.popup != popup) continue;
+    const auto add = [&](const CommandRow& row) {
       if (row.menuSeparatorBefore) menu->addSeparator();
       menu->addAction(actions_.at(row.id));
+    };
+    for (const CommandRow& row : noxa::shell::CommandTable()) {
+      if (row.popup != popup || row.menuAfter != 0) continue;
+      add(row);
+      for (const CommandRow& after : noxa::shell::CommandTable()) {
+        if (after.popup == popup && after.menuAfter == row.id) add(after);
+      }
     }
     if (popup == MenuPopup::File) {
       fileMenu_ = menu;
@@ -317,6 +327,14 @@ void CMainFrame::OnKeyTransparent() {
 }
 
 bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTransparent; }
+
+void CMainFrame::OnExport() {
+  if (state_.fileOpen != 1 || state_.filePath.empty()) return;
+  const QString file = QString::fromStdString(state_.filePath);
+  noxa::shell::ExportDlg dialog(QFileInfo(file).absolutePath(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
+}
 
 void CMainFrame::OnCopyFrame() {
   if (!view_) return;

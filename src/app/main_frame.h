@@ -97,6 +97,7 @@ class CMainFrame : public QMainWindow {
   bool IsKeyTransparent() const;
   void OnChooseKeyColour();
   void OnCopyFrame();
+  void OnExport();
   void OnStatusLineShown();
   bool IsStatusLineShown() const;
   void OnViewFrameInformation();
