@@ -141,6 +141,14 @@ const std::array kTable = {
                .shortcut = "F8",
                .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
                .frameCommand = &M::OnViewFrameInformation, .checked = &M::IsFrameInformationShown},
+    // Ctrl+C alone: the original Edit Copy's Ctrl+Insert stays unhandled.
+    CommandRow{.id = kIdCopyFrame, .popup = Edit, .menuText = "&Copy\tCtrl+C", .shortcut = "Ctrl+C",
+               .prompt = "Put the frame on show on the clipboard as a picture.",
+               .frameCommand = &M::OnCopyFrame},
+    CommandRow{.id = kIdExport, .popup = File, .menuText = "&Export...\tCtrl+E", .menuAfter = kIdSaveAllTga,
+               .shortcut = "Ctrl+E",
+               .prompt = "Export the frames as TGA or PNG files with a list file, as noxatool export does.",
+               .frameCommand = &M::OnExport},
 };
 
 }  // namespace
@@ -157,6 +165,7 @@ const CommandRow* FindCommand(int id) {
 const char* PopupTitle(MenuPopup popup) {
   switch (popup) {
     case MenuPopup::File: return "&File";
+    case MenuPopup::Edit: return "&Edit";
     case MenuPopup::View: return "&View";
     case MenuPopup::Help: return "&Help";
     case MenuPopup::None: break;

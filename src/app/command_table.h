@@ -68,9 +68,11 @@ enum CommandId : int {
   kIdStatusLineShown = 32825,
   kIdViewFrameOverview = 32830,
   kIdViewFrameInformation = 32835,
+  kIdCopyFrame = 32840,
+  kIdExport = 32841,
 };
 
-enum class MenuPopup { None, File, View, Help };
+enum class MenuPopup { None, File, Edit, View, Help };
 
 // A viewer procedure does the work of most commands on the state and the user
 // interface the window holds; the few that act on the window itself are its
@@ -97,6 +99,8 @@ struct CommandRow {
   MenuPopup popup = MenuPopup::None;
   const char* menuText = nullptr;      // exactly as shown, the key text after a tab
   bool menuSeparatorBefore = false;
+  int menuAfter = 0;                   // non-zero: the item stands right after this id's item
+                                       // (for rows added at the table's end)
   const char* shortcut = nullptr;      // QKeySequence portable text
   int toolbarSlot = 0;                 // 1-based from the left, separators not counted
   bool toolbarSeparatorBefore = false;

@@ -21,6 +21,11 @@
 
 #include "app/app_icons.h"
 #include "app/dropped_files.h"
+#include <QFileInfo>
+
+#include "app/export_dlg.h"
+#include "app/frame_clipboard.h"
+#include "app/window_export.h"
 #include "app/frame_info_dock.h"
 #include "app/frame_overview.h"
 #include "app/nox_view.h"
@@ -158,17 +163,23 @@ void CMainFrame::BuildAccelerators() {
 }
 
 void CMainFrame::BuildMenus() {
-  for (MenuPopup popup : {MenuPopup::File, MenuPopup::View, MenuPopup::Help}) {
+  for (MenuPopup popup : {MenuPopup::File, MenuPopup::Edit, MenuPopup::View, MenuPopup::Help}) {
     QMenu* menu = menuBar()->addMenu(QString::fromLatin1(noxa::shell::PopupTitle(popup)));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     menu->installEventFilter(this);
     connect(menu, &QMenu::aboutToHide, this, [this] {
       if (panes_) panes_->ShowIdle();
     });
-    for (const CommandRow& row : noxa::shell::CommandTable()) {
-      if (row.popup != popup) continue;
+    const auto add = [&](const CommandRow& row) {
       if (row.menuSeparatorBefore) menu->addSeparator();
       menu->addAction(actions_.at(row.id));
+    };
+    for (const CommandRow& row : noxa::shell::CommandTable()) {
+      if (row.popup != popup || row.menuAfter != 0) continue;
+      add(row);
+      for (const CommandRow& after : noxa::shell::CommandTable()) {
+        if (after.popup == popup && after.menuAfter == row.id) add(after);
+      }
     }
     if (popup == MenuPopup::File) {
       fileMenu_ = menu;
@@ -316,6 +327,19 @@ void CMainFrame::OnKeyTransparent() {
 }
 
 bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTransparent; }
+
+void CMainFrame::OnExport() {
+  if (state_.fileOpen != 1 || state_.filePath.empty()) return;
+  const QString file = QString::fromStdString(state_.filePath);
+  noxa::shell::ExportDlg dialog(QFileInfo(file).absolutePath(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
+}
+
+void CMainFrame::OnCopyFrame() {
+  if (!view_) return;
+  if (const auto copy = noxa::CopyFrameOnShow(state_, view_->Look())) noxa::shell::PutFrameOnClipboard(*copy);
+}
 
 void CMainFrame::OnChooseKeyColour() {
   if (view_) noxa::shell::ChooseKeyColour(*view_);

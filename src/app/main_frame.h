@@ -96,6 +96,8 @@ class CMainFrame : public QMainWindow {
   void OnKeyTransparent();
   bool IsKeyTransparent() const;
   void OnChooseKeyColour();
+  void OnCopyFrame();
+  void OnExport();
   void OnStatusLineShown();
   bool IsStatusLineShown() const;
   void OnViewFrameInformation();

@@ -8,11 +8,7 @@
 #include "viewer/viewer_state.h"
 
 namespace noxa {
-namespace {
 
-// The row whose pixels are on show: the frame table's current row, or a
-// TBF's one picture; none when its size is not the size on show (a load
-// that failed part-way), since the mask must match the image pixel for pixel.
 std::optional<FrameEntry> FrameOnShow(const ViewerState& state) {
   if (state.fileOpen != 1 || !state.file) return std::nullopt;
   std::optional<FrameEntry> row;
@@ -26,6 +22,8 @@ std::optional<FrameEntry> FrameOnShow(const ViewerState& state) {
   }
   return row;
 }
+
+namespace {
 
 bool IsPaletted(const ViewerState& state) { return state.frames.video == kVideo8; }
 

@@ -5,7 +5,10 @@
 // the file stores, and compared there, as noxatool's --transparent does.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "format/frame_table.h"
 
 #include "display/view_look.h"
 
@@ -19,6 +22,11 @@ struct KeyMask {
   std::vector<std::uint8_t> hidden;  // one a pixel, rows from the top; 1 where the key is
   bool any = false;                  // at least one pixel is hidden
 };
+
+// The row whose pixels are on show: the frame table's current row, or a
+// TBF's one picture; none when its size is not the size on show (a load
+// that failed part-way), since the mask must match the image pixel for pixel.
+std::optional<FrameEntry> FrameOnShow(const ViewerState& state);
 
 // The mask of the frame on show for the key `look` names (the word key for a
 // 16-bit set, the index key for a paletted one). Empty when no frame is on

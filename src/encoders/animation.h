@@ -21,6 +21,7 @@ struct Animation {
   // --transparent); a null image for a frame without pixels. The canvas
   // around a frame is transparent.
   std::function<QImage(int index)> frame;
+  bool overwrite = true;  // false: a file of other bytes at the path is left as it is (WriteWholeFile)
 };
 
 // When frame `index` starts, in ticks of 1 / ticksPerSecond from the start

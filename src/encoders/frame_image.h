@@ -1,7 +1,7 @@
 #pragma once
 // A frame of an inspected container as a picture. The commands that make
-// pictures (sheet, anim) take their frames from here, decoded by
-// DecodeToPicture (format/bgr_picture.h) as every export's are.
+// pictures (PNG export, sheet, anim) take their frames from here, decoded
+// in true colour by DecodeToTrueColour (format/true_colour_picture.h).
 
 #include <QImage>
 
@@ -9,9 +9,15 @@
 
 namespace noxa::tool {
 
-// The frame's pixels as export writes them, opaque (QImage::Format_RGB32,
+// The frame's pixels in true colour, opaque (QImage::Format_RGB32,
 // one 0xffRRGGBB word a pixel). A null image for a frame without pixels or
 // of a size that cannot be decoded.
 QImage FrameImage(ContainerInfo& info, const FrameEntry& row);
+
+// A paletted (VIDEO 19) frame as an indexed picture (QImage::Format_Indexed8):
+// the file's indices, and its palette in true colour as the colour table,
+// so that two entries of one colour stay apart. Any other frame as
+// FrameImage gives it.
+QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row);
 
 }  // namespace noxa::tool

@@ -105,7 +105,7 @@ bool WriteGifAnimation(const Animation& animation, const std::string& path, std:
     return false;
   }
   if (!put) return false;
-  error = WriteWholeFile(path, encoded.data(), encoded.size()).error;
+  error = WriteWholeFile(path, encoded.data(), encoded.size(), animation.overwrite).error;
   return error.empty();
 }
 

@@ -4,6 +4,7 @@
 #include <QImageWriter>
 #include <cstring>
 
+#include "format/existing_file.h"
 #include "format/output_file.h"
 #include "format/tga_header.h"
 #include "encoders/transparent_pixels.h"
@@ -17,35 +18,58 @@ WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
   return {bytes, {}};
 }
 
-WrittenFile WriteTga(const std::filesystem::path& path, const BgrPicture& picture) {
-  OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bgr.data());
-  return Finished(out, written, std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
-}
-
-WrittenFile WritePng(const std::filesystem::path& path, const BgrPicture& picture, std::optional<QRgb> transparent) {
-  QImage image = BgrImage(picture);
-  if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
-  if (transparent) MakeTransparent(image, *transparent);
-  return WriteEncoded(image, "png", path);
+// What a file of other bytes at the path gives instead of being written.
+std::optional<WrittenFile> Existing(const std::filesystem::path& path, bool overwrite, std::uint64_t bytes,
+                                    std::initializer_list<std::span<const std::uint8_t>> parts) {
+  if (overwrite) return std::nullopt;
+  switch (CompareExisting(path, parts)) {
+    case ExistingFile::None: return std::nullopt;
+    case ExistingFile::Same: return WrittenFile{bytes, {}};
+    case ExistingFile::Different: break;
+  }
+  WrittenFile left{0, "left as it was: it holds other bytes than would be written (--overwrite replaces it)"};
+  left.leftAsItWas = true;
+  return left;
 }
 
 }  // namespace
 
-WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const BgrPicture& picture, bool overwrite) {
+  const std::uint64_t bytes = std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel));
+  const TgaHeader header = MakeTgaHeader(picture.width, picture.height);
+  if (auto existing = Existing(path, overwrite, bytes, {header, {picture.bgr.data(), picture.bgr.size()}})) {
+    return *existing;
+  }
+  OutputFile out(path.string(), OutputMode::WholeOrNothing);
+  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bgr.data());
+  return Finished(out, written, bytes);
+}
+
+WrittenFile WritePngImage(const std::filesystem::path& path, QImage image, std::optional<QRgb> transparent,
+                          bool overwrite) {
+  if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
+  if (transparent) MakeTransparent(image, *transparent);
+  return WriteEncoded(image, "png", path, overwrite);
+}
+
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite) {
+  if (auto existing = Existing(path, overwrite, size, {{static_cast<const std::uint8_t*>(data), size}})) {
+    return *existing;
+  }
   OutputFile out(path.string(), OutputMode::WholeOrNothing);
   out.Write(data, size);
   const bool written = out.Close();
   return Finished(out, written, size);
 }
 
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path) {
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
+                         bool overwrite) {
   QByteArray encoded;
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   if (!writer.write(image)) return {0, "Qt's " + std::string(format) + " writer failed: " + writer.errorString().toStdString()};
-  return WriteWholeFile(path, encoded.constData(), std::size_t(encoded.size()));
+  return WriteWholeFile(path, encoded.constData(), std::size_t(encoded.size()), overwrite);
 }
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
@@ -64,9 +88,17 @@ QImage BgrImage(const BgrPicture& picture) {
   return image;
 }
 
-WrittenFile WriteImage(ImageKind kind, const std::filesystem::path& path, const BgrPicture& picture,
-                       std::optional<QRgb> transparent) {
-  return kind == ImageKind::Png ? WritePng(path, picture, transparent) : WriteTga(path, picture);
+QImage TrueColourImage(const TrueColourPicture& picture) {
+  const std::int32_t width = picture.width, height = picture.height;
+  if (width <= 0 || height <= 0) return {};
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (std::int32_t y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint8_t* source = picture.rgb.data() + std::size_t(y) * std::size_t(width) * 3;
+    for (std::int32_t x = 0; x < width; ++x) line[x] = qRgb(source[3 * x], source[3 * x + 1], source[3 * x + 2]);
+  }
+  return image;
 }
 
 }  // namespace noxa::tool

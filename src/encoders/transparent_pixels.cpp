@@ -7,6 +7,15 @@ bool SameStoredColour(QRgb a, QRgb b) {
 }
 
 void MakeTransparent(QImage& image, QRgb colour) {
+  if (image.format() == QImage::Format_Indexed8) {
+    // The indices stay as they are; the entries of the colour turn clear.
+    QList<QRgb> table = image.colorTable();
+    for (QRgb& entry : table) {
+      if (SameStoredColour(entry, colour)) entry &= 0x00FFFFFFu;
+    }
+    image.setColorTable(table);
+    return;
+  }
   image = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

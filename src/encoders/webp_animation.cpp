@@ -91,7 +91,7 @@ bool WriteWebpAnimation(const Animation& animation, const std::string& path, std
     return false;
   }
   MarkTransparent(data);
-  error = WriteWholeFile(path, data.bytes, data.size).error;
+  error = WriteWholeFile(path, data.bytes, data.size, animation.overwrite).error;
   WebPDataClear(&data);
   return error.empty();
 }

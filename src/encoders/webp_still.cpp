@@ -15,7 +15,7 @@ int CollectBytes(const std::uint8_t* data, std::size_t size, const WebPPicture* 
 
 }  // namespace
 
-WrittenFile WriteLosslessWebp(const QImage& image, const std::filesystem::path& path) {
+WrittenFile WriteLosslessWebp(const QImage& image, const std::filesystem::path& path, bool overwrite) {
   const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
   WebPConfig config;
   WebPPicture picture;
@@ -39,7 +39,7 @@ WrittenFile WriteLosslessWebp(const QImage& image, const std::filesystem::path& 
   encoded = encoded && WebPEncode(&config, &picture);
   WebPPictureFree(&picture);
   if (!encoded) return {.error = "the WebP encoder refused the sheet"};
-  return WriteWholeFile(path, bytes.data(), bytes.size());
+  return WriteWholeFile(path, bytes.data(), bytes.size(), overwrite);
 }
 
 }  // namespace noxa::tool

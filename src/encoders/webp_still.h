@@ -11,6 +11,6 @@ namespace noxa::tool {
 
 // `image` encoded lossless (every pixel and its alpha kept) and written
 // whole, as WriteWholeFile writes.
-WrittenFile WriteLosslessWebp(const QImage& image, const std::filesystem::path& path);
+WrittenFile WriteLosslessWebp(const QImage& image, const std::filesystem::path& path, bool overwrite = true);
 
 }  // namespace noxa::tool

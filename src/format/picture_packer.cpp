@@ -25,11 +25,27 @@ std::size_t PixelCount(const Picture& picture) {
 
 std::uint32_t Key(Bgr c) { return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16); }
 
-Bgr Widened(const Palette& palette, int index) { return PaletteEntryToBgr(palette, std::uint8_t(index)); }
+Bgr AsBgr(TrueColour c) { return {c.blue, c.green, c.red}; }
+
+// How far `colour` is from the nearer of an entry's two widenings.
+int EntryDistance(const Palette& palette, int index, Bgr colour) {
+  const auto entry = std::uint8_t(index);
+  return std::min(Distance(PaletteEntryToBgr(palette, entry), colour),
+                  Distance(AsBgr(PaletteEntryToTrueColour(palette, entry)), colour));
+}
 
 }  // namespace
 
+bool WidenedFrom(std::uint16_t word, Bgr colour) {
+  return WordToBgr(word) == colour || AsBgr(WordToTrueColour(word)) == colour;
+}
+
 std::uint16_t NearestWord(Bgr colour, bool* exact) {
+  const auto fields = static_cast<std::uint16_t>(((colour.red >> 3) << 11) | ((colour.green >> 2) << 5) | (colour.blue >> 3));
+  if (WidenedFrom(fields, colour)) {
+    if (exact) *exact = true;
+    return fields;
+  }
   std::uint16_t best = 0;
   int bestDistance = INT32_MAX;
   // The nearest word has each field within one step of the colour's own top
@@ -40,7 +56,8 @@ std::uint16_t NearestWord(Bgr colour, bool* exact) {
       for (int g6 = g6Guess - 1; g6 <= g6Guess + 1; ++g6) {
         if (r5 < 0 || r5 > 31 || b5 < 0 || b5 > 31 || g6 < 0 || g6 > 63) continue;
         const auto word = static_cast<std::uint16_t>((r5 << 11) | (g6 << 5) | b5);
-        const int distance = Distance(WordToBgr(word), colour);
+        const int distance =
+            std::min(Distance(WordToBgr(word), colour), Distance(AsBgr(WordToTrueColour(word)), colour));
         if (distance < bestDistance) bestDistance = distance, best = word;
       }
     }
@@ -57,7 +74,7 @@ EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& cha
     auto [it, added] = known.try_emplace(Key(colour), 0);
     bool exact = true;
     if (added) it->second = NearestWord(colour, &exact);
-    else exact = WordToBgr(it->second) == colour;
+    else exact = WidenedFrom(it->second, colour);
     changed += exact ? 0 : 1;
     words[i] = it->second;
   }
@@ -96,17 +113,23 @@ std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quan
 EncodedFrame PackFrame8(const Picture& picture, const Palette& palette, std::size_t& changed) {
   std::vector<std::uint8_t> indices(PixelCount(picture));
   std::unordered_map<std::uint32_t, std::uint8_t> known;
+  const bool ownIndices = picture.indices.size() == indices.size();
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const Bgr colour = PixelAt(picture, i);
+    if (ownIndices && EntryDistance(palette, picture.indices[i], colour) == 0) {
+      indices[i] = picture.indices[i];
+      continue;
+    }
     auto [it, added] = known.try_emplace(Key(colour), 0);
     if (added) {
-      int best = 0;
-      for (int entry = 1; entry < 256; ++entry) {
-        if (Distance(Widened(palette, entry), colour) < Distance(Widened(palette, best), colour)) best = entry;
+      int best = 0, bestDistance = EntryDistance(palette, 0, colour);
+      for (int entry = 1; entry < 256 && bestDistance > 0; ++entry) {
+        const int distance = EntryDistance(palette, entry, colour);
+        if (distance < bestDistance) best = entry, bestDistance = distance;
       }
       it->second = std::uint8_t(best);
     }
-    changed += Widened(palette, it->second) == colour ? 0 : 1;
+    changed += EntryDistance(palette, it->second, colour) == 0 ? 0 : 1;
     indices[i] = it->second;
   }
   return {1, std::int16_t(picture.width), std::int16_t(picture.height), EncodePairs8(indices)};

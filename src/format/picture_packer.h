@@ -16,17 +16,25 @@
 namespace noxa {
 
 // The 5-6-5 word whose 24-bit colour is `colour`, or the word whose colour is
-// nearest. The decoder's widening keeps every bit of the word (red and blue
-// gain three set bits, green gains the top two bits of blue), so a colour it
-// produced has exactly one word: red5 = red >> 3, green6 = green >> 2,
-// blue5 = blue >> 3, present when red and blue end in 111 and green's low two
-// bits are blue's top two.
+// nearest. A picture comes back in either widening: the TGA one (red and
+// blue gain three set bits, green gains the top two bits of blue) or true
+// colour (each field repeats its top bits). Either keeps the word's fields as
+// the colour's top bits, so a colour that one of them produced has exactly
+// one word: red5 = red >> 3, green6 = green >> 2, blue5 = blue >> 3. Only a
+// colour that neither produces is inexact.
 std::uint16_t NearestWord(Bgr colour, bool* exact = nullptr);
+
+// Whether `colour` is what one of the two widenings makes of `word`.
+bool WidenedFrom(std::uint16_t word, Bgr colour);
 
 struct Picture {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint8_t> bgr;  // rows from the top
+  // An indexed picture's own indices, one a pixel; empty for any other. A
+  // paletted frame keeps each index whose palette entry is the pixel's
+  // colour, so two entries of one colour stay apart.
+  std::vector<std::uint8_t> indices;
 };
 
 enum class Coding { Shortest, Raw, RunLength };
@@ -39,7 +47,8 @@ EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& cha
 // `quantize` is false; with `quantize` the 256 commonest colours are kept.
 std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quantize, std::string& error);
 
-// A paletted frame through `palette` (nearest entry where none is exact).
+// A paletted frame through `palette` (nearest entry where none is exact); an
+// entry's colour is exact in either widening of its 6-bit values.
 EncodedFrame PackFrame8(const Picture& picture, const Palette& palette, std::size_t& changed);
 
 }  // namespace noxa

@@ -15,7 +15,7 @@ std::optional<BgrImage> ReadTga(const std::vector<std::uint8_t>& bytes, std::str
     error = "only uncompressed 24- and 32-bit TGA files are read";
     return std::nullopt;
   }
-  BgrImage image{u16(12), u16(14), {}, {}};
+  BgrImage image{u16(12), u16(14), {}, {}, {}};
   const std::size_t source = depth / 8;
   const std::size_t start = kHeaderSize + idLength;
   const std::size_t count = std::size_t(image.width) * std::size_t(image.height);

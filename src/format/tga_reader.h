@@ -17,6 +17,8 @@ struct BgrImage {
   // One byte a pixel, 0 for fully transparent; empty when the file has no
   // alpha (24 bits, or 32 with no alpha bits in its descriptor).
   std::vector<std::uint8_t> alpha;
+  // An indexed picture's own indices, one byte a pixel; empty otherwise.
+  std::vector<std::uint8_t> indices;
 };
 
 // Empty, with `error` set, when the bytes are not such a file.

@@ -3,11 +3,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "format/decoders.h"
 #include "format/frame_set.h"
 #include "format/open_container.h"
+#include "format/true_colour_picture.h"
 
 namespace noxa {
 namespace {
@@ -56,11 +58,15 @@ ThumbnailResult ThumbnailOf(FileStream& file, const FrameSet& set, int box, std:
                    frame.height, static_cast<long long>(maxPixels));
   }
   DecodeReport report;
-  const std::optional<BgrPicture> decoded = DecodeToPicture(file, set, frame, &report);
+  std::optional<TrueColourPicture> decoded = DecodeToTrueColour(file, set, frame, &report);
   if (!decoded) return Refused("frame %d is too large to decode", *index);
   const std::string problem = StreamProblem(report);
   if (!problem.empty()) return Refused("damaged: frame %d cannot be shown whole, %s", *index, problem.c_str());
-  return {ScaleToFit(*decoded, box), {}};
+  // A thumbnail is a PNG, so in true colour; the scaling works on blue,
+  // green, red.
+  BgrPicture picture{decoded->width, decoded->height, std::move(decoded->rgb)};
+  for (std::size_t i = 0; i + 2 < picture.bgr.size(); i += 3) std::swap(picture.bgr[i], picture.bgr[i + 2]);
+  return {ScaleToFit(picture, box), {}};
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct AnimOptions {
   FrameSelection frames;
   int fps = 12, scale = 1, loop = 0;
   bool dither = false;
+  bool overwrite = false;
   std::optional<QRgb> transparent;
 };
 
@@ -57,6 +58,7 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
     return false;
   }
   options.dither = line.IsSet(kDitherRow);
+  options.overwrite = line.IsSet(kOverwriteRow);
   return line.Read(kTransparentRow, options.transparent);
 }
 
@@ -108,6 +110,7 @@ int RunAnim(const CommandLine& line) {
   animation.fps = options.fps;
   animation.loop = options.loop;
   animation.dither = options.dither;
+  animation.overwrite = options.overwrite;
   animation.frameCount = int(chosen.size());
   animation.frame = [&](int index) {
     QImage frame = FrameImage(info, info.frames[std::size_t(chosen[std::size_t(index)])].entry);

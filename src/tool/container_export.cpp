@@ -6,6 +6,7 @@
 #include "format/bgr_picture.h"
 #include "format/frame_list.h"
 #include "format/container_info.h"
+#include "encoders/frame_image.h"
 
 namespace noxa::tool {
 namespace {
@@ -55,13 +56,25 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
-  const std::optional<BgrPicture> picture = DecodeToPicture(*info.file, info.set, row);
-  if (!picture) {
+  // TGA keeps the viewer's widening, whose bytes are the file's words; PNG
+  // is in true colour, and a paletted frame's PNG keeps the file's indices.
+  std::optional<BgrPicture> tga;
+  QImage png;
+  if (kind == ImageKind::Tga) tga = DecodeToPicture(*info.file, info.set, row);
+  else png = FrameIndexedImage(info, row);
+  if (kind == ImageKind::Tga ? !tga : png.isNull()) {
     result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
     return;
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
-  const WrittenFile written = WriteImage(kind, path, *picture, options.transparent);
+  const WrittenFile written =
+      kind == ImageKind::Tga ? WriteTgaImage(path, *tga, options.overwrite)
+                             : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
+  if (written.leftAsItWas) {
+    result.leftAsTheyWere.push_back(path);
+    listLines += FrameListLine(target.name, index, extension, options.nameWidth);
+    return;
+  }
   if (written.diskFull) {
     result.diskFull = true;
     result.errors.push_back("the disk is full: cannot write " + path.string() + " (" + written.error + "); " +
@@ -79,8 +92,13 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   listLines += FrameListLine(target.name, index, extension, options.nameWidth);
 }
 
-void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportResult& result) {
-  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size());
+void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite,
+               ExportResult& result) {
+  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size(), overwrite);
+  if (written.leftAsItWas) {
+    result.leftAsTheyWere.push_back(listPath);
+    return;
+  }
   if (!written.error.empty() && result.diskFull) return;  // the full disk is already reported
   if (!written.error.empty()) {
     result.errors.push_back("cannot write " + listPath.string() + ": " + written.error);
@@ -113,7 +131,8 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     framesDone += result.framesWritten - before;
   }
   const std::string resource = std::filesystem::absolute(info.path).string();
-  WriteList(listPath, FrameListHeader(resource, result.framesWritten) + listLines, result);
+  const int listed = result.framesWritten + int(result.leftAsTheyWere.size());
+  WriteList(listPath, FrameListHeader(resource, listed) + listLines, options.overwrite, result);
 }
 
 }  // namespace

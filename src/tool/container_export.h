@@ -24,6 +24,7 @@ struct ExportOptions {
   FrameSelection frames;
   int nameWidth = 0;                 // 0: the viewer's names, "0" and the index
   std::optional<QRgb> transparent;   // PNG only
+  bool overwrite = false;            // replace files of other bytes (see WriteWholeFile)
   const std::atomic<bool>* stop = nullptr;  // set from outside (an interrupt): no further frame is begun
   FreeSpace* disk = nullptr;  // asked before an input's first file is written; null: the real disks
 };
@@ -37,6 +38,9 @@ struct ExportResult {
   bool interrupted = false;   // stopped before its last frame; no list was written
   bool diskFull = false;      // a full disk stopped it; the list names the frames written before
   std::vector<std::string> errors;  // each names what is wrong; the file is named by the caller
+  // Files of other bytes left as they were (without --overwrite). A frame's
+  // file left so is still named in the list: it is that frame's picture.
+  std::vector<std::filesystem::path> leftAsTheyWere;
 };
 
 // Writes nothing outside options.outputFolder. The list is written last and

@@ -11,6 +11,9 @@
 
 #include "tool/commands.h"
 #include "tool/container_export.h"
+#include "encoders/image_output.h"
+#include "format/open_container.h"
+#include "format/palette_file.h"
 
 namespace noxa::tool {
 namespace {
@@ -54,6 +57,7 @@ bool ReadOptions(const CommandLine& line, ExportOptions& options, unsigned& work
       !line.Read(kTransparentRow, options.transparent)) {
     return false;
   }
+  options.overwrite = line.IsSet(kOverwriteRow);
   if (options.transparent && options.kind != ImageKind::Png) {
     return line.Refuse("--transparent needs --format png: TGA files hold no alpha");
   }
@@ -105,9 +109,43 @@ std::vector<ExportResult> ExportWithProgress(const Discovery& found, const Expor
   return results;
 }
 
+// Files of other bytes that export did not replace, each named, even with
+// --quiet: the exit code alone would not say which.
+void PrintLeftFiles(const std::vector<std::filesystem::path>& left) {
+  if (left.empty()) return;
+  std::printf("noxatool export: %zu file%s left as %s (other bytes than export would write; --overwrite "
+              "replaces them):\n",
+              left.size(), left.size() == 1 ? "" : "s", left.size() == 1 ? "it was" : "they were");
+  for (const std::filesystem::path& path : left) std::printf("  %s\n", path.c_str());
+}
+
+// --palette FILE: the one input's palette, and nothing else.
+int WritePaletteAlone(const CommandLine& line) {
+  const std::filesystem::path file = line.Value(kExportPaletteRow).toStdString();
+  const std::optional<PaletteFileKind> kind = PaletteFileKindOf(file.extension().string());
+  if (!kind) return line.Refuse("--palette FILE must end in .gpl, .act or .pal"), kExitUsage;
+  if (line.Positionals().size() != 1) return line.Refuse("--palette takes one input file"), kExitUsage;
+  const QString input = line.Positionals().front();
+  const OpenedContainer opened = OpenContainer(input.toStdString());
+  if (!opened.file) return ReportError(input, QString::fromStdString(OpenFailureText(opened.failure))), kExitSomeFailed;
+  if (opened.set.video != kVideo8) {
+    return ReportError(input, QString("has no palette: its VIDEO is %1, not 19").arg(opened.set.video)), kExitSomeFailed;
+  }
+  const std::string bytes =
+      PaletteFileBytes(opened.set.palette, *kind, std::filesystem::path(input.toStdString()).stem().string());
+  MakeFolderFor(file);
+  const WrittenFile written = WriteWholeFile(file, bytes.data(), bytes.size());
+  if (!written.error.empty()) {
+    return ReportError(QString::fromStdString(file.string()), QString::fromStdString(written.error)), kExitSomeFailed;
+  }
+  if (!line.IsSet(kQuietRow)) std::printf("noxatool export: %s written (%zu bytes)\n", file.c_str(), bytes.size());
+  return kExitDone;
+}
+
 }  // namespace
 
 int RunExport(const CommandLine& line) {
+  if (line.IsSet(kExportPaletteRow)) return WritePaletteAlone(line);
   ExportOptions options;
   unsigned workers = 1;
   if (!ReadOptions(line, options, workers)) return kExitUsage;
@@ -125,7 +163,9 @@ int RunExport(const CommandLine& line) {
   options.stop = &interrupted;
   const std::vector<ExportResult> results = ExportWithProgress(found, options, workers);
   bool framesMissing = false;
+  std::vector<std::filesystem::path> left;
   for (std::size_t i = 0; i < results.size(); ++i) {
+    left.insert(left.end(), results[i].leftAsTheyWere.begin(), results[i].leftAsTheyWere.end());
     for (const std::string& error : results[i].errors) {
       ReportError(QString::fromStdString(found.files[i].path.string()), QString::fromStdString(error));
       ++totals.errors;
@@ -146,8 +186,9 @@ int RunExport(const CommandLine& line) {
       std::printf("  skipped %s: not a TBF, TGP or TAF file\n", skipped.string().c_str());
     }
   }
+  PrintLeftFiles(left);
   if (framesMissing) return kExitUsage;
-  return totals.errors > 0 ? kExitSomeFailed : kExitDone;
+  return totals.errors > 0 || !left.empty() ? kExitSomeFailed : kExitDone;
 }
 
 }  // namespace noxa::tool

@@ -10,6 +10,7 @@
 #include "format/container_info.h"
 #include "tool/input_discovery.h"
 #include "format/plain_words.h"
+#include "format/unread_header_bytes.h"
 
 namespace noxa::tool {
 namespace {
@@ -18,6 +19,30 @@ QJsonArray ProblemsJson(const std::vector<std::string>& problems) {
   QJsonArray array;
   for (const std::string& p : problems) array.append(QString::fromStdString(p));
   return array;
+}
+
+// Runs of bytes no decoder reads, each where it lies and as hex digits.
+QJsonArray UnreadJson(const std::vector<UnreadBytes>& runs) {
+  QJsonArray array;
+  for (const UnreadBytes& run : runs) {
+    const QByteArray bytes(reinterpret_cast<const char*>(run.bytes.data()), qsizetype(run.bytes.size()));
+    array.append(QJsonObject{{"fileOffset", qint64(run.fileOffset)},
+                             {"headerOffset", run.headerOffset},
+                             {"hex", QString::fromLatin1(bytes.toHex())}});
+  }
+  return array;
+}
+
+// The file header's unread bytes, and a VIDEO 16 TAF's palette, which its
+// decoder never reads either.
+std::vector<UnreadBytes> FileUnread(const ContainerInfo& info) {
+  std::vector<UnreadBytes> runs = FileHeaderUnreadBytes(*info.file, info.set);
+  if (info.set.container == ImageFormat::Taf && info.set.video != kVideo8 && info.file->Seek(kTafPaletteOffset)) {
+    UnreadBytes palette{kTafPaletteOffset, int(kTafPaletteOffset), std::vector<std::uint8_t>(sizeof(Palette))};
+    palette.bytes.resize(info.file->Read(palette.bytes.data(), palette.bytes.size()));
+    if (!palette.bytes.empty()) runs.push_back(std::move(palette));
+  }
+  return runs;
 }
 
 QJsonObject ContainerJson(const ContainerInfo& info) {
@@ -29,6 +54,7 @@ QJsonObject ContainerJson(const ContainerInfo& info) {
   object["video"] = info.set.video;
   object["colour"] = ColourWords(info.set.video);
   object["frameCount"] = info.set.container == ImageFormat::Tbf ? 1 : info.set.numFrames;
+  object["unreadBytes"] = UnreadJson(FileUnread(info));
   QJsonArray frames;
   for (std::size_t i = 0; i < info.frames.size(); ++i) {
     const FrameInfo& f = info.frames[i];
@@ -43,6 +69,7 @@ QJsonObject ContainerJson(const ContainerInfo& info) {
                               {"streamEndedEarly", f.stream.endedEarly},
                               {"runCut", f.stream.runCut},
                               {"noDecoder", f.stream.noDecoder},
+                              {"unreadBytes", UnreadJson(FrameHeaderUnreadBytes(*info.file, info.set, int(i)))},
                               {"problems", ProblemsJson(f.problems)}});
   }
   object["frames"] = frames;

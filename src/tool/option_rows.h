@@ -95,13 +95,19 @@ inline constexpr OptionRow kNameWidthRow{
     .lowest = 1,
     .highest = 9};
 
+inline constexpr OptionRow kOverwriteRow{
+    .name = "overwrite",
+    .help = "Replace existing files whose bytes differ from what would be written; without it they are left as "
+            "they are, named, and the exit code is 1 (a file of the same bytes is never an error)."};
+
 inline constexpr OptionRow kQuietRow{.name = "quiet", .shortName = "q", .help = "No summary line at the end."};
 
 // --- Each command's options, in the order its help lists them -----------
 
 inline constexpr OptionRow kFormatRow{.name = "format",
                                       .valueName = "FORMAT",
-                                      .help = "tga (default) or png (lossless, the same colours).",
+                                      .help = "tga (default, the viewer's bytes) or png (lossless, in true colour; a "
+                                              "paletted file's frames as indexed PNG with its palette).",
                                       .kind = OptionKind::Text,
                                       .defaultValue = "tga"};
 inline constexpr OptionRow kJobsRow{.name = "jobs",
@@ -111,6 +117,13 @@ inline constexpr OptionRow kJobsRow{.name = "jobs",
                                     .kind = OptionKind::Integer,
                                     .lowest = 1,
                                     .highest = 1024};
+
+inline constexpr OptionRow kExportPaletteRow{
+    .name = "palette",
+    .valueName = "FILE",
+    .help = "Writes the palette of one paletted (VIDEO 19) input alone, in true colour, as FILE's extension says: "
+            ".gpl (GIMP), .act (Photoshop, 768 bytes) or .pal (JASC-PAL); no frames, and -o is not needed.",
+    .kind = OptionKind::Text};
 
 inline constexpr std::array kExportOptions = {
     Worded(kOutputRow, {.valueName = "OUTDIR",
@@ -125,6 +138,8 @@ inline constexpr std::array kExportOptions = {
                                      "transparent."}),
     kJobsRow,
     kQuietRow,
+    kExportPaletteRow,
+    kOverwriteRow,
 };
 
 inline constexpr OptionRow kFpsRow{.name = "fps",
@@ -190,6 +205,7 @@ inline constexpr std::array kSheetOptions = {
                                    "as the last frame's number needs, at least 2, so the names sort in order)."}),
     kMaxSizeRow,
     kTransparentRow,
+    kOverwriteRow,
 };
 
 inline constexpr OptionRow kVideoRow{
@@ -247,6 +263,7 @@ inline constexpr std::array kAnimOptions = {
     kLoopRow,
     kDitherRow,
     kTransparentRow,
+    kOverwriteRow,
 };
 
 inline constexpr OptionRow kJsonRow{.name = "json", .help = "Print the same as JSON."};

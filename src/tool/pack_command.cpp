@@ -10,6 +10,7 @@
 #include "tool/picture_input.h"
 #include "format/plain_words.h"
 #include "format/frame_set.h"
+#include "format/kept_bytes.h"
 #include "format/open_container.h"
 
 namespace noxa::tool {
@@ -31,6 +32,7 @@ struct SourceFormat {
   ImageFormat container = ImageFormat::None;
   int video = kVideo16;
   Palette palette{};
+  std::filesystem::path path;
 };
 
 std::optional<SourceFormat> ReadSourceFormat(const PackInputs& inputs) {
@@ -40,7 +42,7 @@ std::optional<SourceFormat> ReadSourceFormat(const PackInputs& inputs) {
   const OpenedContainer opened = OpenContainer(source.string());
   if (!opened.Recognised()) return std::nullopt;
   const FrameSet& set = opened.set;
-  return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette};
+  return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette, source};
 }
 
 ImageFormat ContainerFor(const std::filesystem::path& output) {
@@ -70,6 +72,10 @@ std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) 
   }
   opened.file->Seek(0);
   opened.file->Read(palette.data(), palette.size());
+  // Photoshop's .act holds 8-bit values, as export --palette writes them.
+  if (QString::fromStdString(std::filesystem::path(path.toStdString()).extension().string()).toLower() == ".act") {
+    for (std::uint8_t& value : palette) value = std::uint8_t(value >> 2);
+  }
   return palette;
 }
 
@@ -179,14 +185,23 @@ int RunPack(const CommandLine& line) {
   if (!colours) return kExitSomeFailed;
   std::size_t changed = 0;
   const std::vector<EncodedFrame> frames = PackFrames(*pictures, request, *colours, changed);
-  const auto bytes = WriteContainer(frames, request, *colours);
+  auto bytes = WriteContainer(frames, request, *colours);
   if (!bytes) {
     return ReportError(QString::fromStdString(request.output.string()),
                        "does not fit the format: at most 32767 frames and 32767 pixels a side"),
            kExitSomeFailed;
   }
+  std::size_t kept = 0;
+  if (source) {
+    // What no decoder reads stays as the source has it.
+    const OpenedContainer opened = OpenContainer(source->path.string());
+    if (opened.Recognised()) kept = KeepUnreadBytes(*bytes, *opened.file, opened.set);
+  }
   if (!WriteOutput(request.output, *bytes)) return kExitSomeFailed;
-  if (source) std::printf("defaults from %s, the source named in %s\n", inputs->resource.c_str(), inputs->listPath.c_str());
+  if (source) {
+    std::printf("defaults and %zu unread header bytes from %s, the source named in %s\n", kept,
+                inputs->resource.c_str(), inputs->listPath.c_str());
+  }
   PrintMade(request, frames, bytes->size(), changed);
   return kExitDone;
 }

@@ -37,8 +37,15 @@ std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::strin
     return std::nullopt;
   }
   const bool hasAlpha = image.hasAlphaChannel();
+  BgrImage picture{image.width(), image.height(), {}, {}, {}};
+  if (image.format() == QImage::Format_Indexed8) {
+    picture.indices.reserve(std::size_t(image.width()) * std::size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* row = image.constScanLine(y);
+      picture.indices.insert(picture.indices.end(), row, row + image.width());
+    }
+  }
   image = image.convertToFormat(QImage::Format_ARGB32);
-  BgrImage picture{image.width(), image.height(), {}, {}};
   picture.pixels.reserve(std::size_t(image.width()) * std::size_t(image.height()) * 3);
   for (int y = 0; y < image.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -89,7 +96,7 @@ std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optio
     error = kTooLargeText;
     return std::nullopt;
   }
-  return Picture{image->width, image->height, std::move(image->pixels)};
+  return Picture{image->width, image->height, std::move(image->pixels), std::move(image->indices)};
 }
 
 FolderPictures PicturesInFolder(const std::filesystem::path& folder) {

@@ -49,6 +49,7 @@ struct SheetRequest {
   int nameWidth = 0;  // 0: SortingNameWidth
   int maxSize = 0;    // 0: one sheet
   std::optional<QRgb> transparent;
+  bool overwrite = false;
 };
 
 std::optional<SheetMapLayout> LayoutNamed(const QString& name) {
@@ -81,6 +82,7 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
   if (!layout) return line.Refuse("--json-format takes noxa, hash, array or aseprite");
   request.layout = *layout;
   request.tags = line.Values(kTagRow);
+  request.overwrite = line.IsSet(kOverwriteRow);
   return line.Read(kTransparentRow, request.transparent);
 }
 
@@ -146,10 +148,11 @@ bool WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std:
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::filesystem::path path = PartPath(request, i, parts.size());
     const DrawnSheet drawn = DrawPart(info, frames, parts[i], request, tags, path.filename().string());
-    const WrittenFile image =
-        request.webp ? WriteLosslessWebp(drawn.image, path) : WriteEncoded(drawn.image, "png", path);
+    const WrittenFile image = request.webp ? WriteLosslessWebp(drawn.image, path, request.overwrite)
+                                           : WriteEncoded(drawn.image, "png", path, request.overwrite);
     const std::string json = SheetMapJson(drawn.map);
-    if (!Written(image, path) || !Written(WriteWholeFile(JsonBeside(path), json.data(), json.size()), JsonBeside(path))) {
+    if (!Written(image, path) ||
+        !Written(WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite), JsonBeside(path))) {
       return false;
     }
     maps.push_back(drawn.map);
@@ -157,7 +160,7 @@ bool WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std:
   if (parts.size() == 1) return true;
   const std::string atlas = MultiAtlasJson(maps);
   const std::filesystem::path atlasPath = JsonBeside(request.output);
-  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size()), atlasPath);
+  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size(), request.overwrite), atlasPath);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace noxa {
 namespace {
 
 Picture FromWords(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& words) {
-  Picture picture{width, height, {}};
+  Picture picture{width, height, {}, {}};
   for (std::uint16_t w : words) {
     const Bgr c = WordToBgr(w);
     picture.bgr.insert(picture.bgr.end(), {c.blue, c.green, c.red});
@@ -40,29 +40,38 @@ std::vector<std::uint8_t> DecodeAt24(const EncodedFrame& frame, int video, const
   return out;
 }
 
-TEST(NearestWord, EveryWordComesBackFromItsColour) {
+TEST(NearestWord, EveryWordComesBackFromItsColourInEitherWidening) {
   for (std::uint32_t w = 0; w < 65536; ++w) {
     bool exact = false;
     ASSERT_EQ(NearestWord(WordToBgr(std::uint16_t(w)), &exact), w);
     ASSERT_TRUE(exact);
+    const TrueColour t = WordToTrueColour(std::uint16_t(w));
+    exact = false;
+    ASSERT_EQ(NearestWord({t.blue, t.green, t.red}, &exact), w);
+    ASSERT_TRUE(exact);
   }
 }
 
+// Nearest in whichever widening comes nearer: a picture may come back in
+// either.
 TEST(NearestWord, OtherColoursGoToTheNearestWord) {
+  const auto distance = [](Bgr c, Bgr colour) {
+    return (c.blue - colour.blue) * (c.blue - colour.blue) + (c.green - colour.green) * (c.green - colour.green) +
+           (c.red - colour.red) * (c.red - colour.red);
+  };
+  const auto nearer = [&](std::uint16_t word, Bgr colour) {
+    const TrueColour t = WordToTrueColour(word);
+    return std::min(distance(WordToBgr(word), colour), distance({t.blue, t.green, t.red}, colour));
+  };
   std::mt19937 random(3);
   for (int i = 0; i < 200; ++i) {
     const Bgr colour{std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())};
     int best = INT32_MAX;
-    for (std::uint32_t w = 0; w < 65536; ++w) {
-      const Bgr c = WordToBgr(std::uint16_t(w));
-      const int d = (c.blue - colour.blue) * (c.blue - colour.blue) + (c.green - colour.green) * (c.green - colour.green) +
-                    (c.red - colour.red) * (c.red - colour.red);
-      best = std::min(best, d);
-    }
-    const Bgr got = WordToBgr(NearestWord(colour));
-    const int d = (got.blue - colour.blue) * (got.blue - colour.blue) +
-                  (got.green - colour.green) * (got.green - colour.green) + (got.red - colour.red) * (got.red - colour.red);
-    EXPECT_EQ(d, best) << "colour " << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
+    for (std::uint32_t w = 0; w < 65536; ++w) best = std::min(best, nearer(std::uint16_t(w), colour));
+    bool exact = true;
+    EXPECT_EQ(nearer(NearestWord(colour, &exact), colour), best)
+        << "colour " << int(colour.red) << "," << int(colour.green) << "," << int(colour.blue);
+    EXPECT_EQ(exact, best == 0);
   }
 }
 
@@ -86,7 +95,7 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
 }
 
 TEST(PackFrame16, CountsThePixelsItChanged) {
-  const Picture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}};  // a word's colour, then one no word has
+  const Picture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}, {}};  // a word's colour, then one no word has
   std::size_t changed = 0;
   PackFrame16(picture, Coding::Shortest, changed);
   EXPECT_EQ(changed, 1u);
@@ -96,7 +105,7 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
   std::mt19937 random(9);
   std::vector<Picture> pictures;
   for (int p = 0; p < 3; ++p) {
-    Picture picture{int(random() % 50), 3, {}};
+    Picture picture{int(random() % 50), 3, {}, {}};
     for (int i = 0; i < picture.width * picture.height; ++i) {
       const int level = int(random() % 40) * 4;  // widened 6-bit values
       picture.bgr.insert(picture.bgr.end(), {std::uint8_t(level), std::uint8_t(252 - level), std::uint8_t(level / 2 * 2 & 0xFC)});
@@ -115,7 +124,7 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
 }
 
 TEST(BuildPalette, MoreThan256ColoursNeedQuantizing) {
-  Picture picture{300, 1, {}};
+  Picture picture{300, 1, {}, {}};
   for (int i = 0; i < 300; ++i) picture.bgr.insert(picture.bgr.end(), {std::uint8_t(i % 64 * 4), std::uint8_t(i / 64 * 4), 0});
   for (int i = 0; i < 10; ++i) picture.bgr.insert(picture.bgr.end(), {8, 0, 0});  // the commonest colour
   picture.width = 310;

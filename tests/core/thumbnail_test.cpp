@@ -6,6 +6,7 @@
 #include "format/decoders.h"
 #include "format/thumbnail.h"
 #include "format/frame_set.h"
+#include "format/pixel_format.h"
 #include "support/fixtures.h"
 
 namespace noxa::test {
@@ -78,14 +79,15 @@ TEST(Thumbnail, TakesTheFirstFrameWithPixelsAndMatchesItsDecodedPixels) {
   auto again = Stream(file);
   const FrameSet set = ReadFrameSet(*again);
   const FrameEntry row = set.frameTable[2];
-  Bytes frame(3 * 2 * 3);
-  DecodeFrame(*again, set, StreamOf(row), {PixelFormat::Bgr24, 3, 2, frame});
+  Bytes words(3 * 2 * 2);
+  DecodeFrame(*again, set, StreamOf(row), {PixelFormat::Rgb565, 3, 2, words});
+  // A thumbnail is a PNG, so in true colour.
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(result.picture.bgr[std::size_t(y * 6 + x) * 3 + c], frame[std::size_t((y / 2) * 3 + x / 2) * 3 + c])
-            << x << "," << y;
-      }
+      const std::size_t at = std::size_t((y / 2) * 3 + x / 2) * 2;
+      const TrueColour want = WordToTrueColour(std::uint16_t(words[at] | words[at + 1] << 8));
+      const std::uint8_t* have = &result.picture.bgr[std::size_t(y * 6 + x) * 3];
+      EXPECT_EQ((TrueColour{have[2], have[1], have[0]}), want) << x << "," << y;
     }
   }
 }
@@ -99,7 +101,7 @@ TEST(Thumbnail, PalettedFrameOfATafIsShown) {
   ASSERT_TRUE(result.Made()) << result.error;
   EXPECT_EQ(result.picture.width, 4);
   EXPECT_EQ(result.picture.bgr[0], 0);
-  EXPECT_GT(result.picture.bgr[1], 250);
+  EXPECT_EQ(result.picture.bgr[1], 255);
 }
 
 TEST(Thumbnail, RefusesWithAReason) {

@@ -46,7 +46,8 @@ struct ExpectedMenu {
 const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&File",
      {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
-      {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
+      {"&Export...\tCtrl+E", 32841}, {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
+    {"&Edit", {{"&Copy\tCtrl+C", 32840}}},
     {"&View",
      {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
       {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775},
@@ -143,6 +144,10 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
      .frameCommand = &CMainFrame::OnStatusLineShown},
     {.id = 32835, .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
      .frameCommand = &CMainFrame::OnViewFrameInformation},
+    {.id = 32840, .prompt = "Put the frame on show on the clipboard as a picture.",
+     .frameCommand = &CMainFrame::OnCopyFrame},
+    {.id = 32841, .prompt = "Export the frames as TGA or PNG files with a list file, as noxatool export does.",
+     .frameCommand = &CMainFrame::OnExport},
 };
 
 // Toolbar order; 0 stands for a separator.
@@ -158,7 +163,7 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
     {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
-    {"T", 32823}, {"F8", 32835}, {"F9", 32830}};
+    {"T", 32823}, {"F8", 32835}, {"F9", 32830}, {"Ctrl+C", 32840}, {"Ctrl+E", 32841}};
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -336,7 +341,7 @@ TEST_F(MainFrameTest, MessagePaneOnAPopupTitleASeparatorAndTheGrayedPlaceholder)
   EXPECT_EQ(Message(), QString());
 
   file->setActiveAction(frame.CommandAction(kIdFileOpen));
-  QAction* separator = file->actions().at(3);
+  QAction* separator = file->actions().at(4);
   ASSERT_TRUE(separator->isSeparator());
   QTest::mouseMove(file, file->actionGeometry(separator).center());
   EXPECT_EQ(Message(), QString());
@@ -397,9 +402,9 @@ TEST_F(MainFrameTest, RecentEntriesReplaceThePlaceholderAndReportTheirIndex) {
   for (QAction* item : Menu(0)->actions()) {
     if (item->isVisible() && !item->isSeparator()) texts.append(item->text());
   }
-  EXPECT_EQ(texts, (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "&1 b.tgp",
-                                "&2 /.../a.tgp", "E&xit"}));
-  Menu(0)->actions().at(5)->trigger();  // "&2 ..." after three items and a separator
+  EXPECT_EQ(texts, (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "&Export...\tCtrl+E",
+                                "&1 b.tgp", "&2 /.../a.tgp", "E&xit"}));
+  Menu(0)->actions().at(6)->trigger();  // "&2 ..." after four items and a separator
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
 

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
 #include <set>
 
@@ -50,21 +51,27 @@ QStringList ReadWithIdentify(const std::filesystem::path& path) {
   return QString::fromUtf8(identify.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-struct TgaFrame {
+// A frame as export writes it in PNG: true colour, as the animations are.
+struct ExportedFrame {
   int width = 0, height = 0;
   Bytes bgr;
 };
 
-TgaFrame ReadTga(const std::filesystem::path& path) {
-  const Bytes bytes = ReadAll(path);
-  if (bytes.size() < 18) return {};
-  TgaFrame frame{bytes[12] | bytes[13] << 8, bytes[14] | bytes[15] << 8, Bytes(bytes.begin() + 18, bytes.end())};
+ExportedFrame ReadPng(const std::filesystem::path& path) {
+  const QImage image = QImage(Text(path)).convertToFormat(QImage::Format_RGB32);
+  ExportedFrame frame{image.width(), image.height(), {}};
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      frame.bgr.insert(frame.bgr.end(), {std::uint8_t(qBlue(c)), std::uint8_t(qGreen(c)), std::uint8_t(qRed(c))});
+    }
+  }
   return frame;
 }
 
 // The shown frame holds the exported frame, each pixel `scale` x `scale`, at
 // its top left, and (when `transparentAround`) nothing around it.
-void ExpectFrameShown(const QByteArray& rgba, int canvasWidth, const TgaFrame& tga, int scale,
+void ExpectFrameShown(const QByteArray& rgba, int canvasWidth, const ExportedFrame& tga, int scale,
                       bool transparentAround) {
   const int canvasHeight = int(rgba.size()) / 4 / canvasWidth;
   int wrong = 0;
@@ -124,7 +131,7 @@ TEST(NoxatoolAnim, FramesReadBackAsExportWritesThem) {
   for (const AnimCase& c : AnimCases()) {
     const std::string input = folder.Write(c.file, c.bytes);
     const auto exported = folder.Path() / ("export-" + c.file);
-    ASSERT_EQ(RunTool({"export", QString::fromStdString(input), "-o", Text(exported)}).exitCode, 0);
+    ASSERT_EQ(RunTool({"export", "--format", "png", QString::fromStdString(input), "-o", Text(exported)}).exitCode, 0);
     for (const char* extension : {".webp", ".gif"}) {
       SCOPED_TRACE(c.file + extension);
       const auto out = folder.Path() / (c.file + extension);
@@ -137,8 +144,8 @@ TEST(NoxatoolAnim, FramesReadBackAsExportWritesThem) {
       for (std::size_t i = 0; i < c.shownFrames.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(c.shownFrames[i]));
         const std::string stem = c.file.substr(0, c.file.find('.'));
-        const TgaFrame tga =
-            ReadTga(exported / c.file / stem / ("0" + std::to_string(c.shownFrames[i]) + ".tga"));
+        const ExportedFrame tga =
+            ReadPng(exported / c.file / stem / ("0" + std::to_string(c.shownFrames[i]) + ".png"));
         ASSERT_EQ(shown.rgba[i].size(), 4 * c.canvasWidth * c.canvasHeight);
         ExpectFrameShown(shown.rgba[i], c.canvasWidth, tga, c.scale, true);
       }
@@ -184,15 +191,15 @@ TEST(NoxatoolAnim, GifReducesOnlyFramesOfMoreThan256Colours) {
   TempFolder folder;
   const std::string input = folder.Write("many.tgp", MakeTgp({RawFrame(16, 16), RawFrame(24, 24, 0x2000)}));
   const auto exported = folder.Path() / "export";
-  ASSERT_EQ(RunTool({"export", QString::fromStdString(input), "-o", Text(exported)}).exitCode, 0);
+  ASSERT_EQ(RunTool({"export", "--format", "png", QString::fromStdString(input), "-o", Text(exported)}).exitCode, 0);
   for (const QStringList& options : {QStringList{}, QStringList{"--dither"}}) {
     const auto out = folder.Path() / "many.gif";
     ASSERT_EQ(RunTool(QStringList{"anim", QString::fromStdString(input), "-o", Text(out)} + options).exitCode, 0);
     const ShownAnimation shown = ReadWithPillow(out);
     ASSERT_EQ(shown.rgba.size(), 2u);
-    ExpectFrameShown(shown.rgba[0], 24, ReadTga(exported / "many.tgp/many/00.tga"), 1, false);
+    ExpectFrameShown(shown.rgba[0], 24, ReadPng(exported / "many.tgp/many/00.png"), 1, false);
 
-    const TgaFrame large = ReadTga(exported / "many.tgp/many/01.tga");
+    const ExportedFrame large = ReadPng(exported / "many.tgp/many/01.png");
     std::set<std::uint32_t> colours;
     long long error = 0;
     for (int i = 0; i < 24 * 24; ++i) {

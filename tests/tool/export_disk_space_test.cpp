@@ -106,7 +106,7 @@ TEST(ExportDiskSpace, FullDiskEndsTheFileWithOneLine) {
   const fs::path frames = folder.Path() / "out" / "four.tgp" / "four";
   fs::create_directories(frames);
   fs::create_symlink("/dev/full", frames / "01.tga");
-  const ToolRun run = RunTool({"export", Q(input), "-o", Q(folder.Path() / "out"), "--quiet"});
+  const ToolRun run = RunTool({"export", Q(input), "-o", Q(folder.Path() / "out"), "--quiet", "--overwrite"});
   EXPECT_EQ(run.exitCode, 1);
   const QStringList errors = Lines(run.err);
   ASSERT_EQ(errors.size(), 1) << run.err.toStdString();

@@ -177,7 +177,7 @@ TEST(ModderWorkflow, PackFollowsTheListAndItsPalettedSource) {
         << run.out.toStdString();
     EXPECT_EQ(ReadAll(packed), original);
   }
-  QImage edited(Q(frames / "01.png"));
+  QImage edited = QImage(Q(frames / "01.png")).convertToFormat(QImage::Format_RGB32);  // edited in RGB
   const QRgb paletteColour = edited.pixel(5, 3);
   edited.setPixel(0, 0, paletteColour);
   ASSERT_TRUE(edited.save(Q(frames / "01.png")));
@@ -239,12 +239,13 @@ TEST(ModderWorkflow, TransparentColourOutAndBack) {
   const std::string source = folder.Write("fx.tgp", MakeTgp({{0, 3, 1, Words({0xF81F, 0x1234, 0xF81F})}}));
   const fs::path out = folder.Path() / "out";
   ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(out)}).exitCode, 0);
-  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(out), "--format", "png", "--transparent", "#ff00ff"}).exitCode, 0);
-  const QImage png(Q(out / "fx.tgp/fx/00.png"));
+  const fs::path pngOut = folder.Path() / "png";
+  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(pngOut), "--format", "png", "--transparent", "#ff00ff"}).exitCode, 0);
+  const QImage png(Q(pngOut / "fx.tgp/fx/00.png"));
   EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(png.pixel(1, 0)), 255);
   EXPECT_EQ(qAlpha(png.pixel(2, 0)), 0);
-  const fs::path png00 = out / "fx.tgp/fx/00.png";
+  const fs::path png00 = pngOut / "fx.tgp/fx/00.png";
   const ToolRun refused = RunTool({"pack", Q(png00), "-o", Q(folder.Path() / "re.tgp")});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_TRUE(refused.err.contains("2 fully transparent pixels")) << refused.err.toStdString();
@@ -285,7 +286,7 @@ TEST(ModderWorkflow, SheetMapInTheCommonLayoutReadsBack) {
   EXPECT_EQ(second["sourceSize"].toObject()["h"].toInt(), 4);
   EXPECT_EQ(qAlpha(image.pixel(at.topLeft())), 0) << "0xF81F, magenta, made transparent";
   const QJsonObject first = frames["set/01"].toObject()["frame"].toObject();
-  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x27, 0x00, 0x07)) << "the word 0x2000";
+  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x21, 0x00, 0x00)) << "the word 0x2000 in true colour";
 }
 
 TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {

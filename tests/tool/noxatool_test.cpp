@@ -100,25 +100,53 @@ TEST(Noxatool, ExportWritesTheViewersBytes) {
   }
 }
 
-TEST(Noxatool, PngHoldsTheTgaColours) {
+// PNG is in true colour (each field repeats its top bits), TGA keeps the
+// viewer's widening; pack takes either back to the file's words, and counts
+// only a colour that neither widening gives.
+TEST(Noxatool, PngIsTrueColourAndBothWideningsPackBack) {
+  struct Colour {
+    std::uint16_t word;
+    QRgb png;
+  } colours[] = {
+      {0x0000, qRgb(0, 0, 0)},     {0xFFFF, qRgb(255, 255, 255)}, {0xF81F, qRgb(255, 0, 255)},
+      {0x07E0, qRgb(0, 255, 0)},   {0x1234, qRgb(16, 69, 165)},   {0x8410, qRgb(132, 130, 132)},
+      {0x0821, qRgb(8, 4, 8)},     {0x7BEF, qRgb(123, 125, 123)},
+  };
+  Bytes words;
+  for (const Colour& c : colours) words.insert(words.end(), {std::uint8_t(c.word), std::uint8_t(c.word >> 8)});
   TempFolder folder;
-  const std::string path = folder.Write("set.tgp", MakeTgp({CodedFrame(5, 3), RawFrame(4, 4)}));
-  const auto out = folder.Path() / "out";
-  ASSERT_EQ(RunTool({"export", QString::fromStdString(path), "-o", QString::fromStdString(out)}).exitCode, 0);
-  ASSERT_EQ(RunTool({"export", "--format", "png", "--frames", "1", QString::fromStdString(path), "-o",
-                     QString::fromStdString(out)})
-                .exitCode,
-            0);
-  const Bytes tga = ReadAll(out / "set.tgp/set/01.tga");
-  const QImage png(QString::fromStdString((out / "set.tgp/set/01.png").string()));
-  ASSERT_EQ(png.size(), QSize(4, 4));
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      const std::size_t at = 18 + std::size_t(y * 4 + x) * 3;
-      EXPECT_EQ(png.pixel(x, y), qRgb(tga[at + 2], tga[at + 1], tga[at])) << x << "," << y;
-    }
+  const int count = int(std::size(colours));
+  const QString path = QString::fromStdString(folder.Write("set.tgp", MakeTgp({{0, count, 1, words}})));
+  const auto tga = folder.Path() / "tga", png = folder.Path() / "png";
+  ASSERT_EQ(RunTool({"export", path, "-o", QString::fromStdString(tga.string())}).exitCode, 0);
+  ASSERT_EQ(RunTool({"export", "--format", "png", path, "-o", QString::fromStdString(png.string())}).exitCode, 0);
+  const QImage picture(QString::fromStdString((png / "set.tgp/set/00.png").string()));
+  ASSERT_EQ(picture.size(), QSize(count, 1));
+  for (int x = 0; x < count; ++x) {
+    EXPECT_EQ(picture.pixel(x, 0), colours[x].png) << "word " << std::hex << colours[x].word;
   }
-  EXPECT_FALSE(std::filesystem::exists(out / "set.tgp/set/00.png")) << "--frames 1 picks frame 1 only";
+  const Bytes viewers = ReadAll(tga / "set.tgp/set/00.tga");
+  for (const auto& exported : {tga, png}) {
+    SCOPED_TRACE(exported.string());
+    const QString packed = QString::fromStdString((exported / "re.tgp").string());
+    const ToolRun pack = RunTool({"pack", QString::fromStdString((exported / "set.tgp/list.txt").string()), "-o", packed});
+    ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
+    EXPECT_TRUE(pack.out.contains("0 pixels changed")) << pack.out.toStdString();
+    const auto again = exported / "again";
+    ASSERT_EQ(RunTool({"export", packed, "-o", QString::fromStdString(again.string())}).exitCode, 0);
+    EXPECT_EQ(ReadAll(again / "re.tgp/re/00.tga"), viewers);
+  }
+
+  QImage near(4, 1, QImage::Format_RGB32);
+  near.setPixel(0, 0, qRgb(255, 0, 255));  // true colour of 0xF81F
+  near.setPixel(1, 0, qRgb(255, 3, 255));  // the viewer's widening of 0xF81F
+  near.setPixel(2, 0, qRgb(1, 0, 0));      // neither: black is 0 or 7 in red
+  near.setPixel(3, 0, qRgb(132, 131, 132));  // neither: 0x8410's green is 130 or 128
+  const QString nearPath = QString::fromStdString((folder.Path() / "near.png").string());
+  ASSERT_TRUE(near.save(nearPath));
+  const ToolRun pack = RunTool({"pack", nearPath, "-o", QString::fromStdString((folder.Path() / "near.tbf").string())});
+  ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
+  EXPECT_TRUE(pack.out.contains("2 pixels changed")) << pack.out.toStdString();
 }
 
 TEST(Noxatool, FolderOfMixedAndDamagedFilesReportsEachDamagedFileOnce) {
@@ -310,7 +338,7 @@ TEST(Noxatool, SheetPlacesEveryFrameWhereItsJsonSays) {
   const QJsonObject third = frames[2].toObject();
   EXPECT_EQ(QRect(third["x"].toInt(), third["y"].toInt(), third["width"].toInt(), third["height"].toInt()),
             QRect(1, 6, 1, 4));
-  EXPECT_EQ(image.pixel(1, 6), qRgb(0x17, 0x00, 0x07)) << "the word 0x1000 as the decoders widen it";
+  EXPECT_EQ(image.pixel(1, 6), qRgb(0x10, 0x00, 0x00)) << "the word 0x1000 in true colour";
   EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "padding is transparent";
 }
 

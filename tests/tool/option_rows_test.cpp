@@ -27,9 +27,9 @@ TEST(OptionRows, EachSharedOptionTakesItsValuesAndRefusesTheRest) {
   const QString out = Q(folder.Path() / "out");
   const QString png = Q(folder.Path() / "out.png"), webp = Q(folder.Path() / "out.webp");
   const QString tgp = Q(folder.Path() / "again.tgp"), thumb = Q(folder.Path() / "thumb.png");
-  const QStringList exportTo{"export", file, "-o", out};
-  const QStringList sheetTo{"sheet", file, "-o", png};
-  const QStringList animTo{"anim", file, "-o", webp};
+  const QStringList exportTo{"export", file, "-o", out, "--overwrite"};  // each case writes the same files anew
+  const QStringList sheetTo{"sheet", file, "-o", png, "--overwrite"};  // each case writes the same files anew
+  const QStringList animTo{"anim", file, "-o", webp, "--overwrite"};  // each case writes the same file anew
   const QStringList packTo{"pack", Q(folder.Path() / "out/set.tgp"), "-o", tgp};
   const QStringList thumbnail{"thumbnail", file, thumb};
   const QString frames = "noxatool: %1: --frames takes a list such as 0-9,12\n";

@@ -183,7 +183,9 @@ TEST(SheetMaps, LargeSheetWarnsAndWebpIsLossless) {
   EXPECT_TRUE(wide.err.contains("4097 x 1") && wide.err.contains("--max-size")) << wide.err.toStdString();
   EXPECT_EQ(QImage(Q(folder.Path() / "wide.png")).width(), 4097);
 
-  const ToolRun webp = RunTool({"sheet", QString::fromStdString(file), "-o", Q(folder.Path() / "wide.webp")});
+  // The map beside it names the other picture: replaced, as asked.
+  const ToolRun webp =
+      RunTool({"sheet", QString::fromStdString(file), "-o", Q(folder.Path() / "wide.webp"), "--overwrite"});
   ASSERT_EQ(webp.exitCode, 0) << webp.err.toStdString();
   const Bytes bytes = ReadAll(folder.Path() / "wide.webp");
   ASSERT_GT(bytes.size(), 16u);
