@@ -74,7 +74,7 @@ WrittenFile WriteEncoded(const QImage& image, const char* format, const std::fil
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
 
-QImage BgrImage(const BgrPicture& picture) {
+QImage QImageOf(const BgrPicture& picture) {
   const std::int32_t width = picture.width, height = picture.height;
   if (width <= 0 || height <= 0) return {};
   const std::uint8_t* bgr = picture.bgr.data();

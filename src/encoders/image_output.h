@@ -17,7 +17,7 @@ namespace noxa::tool {
 const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
 // The frame as an opaque picture (a null image for a side of 0).
-QImage BgrImage(const BgrPicture& picture);
+QImage QImageOf(const BgrPicture& picture);
 QImage TrueColourImage(const TrueColourPicture& picture);
 
 struct WrittenFile {

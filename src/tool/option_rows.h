@@ -208,16 +208,24 @@ inline constexpr std::array kSheetOptions = {
     kOverwriteRow,
 };
 
+inline constexpr OptionRow kLikeRow{
+    .name = "like",
+    .valueName = "SOURCE",
+    .help = "Pack like the TBF, TGP or TAF file SOURCE, as a list's source file is followed: its container, VIDEO "
+            "and palette are the defaults and the bytes no decoder reads are kept (default: the list's source "
+            "file, when there is one).",
+    .kind = OptionKind::Text};
 inline constexpr OptionRow kVideoRow{
     .name = "video",
     .valueName = "VIDEO",
-    .help = "TAF only: 16 (5-6-5 words) or 19 (paletted); default: the list's source file's, else 16.",
+    .help = "TAF only: 16 (5-6-5 words) or 19 (paletted); default: the source file's (--like or the list's), "
+            "else 16.",
     .kind = OptionKind::Text};
 inline constexpr OptionRow kPaletteRow{
     .name = "palette",
     .valueName = "FILE",
-    .help = "VIDEO 19: the palette of a TAF file, or a 768-byte palette file (default: the list's source file's, "
-            "else made from the pictures).",
+    .help = "VIDEO 19: the palette of a TAF file, or a 768-byte palette file (default: the source file's (--like "
+            "or the list's), else made from the pictures).",
     .kind = OptionKind::Text};
 inline constexpr OptionRow kQuantizeRow{.name = "quantize",
                                         .help = "VIDEO 19: keep the 256 commonest colours of more."};
@@ -227,7 +235,8 @@ inline constexpr OptionRow kRleRow{.name = "rle",
 
 inline constexpr std::array kPackOptions = {
     Worded(kOutputRow, {.help = "The file to write: .tbf, .tgp or .taf (another name takes the container of the "
-                                "list's source file)."}),
+                                "source file, --like or the list's)."}),
+    kLikeRow,
     kVideoRow,
     kPaletteRow,
     kQuantizeRow,

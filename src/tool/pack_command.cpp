@@ -22,27 +22,46 @@ struct PackRequest {
   Coding coding = Coding::Shortest;
   bool quantize = false;
   QString palettePath;
-  std::optional<Palette> sourcePalette;  // the list's source file's, when it is paletted
+  std::optional<Palette> sourcePalette;  // the source file's, when it is paletted
   std::optional<QRgb> transparent;
   std::filesystem::path output;
 };
 
-// What the file a list was exported from says about how to pack it again.
+// What the file packed like (--like, or the one a list was exported from)
+// says about how to pack it again.
 struct SourceFormat {
   ImageFormat container = ImageFormat::None;
   int video = kVideo16;
   Palette palette{};
   std::filesystem::path path;
+  std::string named;  // as given, with where: "fire.taf (--like)"
 };
 
-std::optional<SourceFormat> ReadSourceFormat(const PackInputs& inputs) {
+std::optional<SourceFormat> FormatOf(const std::filesystem::path& source, std::string named,
+                                     OpenFailure& failure) {
+  const OpenedContainer opened = OpenContainer(source.string());
+  failure = opened.failure;
+  if (!opened.Recognised()) return std::nullopt;
+  const FrameSet& set = opened.set;
+  return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette, source, std::move(named)};
+}
+
+// --like names a source that must be there; a list's may have gone since.
+// `failed` after reporting a --like that is no container.
+std::optional<SourceFormat> ReadSourceFormat(const CommandLine& line, const PackInputs& inputs, bool& failed) {
+  if (line.IsSet(kLikeRow)) {
+    const std::string like = line.Value(kLikeRow).toStdString();
+    OpenFailure failure = OpenFailure::None;
+    auto source = FormatOf(like, like + " (--like)", failure);
+    if (!source) ReportError(QString::fromStdString(like), QString("--like: ") + OpenFailureText(failure));
+    failed = !source;
+    return source;
+  }
   if (inputs.resource.empty()) return std::nullopt;
   std::filesystem::path source = inputs.resource;
   if (source.is_relative()) source = inputs.listPath.parent_path() / source;
-  const OpenedContainer opened = OpenContainer(source.string());
-  if (!opened.Recognised()) return std::nullopt;
-  const FrameSet& set = opened.set;
-  return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette, source};
+  OpenFailure ignored = OpenFailure::None;
+  return FormatOf(source, inputs.resource + ", the source named in " + inputs.listPath.string(), ignored);
 }
 
 ImageFormat ContainerFor(const std::filesystem::path& output) {
@@ -134,10 +153,14 @@ bool ReadOptions(const CommandLine& line, const std::optional<SourceFormat>& sou
 
 std::optional<std::vector<Picture>> ReadPictures(const PackInputs& inputs, const PackRequest& request) {
   std::vector<Picture> pictures;
-  for (const auto& file : inputs.pictures) {
+  SheetCutter sheets;
+  for (const PackPicture& input : inputs.pictures) {
     std::string error;
-    auto picture = ReadPicture(file, request.transparent, error);
-    if (!picture) return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), std::nullopt;
+    auto picture = input.onSheet ? sheets.Cut(*input.onSheet, request.transparent, error)
+                                 : ReadPicture(input.file, request.transparent, error);
+    if (!picture) {
+      return ReportError(QString::fromStdString(input.file.string()), QString::fromStdString(error)), std::nullopt;
+    }
     pictures.push_back(std::move(*picture));
   }
   if (request.container == ImageFormat::Tbf && pictures.size() != 1) {
@@ -175,7 +198,9 @@ int RunPack(const CommandLine& line) {
     return kExitSomeFailed;
   }
   for (const std::string& note : inputs->notes) std::fprintf(stderr, "noxatool: %s\n", note.c_str());
-  const std::optional<SourceFormat> source = ReadSourceFormat(*inputs);
+  bool sourceFailed = false;
+  const std::optional<SourceFormat> source = ReadSourceFormat(line, *inputs, sourceFailed);
+  if (sourceFailed) return kExitSomeFailed;
   PackRequest request;
   if (!ReadOptions(line, source, request)) return kExitUsage;
 
@@ -199,8 +224,7 @@ int RunPack(const CommandLine& line) {
   }
   if (!WriteOutput(request.output, *bytes)) return kExitSomeFailed;
   if (source) {
-    std::printf("defaults and %zu unread header bytes from %s, the source named in %s\n", kept,
-                inputs->resource.c_str(), inputs->listPath.c_str());
+    std::printf("defaults and %zu unread header bytes from %s\n", kept, source->named.c_str());
   }
   PrintMade(request, frames, bytes->size(), changed);
   return kExitDone;

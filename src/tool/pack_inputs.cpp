@@ -53,7 +53,7 @@ bool AddList(const fs::path& listPath, PackInputs& inputs, PackInputError& error
       error = {listPath.string(), "names " + name.string() + ", which is not there"};
       return false;
     }
-    inputs.pictures.push_back(picture);
+    inputs.pictures.push_back({picture, std::nullopt});
   }
   if (list->numFrames >= 0 && std::size_t(list->numFrames) != list->frames.size()) {
     inputs.notes.push_back(listPath.string() + " says Num:" + std::to_string(list->numFrames) + " but names " +
@@ -68,7 +68,14 @@ bool AddFolder(const fs::path& folder, PackInputs& inputs, PackInputError& error
   FolderPictures found = PicturesInFolder(folder);
   if (!found.error.empty()) return error = {folder.string(), found.error}, false;
   if (found.files.empty()) return error = {folder.string(), "holds no PNG or TGA pictures and no list.txt"}, false;
-  inputs.pictures.insert(inputs.pictures.end(), found.files.begin(), found.files.end());
+  for (const fs::path& file : found.files) inputs.pictures.push_back({file, std::nullopt});
+  return true;
+}
+
+bool AddSheet(const fs::path& map, PackInputs& inputs, PackInputError& error) {
+  auto frames = ReadSheetMap(map, error.what);
+  if (!frames) return error.file = map.string(), false;
+  for (SheetFrame& frame : *frames) inputs.pictures.push_back({map, std::move(frame)});
   return true;
 }
 
@@ -86,8 +93,10 @@ std::optional<PackInputs> ResolvePackInputs(const QStringList& arguments, PackIn
       added = false, error = {path.string(), "no such file or folder"};
     } else if (path.extension() == ".txt") {
       added = AddList(path, inputs, error);
+    } else if (path.extension() == ".json") {
+      added = AddSheet(path, inputs, error);
     } else {
-      inputs.pictures.push_back(path);
+      inputs.pictures.push_back({path, std::nullopt});
     }
     if (!added) return std::nullopt;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What pack reads: pictures named on the command line, a folder's list file
-// (the frames and their order as export wrote them), or a folder's pictures
-// by number.
+// (the frames and their order as export wrote them), a folder's pictures by
+// number, or a sheet's JSON (the frames cut out of the sheet).
 
 #include <QStringList>
 #include <filesystem>
@@ -9,10 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "tool/sheet_input.h"
+
 namespace noxa::tool {
 
+struct PackPicture {
+  std::filesystem::path file;          // the picture, or the JSON that names a frame of a sheet
+  std::optional<SheetFrame> onSheet;  // where the frame lies, for a sheet's frame
+};
+
 struct PackInputs {
-  std::vector<std::filesystem::path> pictures;  // in frame order
+  std::vector<PackPicture> pictures;  // in frame order
   // The file the first list file says its frames came from ("Resource:"),
   // exactly as written there; "" when no list was read.
   std::string resource;
@@ -27,7 +34,8 @@ struct PackInputError {
 
 // A folder's list is its own list.txt, or the list.txt beside it whose names
 // all lead into it (the frame folder export writes next to its list). A
-// list file can also be named itself. Every name in a list must exist.
+// list file can also be named itself. Every name in a list must exist. A
+// name ending in .json is a sheet's map.
 std::optional<PackInputs> ResolvePackInputs(const QStringList& inputs, PackInputError& error);
 
 }  // namespace noxa::tool

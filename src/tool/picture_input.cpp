@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "encoders/webp_reader.h"
 #include "format/numbered_pictures.h"
 #include "format/tga_reader.h"
 #include "format/pixel_buffer.h"
@@ -23,7 +24,7 @@ constexpr const char* kTooLargeText = "larger than the largest frame (2^27 pixel
 
 // Qt's readers refuse pictures over 256 MiB by default, less than the
 // largest frame takes at 32 bits; the size is checked first instead.
-std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::string& error) {
+std::optional<QImage> ReadQImage(const std::filesystem::path& path, std::string& error) {
   QImageReader reader(QString::fromStdString(path.string()));
   const QSize size = reader.size();
   if (size.isValid() && !FrameSizeAllowed(size.width(), size.height())) {
@@ -36,6 +37,10 @@ std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::strin
     error = "not a picture Qt can read";
     return std::nullopt;
   }
+  return image;
+}
+
+BgrImage FromQImage(QImage image) {
   const bool hasAlpha = image.hasAlphaChannel();
   BgrImage picture{image.width(), image.height(), {}, {}, {}};
   if (image.format() == QImage::Format_Indexed8) {
@@ -56,6 +61,12 @@ std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::strin
     }
   }
   return picture;
+}
+
+std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::string& error) {
+  std::optional<QImage> image = LooksLikeWebp(path) ? ReadWebp(path, error) : ReadQImage(path, error);
+  if (!image) return std::nullopt;
+  return FromQImage(std::move(*image));
 }
 
 std::optional<BgrImage> ReadTgaFile(const std::filesystem::path& path, std::string& error) {
@@ -87,16 +98,24 @@ bool GiveTransparentPixels(BgrImage& image, std::optional<QRgb> colour, std::str
 
 }  // namespace
 
-std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
-                                   std::string& error) {
-  std::optional<BgrImage> image =
-      Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadWithQt(path, error);
-  if (!image || !GiveTransparentPixels(*image, transparent, error)) return std::nullopt;
-  if (!FrameSizeAllowed(image->width, image->height)) {
+std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::string& error) {
+  return Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadWithQt(path, error);
+}
+
+std::optional<Picture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
+  if (!GiveTransparentPixels(image, transparent, error)) return std::nullopt;
+  if (!FrameSizeAllowed(image.width, image.height)) {
     error = kTooLargeText;
     return std::nullopt;
   }
-  return Picture{image->width, image->height, std::move(image->pixels), std::move(image->indices)};
+  return Picture{image.width, image.height, std::move(image.pixels), std::move(image.indices)};
+}
+
+std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
+                                   std::string& error) {
+  std::optional<BgrImage> image = ReadImageFile(path, error);
+  if (!image) return std::nullopt;
+  return FramePicture(std::move(*image), transparent, error);
 }
 
 FolderPictures PicturesInFolder(const std::filesystem::path& folder) {

@@ -1,6 +1,6 @@
 #pragma once
-// Pictures to pack: TGA files through our own reader, anything else (PNG
-// first of all) through Qt's image readers.
+// Pictures to pack: TGA files through our own reader, WebP through libwebp,
+// anything else (PNG first of all) through Qt's image readers.
 
 #include <QRgb>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/picture_packer.h"
+#include "format/tga_reader.h"
 
 namespace noxa::tool {
 
@@ -18,6 +19,11 @@ namespace noxa::tool {
 // unasked.
 std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
                                    std::string& error);
+
+// The two steps of ReadPicture, for a picture that holds several frames (a
+// sheet): the file as it is, alpha and all, then one frame's picture of it.
+std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::string& error);
+std::optional<Picture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error);
 
 struct FolderPictures {
   std::vector<std::filesystem::path> files;
