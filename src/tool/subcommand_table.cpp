@@ -14,7 +14,8 @@ constexpr std::array kInspected = {
     PositionalRow{.name = "INPUT", .help = "Files or folders to inspect.", .syntax = "INPUT..."}};
 constexpr std::array kOneFile = {PositionalRow{.name = "FILE", .help = "A TBF, TGP or TAF file."}};
 constexpr std::array kPictures = {
-    PositionalRow{.name = "INPUT", .help = "Pictures (PNG, TGA), list files, or folders.", .syntax = "INPUT..."}};
+    PositionalRow{.name = "INPUT", .help = "Pictures (PNG, TGA, WebP), list files, folders, or sheets' JSON maps.",
+                  .syntax = "INPUT..."}};
 constexpr std::array kThumbnailFiles = {
     PositionalRow{.name = "INPUT", .help = "A TBF, TGP or TAF file."},
     PositionalRow{.name = "OUTPUT", .help = "The PNG to write.", .syntax = "OUTPUT.png"}};
@@ -58,16 +59,19 @@ constexpr std::array kSubcommands = {
                .positionals = kOneFile,
                .run = RunSheet},
     Subcommand{.name = "pack",
-               .arguments = "INPUT... -o OUT",
-               .summary = "a TBF, TGP or TAF file made from PNG or TGA pictures",
+               .arguments = "INPUT... -o OUT [--like SOURCE]",
+               .summary = "a TBF, TGP or TAF file made from PNG or TGA pictures, or from a sheet",
                .description =
                    "Makes a TBF (one picture), TGP or TAF file from PNG or TGA pictures, the container chosen by "
                    "OUT's extension. A folder holding a list.txt (or the frame folder beside one) is packed as the "
                    "list says: its names give the frames and their order, and the file it was exported from, when it "
                    "is still there, gives the container, VIDEO and palette, so export then pack gives back the same "
                    "kind of file. Any other folder stands for its pictures in the order of the numbers in their "
-                   "names; two pictures with one number are refused. Colours that no 16-bit word or palette entry "
-                   "gives are taken to the nearest; pack says how many pixels that changed.",
+                   "names; two pictures with one number are refused. A JSON map that sheet wrote (any layout, or the "
+                   "multi-atlas of a split sheet) stands for the frames cut out of its sheet in the sheet's order; "
+                   "--like SOURCE then gives the container, VIDEO and palette a list's source file gives. Colours "
+                   "that no 16-bit word or palette entry gives are taken to the nearest; pack says how many pixels "
+                   "that changed.",
                .options = kPackOptions,
                .positionals = kPictures,
                .run = RunPack},
