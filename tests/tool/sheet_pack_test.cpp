@@ -115,13 +115,14 @@ void WriteText(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 // Keys name no order in JSON: the hash layout's frames follow their places
 // on the sheet (rows top to bottom, each left to right), whatever the names.
+// A fully transparent pixel takes --transparent's colour, as in a picture.
 TEST(SheetPack, HashFramesFollowTheirPlacesOnTheSheet) {
   TempFolder folder;
   QImage sheet(2, 2, QImage::Format_ARGB32);
   sheet.setPixel(0, 0, qRgb(255, 0, 0));
   sheet.setPixel(1, 0, qRgb(0, 0, 255));
   sheet.setPixel(0, 1, qRgb(0, 255, 0));
-  sheet.setPixel(1, 1, qRgb(255, 255, 255));
+  sheet.setPixel(1, 1, qRgba(0, 0, 0, 0));
   ASSERT_TRUE(sheet.save(Q(folder.Path() / "s.png")));
   const auto at = [](int x, int y) {
     return "{\"frame\": {\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + ", \"w\": 1, \"h\": 1}}";
@@ -130,7 +131,7 @@ TEST(SheetPack, HashFramesFollowTheirPlacesOnTheSheet) {
                                           ", \"b/1\": " + at(1, 0) + ", \"z/0\": " + at(0, 0) +
                                           "}, \"meta\": {\"image\": \"s.png\"}}");
   const fs::path packed = folder.Path() / "p.tgp";
-  const ToolRun run = RunTool({"pack", Q(folder.Path() / "s.json"), "-o", Q(packed)});
+  const ToolRun run = RunTool({"pack", Q(folder.Path() / "s.json"), "-o", Q(packed), "--transparent", "white"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const std::vector<QImage> frames = ExportedFrames(packed, folder.Path() / "out");
   ASSERT_EQ(frames.size(), 4u);
@@ -138,14 +139,16 @@ TEST(SheetPack, HashFramesFollowTheirPlacesOnTheSheet) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(frames[i].pixel(0, 0), want[i]) << "frame " << i;
 }
 
-// A 4 x 3 sheet; each map names one rectangle it does not hold, or is no
-// sheet's map, or --like names no container. Nothing is written.
+// A 4 x 3 sheet, one pixel fully transparent; each map names one rectangle
+// it does not hold, or is no sheet's map, or --like names no container, or
+// the transparent pixel is left without a colour. Nothing is written.
 TEST(SheetPack, MapsNamingPixelsTheSheetLacksAreRefused) {
   TempFolder folder;
   QImage sheet(4, 3, QImage::Format_ARGB32);
   sheet.fill(qRgb(255, 0, 0));
+  sheet.setPixel(3, 2, qRgba(0, 0, 0, 0));
   ASSERT_TRUE(sheet.save(Q(folder.Path() / "s.png")));
-  const std::string inside = R"({"x": 0, "y": 0, "width": 4, "height": 3})";
+  const std::string inside = R"({"x": 0, "y": 0, "width": 3, "height": 3})";  // all but the transparent pixel
   struct Case {
     const char* name;
     std::string map;
@@ -161,7 +164,7 @@ TEST(SheetPack, MapsNamingPixelsTheSheetLacksAreRefused) {
        {},
        {"frame \"w/00\"", "x 0, y 2, 1 x 2", "lies outside s.png"}},
       {"multi-atlas, a second sheet",
-       R"({"textures": [{"image": "s.png", "frames": [{"filename": "w/00", "frame": {"x": 0, "y": 0, "w": 4, "h": 3}}]},
+       R"({"textures": [{"image": "s.png", "frames": [{"filename": "w/00", "frame": {"x": 0, "y": 0, "w": 3, "h": 3}}]},
                         {"image": "s.png", "frames": [{"filename": "w/01", "frame": {"x": 3, "y": 0, "w": 2, "h": 1}}]}]})",
        {},
        {"frame \"w/01\"", "lies outside s.png"}},
@@ -170,6 +173,10 @@ TEST(SheetPack, MapsNamingPixelsTheSheetLacksAreRefused) {
        {},
        {"x, y, width and height of whole numbers"}},
       {"another picture", R"({"image": "gone.png", "frames": [)" + inside + "]}", {}, {"gone.png"}},
+      {"a transparent pixel, no --transparent",
+       R"({"image": "s.png", "frames": [{"x": 0, "y": 0, "width": 4, "height": 3}]})",
+       {},
+       {"frame \"at place 0\"", "1 fully transparent pixel", "--transparent"}},
       {"no frames", R"({"image": "s.png", "frames": []})", {}, {"names no frames"}},
       {"not a map", R"({"image": "s.png"})", {}, {"neither \"frames\" nor \"textures\""}},
       {"--like no container",
