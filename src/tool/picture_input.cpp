@@ -63,7 +63,7 @@ BgrImage FromQImage(QImage image) {
   return picture;
 }
 
-std::optional<BgrImage> ReadWithQt(const std::filesystem::path& path, std::string& error) {
+std::optional<BgrImage> ReadNotTga(const std::filesystem::path& path, std::string& error) {
   std::optional<QImage> image = LooksLikeWebp(path) ? ReadWebp(path, error) : ReadQImage(path, error);
   if (!image) return std::nullopt;
   return FromQImage(std::move(*image));
@@ -99,7 +99,7 @@ bool GiveTransparentPixels(BgrImage& image, std::optional<QRgb> colour, std::str
 }  // namespace
 
 std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::string& error) {
-  return Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadWithQt(path, error);
+  return Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadNotTga(path, error);
 }
 
 std::optional<Picture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
