@@ -2,6 +2,8 @@
 
 #include <webp/decode.h>
 
+#include "format/pixel_buffer.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,16 @@ std::optional<QImage> ReadWebp(const std::filesystem::path& path, std::string& e
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   int width = 0;
   int height = 0;
+  // The size first, as for every picture pack reads: a hostile header must
+  // not make the decoder allocate what the program would refuse anyway.
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height)) {
+    error = "not a WebP picture libwebp can read";
+    return std::nullopt;
+  }
+  if (!FrameSizeAllowed(width, height)) {
+    error = "its size is beyond the largest frame shown or exported (2^27 pixels)";
+    return std::nullopt;
+  }
   const std::unique_ptr<std::uint8_t, void (*)(void*)> pixels(
       WebPDecodeBGRA(bytes.data(), bytes.size(), &width, &height), WebPFree);
   if (!pixels) {
