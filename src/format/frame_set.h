@@ -33,7 +33,8 @@ struct ReadProblem {
     EndsInHeader,      // frame `value`'s header
     EndsInStream,      // frame `value`'s pixels
     EndsInTable,       // the offset table after the last frame
-    MissingFrame,      // TGP: the frame lies past the cut
+    MissingFrame,      // TGP, TAF: the frame lies past the cut
+    EndsInTafHeader,   // TAF: the header and palette before the first record
   };
   Kind kind;
   int frame = -1;  // the frame the problem belongs to; -1 for the file as a whole

@@ -97,6 +97,29 @@ void NoteTafChain(FrameSet& set) {
   }
 }
 
+// A TAF cut short: where it ends, and the frames whose records lie past the
+// end. The rows read there are zero, so they are said to be missing rather
+// than read as a chain that loops.
+void NoteTafCut(FrameSet& set) {
+  const auto missingFrom = [&set](std::size_t first) {
+    for (std::size_t i = first; i < set.frameTable.size(); ++i) {
+      set.problems.push_back({ReadProblem::Kind::MissingFrame, int(i), 0, 0});
+    }
+  };
+  if (set.fileLength < kTafDirectoryOffset) {
+    set.problems.push_back({ReadProblem::Kind::EndsInTafHeader, -1, 0, set.fileLength});
+    return missingFrom(0);
+  }
+  std::int64_t at = kTafDirectoryOffset;
+  for (std::size_t i = 0; i < set.frameTable.size(); ++i) {
+    if (at + kTafRecordSize > set.fileLength) {
+      if (at < set.fileLength) set.problems.push_back({ReadProblem::Kind::EndsInHeader, -1, int(i), set.fileLength});
+      return missingFrom(i);
+    }
+    at = NextTafRecordAt(at, set.frameTable[i].recordOffset);
+  }
+}
+
 void ReadTaf(FileStream& file, FrameSet& set) {
   const TafHeader header = ReadTafHeader(file);
   set.video = header.video;
@@ -109,6 +132,7 @@ void ReadTaf(FileStream& file, FrameSet& set) {
   }
   FillTafFrameTable(file, set.frameTable);
   NoteTafChain(set);
+  NoteTafCut(set);
 }
 
 }  // namespace

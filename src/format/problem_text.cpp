@@ -39,11 +39,11 @@ void CheckSharedHeaders(const FrameSet& set, std::vector<std::string>& problems)
 // A TAF record whose chain leads back to a record already read: the frames
 // from there on repeat earlier ones. The reader stops at the count, so the
 // loop is never followed forever; it is said once.
-void CheckRecordChain(const FrameSet& set, std::vector<std::string>& problems) {
+void CheckRecordChain(const FrameSet& set, std::size_t rowsRead, std::vector<std::string>& problems) {
   const std::vector<FrameEntry>& table = set.frameTable;
   std::unordered_map<std::int64_t, int> frameAt;
   std::int64_t at = kTafDirectoryOffset;
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  for (std::size_t i = 0; i < std::min(rowsRead, table.size()); ++i) {
     const auto [earlier, fresh] = frameAt.emplace(at, int(i));
     if (!fresh) {
       problems.push_back(FormatNumbers("the record chain loops back: frame %lld's record is frame %lld's; the frames "
@@ -85,11 +85,14 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
     (ofFrame ? words.frames[std::size_t(problem.frame)] : words.file).push_back(ProblemText(problem));
   }
   if (!reports.empty() && reports.front().noDecoder) words.file.push_back(NoDecoderText(set.video));
-  // A cut file's rows past the cut are empty, not shared.
-  const bool cut = std::any_of(set.problems.begin(), set.problems.end(),
-                               [](const ReadProblem& p) { return p.kind == ReadProblem::Kind::MissingFrame; });
+  // A cut file's rows past the cut are empty, not shared or looping.
+  const auto missing = std::find_if(set.problems.begin(), set.problems.end(),
+                                    [](const ReadProblem& p) { return p.kind == ReadProblem::Kind::MissingFrame; });
+  const bool cut = missing != set.problems.end();
   if (set.container == ImageFormat::Tgp && !cut) CheckSharedHeaders(set, words.file);
-  if (set.container == ImageFormat::Taf) CheckRecordChain(set, words.file);
+  if (set.container == ImageFormat::Taf) {
+    CheckRecordChain(set, cut ? std::size_t(std::max(0, missing->frame)) : set.frameTable.size(), words.file);
+  }
   return words;
 }
 
@@ -129,6 +132,9 @@ std::string ProblemText(const ReadProblem& problem) {
       return FormatNumbers("the file ends at byte %lld, inside the offset table after the last frame", problem.end);
     case ReadProblem::Kind::MissingFrame:
       return "missing: the file ends before it";
+    case ReadProblem::Kind::EndsInTafHeader:
+      return FormatNumbers("the file ends at byte %lld, inside its header and palette, before the first frame",
+                           problem.end);
   }
   return "unknown problem";
 }

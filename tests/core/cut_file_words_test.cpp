@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,36 @@ TEST(CutFileWords, TheFileSaysWhereItEndsAndWhichFrameThatCuts) {
       ASSERT_GE(info.frames.size(), 1u);
       EXPECT_EQ(info.frames[0].entry.dataOffset, 24) << "frame 0 as followed from the start";
       EXPECT_TRUE(info.frames[0].problems.empty());
+    }
+  }
+}
+
+// A TAF's records follow its 787 bytes of header and palette, each naming
+// where the next lies: a cut says where it falls, and the rows read past it
+// are missing, not a chain that loops.
+TEST(CutFileWords, ATafSaysWhereItEndsAndLeavesNoLoop) {
+  const Bytes whole = MakeTaf(16, {RawFrame(2, 1), RawFrame(1, 1, 0x2000)});
+  const std::int64_t second = whole.size() - 14 - 2;  // the last record, before the last frame's pixels
+  const struct {
+    std::size_t length;
+    std::string file;
+    int firstMissing;  // 2 for none
+  } cases[] = {
+      {100, "the file ends at byte 100, inside its header and palette, before the first frame", 0},
+      {790, "the file ends at byte 790, inside frame 0's header", 0},
+      {std::size_t(second) + 5, "the file ends at byte " + std::to_string(second + 5) + ", inside frame 1's header", 1},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    Bytes bytes = whole;
+    bytes.resize(c.length);
+    const tool::ContainerInfo info = tool::InspectContainer(folder.Write("cut.taf", bytes));
+    EXPECT_EQ(info.problems, std::vector<std::string>{c.file});
+    for (std::size_t i = 0; i < info.frames.size(); ++i) {
+      const std::vector<std::string>& words = info.frames[i].problems;
+      const bool missing = std::find(words.begin(), words.end(), "missing: the file ends before it") != words.end();
+      EXPECT_EQ(missing, int(i) >= c.firstMissing) << "frame " << i;
     }
   }
 }

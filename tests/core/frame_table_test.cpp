@@ -282,7 +282,9 @@ TEST(FrameSetProblems, AreNotedWhereTheReaderMeetsThem) {
        {{Kind::HeaderPastFile, 0, 100000}, {Kind::HeaderPastFile, 1, -16}}, FrameTableStatus::Built},
       {"TAF of a negative count", test::MakeTaf(19, {}, nullptr, 0, -1), {{Kind::NegativeCount, -1, -1}},
        FrameTableStatus::NoFrameTable},
-      {"TAF whose chain leaves the file", tafChain, {{Kind::NextRecordPastFile, 0, 5000}}, FrameTableStatus::Built},
+      {"TAF whose chain leaves the file", tafChain,
+       {{Kind::NextRecordPastFile, 0, 5000}, {Kind::MissingFrame, 1}, {Kind::MissingFrame, 2}},
+       FrameTableStatus::Built},
       {"TAF whose chain points before the start", tafBeforeStart, {{Kind::NextRecordPastFile, 1, -40}},
        FrameTableStatus::Built},
   };
