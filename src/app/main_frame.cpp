@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include "app/frame_info_dock.h"
 #include "app/frame_overview.h"
 #include "app/nox_view.h"
+#include "app/recent_file_store.h"
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
@@ -331,10 +333,22 @@ bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTra
 void CMainFrame::OnExport() {
   if (state_.fileOpen != 1 || state_.filePath.empty()) return;
   const QString file = QString::fromStdString(state_.filePath);
+  // One export at a time: a second Export brings the first one's progress
+  // forward.
+  if (export_) {
+    export_->Progress()->show();
+    export_->Progress()->raise();
+    return;
+  }
   noxa::shell::ExportDlg dialog(QFileInfo(file).absolutePath(), this);
+  const auto settings = noxa::shell::OpenProgramSettings();
+  dialog.RestoreChoices(*settings);
   if (dialog.exec() != QDialog::Accepted) return;
-  noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
+  dialog.KeepChoices(*settings);
+  export_ = noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
 }
+
+noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.data(); }
 
 void CMainFrame::OnCopyFrame() {
   if (!view_) return;
