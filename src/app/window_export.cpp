@@ -86,7 +86,7 @@ WindowExport::~WindowExport() {
     Interrupt();
     process_->waitForFinished(30000);
   }
-  delete progress_;
+  delete progress_.data();
 }
 
 void WindowExport::Start(const QStringList& arguments) {
@@ -167,7 +167,7 @@ void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
 }
 
 void WindowExport::Finish(const QString& message, bool problem) {
-  progress_->hide();
+  if (progress_) progress_->hide();
   ui_.MessageBox(message.toStdString(), kCaption, problem ? MessageIcon::Exclamation : MessageIcon::None);
   emit Done();
   deleteLater();

@@ -6,11 +6,12 @@
 // replacing it.
 
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QString>
 #include <QStringList>
 
-class QProgressDialog;
 class QWidget;
 
 namespace noxa {
@@ -53,7 +54,7 @@ class WindowExport : public QObject {
   UserInterface& ui_;
   QStringList arguments_;
   QProcess* process_ = nullptr;
-  QProgressDialog* progress_ = nullptr;
+  QPointer<QProgressDialog> progress_;
   bool cancelled_ = false;
   bool interruptSent_ = false;
 };

@@ -132,6 +132,16 @@ TEST_F(WindowExportTest, FieldsBecomeTheOptionsAndEditedFilesAreReplacedOnlyWhen
   EXPECT_EQ(noxa::test::ReadAll(png), exported);
 }
 
+// What noxatool refuses is told in its own words, as a problem.
+TEST_F(WindowExportTest, NoxatoolsErrorsAreShown) {
+  StartExport(folder.Path() / "out", "7");
+  WaitForTheExportToEnd();
+  const noxa::test::UiEvent& told = ui.events.back();
+  EXPECT_EQ(told.icon, noxa::MessageIcon::Exclamation);
+  EXPECT_NE(told.text.find("--frames names 7, which the file does not have (it has 2 frames)"), std::string::npos)
+      << told.text;
+}
+
 // Frames big enough that noxatool is still writing them when the first one
 // appears, however busy the machine.
 TEST_F(WindowExportTest, CancelLeavesOnlyWholeFilesAndSaysSo) {
