@@ -93,7 +93,12 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
           [this] { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // QWidget's own destructor, which runs after this class's members are
+  // gone, closes the window and so hides the docks and the tool bar; their
+  // signals must no longer reach slots that read those members.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 bool CMainFrame::Create(const ViewPreparation& prepareView) {
   view_ = new CNOXView(state_, this);
