@@ -21,6 +21,7 @@ test_packages=(
   libgtest-dev            # unit tests
   libbenchmark-dev        # benchmarks
   xvfb xdotool x11-utils  # end-to-end tests in a real X server
+  xclip                   # reading the clipboard back in an end-to-end test
   imagemagick             # screenshots and reading back exported TGA files
   tesseract-ocr           # reading message boxes off the screen
   python3-pil             # a second, independent TGA reader for the checks

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <cstring>
 
@@ -62,6 +63,11 @@ QWidget* FieldFor(const OptionRow& row, QWidget* parent) {
   return field;
 }
 
+constexpr const char* kGroup = "Export";
+constexpr const char* kFolderKey = "folder";
+
+bool Remembered(const char* name) { return std::strcmp(name, "frames") != 0; }
+
 // The field's value as noxatool reads it; "" when not given.
 QString ValueOf(QWidget* field) {
   if (auto* choice = qobject_cast<QComboBox*>(field)) return choice->currentText();
@@ -106,6 +112,35 @@ QWidget* ExportDlg::Field(const char* name) const {
     if (std::strcmp(field.name, name) == 0) return field.widget;
   }
   return nullptr;
+}
+
+void ExportDlg::RestoreChoices(QSettings& settings) {
+  settings.beginGroup(QString::fromLatin1(kGroup));
+  const QString folder = settings.value(QString::fromLatin1(kFolderKey)).toString();
+  if (!folder.isEmpty()) folder_->setText(folder);
+  for (const RowField& field : fields_) {
+    const QVariant kept = settings.value(QString::fromLatin1(field.name));
+    if (!Remembered(field.name) || !kept.isValid()) continue;
+    if (auto* flag = qobject_cast<QCheckBox*>(field.widget)) flag->setChecked(kept.toBool());
+    else if (auto* choice = qobject_cast<QComboBox*>(field.widget)) choice->setCurrentText(kept.toString());
+    else if (auto* number = qobject_cast<QSpinBox*>(field.widget)) number->setValue(kept.toInt());
+    else if (auto* text = qobject_cast<QLineEdit*>(field.widget)) text->setText(kept.toString());
+  }
+  settings.endGroup();
+}
+
+void ExportDlg::KeepChoices(QSettings& settings) const {
+  settings.beginGroup(QString::fromLatin1(kGroup));
+  settings.setValue(QString::fromLatin1(kFolderKey), folder_->text());
+  for (const RowField& field : fields_) {
+    if (!Remembered(field.name)) continue;
+    const QString key = QString::fromLatin1(field.name);
+    if (auto* flag = qobject_cast<QCheckBox*>(field.widget)) settings.setValue(key, flag->isChecked());
+    else if (auto* number = qobject_cast<QSpinBox*>(field.widget)) settings.setValue(key, number->value());
+    else settings.setValue(key, ValueOf(field.widget));
+  }
+  settings.endGroup();
+  settings.sync();
 }
 
 QStringList ExportDlg::Arguments() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLineEdit;
+class QSettings;
 class QWidget;
 
 namespace noxa::shell {
@@ -24,6 +25,12 @@ class ExportDlg : public QDialog {
   // The options as noxatool export takes them: "-o FOLDER" and each field
   // that differs from its row's default.
   QStringList Arguments() const;
+
+  // The choices of the last export, kept in a group of their own ("Export")
+  // of the program's settings; the frames are left out, since they belong to
+  // the file they were chosen for.
+  void RestoreChoices(QSettings& settings);
+  void KeepChoices(QSettings& settings) const;
 
   QLineEdit* FolderField() const { return folder_; }
   // The field of the row named `name` ("format", "frames", ...), or null.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include "app/frame_info_dock.h"
 #include "app/frame_overview.h"
 #include "app/nox_view.h"
+#include "app/recent_file_store.h"
 #include "app/shell_strings.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
@@ -91,7 +93,12 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
           [this] { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // QWidget's own destructor, which runs after this class's members are
+  // gone, closes the window and so hides the docks and the tool bar; their
+  // signals must no longer reach slots that read those members.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 bool CMainFrame::Create(const ViewPreparation& prepareView) {
   view_ = new CNOXView(state_, this);
@@ -331,10 +338,22 @@ bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTra
 void CMainFrame::OnExport() {
   if (state_.fileOpen != 1 || state_.filePath.empty()) return;
   const QString file = QString::fromStdString(state_.filePath);
+  // One export at a time: a second Export brings the first one's progress
+  // forward.
+  if (export_) {
+    export_->Progress()->show();
+    export_->Progress()->raise();
+    return;
+  }
   noxa::shell::ExportDlg dialog(QFileInfo(file).absolutePath(), this);
+  const auto settings = noxa::shell::OpenProgramSettings();
+  dialog.RestoreChoices(*settings);
   if (dialog.exec() != QDialog::Accepted) return;
-  noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
+  dialog.KeepChoices(*settings);
+  export_ = noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
 }
+
+noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.data(); }
 
 void CMainFrame::OnCopyFrame() {
   if (!view_) return;

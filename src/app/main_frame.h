@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/command_table.h"
@@ -23,6 +24,7 @@ class CNOXView;
 class QMenu;
 namespace noxa::shell {
 class FrameInfoDock;
+class WindowExport;
 }
 class QToolBar;
 
@@ -98,6 +100,8 @@ class CMainFrame : public QMainWindow {
   void OnChooseKeyColour();
   void OnCopyFrame();
   void OnExport();
+  // The export under way, or null.
+  noxa::shell::WindowExport* RunningExport() const;
   void OnStatusLineShown();
   bool IsStatusLineShown() const;
   void OnViewFrameInformation();
@@ -164,4 +168,5 @@ class CMainFrame : public QMainWindow {
   noxa::shell::FileWatch fileWatch_;
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
   noxa::shell::FrameOverview* overview_ = nullptr;
+  QPointer<noxa::shell::WindowExport> export_;
 };

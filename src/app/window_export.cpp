@@ -1,10 +1,13 @@
 #include "app/window_export.h"
 
-#include <QApplication>
+#include <signal.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <cstring>
 
 #include "ports/user_interface.h"
@@ -13,22 +16,6 @@ namespace noxa::shell {
 namespace {
 
 constexpr const char* kCaption = "Export";
-
-struct ToolRun {
-  int exitCode = -1;
-  QString out, err;
-};
-
-ToolRun RunTool(const QStringList& arguments) {
-  QProcess process;
-  process.start(NoxatoolPath(), arguments);
-  if (!process.waitForStarted()) return {-1, {}, "noxatool could not be started: " + process.errorString()};
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  process.waitForFinished(-1);
-  QApplication::restoreOverrideCursor();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The files noxatool names as left as they were, one a line after its
 // heading.
@@ -54,10 +41,15 @@ bool AskToReplace(QWidget* parent, const QStringList& left) {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+QString WithoutToolName(const QString& line) {
+  const QString prefix = QStringLiteral("noxatool export: ");
+  return line.startsWith(prefix) ? line.mid(prefix.size()) : line;
+}
+
 QString SummaryOf(const QString& out) {
   for (const QString& line : out.split('\n')) {
     if (line.startsWith(QStringLiteral("noxatool export: ")) && !line.contains(QStringLiteral("left as"))) {
-      return line.mid(int(std::strlen("noxatool export: ")));
+      return WithoutToolName(line);
     }
   }
   return out.trimmed();
@@ -72,24 +64,117 @@ QString NoxatoolPath() {
   return QFileInfo(beside).isExecutable() ? beside : QStringLiteral("noxatool");
 }
 
-void RunWindowExport(QWidget* parent, UserInterface& ui, const QString& file, const QStringList& options) {
-  const QStringList arguments = QStringList{QStringLiteral("export"), file} + options;
-  ToolRun run = RunTool(arguments);
-  const QStringList left = LeftFiles(run.out);
-  if (run.exitCode == 1 && run.err.isEmpty() && !left.isEmpty()) {
-    if (!AskToReplace(parent, left)) {
-      ui.MessageBox((SummaryOf(run.out) + "; " + QString::number(left.size()) + " left as they were.").toStdString(),
-                    kCaption);
+WindowExport::WindowExport(QWidget* parent, UserInterface& ui, const QString& file, const QStringList& options)
+    : QObject(parent), parent_(parent), ui_(ui), arguments_(QStringList{QStringLiteral("export"), file} + options) {
+  // noxatool prints no progress of its own unless on a terminal, and one
+  // file's frames are few enough that a busy bar naming it says all there is.
+  progress_ = new QProgressDialog(QStringLiteral("Exporting %1...").arg(QFileInfo(file).fileName()),
+                                  QStringLiteral("Cancel"), 0, 0, parent);
+  progress_->setWindowTitle(QString::fromLatin1(kCaption));
+  // The window stays in use while the frames are written.
+  progress_->setWindowModality(Qt::NonModal);
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setMinimumDuration(500);
+  connect(progress_, &QProgressDialog::canceled, this, &WindowExport::Cancel);
+  Start(arguments_);
+}
+
+WindowExport::~WindowExport() {
+  if (process_ && process_->state() != QProcess::NotRunning) {
+    process_->disconnect(this);
+    Interrupt();
+    process_->waitForFinished(30000);
+  }
+  delete progress_.data();
+}
+
+void WindowExport::Start(const QStringList& arguments) {
+  if (process_) process_->deleteLater();
+  process_ = new QProcess(this);
+  connect(process_, &QProcess::finished, this, &WindowExport::OnFinished);
+  connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) {
+      Finish(QStringLiteral("noxatool could not be started: ") + process_->errorString(), true);
+    }
+  });
+  // A cancel that came before the process had begun is carried out once it
+  // has a process id to signal.
+  connect(process_, &QProcess::started, this, [this] {
+    if (cancelled_) Interrupt();
+  });
+  process_->start(NoxatoolPath(), arguments);
+}
+
+void WindowExport::Cancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  progress_->setLabelText(QStringLiteral("Cancelling: the frame in hand is finished first..."));
+  // Disabled, not removed: the button may be what is calling.
+  if (auto* button = progress_->findChild<QPushButton*>()) button->setEnabled(false);
+  progress_->show();
+  if (process_ && process_->state() == QProcess::Running) Interrupt();
+}
+
+// SIGINT, as Ctrl+C: noxatool finishes the frame in hand, which takes its
+// name only when whole, and begins no other. Sent once, since a second one
+// ends it at once.
+void WindowExport::Interrupt() {
+  if (interruptSent_ || process_->processId() <= 0) return;
+  interruptSent_ = true;
+  ::kill(pid_t(process_->processId()), SIGINT);
+}
+
+void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
+  const QString out = QString::fromUtf8(process_->readAllStandardOutput());
+  const QString err = QString::fromUtf8(process_->readAllStandardError()).trimmed();
+  const bool exited = status == QProcess::NormalExit;
+  if (cancelled_) {
+    if (exited && exitCode == 0) {
+      Finish(QStringLiteral("The export had ended before it could be cancelled: ") + SummaryOf(out), false);
       return;
     }
-    run = RunTool(arguments + QStringList{QStringLiteral("--overwrite")});
-  }
-  if (run.exitCode != 0) {
-    const QString why = run.err.trimmed().isEmpty() ? run.out.trimmed() : run.err.trimmed();
-    ui.MessageBox(why.toStdString(), kCaption, MessageIcon::Exclamation);
+    // noxatool says how far it got; a process ended before it could listen
+    // for Ctrl+C had written nothing.
+    QString said;
+    for (const QString& line : err.split('\n')) {
+      if (line.contains(QStringLiteral("interrupted"))) said = WithoutToolName(line);
+    }
+    Finish(QStringLiteral("The export was cancelled") + (said.isEmpty() ? QStringLiteral(".") : ": " + said + '.'),
+           false);
     return;
   }
-  ui.MessageBox(SummaryOf(run.out).toStdString(), kCaption);
+  const QStringList left = LeftFiles(out);
+  const bool asked = arguments_.contains(QStringLiteral("--overwrite"));
+  if (exited && exitCode == 1 && err.isEmpty() && !left.isEmpty() && !asked) {
+    progress_->hide();
+    if (!AskToReplace(parent_, left)) {
+      Finish(SummaryOf(out) + "; " + QString::number(left.size()) + " left as they were.", false);
+      return;
+    }
+    arguments_ << QStringLiteral("--overwrite");
+    progress_->show();
+    Start(arguments_);
+    return;
+  }
+  if (!exited) {
+    Finish(QStringLiteral("noxatool ended unexpectedly.") + (err.isEmpty() ? QString() : "\n\n" + err), true);
+  } else if (exitCode != 0) {
+    Finish(err.isEmpty() ? out.trimmed() : err, true);
+  } else {
+    Finish(SummaryOf(out), false);
+  }
+}
+
+void WindowExport::Finish(const QString& message, bool problem) {
+  if (progress_) progress_->hide();
+  ui_.MessageBox(message.toStdString(), kCaption, problem ? MessageIcon::Exclamation : MessageIcon::None);
+  emit Done();
+  deleteLater();
+}
+
+WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QString& file, const QStringList& options) {
+  return new WindowExport(parent, ui, file, options);
 }
 
 }  // namespace noxa::shell
