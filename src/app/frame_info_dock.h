@@ -6,7 +6,7 @@
 #include <QDockWidget>
 #include <string>
 
-#include "viewer/frame_inspection.h"
+#include "viewer/frame_facts.h"
 
 class QLabel;
 

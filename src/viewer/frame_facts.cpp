@@ -1,4 +1,4 @@
-#include "viewer/frame_inspection.h"
+#include "viewer/frame_facts.h"
 
 #include <cstdio>
 #include <filesystem>
