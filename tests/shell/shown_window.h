@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/command_table.h"
@@ -19,6 +22,16 @@
 #include "viewer/viewer_state.h"
 
 namespace noxa::testing {
+
+// Runs `answer` on the dialog of type `Dialog` that the next command opens.
+template <class Dialog>
+void AnswerNextDialog(std::function<void(Dialog&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answer(*dialog);
+  });
+}
 
 class ShownWindowTest : public ::testing::Test {
  protected:

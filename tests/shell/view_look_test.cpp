@@ -37,15 +37,7 @@ constexpr QRgb kTeal = qRgb(0, 90, 120);
 // Below the status line, so only the frame and the background are there.
 constexpr int kFirstClearRow = 24;
 
-// Runs `answer` on the dialog of type `Dialog` that the next command opens.
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    answer(*dialog);
-  });
-}
+using noxa::testing::AnswerNextDialog;
 
 void ChooseColour(QRgb colour) {
   AnswerNextDialog<QColorDialog>([colour](QColorDialog& dialog) {

@@ -25,6 +25,7 @@
 #include "app/export_dlg.h"
 #include "app/main_frame.h"
 #include "app/window_export.h"
+#include "shell/shown_window.h"
 #include "shell/shell_test_support.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
@@ -35,14 +36,7 @@ namespace {
 using namespace noxa::shell;
 namespace fs = std::filesystem;
 
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    answer(*dialog);
-  });
-}
+using noxa::testing::AnswerNextDialog;
 
 // The export runs beside the window, so its question comes later: polled
 // for until shown.
