@@ -267,11 +267,19 @@ export class NoxaCore {
 
   async sheet(file, { layout = 'noxa', image = 'png', fps = 12, tags = [], maxSize = 0, nameWidth = 0,
                       transparent = false, onProgress } = {}) {
+    const name = nameOf(this.#files.get(file));
+    if (image !== 'png' && image !== 'webp') throw new Error(`${name}: a sheet's image is png or webp`);
+    for (const tag of tags) {
+      if (!Number.isInteger(tag.from) || !Number.isInteger(tag.to)) {
+        throw new Error(`${name}: the animation ${tag.name} needs whole numbers for its places, FROM and TO`);
+      }
+    }
     return this.#call(this.#exports, file, 'sheet',
       { layout, image, fps, tags, maxSize, nameWidth: nameWidth ?? 0, transparent }, onProgress);
   }
 
   async anim(file, { format = 'gif', fps = 12, loop = 0, transparent = false, dither = false, onProgress } = {}) {
+    if (format !== 'gif' && format !== 'webp') throw new Error(`${nameOf(this.#files.get(file))}: an animation is gif or webp`);
     return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
   }
 

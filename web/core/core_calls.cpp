@@ -18,7 +18,10 @@
 #include "format/key_colour.h"
 #include "format/pixel_buffer.h"
 #include "format/rgba_picture.h"
+#include "codecs/animation.h"
+#include "choice_words.h"
 #include "frame_files.h"
+#include "sheet_files.h"
 
 namespace noxa::web {
 namespace {
@@ -101,6 +104,33 @@ const FrameEntry* FrameRow(const OpenFile& file, int index, std::string& error) 
   error = file.name + ": there is no frame " + std::to_string(index) + " (the file has " + std::to_string(count) +
           (count == 1 ? " frame)" : " frames)");
   return nullptr;
+}
+
+std::optional<SheetMapLayout> LayoutNamed(const std::string& name) {
+  if (name == "noxa") return SheetMapLayout::Noxa;
+  if (name == "hash") return SheetMapLayout::Hash;
+  if (name == "array") return SheetMapLayout::Array;
+  if (name == "aseprite") return SheetMapLayout::Aseprite;
+  return std::nullopt;
+}
+
+// Tags as the worker sends them: a line "FROM TO NAME" each.
+std::vector<SheetTag> TagsFrom(const std::string& lines) {
+  std::vector<SheetTag> tags;
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(at, end - at);
+    at = end + 1;
+    SheetTag tag;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%d %d %n", &tag.from, &tag.to, &used) >= 2) {
+      tag.name = line.substr(std::size_t(used));
+      tags.push_back(std::move(tag));
+    }
+  }
+  return tags;
 }
 
 // Progress of a long export, to the worker, which passes it on.
@@ -212,6 +242,71 @@ EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint3
   json.End();
   json.End();
   return Done(json.Text(), std::move(made.zip.bytes));
+}
+
+EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags,
+                                    int maxSize, int nameWidth, int transparent) {
+  OpenFile* file = Find(handle);
+  if (!file) return Failed("that file is not open");
+  const std::optional<SheetMapLayout> mapLayout = LayoutNamed(layout);
+  if (!mapLayout) return Failed(file->name + ": the map's layout is noxa, hash, array or aseprite");
+  const SheetRequest request{.name = file->name,
+                             .layout = *mapLayout,
+                             .webp = webp != 0,
+                             .fps = fps,
+                             .tags = TagsFrom(tags),
+                             .maxSize = maxSize,
+                             .nameWidth = nameWidth,
+                             .transparent = transparent ? KeyColourOf(file->info.set) : std::nullopt};
+  SheetFiles made = MakeSheetFiles(file->info, request, ReportProgress);
+  if (!made.error.empty()) return Failed(file->name + ": " + made.error);
+  // The files one after the other in the bytes; their names and sizes in the text.
+  JsonWriter json;
+  json.BeginObject().Key("files").BeginArray();
+  std::vector<std::uint8_t> bytes;
+  for (const NamedFile& made_file : made.files) {
+    json.BeginObject().Key("name").String(made_file.name).Key("size").Number(std::int64_t(made_file.bytes.size())).End();
+    bytes.insert(bytes.end(), made_file.bytes.begin(), made_file.bytes.end());
+  }
+  json.End().End();
+  return Done(json.Text(), std::move(bytes));
+}
+
+// All frames as `noxatool anim FILE -o OUT.gif|.webp` makes them.
+EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int transparent, int dither) {
+  OpenFile* file = Find(handle);
+  if (!file) return Failed("that file is not open");
+  const std::string& name = file->name;
+  if (!InRange(fps, tool::kFpsRow)) return Failed(name + ": " + RangeText("the frame rate", tool::kFpsRow));
+  if (!InRange(loop, tool::kLoopRow)) {
+    return Failed(name + ": " + RangeText("the loop count", tool::kLoopRow) + " (0 plays for ever)");
+  }
+  tool::ContainerInfo& info = file->info;
+  const int count = int(info.frames.size());
+  if (count == 0) return Failed(name + ": no frame to animate: the file has none");
+  std::vector<FrameEntry> rows;
+  for (const tool::FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+  codecs::Animation animation;
+  const codecs::AnimationKind kind = webp ? codecs::AnimationKind::Webp : codecs::AnimationKind::Gif;
+  if (!codecs::FitCanvas(animation, rows, 1, kind)) return Failed(name + ": the animation would be too large");
+  animation.fps = fps;
+  animation.loop = loop;
+  animation.dither = dither != 0;
+  animation.frameCount = count;
+  const std::optional<TrueColour> clear = transparent ? KeyColourOf(info.set) : std::nullopt;
+  animation.frame = [&](int index) {
+    std::optional<RgbaPicture> frame = DecodeToRgba(*info.file, info.set, rows[std::size_t(index)]);
+    ReportProgress(index + 1, count);
+    if (!frame) return RgbaPicture{};
+    if (clear) ClearColour(*frame, *clear);
+    return std::move(*frame);
+  };
+  std::vector<std::uint8_t> encoded;
+  std::string error;
+  const bool made = webp ? codecs::EncodeWebpAnimation(animation, encoded, error)
+                         : codecs::EncodeGifAnimation(animation, encoded, error);
+  if (!made) return Failed(name + ": " + error);
+  return Done("{}", std::move(encoded));
 }
 
 }  // extern "C"

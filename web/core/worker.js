@@ -80,7 +80,7 @@ const calls = {
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
   sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent }) {
-    const tagLines = tags.map((t) => `${t.name}=${t.from}-${t.to}`).join('\n');
+    const tagLines = tags.map((t) => `${t.from} ${t.to} ${String(t.name).replace(/\n/g, " ")}`).join('\n');
     const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
       call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
     let at = 0;

@@ -1,0 +1,16 @@
+#pragma once
+// A still WebP through libwebp, lossless: sheets in WebP, for the tool and
+// the page alike.
+
+#include <cstdint>
+#include <vector>
+
+#include "format/rgba_picture.h"
+
+namespace noxa::codecs {
+
+// `picture` encoded lossless, every pixel and its alpha kept, the colours
+// under clear pixels included; nothing when the encoder refuses it.
+std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture);
+
+}  // namespace noxa::codecs
