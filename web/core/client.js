@@ -16,8 +16,9 @@
 const workerUrl = new URL('./worker.js', import.meta.url);
 
 // Decoding and opening must answer within this; an export may take longer
-// as long as its progress keeps coming at least this often.
-const deadlineMs = 20000;
+// as long as its progress keeps coming at least this often. (A test may
+// start the core with a shorter one.)
+const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
 const loadingDeadlineMs = 60000;
 
@@ -37,10 +38,12 @@ class Lane {
   #working = null;    // the request sent and not answered
   #timer = null;
   #nextId = 1;
+  #deadlineMs;
   handles = new Map();  // file id -> the worker's handle for it
 
-  constructor(core) {
+  constructor(core, deadlineMs) {
     this.#core = core;
+    this.#deadlineMs = deadlineMs;
   }
 
   get started() {
@@ -147,7 +150,7 @@ class Lane {
 
   #arm(request) {
     clearTimeout(this.#timer);
-    this.#timer = setTimeout(() => this.#overdue(request), deadlineMs);
+    this.#timer = setTimeout(() => this.#overdue(request), this.#deadlineMs);
   }
 
   #heard(worker, message) {
@@ -178,7 +181,7 @@ class Lane {
   #overdue(request) {
     if (this.#working !== request) return;
     const what = exportCalls.has(request.call) ? 'the export made no progress' : 'no answer came';
-    this.#restart(request, `${what} for ${deadlineMs / 1000} s, so it was stopped`);
+    this.#restart(request, `${what} for ${this.#deadlineMs / 1000} s, so it was stopped`);
   }
 
   // Ends the worker, fails the request at work with `why`, and starts a
@@ -212,9 +215,9 @@ export class NoxaCore {
   #view;
   #exports;
 
-  constructor() {
-    this.#view = new Lane(this);
-    this.#exports = new Lane(this);
+  constructor(deadlineMs) {
+    this.#view = new Lane(this, deadlineMs);
+    this.#exports = new Lane(this, deadlineMs);
   }
 
   entry(fileId) {
@@ -222,8 +225,8 @@ export class NoxaCore {
   }
 
   // Starts the worker that decodes; resolves when its module is ready.
-  static async start() {
-    const core = new NoxaCore();
+  static async start({ deadlineMs = defaultDeadlineMs } = {}) {
+    const core = new NoxaCore(deadlineMs);
     await core.#view.start();
     return core;
   }
@@ -289,9 +292,14 @@ export class NoxaCore {
     return `Num:${index + 1} / ${fileModel.storedFrameCount} X:${width} Y:${height}`;
   }
 
-  // For tests: a call that never answers, to see the worker replaced.
+  // For tests: a call that never answers, and one whose worker breaks, to
+  // see the worker replaced.
   testHang() {
     return this.#view.request('hang', {});
+  }
+
+  testBreak() {
+    return this.#view.request('break', {});
   }
 
   #call(lane, file, call, args, onProgress) {
