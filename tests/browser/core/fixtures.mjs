@@ -96,8 +96,9 @@ export const hostileFixtures = {
     const file = tgp([{ pakFlag: 1, width: 4096, height: 4096, stream: [5, 0, 0x1f, 0, 1, 0] }], 32767);
     return file.slice(0, 30);
   },
-  // A frame above 2^27 pixels.
+  // A frame above 2^27 pixels, and one of 2^27 pixels, the largest shown.
   'huge.tbf': () => tbf({ pakFlag: 1, width: 16384, height: 16384, stream: [0, 0] }),
+  'largest.tbf': () => tbf({ pakFlag: 1, width: 16384, height: 8192, stream: [0, 0] }),
   // A record chain that leads back to its start, in a file that claims
   // more frames than it holds records.
   'loop.taf': () => {

@@ -282,8 +282,9 @@ async function main() {
     check(`${pairs.length} pictures, animations and ZIPs read back by Pillow equal noxatool's`,
           () => assert.deepEqual(differences, []));
 
+    const outcomes = {};
     for (const name of fs.readdirSync(hostile).sort()) {
-      const outcome = await hostileOutcome(page, name);
+      const outcome = outcomes[name] = await hostileOutcome(page, name);
       const info = JSON.parse(run(['info', '--json', name], hostile).stdout)[0];
       check(`${name}: ${outcome.openError ?? outcome.frameError ?? outcome.problems.split('\n')[0]}`, () => {
         if (outcome.openError) {
@@ -294,8 +295,10 @@ async function main() {
         }
       });
     }
-    const huge = await hostileOutcome(page, 'huge.tbf');
-    check('huge.tbf: its frame is refused with a line', () => assert.match(huge.frameError ?? '', /^huge\.tbf: frame 0 is 16384 x 16384 pixels/));
+    check('huge.tbf: its frame of 2^28 pixels is refused with a line',
+          () => assert.match(outcomes['huge.tbf'].frameError ?? '', /^huge\.tbf: frame 0 is 16384 x 16384 pixels/));
+    check('largest.tbf: its frame of 2^27 pixels, the largest, is shown',
+          () => assert.equal(outcomes['largest.tbf'].frame, '16384 x 8192'));
     const alive = await hostileOutcome(page, 'cut.tgp');
     check('the core still answers after the hostile files', () => assert.equal(alive.frame, '64 x 64'));
 
