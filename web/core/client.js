@@ -231,13 +231,24 @@ export class NoxaCore {
     return core;
   }
 
-  // The file's model, read once; see the page's notes on the fields.
+  // The file's model, read once from `bytes` (an ArrayBuffer or a typed
+  // array, copied, not taken):
+  //   file              the handle the other calls take
+  //   frameCount        the frames the file holds (a TBF's one picture too)
+  //   storedFrameCount  the count the file stores (0 for a TBF), which the
+  //                     status line shows
+  //   video             16 or 19 (or another value, whose frames are black)
+  //   info              the object `noxatool info --json FILE` prints
+  //   problems          what is damaged, one line each ('' when nothing is)
+  //   palette           a paletted set's 256 colours, Uint8Array(768) RGB; else null
+  //   keyColour         [r, g, b] of the key the viewer uses; null when the set has none
+  // A file that is not a TBF, TGP or TAF file rejects with its line.
   async open(name, bytes) {
     const fileId = this.#nextFile++;
-    const entry = { name, bytes: bytes.slice(0) };
+    const entry = { name, bytes: copyOf(bytes) };
     this.#files.set(fileId, entry);
     try {
-      const { model, info, palette } = await this.#view.request('open', { name, bytes: bytes.slice(0) }, { fileId });
+      const { model, info, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
       return {
         file: fileId, name, frameCount: model.frameCount, storedFrameCount: model.storedFrameCount,
         video: model.video, info, problems: model.problems, palette,
@@ -250,6 +261,7 @@ export class NoxaCore {
   }
 
   async frame(file, index, { keyTransparent = false } = {}) {
+    this.#frameNumber(file, index);
     const frame = await this.#call(this.#view, file, 'frame', { index, keyTransparent });
     return { ...frame, rgba: new Uint8ClampedArray(frame.rgba.buffer) };
   }
@@ -261,6 +273,7 @@ export class NoxaCore {
   }
 
   async framePng(file, index, { transparent = false } = {}) {
+    this.#frameNumber(file, index);
     return this.#call(this.#view, file, 'framePng', { index, transparent });
   }
 
@@ -272,8 +285,9 @@ export class NoxaCore {
                       transparent = false, onProgress } = {}) {
     const name = nameOf(this.#files.get(file));
     if (image !== 'png' && image !== 'webp') throw new Error(`${name}: a sheet's image is png or webp`);
+    wholeNumbers(name, { 'the frame rate': fps, 'the largest sheet size': maxSize, 'the name width': nameWidth ?? 0 });
     for (const tag of tags) {
-      if (!Number.isInteger(tag.from) || !Number.isInteger(tag.to)) {
+      if (!isWholeNumber(tag.from) || !isWholeNumber(tag.to)) {
         throw new Error(`${name}: the animation ${tag.name} needs whole numbers for its places, FROM and TO`);
       }
     }
@@ -282,7 +296,9 @@ export class NoxaCore {
   }
 
   async anim(file, { format = 'gif', fps = 12, loop = 0, transparent = false, dither = false, onProgress } = {}) {
-    if (format !== 'gif' && format !== 'webp') throw new Error(`${nameOf(this.#files.get(file))}: an animation is gif or webp`);
+    const name = nameOf(this.#files.get(file));
+    if (format !== 'gif' && format !== 'webp') throw new Error(`${name}: an animation is gif or webp`);
+    wholeNumbers(name, { 'the frame rate': fps, 'the loop count': loop });
     return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
   }
 
@@ -302,10 +318,31 @@ export class NoxaCore {
     return this.#view.request('break', {});
   }
 
+  #frameNumber(file, index) {
+    if (!isWholeNumber(index)) throw new Error(`${nameOf(this.#files.get(file))}: there is no frame ${index}`);
+  }
+
   #call(lane, file, call, args, onProgress) {
     if (!this.#files.has(file)) return Promise.reject(new Error('that file is not open'));
     return lane.request(call, args, { fileId: file, onProgress });
   }
+}
+
+// The core takes its numbers as 32-bit integers; each is then held to its
+// range there.
+function isWholeNumber(value) {
+  return Number.isInteger(value) && Math.abs(value) < 2 ** 31;
+}
+
+function wholeNumbers(name, values) {
+  for (const [what, value] of Object.entries(values)) {
+    if (!isWholeNumber(value)) throw new Error(`${name}: ${what} must be a whole number, not ${value}`);
+  }
+}
+
+function copyOf(bytes) {
+  if (ArrayBuffer.isView(bytes)) return bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+  return bytes.slice(0);
 }
 
 // A time as a ZIP entry holds it: MS-DOS date and time, local, in 2-second

@@ -220,6 +220,31 @@ function checkKey(name, got) {
   }
 }
 
+// Choices the core refuses, each with its line; the core answers on.
+const refusals = [
+  { call: ['frame', 99], line: /^ball\.tgp: there is no frame 99 \(the file has 8 frames\)$/ },
+  { call: ['frame', 1.5], line: /^ball\.tgp: there is no frame 1\.5$/ },
+  { call: ['anim', { fps: 0 }], line: /^ball\.tgp: the frame rate takes a whole number from 1 to 60$/ },
+  { call: ['anim', { format: 'apng' }], line: /^ball\.tgp: an animation is gif or webp$/ },
+  { call: ['sheet', { tags: [{ name: 'walk', from: 2, to: 9 }] }], line: /walk=2-9 goes past place 7, the sheet's last/ },
+  { call: ['sheet', { maxSize: 10 }], line: /^ball\.tgp: a frame is larger than the largest sheet size, 10 pixels$/ },
+  { call: ['sheet', { layout: 'xml' }], line: /^ball\.tgp: the map's layout is noxa, hash, array or aseprite$/ },
+  { call: ['sheet', { fps: 1e12 }], line: /^ball\.tgp: the frame rate must be a whole number/ },
+];
+
+async function refusedLines(page) {
+  return page.evaluate(async (calls) => {
+    const core = window.core;
+    const model = await core.open('ball.tgp', await (await fetch('/inputs/ball.tgp')).arrayBuffer());
+    const lines = [];
+    for (const [call, argument] of calls) {
+      await core[call](model.file, argument).then(() => lines.push('done'), (error) => lines.push(error.message));
+    }
+    const after = await core.frame(model.file, 7);
+    return { lines, after: `${after.width} x ${after.height}` };
+  }, refusals.map((r) => r.call));
+}
+
 async function checkRestarts(page) {
   return page.evaluate(async () => {
     const core = await NoxaCore.start({ deadlineMs: 1500 });
@@ -302,6 +327,11 @@ async function main() {
     const alive = await hostileOutcome(page, 'cut.tgp');
     check('the core still answers after the hostile files', () => assert.equal(alive.frame, '64 x 64'));
 
+    const refused = await refusedLines(page);
+    check('choices the core refuses each give their line, and the core answers on', () => {
+      refusals.forEach((r, i) => assert.match(refused.lines[i], r.line));
+      assert.equal(refused.after, '64 x 64');
+    });
     const restarts = await checkRestarts(page);
     check('a hung worker is ended, and one that breaks replaced; the file opens again in the new one', () => {
       assert.match(restarts.lines[0], /^that file: no answer came for 1\.5 s, so it was stopped$/);
