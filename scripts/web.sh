@@ -23,4 +23,4 @@ mkdir -p "$site/core"
 cp "$out/module/web/core/noxa_core.js" "$out/module/web/core/noxa_core.wasm" \
    "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
 echo "web.sh: the page's core is in $site/core"
-[ "${1:-}" = --build-only ] && exit 0
+if [ "${1:-}" = --build-only ]; then exit 0; fi
