@@ -25,6 +25,9 @@ struct Animation {
   // or with clear pixels; an empty picture for a frame without pixels. The
   // canvas around a frame is transparent.
   std::function<RgbaPicture(int index)> frame;
+  // Called now and then while a frame is encoded, for a caller that watches
+  // a long encode for signs of life; may be empty.
+  std::function<void()> working;
 };
 
 enum class AnimationKind { Webp, Gif };

@@ -47,7 +47,7 @@ bool PutControl(GifFileType* gif, int delay, int transparentIndex) {
 }
 
 // A GIF colour table holds a power of two of entries, 2 to 256.
-bool PutImage(GifFileType* gif, IndexedFrame& frame) {
+bool PutImage(GifFileType* gif, IndexedFrame& frame, const std::function<void()>& working) {
   int tableSize = 2;
   while (tableSize < int(frame.colours.size())) tableSize *= 2;
   std::array<GifColorType, 256> colours{};
@@ -57,6 +57,7 @@ bool PutImage(GifFileType* gif, IndexedFrame& frame) {
   ColorMapObject* table = GifMakeMapObject(tableSize, colours.data());
   bool ok = table && EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, table) == GIF_OK;
   for (int y = 0; ok && y < frame.height; ++y) {
+    if (working && y % 256 == 255) working();
     ok = EGifPutLine(gif, frame.indices.data() + std::size_t(y) * std::size_t(frame.width), frame.width) == GIF_OK;
   }
   GifFreeMapObject(table);
@@ -64,11 +65,11 @@ bool PutImage(GifFileType* gif, IndexedFrame& frame) {
 }
 
 bool PutFrame(GifFileType* gif, const Animation& animation, int index) {
-  IndexedFrame frame = IndexFrame(animation.frame(index), animation.dither);
+  IndexedFrame frame = IndexFrame(animation.frame(index), animation.dither, animation.working);
   if (frame.indices.empty()) return false;
   const auto delay = FrameStart(animation.fps, index + 1, 100) - FrameStart(animation.fps, index, 100);
   return PutControl(gif, std::max<int>(kShortestDelay, int(delay)), frame.transparentIndex) &&
-         PutImage(gif, frame);
+         PutImage(gif, frame, animation.working);
 }
 
 bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& error) {

@@ -82,10 +82,17 @@ struct Freed {
 template <typename T, void (*Free)(T*)>
 using LiqPointer = std::unique_ptr<T, Freed<T, Free>>;
 
+int CallWorking(float, void* working) {
+  (*static_cast<const std::function<void()>*>(working))();
+  return 1;  // go on
+}
+
 // 255 colours, so that one entry is left for the canvas around the frame.
-bool IndexReduced(const RgbaPicture& frame, bool dither, IndexedFrame& out) {
+bool IndexReduced(const RgbaPicture& frame, bool dither, const std::function<void()>& working, IndexedFrame& out) {
   const LiqPointer<liq_attr, liq_attr_destroy> attributes(liq_attr_create());
   if (!attributes || liq_set_max_colors(attributes.get(), kMaxColours - 1) != LIQ_OK) return false;
+  void* watcher = const_cast<std::function<void()>*>(&working);
+  if (working) liq_attr_set_progress_callback(attributes.get(), CallWorking, watcher);
   std::vector<void*> rows(std::size_t(frame.height));
   for (std::size_t y = 0; y < rows.size(); ++y) {
     rows[y] = const_cast<std::uint8_t*>(frame.rgba.data() + y * std::size_t(frame.width) * 4);
@@ -95,6 +102,7 @@ bool IndexReduced(const RgbaPicture& frame, bool dither, IndexedFrame& out) {
   liq_result* quantized = nullptr;
   if (!image || liq_image_quantize(image.get(), attributes.get(), &quantized) != LIQ_OK) return false;
   const LiqPointer<liq_result, liq_result_destroy> result(quantized);
+  if (working) liq_result_set_progress_callback(result.get(), CallWorking, watcher);
   liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
   if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(), out.indices.size()) != LIQ_OK) {
     return false;
@@ -110,7 +118,7 @@ bool IndexReduced(const RgbaPicture& frame, bool dither, IndexedFrame& out) {
 
 }  // namespace
 
-IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither) {
+IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither, const std::function<void()>& working) {
   IndexedFrame out;
   if (frame.Empty()) {
     out.width = out.height = 1;
@@ -126,7 +134,7 @@ IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither) {
   } catch (const std::bad_alloc&) {
     return {};
   }
-  if (!IndexExactly(frame, out) && !IndexReduced(frame, dither, out)) return {};
+  if (!IndexExactly(frame, out) && !IndexReduced(frame, dither, working, out)) return {};
   if (out.transparentIndex < 0 && out.colours.size() < kMaxColours) {
     out.transparentIndex = int(out.colours.size());
     out.colours.push_back({0, 0, 0});

@@ -3,6 +3,7 @@
 // frame has 256 colours or fewer, reduced by libimagequant otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "format/pixel_format.h"
@@ -22,6 +23,7 @@ struct IndexedFrame {
 // An empty frame gives a single transparent pixel, since a GIF image cannot
 // be empty. Reduction dithers only when asked: dithering makes sprites
 // shimmer from frame to frame. Nothing (no indices) when memory is short.
-IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither);
+// `working` (which may be empty) is called now and then during a reduction.
+IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither, const std::function<void()>& working = {});
 
 }  // namespace noxa::codecs

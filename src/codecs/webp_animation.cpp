@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "codecs/animation.h"
-#include "codecs/webp_argb.h"
+#include "codecs/webp_picture.h"
 
 namespace noxa::codecs {
 namespace {
@@ -40,6 +40,7 @@ bool FillCanvas(WebPPicture& picture, const RgbaPicture& frame) {
 bool AddFrame(WebPAnimEncoder* encoder, const Animation& animation, int index, const WebPConfig& config) {
   WebPPicture picture;
   if (!WebPPictureInit(&picture)) return false;
+  HookWorking(picture, animation.working);
   picture.width = animation.width;
   picture.height = animation.height;
   const bool added = FillCanvas(picture, animation.frame(index)) &&

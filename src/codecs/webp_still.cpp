@@ -2,7 +2,7 @@
 
 #include <webp/encode.h>
 
-#include "codecs/webp_argb.h"
+#include "codecs/webp_picture.h"
 
 namespace noxa::codecs {
 namespace {
@@ -15,7 +15,7 @@ int CollectBytes(const std::uint8_t* data, std::size_t size, const WebPPicture* 
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture) {
+std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture, const std::function<void()>& working) {
   WebPConfig config;
   WebPPicture webp;
   if (picture.Empty() || !WebPConfigInit(&config) || !WebPPictureInit(&webp)) return {};
@@ -29,6 +29,7 @@ std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture) {
   std::vector<std::uint8_t> bytes;
   webp.writer = CollectBytes;
   webp.custom_ptr = &bytes;
+  HookWorking(webp, working);
   bool encoded = WebPPictureAlloc(&webp) != 0;
   const std::uint8_t* from = picture.rgba.data();
   for (int y = 0; encoded && y < webp.height; ++y) {

@@ -22,7 +22,7 @@ const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
 const loadingDeadlineMs = 60000;
 
-const exportCalls = new Set(['framesZip', 'sheet', 'anim']);
+const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim']);
 
 function nameOf(entry) {
   return entry ? entry.name : 'that file';
@@ -274,7 +274,7 @@ export class NoxaCore {
 
   async framePng(file, index, { transparent = false } = {}) {
     this.#frameNumber(file, index);
-    return this.#call(this.#view, file, 'framePng', { index, transparent });
+    return this.#call(this.#exports, file, 'framePng', { index, transparent });
   }
 
   async framesZip(file, { transparent = false, onProgress } = {}) {

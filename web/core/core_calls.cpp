@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -161,6 +162,20 @@ EM_JS(void, ReportProgress, (int done, int total), {
   if (Module.noxaProgress) Module.noxaProgress(done, total);
 });
 
+// Progress as an export reports it: how far it is, and, while one large
+// picture is encoded, the same once more now and then, since the client
+// ends an export that stays silent.
+struct Progress {
+  int done = 0, total = 0;
+
+  std::function<void(int, int)> Step() {
+    return [this](int d, int t) { ReportProgress(done = d, total = t); };
+  }
+  std::function<void()> StillWorking() {
+    return [this] { ReportProgress(done, total); };
+  }
+};
+
 }  // namespace
 }  // namespace noxa::web
 
@@ -246,7 +261,8 @@ EMSCRIPTEN_KEEPALIVE int noxa_frame_png(int handle, int index, int transparent) 
     std::string error;
     if (!FrameRow(file, index, error)) return Failed(error);
     const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
-    MadeFile png = FramePng(file.info, index, clear);
+    Progress progress{0, 1};
+    MadeFile png = FramePng(file.info, index, clear, progress.StillWorking());
     if (!png.error.empty()) return Failed(file.name + ": " + png.error);
     return Done("{}", std::move(png.bytes));
   });
@@ -255,7 +271,8 @@ EMSCRIPTEN_KEEPALIVE int noxa_frame_png(int handle, int index, int transparent) 
 EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint32_t dosTime) {
   return WithFile(handle, [&](OpenFile& file) {
     const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
-    ZippedFrames made = FramesZip(file.info, file.name, clear, dosTime, ReportProgress);
+    Progress progress;
+    ZippedFrames made = FramesZip(file.info, file.name, clear, dosTime, progress.Step(), progress.StillWorking());
     if (!made.zip.error.empty()) return Failed(file.name + ": " + made.zip.error);
     JsonWriter json;
     json.BeginObject();
@@ -280,7 +297,8 @@ EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, in
                                .maxSize = maxSize,
                                .nameWidth = nameWidth,
                                .transparent = transparent ? KeyColourOf(file.info.set) : std::nullopt};
-    SheetFiles made = MakeSheetFiles(file.info, request, ReportProgress);
+    Progress progress;
+    SheetFiles made = MakeSheetFiles(file.info, request, progress.Step(), progress.StillWorking());
     if (!made.error.empty()) return Failed(file.name + ": " + made.error);
     // The files one after the other in the bytes; their names and sizes in the text.
     JsonWriter json;
@@ -316,9 +334,12 @@ EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int 
     animation.dither = dither != 0;
     animation.frameCount = count;
     const std::optional<TrueColour> clear = transparent ? KeyColourOf(info.set) : std::nullopt;
+    Progress progress;
+    const auto step = progress.Step();
+    animation.working = progress.StillWorking();
     animation.frame = [&](int index) {
       std::optional<RgbaPicture> frame = DecodeToRgba(*info.file, info.set, rows[std::size_t(index)]);
-      ReportProgress(index + 1, count);
+      step(index + 1, count);
       if (!frame) return RgbaPicture{};
       if (clear) ClearColour(*frame, *clear);
       return std::move(*frame);

@@ -49,7 +49,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 }  // namespace
 
 SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request,
-                          const std::function<void(int, int)>& progress) {
+                          const std::function<void(int, int)>& progress, const std::function<void()>& working) {
   SheetFiles made;
   if (std::string error = CheckChoices(request); !error.empty()) return {{}, error};
   const std::string stem = std::filesystem::path(request.name).stem().string();
@@ -87,8 +87,11 @@ SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request
         codecs::DrawSheetPart(info, frames, (*parts)[i], choices, tags, name, frameDrawn);
     if (!sheet) return {{}, "not enough memory to draw the sheet"};
     std::vector<std::uint8_t> image =
-        request.webp ? codecs::EncodeLosslessWebp(sheet->picture) : RgbaPng(sheet->picture);
-    if (image.empty()) return {{}, "the sheet could not be encoded (not enough memory)"};
+        request.webp ? codecs::EncodeLosslessWebp(sheet->picture, working) : RgbaPng(sheet->picture, working);
+    if (image.empty()) {
+      return {{}, request.webp ? "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"
+                               : "not enough memory to encode the sheet"};
+    }
     made.files.push_back({name, std::move(image)});
     made.files.push_back({PartName(stem, ".json", i, parts->size()), Bytes(SheetMapJson(sheet->map))});
     maps.push_back(std::move(sheet->map));

@@ -38,7 +38,9 @@ struct SheetFiles {
   std::vector<NamedFile> files;
   std::string error;
 };
+// `progress(frames drawn, frames)` after each frame, `working` while a sheet
+// is encoded.
 SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request,
-                          const std::function<void(int, int)>& progress);
+                          const std::function<void(int, int)>& progress, const std::function<void()>& working);
 
 }  // namespace noxa::web

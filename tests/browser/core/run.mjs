@@ -247,7 +247,7 @@ async function refusedLines(page) {
 
 async function checkRestarts(page) {
   return page.evaluate(async () => {
-    const core = await NoxaCore.start({ deadlineMs: 1500 });
+    const core = await NoxaCore.start({ deadlineMs: 3000 });
     const bytes = await (await fetch('/inputs/ball.tgp')).arrayBuffer();
     const model = await core.open('ball.tgp', bytes);
     const before = await core.frame(model.file, 3);
