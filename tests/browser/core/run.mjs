@@ -334,7 +334,7 @@ async function main() {
     });
     const restarts = await checkRestarts(page);
     check('a hung worker is ended, and one that breaks replaced; the file opens again in the new one', () => {
-      assert.match(restarts.lines[0], /^that file: no answer came for 1\.5 s, so it was stopped$/);
+      assert.match(restarts.lines[0], /^that file: no answer came for 3 s, so it was stopped$/);
       assert.match(restarts.lines[1], /^that file: the core stopped on it \(broken on purpose\)$/);
       assert.ok(restarts.sameAfterHang && restarts.sameAfterBreak, 'the same frame after each restart');
     });
