@@ -2,7 +2,7 @@
 // requests client.js sends, one at a time. Every answer carries the request's
 // id; pixels and files go back as transferred buffers, never copied twice.
 //   request  { id, call, args }
-//   answers  { id, ok: true, value, buffers } | { id, ok: false, error }
+//   answers  { id, ok: true, value } | { id, ok: false, error }
 //            { id, progress: [done, total] } during an export
 //            { ready: true } once, when the module is loaded
 //            { broken: message } when the module failed and cannot go on
