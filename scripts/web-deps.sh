@@ -106,7 +106,8 @@ build_libimagequant() {
 }
 
 # The encoder, mux (the animation encoder) and demux, and the decoder the
-# animation encoder uses; the processor-specific files compile to nothing.
+# animation encoder uses; the files for other processors' vector
+# instructions (SSE, NEON, MIPS) compile to nothing.
 build_libwebp() {
   local source=$1
   include=(-I"$source")

@@ -199,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::s
     std::free(std::exchange(bytes, nullptr));
     auto file = std::make_unique<OpenFile>();
     file->name = fileName;
-    file->info = tool::InspectContainer(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
+    file->info = tool::ContainerInfoOf(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
     const tool::ContainerInfo& info = file->info;
     if (info.set.container == ImageFormat::None) {
       return Failed(fileName + ": " + (info.problems.empty() ? "cannot be read" : info.problems.front()));
