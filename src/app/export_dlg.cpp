@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <cstring>
 
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::shell {
 namespace {

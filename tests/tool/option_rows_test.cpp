@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "support/fixtures.h"
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 #include "tool/subcommand_table.h"
 #include "tool/tool_run.h"
 

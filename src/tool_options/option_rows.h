@@ -4,8 +4,8 @@
 // refused in one place, with the error the row gives. The options several
 // commands share (-o, --frames, --transparent) are declared once below; a
 // command may reword one (its help, value name and the error when it is
-// missing), never change what it takes. The header is standard library only,
-// so that a window (an export dialog) can build its fields from the same rows.
+// missing), never change what it takes. The rows are standard library only,
+// so that the window's Export dialog builds its fields from the same rows.
 
 #include <array>
 #include <climits>
@@ -102,6 +102,11 @@ inline constexpr OptionRow kOverwriteRow{
 
 inline constexpr OptionRow kQuietRow{.name = "quiet", .shortName = "q", .help = "No summary line at the end."};
 
+inline constexpr OptionRow kProgressRow{
+    .name = "progress",
+    .help = "Progress on standard error as it goes, a line for each change (\"frames 12/40\"), for a program "
+            "that runs noxatool; a terminal is always shown it, on one line."};
+
 // --- Each command's options, in the order its help lists them -----------
 
 inline constexpr OptionRow kFormatRow{.name = "format",
@@ -138,6 +143,7 @@ inline constexpr std::array kExportOptions = {
                                      "transparent."}),
     kJobsRow,
     kQuietRow,
+    kProgressRow,
     kExportPaletteRow,
     kOverwriteRow,
 };
@@ -205,6 +211,7 @@ inline constexpr std::array kSheetOptions = {
                                    "as the last frame's number needs, at least 2, so the names sort in order)."}),
     kMaxSizeRow,
     kTransparentRow,
+    kProgressRow,
     kOverwriteRow,
 };
 
@@ -272,6 +279,7 @@ inline constexpr std::array kAnimOptions = {
     kLoopRow,
     kDitherRow,
     kTransparentRow,
+    kProgressRow,
     kOverwriteRow,
 };
 
