@@ -43,6 +43,7 @@ struct OptionRow {
   const char* defaultValue = "";  // the value when the option is not given; "" for none
   const char* whenMissing = "";   // the error when it is not given; "" when it may be left out
   bool repeatable = false;        // Text: may be given more than once, each value kept
+  const char* choices = "";       // Text: every value it takes, '|' between them ("tga|png"); "" for any text
 };
 
 // The words a command may give a shared option of its own; a null field
@@ -114,7 +115,8 @@ inline constexpr OptionRow kFormatRow{.name = "format",
                                       .help = "tga (default, the viewer's bytes) or png (lossless, in true colour; a "
                                               "paletted file's frames as indexed PNG with its palette).",
                                       .kind = OptionKind::Text,
-                                      .defaultValue = "tga"};
+                                      .defaultValue = "tga",
+                                      .choices = "tga|png"};
 inline constexpr OptionRow kJobsRow{.name = "jobs",
                                     .shortName = "j",
                                     .valueName = "N",
@@ -177,7 +179,8 @@ inline constexpr OptionRow kJsonFormatRow{
             "or aseprite (Aseprite's data file, the animations in \"meta.frameTags\"; Phaser's load.aseprite). "
             "Every layout gives each frame's duration.",
     .kind = OptionKind::Text,
-    .defaultValue = "noxa"};
+    .defaultValue = "noxa",
+    .choices = "noxa|hash|array|aseprite"};
 inline constexpr OptionRow kTagRow{
     .name = "tag",
     .valueName = "NAME=FROM-TO",
