@@ -99,6 +99,8 @@ TEST(Interrupt, EveryWritingCommandStopsHalfWayAndLeavesNothingThatLooksWhole) {
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 130) << err.toStdString();
     EXPECT_TRUE(err.contains("interrupted")) << err.toStdString();
+    // In a sanitizer build, a report fails the run (as RunTool has it).
+    EXPECT_FALSE(err.contains("Sanitizer") || err.contains("runtime error:")) << err.toStdString();
     EXPECT_LT(LatestProgress(err).done, c.framesInAll) << "stopped before the end";
 
     const std::vector<fs::path> left = FilesUnder(out);
