@@ -19,11 +19,14 @@ using tool::OptionRow;
 // Several values of a repeatable option in one field.
 constexpr char kValueSeparator = ';';
 
-// "name-width" as a label: "Name width:".
+// "name-width" as a label: "Name width:"; "json-format": "JSON format:".
 QString LabelOf(const OptionRow& row) {
-  QString label = QString::fromLatin1(row.name).replace('-', ' ');
-  label[0] = label[0].toUpper();
-  return label + ':';
+  QStringList words = QString::fromLatin1(row.name).split('-');
+  for (QString& word : words) {
+    if (word == QLatin1String("json") || word == QLatin1String("fps")) word = word.toUpper();
+  }
+  words[0][0] = words[0][0].toUpper();
+  return words.join(' ') + ':';
 }
 
 // A whole number without a default may be left out: one below the lowest
