@@ -4,6 +4,7 @@
 // that a long animation never holds all its frames at once.
 
 #include <QImage>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,10 @@ struct Animation {
   // around a frame is transparent.
   std::function<QImage(int index)> frame;
   bool overwrite = true;  // false: a file of other bytes at the path is left as it is (WriteWholeFile)
+  // Set from outside (an interrupt): the encoder begins no further frame and
+  // writes nothing.
+  const std::atomic<bool>* stop = nullptr;
+  bool Stopped() const { return stop && *stop; }
 };
 
 // When frame `index` starts, in ticks of 1 / ticksPerSecond from the start
@@ -30,7 +35,8 @@ struct Animation {
 // and no two durations differ by more than one tick.
 std::int64_t FrameStart(int fps, int index, int ticksPerSecond);
 
-// Each writes the whole file or, on failure, says why in `error`.
+// Each writes the whole file or, on failure or when stopped, says why in
+// `error` and writes nothing.
 bool WriteWebpAnimation(const Animation& animation, const std::string& path, std::string& error);
 bool WriteGifAnimation(const Animation& animation, const std::string& path, std::string& error);
 

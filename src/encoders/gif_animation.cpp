@@ -81,6 +81,10 @@ bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& err
     return false;
   }
   for (int i = 0; i < animation.frameCount; ++i) {
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
     if (!PutFrame(gif, animation, i)) {
       error = "the GIF encoder failed on frame " + std::to_string(i);
       return false;

@@ -75,6 +75,10 @@ bool WriteWebpAnimation(const Animation& animation, const std::string& path, std
     return false;
   }
   for (int i = 0; i < animation.frameCount; ++i) {
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
     if (!AddFrame(encoder.get(), animation, i, config)) {
       error = "the WebP encoder failed on frame " + std::to_string(i) + ": " + WebPAnimEncoderGetError(encoder.get());
       return false;

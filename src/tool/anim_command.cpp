@@ -3,11 +3,14 @@
 // them.
 
 #include <algorithm>
+#include <atomic>
 
 #include "encoders/animation.h"
 #include "tool/commands.h"
 #include "encoders/frame_image.h"
-#include "tool/frame_selection.h"
+#include "tool/interruption.h"
+#include "tool/progress_line.h"
+#include "tool_options/frame_selection.h"
 #include "format/container_info.h"
 #include "encoders/transparent_pixels.h"
 #include "format/pixel_buffer.h"
@@ -24,6 +27,7 @@ struct AnimOptions {
   int fps = 12, scale = 1, loop = 0;
   bool dither = false;
   bool overwrite = false;
+  bool progressLines = false;
   std::optional<QRgb> transparent;
 };
 
@@ -59,6 +63,7 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
   }
   options.dither = line.IsSet(kDitherRow);
   options.overwrite = line.IsSet(kOverwriteRow);
+  options.progressLines = line.IsSet(kProgressRow);
   return line.Read(kTransparentRow, options.transparent);
 }
 
@@ -112,16 +117,30 @@ int RunAnim(const CommandLine& line) {
   animation.dither = options.dither;
   animation.overwrite = options.overwrite;
   animation.frameCount = int(chosen.size());
+  // The encoders ask for the frames in order, so the frame asked for is the
+  // number of frames done.
+  std::atomic<int> framesDone{0};
   animation.frame = [&](int index) {
+    framesDone = index;
     QImage frame = FrameImage(info, info.frames[std::size_t(chosen[std::size_t(index)])].entry);
     if (options.transparent && !frame.isNull()) MakeTransparent(frame, *options.transparent);
     return Enlarge(frame, options.scale);
   };
+  CatchInterrupts();
+  animation.stop = &InterruptFlag();
   std::string error;
   const std::string out = options.output.toStdString();
   MakeFolderFor(out);
-  if (!(options.kind == AnimKind::Gif ? WriteGifAnimation(animation, out, error)
-                                       : WriteWebpAnimation(animation, out, error))) {
+  ProgressLine progress(options.progressLines,
+                        [&] { return FramesText(framesDone.load(), animation.frameCount); });
+  const bool written = options.kind == AnimKind::Gif ? WriteGifAnimation(animation, out, error)
+                                                     : WriteWebpAnimation(animation, out, error);
+  if (written) framesDone = animation.frameCount;
+  progress.Finish();
+  // An interrupt that came once the last frame was encoded was too late to
+  // stop anything: the file is whole.
+  if (!written && Interrupted()) return ReportInterrupted("anim", "nothing was written");
+  if (!written) {
     ReportError(options.output, QString::fromStdString(error));
     return kExitSomeFailed;
   }

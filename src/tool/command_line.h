@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "tool/frame_selection.h"
-#include "tool/option_rows.h"
+#include "tool_options/frame_selection.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::tool {
 

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "encoders/frame_image.h"
 #include "encoders/image_output.h"
@@ -16,7 +18,9 @@
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
 #include "tool/commands.h"
-#include "tool/frame_selection.h"
+#include "tool/interruption.h"
+#include "tool/progress_line.h"
+#include "tool_options/frame_selection.h"
 #include "tool/sheet_tags.h"
 
 namespace noxa::tool {
@@ -50,6 +54,7 @@ struct SheetRequest {
   int maxSize = 0;    // 0: one sheet
   std::optional<QRgb> transparent;
   bool overwrite = false;
+  bool progressLines = false;
 };
 
 std::optional<SheetMapLayout> LayoutNamed(const QString& name) {
@@ -83,6 +88,7 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
   request.layout = *layout;
   request.tags = line.Values(kTagRow);
   request.overwrite = line.IsSet(kOverwriteRow);
+  request.progressLines = line.IsSet(kProgressRow);
   return line.Read(kTransparentRow, request.transparent);
 }
 
@@ -91,10 +97,12 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
 struct DrawnSheet {
   QImage image;
   SheetMap map;
+  bool interrupted = false;  // stopped before its last frame
 };
 
 DrawnSheet DrawPart(ContainerInfo& info, const std::vector<int>& frames, const SheetPart& part,
-                    const SheetRequest& request, const std::vector<SheetTag>& tags, const std::string& imageName) {
+                    const SheetRequest& request, const std::vector<SheetTag>& tags, const std::string& imageName,
+                    std::atomic<int>& framesDone) {
   const SheetGrid& grid = part.grid;
   DrawnSheet drawn;
   drawn.image = QImage(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
@@ -110,6 +118,10 @@ DrawnSheet DrawPart(ContainerInfo& info, const std::vector<int>& frames, const S
   const int nameWidth = request.nameWidth > 0 ? request.nameWidth : SortingNameWidth(int(info.frames.size()));
   QPainter painter(&drawn.image);
   for (int place = 0; place < part.count; ++place) {
+    if (Interrupted()) {
+      drawn.interrupted = true;
+      return drawn;
+    }
     const int index = frames[std::size_t(part.first + place)];
     const FrameEntry& entry = info.frames[std::size_t(index)].entry;
     QImage image = FrameImage(info, entry);
@@ -118,6 +130,7 @@ DrawnSheet DrawPart(ContainerInfo& info, const std::vector<int>& frames, const S
     const SheetCell cell = PlaceOnSheet(grid, place, index, size, request.stem, nameWidth);
     painter.drawImage(QPoint(cell.x, cell.y), image);
     drawn.map.cells.push_back(cell);
+    ++framesDone;
   }
   return drawn;
 }
@@ -139,28 +152,65 @@ bool Written(const WrittenFile& written, const std::filesystem::path& path) {
   return false;
 }
 
+enum class SheetsWritten { All, Failed, Interrupted };
+
+// The files this run has made where nothing stood before: what an
+// interrupted run takes away again, so that no part of an unfinished set of
+// sheets is left looking finished. A file that stood there before keeps its
+// bytes (the same bytes, or, with --overwrite, the new ones, whole).
+class MadeFiles {
+ public:
+  WrittenFile Write(const std::filesystem::path& path, const std::function<WrittenFile()>& write) {
+    std::error_code error;
+    const bool stood = std::filesystem::exists(path, error);
+    WrittenFile written = write();
+    if (written.error.empty() && !stood) made_.push_back(path);
+    return written;
+  }
+  void RemoveAll() {
+    std::error_code error;
+    for (const std::filesystem::path& path : made_) std::filesystem::remove(path, error);
+  }
+
+ private:
+  std::vector<std::filesystem::path> made_;
+};
+
 // Each sheet, then its map, each written whole, then the multi-atlas map of
-// several; false after reporting.
-bool WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std::vector<SheetPart>& parts,
-                 const SheetRequest& request, const std::vector<SheetTag>& tags) {
+// several; errors are reported. An interrupt stops the drawing of the
+// frames and takes away the sheets already made; one that comes once the
+// last frame is drawn is too late to stop anything.
+SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std::vector<SheetPart>& parts,
+                          const SheetRequest& request, const std::vector<SheetTag>& tags,
+                          std::atomic<int>& framesDone) {
   MakeFolderFor(request.output);
   std::vector<SheetMap> maps;
+  MadeFiles made;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::filesystem::path path = PartPath(request, i, parts.size());
-    const DrawnSheet drawn = DrawPart(info, frames, parts[i], request, tags, path.filename().string());
-    const WrittenFile image = request.webp ? WriteLosslessWebp(drawn.image, path, request.overwrite)
-                                           : WriteEncoded(drawn.image, "png", path, request.overwrite);
-    const std::string json = SheetMapJson(drawn.map);
-    if (!Written(image, path) ||
-        !Written(WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite), JsonBeside(path))) {
-      return false;
+    const DrawnSheet drawn = DrawPart(info, frames, parts[i], request, tags, path.filename().string(), framesDone);
+    if (drawn.interrupted) {
+      made.RemoveAll();
+      return SheetsWritten::Interrupted;
     }
+    const std::string json = SheetMapJson(drawn.map);
+    const WrittenFile image = made.Write(path, [&] {
+      return request.webp ? WriteLosslessWebp(drawn.image, path, request.overwrite)
+                          : WriteEncoded(drawn.image, "png", path, request.overwrite);
+    });
+    if (!Written(image, path)) return SheetsWritten::Failed;
+    const WrittenFile map = made.Write(JsonBeside(path), [&] {
+      return WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite);
+    });
+    if (!Written(map, JsonBeside(path))) return SheetsWritten::Failed;
     maps.push_back(drawn.map);
   }
-  if (parts.size() == 1) return true;
+  if (parts.size() == 1) return SheetsWritten::All;
   const std::string atlas = MultiAtlasJson(maps);
   const std::filesystem::path atlasPath = JsonBeside(request.output);
-  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size(), request.overwrite), atlasPath);
+  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size(), request.overwrite), atlasPath)
+             ? SheetsWritten::All
+             : SheetsWritten::Failed;
 }
 
 }  // namespace
@@ -205,7 +255,14 @@ int RunSheet(const CommandLine& line) {
                                   .arg(first.Height())
                                   .arg(kWarnedSheetSide));
   }
-  if (!WriteSheets(info, picked.frames, *parts, request, tags)) return kExitSomeFailed;
+  CatchInterrupts();
+  std::atomic<int> framesDone{0};
+  ProgressLine progress(request.progressLines,
+                        [&] { return FramesText(framesDone.load(), int(picked.frames.size())); });
+  const SheetsWritten written = WriteSheets(info, picked.frames, *parts, request, tags, framesDone);
+  progress.Finish();
+  if (written == SheetsWritten::Interrupted) return ReportInterrupted("sheet", "no sheet was left");
+  if (written == SheetsWritten::Failed) return kExitSomeFailed;
   if (info.Damaged()) ReportError(request.file, "damaged; the sheet shows what could be read");
   if (!picked.missing.empty()) return kExitUsage;
   return info.Damaged() ? kExitSomeFailed : kExitDone;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::tool {
 
