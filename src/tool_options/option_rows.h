@@ -27,7 +27,7 @@ enum class OptionKind {
   Flag,       // given or not
   Text,       // any value; the command reads it
   Integer,    // a whole number from `lowest` to `highest`
-  FrameList,  // frames and ranges, "0-9,12" (tool/frame_selection.h)
+  FrameList,  // frames and ranges, "0-9,12" (tool_options/frame_selection.h)
   Colour,     // "#ff00ff", "ff00ff", "255,0,255" or a colour name
 };
 
