@@ -9,8 +9,9 @@ import puppeteer from 'puppeteer-core';
 export const chromiumPath = '/usr/bin/chromium';
 
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.json': 'application/json',
+  '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.mjs': 'text/javascript', '.json': 'application/json',
   '.png': 'image/png', '.webp': 'image/webp', '.wasm': 'application/wasm', '.map': 'application/json',
+  '.txt': 'text/plain',
 };
 
 // Serves each URL prefix from its folder; nothing outside them.
