@@ -50,7 +50,9 @@ export class Overview {
 
   setShown(shown) {
     this.#shown = shown;
-    if (shown) this.#render();
+    if (!shown) return;
+    this.#render();
+    if (this.#current >= 0) this.#bringIntoSight(this.#current);
   }
 
   setCurrent(index) {
