@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Noxa's programs need to build and run, only
 # those that are missing; with --tests first, those the tests and benchmarks
-# need as well; and any further packages named as arguments. Runs apt-get as
-# root, or through sudo when not root.
-#   scripts/setup.sh [--tests] [PACKAGE...]
+# need as well; with --web, those that build the browser page (its
+# WebAssembly module, scripts/web.sh); and any further packages named as
+# arguments. Runs apt-get as root, or through sudo when not root.
+#   scripts/setup.sh [--tests] [--web] [PACKAGE...]
 set -euo pipefail
 
 # What noxa and noxatool need: CMakeLists.txt with NOXA_WITH_TESTS=OFF and
@@ -33,14 +34,23 @@ test_packages=(
   feh nsxiv               # the start-up benchmark's other viewers
   chromium nodejs         # sheets loaded by game engines in a real browser (tests/browser)
 )
+# What builds the browser page: emscripten compiles the core and the C
+# libraries, which are built from Debian's source packages (dpkg-source
+# unpacks them, with Debian's patches).
+web_packages=(emscripten dpkg-dev)
+
 # npm installs those engines; a Node.js from elsewhere (NodeSource's) brings
 # its own and conflicts with Debian's package.
 command -v npm >/dev/null || test_packages+=(npm)
 
-if [ "${1:-}" = --tests ]; then
+while [ $# -gt 0 ]; do
+  case $1 in
+    --tests) packages+=("${test_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}") ;;
+    *) break ;;
+  esac
   shift
-  packages+=("${test_packages[@]}")
-fi
+done
 packages+=("$@")
 
 installed() {

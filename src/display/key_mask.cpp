@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "format/decoders.h"
+#include "format/key_colour.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 
@@ -44,7 +45,7 @@ std::uint32_t KeyFor(const ViewerState& state, const ViewLook& look) {
 
 KeyMask MakeKeyMask(ViewerState& state, const ViewLook& look) {
   const std::optional<FrameEntry> row = FrameOnShow(state);
-  if (!row || (state.frames.video != kVideo16 && !IsPaletted(state))) return {};
+  if (!row || !HasKey(state.frames.video)) return {};
   const PixelFormat format = IsPaletted(state) ? PixelFormat::Index8 : PixelFormat::Rgb565;
   const std::size_t pixels = std::size_t(row->width) * std::size_t(row->height);
   KeyMask mask{row->width, row->height, {}, false};

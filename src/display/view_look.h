@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "format/key_colour.h"
 #include "ports/view_canvas.h"
 
 namespace noxa {
@@ -15,10 +16,10 @@ struct ViewLook {
   ViewBackdrop backdrop = ViewBackdrop::Black;
   Rgb colour{0, 0, 0};  // ViewBackdrop::Colour
   bool keyTransparent = false;
-  // The key as a set stores it: a 5-6-5 word in a 16-bit set (magenta by
-  // default), a palette index in a paletted one.
-  std::uint16_t wordKey = 0xF81F;
-  std::uint8_t indexKey = 0;
+  // The key as a set stores it: a 5-6-5 word in a 16-bit set, a palette
+  // index in a paletted one.
+  std::uint16_t wordKey = kDefaultWordKey;
+  std::uint8_t indexKey = kDefaultIndexKey;
   bool statusLine = true;
   friend bool operator==(const ViewLook&, const ViewLook&) = default;
 };

@@ -4,7 +4,6 @@
 #include <tuple>
 #include <utility>
 
-#include "format/open_container.h"
 #include "format/problem_text.h"
 
 namespace noxa::tool {
@@ -36,10 +35,11 @@ const char* FormatName(ImageFormat format) {
   return "unknown";
 }
 
-ContainerInfo InspectContainer(const std::string& path) {
+ContainerInfo InspectContainer(const std::string& path) { return InspectContainer(path, OpenContainer(path)); }
+
+ContainerInfo InspectContainer(const std::string& path, OpenedContainer opened) {
   ContainerInfo info;
   info.path = path;
-  OpenedContainer opened = OpenContainer(path);
   info.file = std::move(opened.file);
   info.set = std::move(opened.set);
   // Of a cut file, what it holds: its frames as they lie, not a table read
@@ -66,6 +66,16 @@ ContainerInfo InspectContainer(const std::string& path) {
     info.frames.push_back({FrameOf(info.set, int(i)), reports[i], std::move(words.frames[i])});
   }
   return info;
+}
+
+std::vector<std::string> ProblemLines(const ContainerInfo& info) {
+  std::vector<std::string> lines = info.problems;
+  for (std::size_t i = 0; i < info.frames.size(); ++i) {
+    for (const std::string& problem : info.frames[i].problems) {
+      lines.push_back("frame " + std::to_string(i) + ": " + problem);
+    }
+  }
+  return lines;
 }
 
 }  // namespace noxa::tool

@@ -10,6 +10,7 @@
 #include "format/decoders.h"
 #include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/open_container.h"
 
 namespace noxa::tool {
 
@@ -34,5 +35,11 @@ const char* FormatName(ImageFormat format);
 // Opens and reads the whole container, and decodes every frame for its
 // report alone (no pixels are stored, so a huge frame costs nothing).
 ContainerInfo InspectContainer(const std::string& path);
+// The same for a container opened otherwise (from bytes in memory), named `path`.
+ContainerInfo InspectContainer(const std::string& path, OpenedContainer opened);
+
+// Every problem, one line each: the file's as they are, then each frame's
+// after "frame N: ". None for a file without damage.
+std::vector<std::string> ProblemLines(const ContainerInfo& info);
 
 }  // namespace noxa::tool

@@ -10,8 +10,20 @@
 
 namespace noxa {
 
+// How the text is laid out beyond what JSON itself fixes.
+//   Plain     an empty object or array as "{}" or "[]"; texts byte for byte
+//             apart from the escapes JSON needs
+//   QtIndented  as Qt's QJsonDocument writes an indented document, which
+//             noxatool info has always printed: an empty object or array
+//             opened and closed on two lines, backspace and form feed as
+//             "\b" and "\f", and every byte that is not part of UTF-8 as
+//             U+FFFD (Qt reads texts as UTF-8 first)
+enum class JsonLayout { Plain, QtIndented };
+
 class JsonWriter {
  public:
+  explicit JsonWriter(JsonLayout layout = JsonLayout::Plain) : layout_(layout) {}
+
   JsonWriter& BeginObject() { return Open('{', '}'); }
   JsonWriter& BeginArray() { return Open('[', ']'); }
   JsonWriter& End();
@@ -33,7 +45,9 @@ class JsonWriter {
   void BeforeValue();
   void NewLine();
   void Quoted(std::string_view text);
+  void Escaped(char c);
 
+  JsonLayout layout_;
   std::string text_;
   std::vector<Level> levels_;
   bool afterKey_ = false;

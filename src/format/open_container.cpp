@@ -8,9 +8,11 @@ std::unique_ptr<FileStream> OpenFile(const std::string& path) { return FileStrea
 
 }  // namespace
 
-OpenedContainer OpenContainer(const std::string& path) {
+OpenedContainer OpenContainer(const std::string& path) { return OpenContainer(OpenFile(path)); }
+
+OpenedContainer OpenContainer(std::unique_ptr<FileStream> file) {
   OpenedContainer container;
-  container.file = OpenFile(path);
+  container.file = std::move(file);
   if (!container.file) {
     container.failure = OpenFailure::CannotOpen;
     return container;

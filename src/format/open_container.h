@@ -27,6 +27,10 @@ struct OpenedContainer {
 // Opens `path` and reads its whole container (ReadFrameSet).
 OpenedContainer OpenContainer(const std::string& path);
 
+// Reads the whole container of a stream already open: bytes in memory, as
+// the page holds a file. A null stream is a file that cannot be opened.
+OpenedContainer OpenContainer(std::unique_ptr<FileStream> file);
+
 // The container the file's signature names, reading nothing more: None when
 // it cannot be opened or is not recognised. For a caller that only tells
 // picture files apart (a folder's files).

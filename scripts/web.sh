@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the browser page into build-web/site/: the core (the format library
+# and the encoders compiled to WebAssembly, with libwebp, giflib,
+# libimagequant and zlib built from Debian's source packages) in core/.
+# Installs what the build needs and is missing (scripts/setup.sh --web).
+#   scripts/web.sh --build-only
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build-web
+"$root/scripts/setup.sh" --web
+# emscripten's tools run on the machine's Node.js with Debian's modules.
+export NODE_PATH=/usr/share/nodejs
+
+"$root/scripts/web-deps.sh" "$out/deps"
+emcmake cmake -S "$root" -B "$out/module" -DNOXA_WEB=ON -DNOXA_WEB_DEPS="$out/deps/prefix" \
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+cmake --build "$out/module" -j "$(nproc)"
+
+site=$out/site
+mkdir -p "$site/core"
+cp "$out/module/web/core/noxa_core.js" "$out/module/web/core/noxa_core.wasm" \
+   "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
+echo "web.sh: the page's core is in $site/core"
+[ "${1:-}" = --build-only ] && exit 0

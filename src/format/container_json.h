@@ -1,0 +1,21 @@
+#pragma once
+// What `noxatool info --json` prints of a container, and what the page
+// shows as the file's information: one object per file, its frames and
+// their decode reports, and the problems in plain words.
+
+#include <string>
+
+#include "format/container_info.h"
+#include "format/json_writer.h"
+
+namespace noxa::tool {
+
+// The file's object, keys in alphabetical order (the order Qt's JSON
+// objects keep, which noxatool has always printed). `json` is laid out with
+// JsonLayout::QtIndented for noxatool's bytes.
+void WriteContainerJson(JsonWriter& json, const ContainerInfo& info);
+
+// The one object alone, as its own document.
+std::string ContainerJson(const ContainerInfo& info);
+
+}  // namespace noxa::tool

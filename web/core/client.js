@@ -1,0 +1,302 @@
+// The page's one way into Noxa's core: the format library and the encoders,
+// compiled to WebAssembly, at work in Web Workers so that no file can freeze
+// the page. Every call returns a promise; a failure rejects with an Error
+// whose message is a plain-words line ready for the page.
+//
+// Two workers share the work: one decodes what the page shows, the other
+// (started at the first export) makes the files to save, so that browsing
+// goes on during a long export. A call that runs past its deadline, or
+// whose worker breaks, ends that worker; a fresh one takes the calls after
+// it. Files are opened again in a fresh worker from the bytes kept here.
+//
+// Exports with `transparent` make the pixels of the set's key colour (see
+// `keyColour`) clear, as `noxatool ... --transparent #rrggbb` of that colour
+// does.
+
+const workerUrl = new URL('./worker.js', import.meta.url);
+
+// Decoding and opening must answer within this; an export may take longer
+// as long as its progress keeps coming at least this often.
+const deadlineMs = 20000;
+// A worker that has not loaded the module by then is taken as broken.
+const loadingDeadlineMs = 60000;
+
+const exportCalls = new Set(['framesZip', 'sheet', 'anim']);
+
+function nameOf(entry) {
+  return entry ? entry.name : 'that file';
+}
+
+// One worker and the calls waiting for it, answered one at a time.
+class Lane {
+  #core;
+  #worker = null;
+  #ready = null;      // resolves once the module is loaded
+  #loaded = false;
+  #queue = [];        // requests not yet answered, the one at work first
+  #working = null;    // the request sent and not answered
+  #timer = null;
+  #nextId = 1;
+  handles = new Map();  // file id -> the worker's handle for it
+
+  constructor(core) {
+    this.#core = core;
+  }
+
+  get started() {
+    return this.#worker !== null;
+  }
+
+  start() {
+    if (this.#ready) return this.#ready;
+    const worker = new Worker(workerUrl);
+    this.#worker = worker;
+    this.handles = new Map();
+    this.#ready = new Promise((resolve, reject) => {
+      const timer = setTimeout(() => fail('the core did not load in time'), loadingDeadlineMs);
+      const fail = (message) => {
+        clearTimeout(timer);
+        if (this.#worker === worker) this.#stop();
+        reject(new Error(message));
+      };
+      worker.onmessage = ({ data }) => {
+        if (data.ready) {
+          clearTimeout(timer);
+          this.#loaded = true;
+          worker.onmessage = ({ data: message }) => this.#heard(worker, message);
+          resolve();
+          this.#pump();
+        } else if (data.broken) {
+          fail(data.broken);
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        fail(`the core cannot start: ${event.message || 'its worker failed to load'}`);
+      };
+    });
+    // A lane that cannot load fails every call waiting on it.
+    this.#ready.catch((error) => {
+      for (const request of this.#queue.splice(0)) request.reject(new Error(`${nameOf(request.entry)}: ${error.message}`));
+    });
+    return this.#ready;
+  }
+
+  // Queues `call` for the file `fileId` (undefined for none); `args` get the
+  // worker's handle for the file when sent.
+  request(call, args, { fileId, onProgress } = {}) {
+    return new Promise((resolve, reject) => {
+      this.#queue.push({ call, args, fileId, entry: this.#core.entry(fileId), onProgress, resolve, reject });
+      this.start().catch(() => {});
+      this.#pump();
+    });
+  }
+
+  close(fileId) {
+    const handle = this.handles.get(fileId);
+    if (handle === undefined || !this.started) return;
+    this.handles.delete(fileId);
+    this.#queue.push({ call: 'close', args: { handle }, internal: true, resolve() {}, reject() {} });
+    this.#pump();
+  }
+
+  #pump() {
+    if (this.#working || this.#queue.length === 0 || !this.#loaded) return;
+    const request = this.#queue[0];
+    if (request.fileId !== undefined && request.call !== 'open' && !this.handles.has(request.fileId)) {
+      this.#openFirst(request);
+      return;
+    }
+    const args = { ...request.args };
+    if (request.fileId !== undefined && request.call !== 'open') args.handle = this.handles.get(request.fileId);
+    this.#send(request, args);
+  }
+
+  // The file is opened in this worker before the call that needs it.
+  #openFirst(request) {
+    const entry = this.#core.entry(request.fileId);
+    if (!entry) {
+      this.#queue.shift();
+      request.reject(new Error('that file was closed'));
+      this.#pump();
+      return;
+    }
+    const opening = {
+      call: 'open', args: { name: entry.name, bytes: entry.bytes.slice(0) }, fileId: request.fileId, entry,
+      internal: true,
+      resolve: () => {},
+      reject: (error) => {
+        // The call that needed the file fails with the opening's line.
+        const index = this.#queue.indexOf(request);
+        if (index >= 0) this.#queue.splice(index, 1);
+        request.reject(error);
+      },
+    };
+    this.#queue.unshift(opening);
+    this.#pump();
+  }
+
+  #send(request, args) {
+    this.#working = request;
+    const id = this.#nextId++;
+    request.id = id;
+    const transfer = request.call === 'open' ? [args.bytes] : [];
+    this.#worker.postMessage({ id, call: request.call, args }, transfer);
+    this.#arm(request);
+  }
+
+  #arm(request) {
+    clearTimeout(this.#timer);
+    this.#timer = setTimeout(() => this.#overdue(request), deadlineMs);
+  }
+
+  #heard(worker, message) {
+    if (worker !== this.#worker) return;
+    if (message.broken) {
+      this.#restart(this.#working, `the core stopped on it (${message.broken})`);
+      return;
+    }
+    const request = this.#working;
+    if (!request || message.id !== request.id) return;
+    if (message.progress) {
+      if (exportCalls.has(request.call)) this.#arm(request);
+      if (request.onProgress) request.onProgress(...message.progress);
+      return;
+    }
+    clearTimeout(this.#timer);
+    this.#working = null;
+    this.#queue.shift();
+    if (message.ok) {
+      if (request.call === 'open') this.handles.set(request.fileId, message.value.model.file);
+      request.resolve(message.value);
+    } else {
+      request.reject(new Error(message.error));
+    }
+    this.#pump();
+  }
+
+  #overdue(request) {
+    if (this.#working !== request) return;
+    const what = exportCalls.has(request.call) ? 'the export made no progress' : 'no answer came';
+    this.#restart(request, `${what} for ${deadlineMs / 1000} s, so it was stopped`);
+  }
+
+  // Ends the worker, fails the request at work with `why`, and starts a
+  // fresh worker for the calls after it.
+  #restart(request, why) {
+    this.#stop();
+    if (request) {
+      const index = this.#queue.indexOf(request);
+      if (index >= 0) this.#queue.splice(index, 1);
+      request.reject(new Error(`${nameOf(request.entry)}: ${why}`));
+    }
+    // Closing is only for the worker that held the file.
+    this.#queue = this.#queue.filter((r) => r.call !== 'close');
+    if (this.#queue.length > 0) this.start().catch(() => {});
+  }
+
+  #stop() {
+    clearTimeout(this.#timer);
+    if (this.#worker) this.#worker.terminate();
+    this.#worker = null;
+    this.#ready = null;
+    this.#loaded = false;
+    this.#working = null;
+    this.handles = new Map();
+  }
+}
+
+export class NoxaCore {
+  #files = new Map();  // file id -> { name, bytes }
+  #nextFile = 1;
+  #view;
+  #exports;
+
+  constructor() {
+    this.#view = new Lane(this);
+    this.#exports = new Lane(this);
+  }
+
+  entry(fileId) {
+    return this.#files.get(fileId);
+  }
+
+  // Starts the worker that decodes; resolves when its module is ready.
+  static async start() {
+    const core = new NoxaCore();
+    await core.#view.start();
+    return core;
+  }
+
+  // The file's model, read once; see the page's notes on the fields.
+  async open(name, bytes) {
+    const fileId = this.#nextFile++;
+    const entry = { name, bytes: bytes.slice(0) };
+    this.#files.set(fileId, entry);
+    try {
+      const { model, info, palette } = await this.#view.request('open', { name, bytes: bytes.slice(0) }, { fileId });
+      return {
+        file: fileId, name, frameCount: model.frameCount, storedFrameCount: model.storedFrameCount,
+        video: model.video, info, problems: model.problems, palette,
+        keyColour: model.keyColour.length === 3 ? model.keyColour : null,
+      };
+    } catch (error) {
+      this.#files.delete(fileId);
+      throw error;
+    }
+  }
+
+  async frame(file, index, { keyTransparent = false } = {}) {
+    const frame = await this.#call(this.#view, file, 'frame', { index, keyTransparent });
+    return { ...frame, rgba: new Uint8ClampedArray(frame.rgba.buffer) };
+  }
+
+  async close(file) {
+    this.#view.close(file);
+    this.#exports.close(file);
+    this.#files.delete(file);
+  }
+
+  async framePng(file, index, { transparent = false } = {}) {
+    return this.#call(this.#view, file, 'framePng', { index, transparent });
+  }
+
+  async framesZip(file, { transparent = false, onProgress } = {}) {
+    return this.#call(this.#exports, file, 'framesZip', { transparent, dosTime: dosTime(new Date()) }, onProgress);
+  }
+
+  async sheet(file, { layout = 'noxa', image = 'png', fps = 12, tags = [], maxSize = 0, nameWidth = 0,
+                      transparent = false, onProgress } = {}) {
+    return this.#call(this.#exports, file, 'sheet',
+      { layout, image, fps, tags, maxSize, nameWidth: nameWidth ?? 0, transparent }, onProgress);
+  }
+
+  async anim(file, { format = 'gif', fps = 12, loop = 0, transparent = false, dither = false, onProgress } = {}) {
+    return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
+  }
+
+  // The status line the viewer draws over the frame: the frame counted from
+  // 1, the frame count as the file stores it (0 for a TBF), the size.
+  statusLine(fileModel, index, width, height) {
+    return `Num:${index + 1} / ${fileModel.storedFrameCount} X:${width} Y:${height}`;
+  }
+
+  // For tests: a call that never answers, to see the worker replaced.
+  testHang() {
+    return this.#view.request('hang', {});
+  }
+
+  #call(lane, file, call, args, onProgress) {
+    if (!this.#files.has(file)) return Promise.reject(new Error('that file is not open'));
+    return lane.request(call, args, { fileId: file, onProgress });
+  }
+}
+
+// A time as a ZIP entry holds it: MS-DOS date and time, local, in 2-second
+// steps, from 1980 on.
+function dosTime(when) {
+  const year = Math.max(1980, when.getFullYear());
+  const date = ((year - 1980) << 9) | ((when.getMonth() + 1) << 5) | when.getDate();
+  const time = (when.getHours() << 11) | (when.getMinutes() << 5) | (when.getSeconds() >> 1);
+  return ((date << 16) | time) >>> 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// PNG files made in memory, for the page: the browser build has no image
+// library of Qt's. Pixels are deflated by zlib; every row is unfiltered,
+// which suits flat-coloured game pictures.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "format/pixel_format.h"
+#include "format/rgba_picture.h"
+
+namespace noxa::web {
+
+// True colour (RGB) when every pixel is opaque, else with alpha (RGBA),
+// colours under clear pixels kept. Nothing for a side of 0, which PNG
+// cannot hold.
+std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture);
+
+// A paletted picture: the file's indices and its 256 entries in true colour,
+// each entry opaque or clear, so that two entries of one colour stay apart.
+struct IndexedPicture {
+  std::int32_t width = 0, height = 0;
+  std::span<const std::uint8_t> indices;  // width x height, rows from the top
+  std::array<TrueColour, 256> colours{};
+  std::array<bool, 256> clear{};
+};
+std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture);
+
+}  // namespace noxa::web

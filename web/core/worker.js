@@ -1,0 +1,125 @@
+// The page's core at work: loads the WebAssembly module and answers the
+// requests client.js sends, one at a time. Every answer carries the request's
+// id; pixels and files go back as transferred buffers, never copied twice.
+//   request  { id, call, args }
+//   answers  { id, ok: true, value, buffers } | { id, ok: false, error }
+//            { id, progress: [done, total] } during an export
+//            { ready: true } once, when the module is loaded
+//            { broken: message } when the module failed and cannot go on
+'use strict';
+
+importScripts('noxa_core.js');
+
+let core = null;
+let current = 0;  // the id of the request at work, for its progress
+
+// The module's answer to the call just made: its text (JSON, or the line
+// saying why it failed) and a copy of its bytes, whose memory is then let go.
+function answer() {
+  const text = core.UTF8ToString(core._noxa_text());
+  const size = core._noxa_bytes_size();
+  const bytes = size > 0 ? core.HEAPU8.slice(core._noxa_bytes(), core._noxa_bytes() + size) : new Uint8Array(0);
+  core._noxa_forget_answer();
+  return { text, bytes };
+}
+
+class Refused extends Error {}
+
+// Calls the module's function `name`; its answer, or Refused with its line.
+function call(name, ...args) {
+  const done = core['_noxa_' + name](...args);
+  const result = answer();
+  if (!done) throw new Refused(result.text);
+  return result;
+}
+
+function withString(text, use) {
+  const size = core.lengthBytesUTF8(text) + 1;
+  const at = core._malloc(size);
+  if (!at) throw new Refused('not enough memory');
+  try {
+    core.stringToUTF8(text, at, size);
+    return use(at);
+  } finally {
+    core._free(at);
+  }
+}
+
+const calls = {
+  open({ name, bytes }) {
+    const opened = withString(name, (nameAt) => {
+      const size = bytes.byteLength;
+      const at = core._malloc(Math.max(1, size));
+      if (!at) throw new Refused(`${name}: not enough memory to open it`);
+      core.HEAPU8.set(new Uint8Array(bytes), at);
+      // noxa_open takes the memory over, whether it succeeds or not.
+      return call('open', nameAt, at, size);
+    });
+    const model = JSON.parse(opened.text);
+    const info = JSON.parse(call('info', model.file).text);
+    const palette = model.paletted ? opened.bytes : null;
+    return { value: { model, info, palette }, buffers: palette ? [palette.buffer] : [] };
+  },
+  info({ handle }) {
+    return { value: JSON.parse(call('info', handle).text), buffers: [] };
+  },
+  close({ handle }) {
+    call('close', handle);
+    return { value: null, buffers: [] };
+  },
+  frame({ handle, index, keyTransparent }) {
+    const made = call('frame', handle, index, keyTransparent ? 1 : 0);
+    return { value: { ...JSON.parse(made.text), rgba: made.bytes }, buffers: [made.bytes.buffer] };
+  },
+  framePng({ handle, index, transparent }) {
+    const made = call('frame_png', handle, index, transparent ? 1 : 0);
+    return { value: made.bytes, buffers: [made.bytes.buffer] };
+  },
+  framesZip({ handle, transparent, dosTime }) {
+    const made = call('frames_zip', handle, transparent ? 1 : 0, dosTime);
+    return { value: made.bytes, buffers: [made.bytes.buffer] };
+  },
+  sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent }) {
+    const tagLines = tags.map((t) => `${t.name}=${t.from}-${t.to}`).join('\n');
+    const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
+      call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
+    let at = 0;
+    const files = JSON.parse(made.text).files.map(({ name, size }) => {
+      const bytes = made.bytes.slice(at, at + size);
+      at += size;
+      return { name, bytes };
+    });
+    return { value: { files }, buffers: files.map((f) => f.bytes.buffer) };
+  },
+  anim({ handle, format, fps, loop, transparent, dither }) {
+    const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);
+    return { value: made.bytes, buffers: [made.bytes.buffer] };
+  },
+  // Never answers: lets a test see a hung worker replaced.
+  hang() {
+    for (;;) { /* spins until the client ends the worker */ }
+  },
+};
+
+self.onmessage = ({ data: { id, call: name, args } }) => {
+  current = id;
+  try {
+    const { value, buffers } = calls[name](args);
+    self.postMessage({ id, ok: true, value }, buffers);
+  } catch (error) {
+    if (error instanceof Refused) {
+      self.postMessage({ id, ok: false, error: error.message });
+    } else {
+      // The module stopped (out of memory, a fault): its state cannot be
+      // trusted any more, so the client starts another worker.
+      self.postMessage({ broken: String(error && error.message ? error.message : error) });
+    }
+  }
+};
+
+NoxaCoreModule({
+  noxaProgress(done, total) { self.postMessage({ id: current, progress: [done, total] }); },
+}).then((module) => {
+  core = module;
+  self.postMessage({ ready: true });
+}, (error) => self.postMessage({ broken: `the module cannot be loaded: ${error}` }));
