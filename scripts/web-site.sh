@@ -23,7 +23,7 @@ cp "$root/LICENSE" "$site/licenses/COPYING.txt"
 {
   echo "Noxa's page is built by scripts/web.sh from Noxa's source and from these"
   echo "source packages of Debian 12 (bookworm), unchanged but for Debian's own"
-  echo "patches (apt-get source PACKAGE=VERSION gives each):"
+  echo "patches (apt-get source PACKAGE, on Debian 12, gives each):"
   echo
 } >"$site/licenses/SOURCES.txt"
 found=0

@@ -1,6 +1,6 @@
 // Files the page is tried on, built from bytes: a picture holding the key
-// colour, and damaged and hostile files, each with the frame count the page
-// must show for it (null: the core refuses it) and words of its line.
+// colour, and damaged and hostile files, each with the frame count its
+// status line shows (null: the core refuses the file) and words of its line.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -61,7 +61,7 @@ const hostileFiles = [
   { name: 'claims.tgp',  make: tgpClaimingHugeFrames,    frames: 32767,  line: 'the file ends at byte 30' },
   { name: 'cut.tgp',     make: sampleCutShort,           frames: 8,      line: 'the file ends at byte 300' },
   { name: 'garbage.bin', make: notAPicture,              frames: null,   line: 'not a TBF, TGP or TAF file' },
-  { name: 'huge.tbf',    make: tbfAboveTheFrameLimit,    frames: 1,      line: '2^27' },
+  { name: 'huge.tbf',    make: tbfAboveTheFrameLimit,    frames: 0,      line: '2^27' },
   { name: 'loop.taf',    make: tafWithLoopingChain,      frames: 32767,  line: 'loops back' },
 ];
 

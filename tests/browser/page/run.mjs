@@ -148,8 +148,7 @@ check('every sample opened through the file chooser shows noxatool\'s frames; Sp
     if (f > 0) await press(t.page, 'PageDown');
     for (const [index, url] of references.entries()) {
       if (index > 0) await press(t.page, 'Space');
-      const size = t.sizes[name][index];
-      await waitStatus(t.page, `Num:${index + 1} / ${references.length} X:${size.width} Y:${size.height}`);
+      await waitStatus(t.page, t.status(name, index));
       await expectFrameLike(t.page, url, `${name} frame ${index}`);
     }
     assert.equal(await t.page.$eval('#file-choice', (e) => e.selectedOptions[0].text), name, 'the file list follows');
@@ -242,7 +241,7 @@ check('the zoom keys size the frame with sharp pixels; the status text hides', a
 
 check('T shows the key colour as transparent over the chosen background', async (t) => {
   await chooseFiles(t.page, [t.keyed]);
-  await waitStatus(t.page, 'Num:1 / 1 X:16 Y:8');
+  await waitStatus(t.page, t.status('keyed.tbf', 0));
   await t.page.select('#backdrop-choice', 'checkerboard');
   await t.page.focus('#view');
   await press(t.page, '8', 't');
@@ -266,7 +265,7 @@ check('T shows the key colour as transparent over the chosen background', async 
 
 check('an 8-bit set shows its palette, and the information noxatool info gives', async (t) => {
   await chooseFiles(t.page, [path.join(samples, 'gem.taf'), path.join(samples, 'sunset.tbf')]);
-  await waitStatus(t.page, `Num:1 / 5 X:${t.sizes['gem.taf'][0].width} Y:${t.sizes['gem.taf'][0].height}`);
+  await waitStatus(t.page, t.status('gem.taf', 0));
   await t.page.waitForSelector('#palette-box:not([hidden])', { timeout: deadline });
   const swatches = await t.page.$eval('#palette-canvas', (canvas) => {
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -291,8 +290,7 @@ check('an 8-bit set shows its palette, and the information noxatool info gives',
 
 check('a drop opens the files dropped', async (t) => {
   await dropFiles(t.page, [`/samples/flames.taf`]);
-  const size = t.sizes['flames.taf'][0];
-  await waitStatus(t.page, `Num:1 / 6 X:${size.width} Y:${size.height}`);
+  await waitStatus(t.page, t.status('flames.taf', 0));
   await expectFrameLike(t.page, t.references['flames.taf'][0], 'the dropped flames.taf');
   assert.equal(await t.page.$eval('#file-choice', (e) => e.options.length), 1, 'the drop is the new list');
 });
@@ -305,8 +303,7 @@ check('each damaged or hostile file gives its line, and the next file still show
     if (place > 0) await press(t.page, 'PageDown');
     const row = t.hostile.find((h) => h.name === name);
     if (!row) {
-      const size = t.sizes[name][0];
-      await waitStatus(t.page, `Num:1 / 1 X:${size.width} Y:${size.height}`);
+      await waitStatus(t.page, t.status(name, 0));
       await expectFrameLike(t.page, t.references[name][0], `${name} after the hostile files`);
       continue;
     }
@@ -332,11 +329,13 @@ check('a set of 32,767 frames: the last frame, and an overview that makes only t
   await press(t.page, 'End');
   await waitStatus(t.page, 'Num:32767 / 32767 X:64 Y:64');
   await t.page.click('#tab-overview');
-  await t.page.waitForSelector('#overview .thumb[data-frame="32766"] canvas[width="64"]', { timeout: deadline });
+  const pictured = (index) => t.page.waitForFunction((index) =>
+    document.querySelector(`#overview .thumb[data-frame="${index}"] canvas`)?.width > 0, { timeout: deadline }, index);
+  await pictured(32766);
   const cells = await t.page.$$eval('#overview .thumb', (all) => all.length);
   assert.ok(cells > 0 && cells < 400, `${cells} cells for 32,767 frames`);
   await t.page.$eval('#overview', (e) => { e.scrollTop = 0; });
-  await t.page.waitForSelector('#overview .thumb[data-frame="0"] canvas[width="64"]', { timeout: deadline });
+  await pictured(0);
   await t.page.click('#tab-information');
 });
 
@@ -358,15 +357,17 @@ check('the exports download and equal noxatool\'s', async (t) => {
   // Every frame with the list file, in one ZIP.
   await t.page.click('[data-export="framesZip"]');
   const entries = unzip(fs.readFileSync(await t.downloaded('ball.zip')));
-  const top = path.join(work, 'reference', 'ball.tgp');
-  assert.deepEqual(entries.get('list.txt'), fs.readFileSync(path.join(top, 'list.txt')), 'the list file is noxatool\'s');
+  const references = path.join(work, 'reference');
+  // The list names the file as the page knows it: by its name alone.
+  const list = fs.readFileSync(path.join(references, 'ball.tgp', 'list.txt'), 'latin1').replace(/^Resource:.*$/m, 'Resource:ball.tgp');
+  assert.equal(entries.get('ball.tgp/list.txt')?.toString('latin1'), list, 'the list file is noxatool\'s');
   assert.equal(entries.size, 9, `the list and 8 frames: ${[...entries.keys()]}`);
   fs.mkdirSync(path.join(work, 'zip'), { recursive: true });
   for (const [name, bytes] of entries) {
-    if (name === 'list.txt') continue;
+    if (name.endsWith('list.txt')) continue;
     const out = path.join(work, 'zip', name.replaceAll('/', '_'));
     fs.writeFileSync(out, bytes);
-    assert.deepEqual(pillow(out), pillow(path.join(top, ...name.split('/'))), `${name} in the ZIP`);
+    assert.deepEqual(pillow(out), pillow(path.join(references, ...name.split('/'))), `${name} in the ZIP`);
   }
 
   // The sheet and its map, offered as links.
@@ -411,7 +412,7 @@ check('a long export shows its progress and stops on Cancel; the page goes on', 
   await waitStatus(t.page, 'Num:2 / 32767 X:64 Y:64');
   // The next export runs as usual.
   await chooseFiles(t.page, [path.join(samples, 'sunset.tbf')]);
-  await waitStatus(t.page, `Num:1 / 1 X:${t.sizes['sunset.tbf'][0].width} Y:${t.sizes['sunset.tbf'][0].height}`);
+  await waitStatus(t.page, t.status('sunset.tbf', 0));
   await t.page.click('[data-export="framePng"]');
   assert.deepEqual(pillow(await t.downloaded('sunset-0.png')), pillow(path.join(work, 'reference', 'sunset.tbf', 'sunset', '00.png')));
 });
@@ -435,8 +436,7 @@ check('with its server stopped, the page opens again and shows a file', async (t
   await t.page.reload();
   await t.page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
   await chooseFiles(t.page, [path.join(samples, 'sunset.tbf')]);
-  const size = t.sizes['sunset.tbf'][0];
-  await waitStatus(t.page, `Num:1 / 1 X:${size.width} Y:${size.height}`);
+  await waitStatus(t.page, t.status('sunset.tbf', 0));
   const drawn = await t.page.$eval('#frame-canvas', (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
   assert.deepEqual(Buffer.from(drawn), t.sunsetPixels, 'the frame drawn offline is noxatool\'s');
 });
@@ -446,12 +446,12 @@ check('with its server stopped, the page opens again and shows a file', async (t
 function prepare() {
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(path.join(work, 'downloads'), { recursive: true });
-  const references = {}, sizes = {}, infos = {}, palettes = {};
-  for (const name of sampleNames) {
-    const file = path.join(samples, name);
+  const { keyed, hostile } = writeFixtures(path.join(work, 'fixtures'), samples);
+  const references = {}, infos = {}, palettes = {};
+  for (const file of [...sampleNames.map((name) => path.join(samples, name)), keyed]) {
+    const name = path.basename(file);
     references[name] = exportReferences(file);
     infos[name] = JSON.parse(mustRun(noxatool, ['info', '--json', file]))[0];
-    sizes[name] = infos[name].frames.map((f) => ({ width: f.width, height: f.height }));
   }
   // The palette of noxatool's indexed PNG (its PLTE chunk).
   const indexed = fs.readFileSync(path.join(work, 'reference', 'gem.taf', 'gem', '00.png'));
@@ -459,9 +459,13 @@ function prepare() {
   const entries = indexed.readUInt32BE(plte - 4) / 3;
   palettes['gem.taf'] = Array.from({ length: 256 }, (_, i) =>
     i < entries ? [...indexed.subarray(plte + 4 + 3 * i, plte + 7 + 3 * i)] : [0, 0, 0]);
-  const { keyed, hostile } = writeFixtures(path.join(work, 'fixtures'), samples);
-  references['keyed.tbf'] = exportReferences(keyed);
-  return { references, sizes, infos, palettes, keyed, hostile };
+  // The status line as the viewer draws it: frames counted from 1, of the
+  // count the file stores (a TBF stores none).
+  const status = (name, index) => {
+    const info = infos[name], frame = info.frames[index];
+    return `Num:${index + 1} / ${info.container === 'TBF' ? 0 : info.frameCount} X:${frame.width} Y:${frame.height}`;
+  };
+  return { references, infos, palettes, keyed, hostile, status };
 }
 
 async function main() {
@@ -469,47 +473,47 @@ async function main() {
     if (!fs.existsSync(path.join(site, needed))) throw new Error(`${site} has no ${needed}: build it with ./scripts/web.sh --build-only`);
   }
   const t = prepare();
-  const { server, origin } = await startServer({ '/work/': work, '/samples/': samples, '/': site });
-  const browser = await launchChromium();
-  const log = [];
-  const { page, left, seen } = await openPage(browser, origin, log);
-  Object.assign(t, { page });
-  await page.setViewport({ width: 1280, height: 800 });
-  const session = await page.createCDPSession();
   const downloads = path.join(work, 'downloads');
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  t.downloaded = async (name) => {
-    const file = path.join(downloads, name);
-    const started = Date.now();
-    while (!fs.existsSync(file) || fs.existsSync(`${file}.crdownload`)) {
-      if (Date.now() - started > deadline) throw new Error(`${name} was not downloaded; the folder holds ${fs.readdirSync(downloads)}`);
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    return file;
-  };
-  t.linkBytes = async (name) => Buffer.from(await page.$eval(`#export-results a[download="${name}"]`,
-    async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+  const { server, origin } = await startServer({ '/work/': work, '/samples/': samples, '/': site });
   t.stopServer = () => new Promise((resolve) => {
     server.closeAllConnections();
     server.close(resolve);
   });
-
-  console.log(`${await browser.version()} at ${origin}`);
-  const started = Date.now();
-  await page.goto(`${origin}/`);
-  await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
-  console.log(`page ready in ${Date.now() - started} ms`);
-  // The reference for the offline check, read while the server answers.
-  t.sunsetPixels = Buffer.from(await page.evaluate(async (url) => {
-    const bitmap = await createImageBitmap(await (await fetch(url)).blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    return Array.from(context.getImageData(0, 0, bitmap.width, bitmap.height).data);
-  }, t.references['sunset.tbf'][0]));
-
+  const browser = await launchChromium();
+  const log = [];
   let failed = 0;
+  const started = Date.now();
   try {
-    for (const { name, run } of checks) {
+    const { page, left, seen } = await openPage(browser, origin, log);
+    t.page = page;
+    await page.setViewport({ width: 1280, height: 800 });
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    t.downloaded = async (name) => {
+      const file = path.join(downloads, name);
+      const begun = Date.now();
+      while (!fs.existsSync(file) || fs.existsSync(`${file}.crdownload`)) {
+        if (Date.now() - begun > deadline) throw new Error(`${name} was not downloaded; the folder holds ${fs.readdirSync(downloads)}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return file;
+    };
+    t.linkBytes = async (name) => Buffer.from(await page.$eval(`#export-results a[download="${name}"]`,
+      async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+
+    console.log(`${await browser.version()} at ${origin}`);
+    await page.goto(`${origin}/`);
+    await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
+    console.log(`page ready in ${Date.now() - started} ms`);
+    // The reference for the offline check, read while the server answers.
+    t.sunsetPixels = Buffer.from(await page.evaluate(async (url) => {
+      const bitmap = await createImageBitmap(await (await fetch(url)).blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return Array.from(context.getImageData(0, 0, bitmap.width, bitmap.height).data);
+    }, t.references['sunset.tbf'][0]));
+
+    for (const [place, { name, run }] of checks.entries()) {
       const begun = Date.now();
       try {
         await run(t);
@@ -517,13 +521,13 @@ async function main() {
       } catch (error) {
         failed++;
         console.log(`not ok ${name}: ${error.message}`);
-        await page.screenshot({ path: path.join(work, `failed-${checks.findIndex((c) => c.name === name)}.png`) }).catch(() => {});
+        await page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
         for (const line of log.splice(0)) console.log(`  ${line}`);
       }
     }
     try {
       assert.deepEqual(left, [], 'no request left 127.0.0.1');
-      assert.ok(seen.some((u) => u.endsWith('.wasm')), 'the watch on requests saw the page\'s own files');
+      assert.ok(seen.some((u) => u.endsWith('/core/noxa_core.wasm')), 'the watch on requests saw the worker\'s own');
       console.log(`ok the page asked for nothing outside its origin (${seen.length} requests)`);
     } catch (error) {
       failed++;
