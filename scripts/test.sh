@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the programs and the tests need and is missing, builds
-# everything (programs, tests, benchmarks) into build/ and runs every test.
+# everything (programs, tests, benchmarks) into build/ and the browser page's
+# core into build-web/site/, and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --tests
 "$root/scripts/build.sh"
+"$root/scripts/web.sh" --build-only
 # The browser tests' npm packages, as the lock file pins them, when missing
 # or older than it; no browser is downloaded (Debian's Chromium is used).
 browser=$root/tests/browser

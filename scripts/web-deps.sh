@@ -26,11 +26,12 @@ cflags=(-O2 -DNDEBUG -w)
 jobs=$(nproc)
 
 # apt-get with a sources list of its own, so that the machine's apt sources
-# are left as they are: bookworm's deb-src entry, and lists kept in DEPS.
+# and caches are left as they are: bookworm's deb-src entry, and the lists
+# and caches kept in DEPS (which also lets it run without root).
 apt_source() {
   local apt=$deps/apt
   if [ ! -e "$apt/lists/lock" ]; then
-    mkdir -p "$apt/parts" "$apt/lists/partial"
+    mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
     cat >"$apt/parts/bookworm-src.sources" <<'EOF'
 Types: deb-src
 URIs: http://deb.debian.org/debian
@@ -40,7 +41,7 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   fi
   local options=(-qq -o "Dir::Etc::SourceParts=$apt/parts" -o Dir::Etc::SourceList=/dev/null
-                 -o "Dir::State::Lists=$apt/lists" -o APT::Sandbox::User="$(id -un)")
+                 -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User="$(id -un)")
   [ -e "$apt/lists/updated" ] || { apt-get "${options[@]}" update && touch "$apt/lists/updated"; }
   apt-get "${options[@]}" source --download-only "$@"
 }
@@ -105,7 +106,8 @@ build_libimagequant() {
 }
 
 # The encoder, mux (the animation encoder) and demux, and the decoder the
-# animation encoder uses; the processor-specific files compile to nothing.
+# animation encoder uses; the files for other processors' vector
+# instructions (SSE, NEON, MIPS) compile to nothing.
 build_libwebp() {
   local source=$1
   include=(-I"$source")

@@ -14,8 +14,10 @@ out=$root/build-web
 export NODE_PATH=/usr/share/nodejs
 
 "$root/scripts/web-deps.sh" "$out/deps"
+mkdir -p "$out/module"
 emcmake cmake -S "$root" -B "$out/module" -DNOXA_WEB=ON -DNOXA_WEB_DEPS="$out/deps/prefix" \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >"$out/module/configure.log" 2>&1 ||
+  { cat "$out/module/configure.log" >&2; exit 1; }
 cmake --build "$out/module" -j "$(nproc)"
 
 site=$out/site
@@ -24,5 +26,5 @@ cp "$out/module/web/core/noxa_core.js" "$out/module/web/core/noxa_core.wasm" \
    "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
 echo "web.sh: the page's core is in $site/core"
 "$root/scripts/web-site.sh" "$site" "$out/deps"
-[ "${1:-}" = --build-only ] && exit 0
+if [ "${1:-}" = --build-only ]; then exit 0; fi
 exec python3 "$root/scripts/web-serve.py" "$site" "${1:-8080}"

@@ -1,7 +1,8 @@
 #pragma once
-// A frame of an inspected container as a picture. The commands that make
-// pictures (PNG export, sheet, anim) take their frames from here, decoded
-// in true colour by DecodeToTrueColour (format/true_colour_picture.h).
+// A frame of an opened container as a picture for Qt's PNG writer, as
+// the PNG export writes it, decoded in true colour by DecodeToTrueColour
+// (format/true_colour_picture.h). Sheets and animations take their frames
+// in RGBA instead (format/rgba_picture.h).
 
 #include <QImage>
 

@@ -101,4 +101,18 @@ QImage TrueColourImage(const TrueColourPicture& picture) {
   return image;
 }
 
+QImage RgbaImage(const RgbaPicture& picture) {
+  if (picture.Empty()) return {};
+  QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+  if (image.isNull()) return {};
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint8_t* source = picture.rgba.data() + std::size_t(y) * std::size_t(picture.width) * 4;
+    for (std::int32_t x = 0; x < picture.width; ++x, source += 4) {
+      line[x] = qRgba(source[0], source[1], source[2], source[3]);
+    }
+  }
+  return image;
+}
+
 }  // namespace noxa::tool

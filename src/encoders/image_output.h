@@ -10,6 +10,7 @@
 
 #include "format/bgr_picture.h"
 #include "format/export_size.h"
+#include "format/rgba_picture.h"
 #include "format/true_colour_picture.h"
 
 namespace noxa::tool {
@@ -19,6 +20,9 @@ const char* Extension(ImageKind kind);  // ".tga" or ".png"
 // The frame as an opaque picture (a null image for a side of 0).
 QImage QImageOf(const BgrPicture& picture);
 QImage TrueColourImage(const TrueColourPicture& picture);
+// The picture with its alpha (QImage::Format_ARGB32, not premultiplied, so
+// that colours under clear pixels stay as they are).
+QImage RgbaImage(const RgbaPicture& picture);
 
 struct WrittenFile {
   std::uint64_t bytes = 0;

@@ -1,10 +1,10 @@
 #include "encoders/transparent_pixels.h"
 
+#include "format/rgba_picture.h"
+
 namespace noxa::tool {
 
-bool SameStoredColour(QRgb a, QRgb b) {
-  return qRed(a) >> 3 == qRed(b) >> 3 && qGreen(a) >> 2 == qGreen(b) >> 2 && qBlue(a) >> 3 == qBlue(b) >> 3;
-}
+bool SameStoredColour(QRgb a, QRgb b) { return noxa::SameStoredColour(TrueColourOf(a), TrueColourOf(b)); }
 
 void MakeTransparent(QImage& image, QRgb colour) {
   if (image.format() == QImage::Format_Indexed8) {

@@ -35,9 +35,9 @@ const char* FormatName(ImageFormat format) {
   return "unknown";
 }
 
-ContainerInfo InspectContainer(const std::string& path) { return InspectContainer(path, OpenContainer(path)); }
+ContainerInfo InspectContainer(const std::string& path) { return ContainerInfoOf(path, OpenContainer(path)); }
 
-ContainerInfo InspectContainer(const std::string& path, OpenedContainer opened) {
+ContainerInfo ContainerInfoOf(const std::string& path, OpenedContainer opened) {
   ContainerInfo info;
   info.path = path;
   info.file = std::move(opened.file);

@@ -36,7 +36,7 @@ const char* FormatName(ImageFormat format);
 // report alone (no pixels are stored, so a huge frame costs nothing).
 ContainerInfo InspectContainer(const std::string& path);
 // The same for a container opened otherwise (from bytes in memory), named `path`.
-ContainerInfo InspectContainer(const std::string& path, OpenedContainer opened);
+ContainerInfo ContainerInfoOf(const std::string& path, OpenedContainer opened);
 
 // Every problem, one line each: the file's as they are, then each frame's
 // after "frame N: ". None for a file without damage.

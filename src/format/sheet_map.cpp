@@ -1,5 +1,7 @@
 #include "format/sheet_map.h"
 
+#include <algorithm>
+
 #include "format/json_writer.h"
 
 namespace noxa {
@@ -128,6 +130,15 @@ std::string MultiAtlasJson(const std::vector<SheetMap>& sheets) {
   }
   json.End().Key("meta").BeginObject().Key("app").String("noxatool").End().End();
   return json.Text();
+}
+
+std::vector<SheetTag> TagsOnPart(const std::vector<SheetTag>& tags, int first, int count) {
+  std::vector<SheetTag> own;
+  for (const SheetTag& tag : tags) {
+    const int from = std::max(tag.from, first), to = std::min(tag.to, first + count - 1);
+    if (from <= to) own.push_back({tag.name, from - first, to - first});
+  }
+  return own;
 }
 
 }  // namespace noxa

@@ -26,6 +26,10 @@ struct SheetTag {
   int to = 0;
 };
 
+// The part of each tag on the sheet holding places first to first +
+// count - 1, counted from that sheet's first place; tags outside it left out.
+std::vector<SheetTag> TagsOnPart(const std::vector<SheetTag>& tags, int first, int count);
+
 struct SheetMap {
   SheetMapLayout layout = SheetMapLayout::Noxa;
   std::string imageName;

@@ -3,23 +3,25 @@
 // them.
 
 #include <algorithm>
+#include <new>
 
-#include "encoders/animation.h"
-#include "tool/commands.h"
-#include "encoders/frame_image.h"
-#include "tool/frame_selection.h"
-#include "format/container_info.h"
+#include "codecs/animation.h"
+#include "encoders/image_output.h"
 #include "encoders/transparent_pixels.h"
+#include "format/container_info.h"
 #include "format/pixel_buffer.h"
+#include "format/rgba_picture.h"
+#include "tool/commands.h"
+#include "tool/frame_selection.h"
 
 namespace noxa::tool {
 namespace {
 
-enum class AnimKind { Webp, Gif };
+using codecs::Animation;
 
 struct AnimOptions {
   QString file, output;
-  AnimKind kind = AnimKind::Webp;
+  codecs::AnimationKind kind = codecs::AnimationKind::Webp;
   FrameSelection frames;
   int fps = 12, scale = 1, loop = 0;
   bool dither = false;
@@ -27,18 +29,20 @@ struct AnimOptions {
   std::optional<QRgb> transparent;
 };
 
-// The largest side each format can hold.
-int LargestSide(AnimKind kind) { return kind == AnimKind::Webp ? 16383 : 65535; }
-
-// Nearest neighbour: every pixel becomes a `scale` x `scale` block.
-QImage Enlarge(const QImage& frame, int scale) {
-  if (scale == 1 || frame.isNull()) return frame;
-  QImage large(frame.width() * scale, frame.height() * scale, frame.format());
-  if (large.isNull()) return {};
-  for (int y = 0; y < large.height(); ++y) {
-    const auto* source = reinterpret_cast<const QRgb*>(frame.constScanLine(y / scale));
-    auto* row = reinterpret_cast<QRgb*>(large.scanLine(y));
-    for (int x = 0; x < large.width(); ++x) row[x] = source[x / scale];
+// Nearest neighbour: every pixel becomes a `scale` x `scale` block. The
+// canvas's size check has already bounded the enlarged frame.
+RgbaPicture Enlarge(RgbaPicture frame, int scale) {
+  if (scale == 1 || frame.Empty()) return frame;
+  RgbaPicture large{frame.width * scale, frame.height * scale, {}};
+  try {
+    large.rgba.resize(std::size_t(large.width) * std::size_t(large.height) * 4);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  std::uint8_t* to = large.rgba.data();
+  for (int y = 0; y < large.height; ++y) {
+    const std::uint8_t* source = frame.rgba.data() + std::size_t(y / scale) * std::size_t(frame.width) * 4;
+    for (int x = 0; x < large.width; ++x, to += 4) std::copy_n(source + std::size_t(x / scale) * 4, 4, to);
   }
   return large;
 }
@@ -52,7 +56,7 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
   if (!gif && !options.output.endsWith(".webp", Qt::CaseInsensitive)) {
     return line.Refuse("-o OUT must end in .webp or .gif");
   }
-  options.kind = gif ? AnimKind::Gif : AnimKind::Webp;
+  options.kind = gif ? codecs::AnimationKind::Gif : codecs::AnimationKind::Webp;
   if (!line.Read(kFpsRow, options.fps) || !line.Read(kScaleRow, options.scale) ||
       !line.Read(kLoopRow, options.loop) || !line.Read(kFramesRow, options.frames)) {
     return false;
@@ -60,24 +64,6 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
   options.dither = line.IsSet(kDitherRow);
   options.overwrite = line.IsSet(kOverwriteRow);
   return line.Read(kTransparentRow, options.transparent);
-}
-
-// The canvas holds the largest of the chosen frames; an empty frame leaves
-// it at least 1 x 1, the least an image can be.
-bool SizeCanvas(const ContainerInfo& info, const std::vector<int>& chosen, const AnimOptions& options,
-                Animation& animation) {
-  std::int64_t width = 1, height = 1;
-  for (int i : chosen) {
-    width = std::max<std::int64_t>(width, std::int64_t(info.frames[std::size_t(i)].entry.width) * options.scale);
-    height = std::max<std::int64_t>(height, std::int64_t(info.frames[std::size_t(i)].entry.height) * options.scale);
-  }
-  if (width > LargestSide(options.kind) || height > LargestSide(options.kind) ||
-      width * height * 4 > kMaxPixelBufferBytes) {
-    return false;
-  }
-  animation.width = int(width);
-  animation.height = int(height);
-  return true;
 }
 
 }  // namespace
@@ -103,25 +89,32 @@ int RunAnim(const CommandLine& line) {
     return kExitSomeFailed;
   }
   Animation animation;
-  if (!SizeCanvas(info, chosen, options, animation)) {
+  std::vector<FrameEntry> rows;
+  for (int i : chosen) rows.push_back(info.frames[std::size_t(i)].entry);
+  if (!codecs::FitCanvas(animation, rows, options.scale, options.kind)) {
     ReportError(options.file, "the animation would be too large; try a smaller --scale");
     return kExitSomeFailed;
   }
   animation.fps = options.fps;
   animation.loop = options.loop;
   animation.dither = options.dither;
-  animation.overwrite = options.overwrite;
   animation.frameCount = int(chosen.size());
+  const std::optional<TrueColour> clear = TrueColourOf(options.transparent);
   animation.frame = [&](int index) {
-    QImage frame = FrameImage(info, info.frames[std::size_t(chosen[std::size_t(index)])].entry);
-    if (options.transparent && !frame.isNull()) MakeTransparent(frame, *options.transparent);
-    return Enlarge(frame, options.scale);
+    std::optional<RgbaPicture> frame =
+        DecodeToRgba(*info.file, info.set, info.frames[std::size_t(chosen[std::size_t(index)])].entry);
+    if (!frame) return RgbaPicture{};
+    if (clear) ClearColour(*frame, *clear);
+    return Enlarge(std::move(*frame), options.scale);
   };
   std::string error;
+  std::vector<std::uint8_t> encoded;
   const std::string out = options.output.toStdString();
   MakeFolderFor(out);
-  if (!(options.kind == AnimKind::Gif ? WriteGifAnimation(animation, out, error)
-                                       : WriteWebpAnimation(animation, out, error))) {
+  const bool made = options.kind == codecs::AnimationKind::Gif ? codecs::EncodeGifAnimation(animation, encoded, error)
+                                                  : codecs::EncodeWebpAnimation(animation, encoded, error);
+  if (made) error = WriteWholeFile(out, encoded.data(), encoded.size(), options.overwrite).error;
+  if (!error.empty()) {
     ReportError(options.output, QString::fromStdString(error));
     return kExitSomeFailed;
   }

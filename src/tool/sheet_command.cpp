@@ -2,15 +2,13 @@
 // several), in a grid of equal cells, with a JSON map beside each giving each
 // frame's rectangle, its duration and the animations.
 
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cstdint>
 
-#include "encoders/frame_image.h"
+#include "codecs/sheet_picture.h"
+#include "codecs/webp_still.h"
 #include "encoders/image_output.h"
 #include "encoders/transparent_pixels.h"
-#include "encoders/webp_still.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/sheet_map.h"
@@ -86,40 +84,18 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
   return line.Read(kTransparentRow, request.transparent);
 }
 
-// One part's sheet and map: its frames at their places, counted from the
-// part's first.
-struct DrawnSheet {
-  QImage image;
-  SheetMap map;
-};
+codecs::SheetChoices Choices(const SheetRequest& request) {
+  return {.stem = request.stem,
+          .layout = request.layout,
+          .frameMilliseconds = request.frameMilliseconds,
+          .nameWidth = request.nameWidth,
+          .transparent = TrueColourOf(request.transparent)};
+}
 
-DrawnSheet DrawPart(ContainerInfo& info, const std::vector<int>& frames, const SheetPart& part,
-                    const SheetRequest& request, const std::vector<SheetTag>& tags, const std::string& imageName) {
-  const SheetGrid& grid = part.grid;
-  DrawnSheet drawn;
-  drawn.image = QImage(int(std::max<std::int64_t>(1, grid.Width())), int(std::max<std::int64_t>(1, grid.Height())),
-                       QImage::Format_ARGB32);
-  drawn.image.fill(Qt::transparent);
-  drawn.map = {.layout = request.layout,
-               .imageName = imageName,
-               .width = drawn.image.width(),
-               .height = drawn.image.height(),
-               .frameMilliseconds = request.frameMilliseconds,
-               .tags = TagsOnPart(tags, part.first, part.count),
-               .cells = {}};
-  const int nameWidth = request.nameWidth > 0 ? request.nameWidth : SortingNameWidth(int(info.frames.size()));
-  QPainter painter(&drawn.image);
-  for (int place = 0; place < part.count; ++place) {
-    const int index = frames[std::size_t(part.first + place)];
-    const FrameEntry& entry = info.frames[std::size_t(index)].entry;
-    QImage image = FrameImage(info, entry);
-    if (request.transparent && !image.isNull()) MakeTransparent(image, *request.transparent);
-    const FrameSize size{std::max<int>(0, entry.width), std::max<int>(0, entry.height)};
-    const SheetCell cell = PlaceOnSheet(grid, place, index, size, request.stem, nameWidth);
-    painter.drawImage(QPoint(cell.x, cell.y), image);
-    drawn.map.cells.push_back(cell);
-  }
-  return drawn;
+WrittenFile WriteWebp(const RgbaPicture& picture, const std::filesystem::path& path, bool overwrite) {
+  const std::vector<std::uint8_t> bytes = codecs::EncodeLosslessWebp(picture);
+  if (bytes.empty()) return {.error = "the WebP encoder refused the sheet"};
+  return WriteWholeFile(path, bytes.data(), bytes.size(), overwrite);
 }
 
 // OUT itself for one sheet; OUT-0, OUT-1, ... for several.
@@ -147,15 +123,17 @@ bool WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std:
   std::vector<SheetMap> maps;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::filesystem::path path = PartPath(request, i, parts.size());
-    const DrawnSheet drawn = DrawPart(info, frames, parts[i], request, tags, path.filename().string());
-    const WrittenFile image = request.webp ? WriteLosslessWebp(drawn.image, path, request.overwrite)
-                                           : WriteEncoded(drawn.image, "png", path, request.overwrite);
-    const std::string json = SheetMapJson(drawn.map);
+    const std::optional<codecs::SheetPicture> drawn =
+        codecs::DrawSheetPart(info, frames, parts[i], Choices(request), tags, path.filename().string());
+    if (!drawn) return Written(WrittenFile{.error = "not enough memory to draw the sheet"}, path);
+    const WrittenFile image = request.webp ? WriteWebp(drawn->picture, path, request.overwrite)
+                                           : WriteEncoded(RgbaImage(drawn->picture), "png", path, request.overwrite);
+    const std::string json = SheetMapJson(drawn->map);
     if (!Written(image, path) ||
         !Written(WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite), JsonBeside(path))) {
       return false;
     }
-    maps.push_back(drawn.map);
+    maps.push_back(drawn->map);
   }
   if (parts.size() == 1) return true;
   const std::string atlas = MultiAtlasJson(maps);

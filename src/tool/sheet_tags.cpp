@@ -1,7 +1,5 @@
 #include "tool/sheet_tags.h"
 
-#include <algorithm>
-
 #include "tool/option_rows.h"
 
 namespace noxa::tool {
@@ -30,15 +28,6 @@ std::string ReadSheetTags(const QStringList& given, const std::string& stem, int
     tags.push_back(*tag);
   }
   return "";
-}
-
-std::vector<SheetTag> TagsOnPart(const std::vector<SheetTag>& tags, int first, int count) {
-  std::vector<SheetTag> own;
-  for (const SheetTag& tag : tags) {
-    const int from = std::max(tag.from, first), to = std::min(tag.to, first + count - 1);
-    if (from <= to) own.push_back({tag.name, from - first, to - first});
-  }
-  return own;
 }
 
 }  // namespace noxa::tool

@@ -21,8 +21,4 @@ std::optional<SheetTag> ParseSheetTag(const QString& text);
 std::string ReadSheetTags(const QStringList& given, const std::string& stem, int count,
                           std::vector<SheetTag>& tags);
 
-// The part of each tag on the sheet holding places first to first +
-// count - 1, counted from that sheet's first place; tags outside it left out.
-std::vector<SheetTag> TagsOnPart(const std::vector<SheetTag>& tags, int first, int count);
-
 }  // namespace noxa::tool

@@ -16,12 +16,13 @@
 const workerUrl = new URL('./worker.js', import.meta.url);
 
 // Decoding and opening must answer within this; an export may take longer
-// as long as its progress keeps coming at least this often.
-const deadlineMs = 20000;
+// as long as its progress keeps coming at least this often. (A test may
+// start the core with a shorter one.)
+const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
 const loadingDeadlineMs = 60000;
 
-const exportCalls = new Set(['framesZip', 'sheet', 'anim']);
+const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim']);
 
 function nameOf(entry) {
   return entry ? entry.name : 'that file';
@@ -37,10 +38,12 @@ class Lane {
   #working = null;    // the request sent and not answered
   #timer = null;
   #nextId = 1;
+  #deadlineMs;
   handles = new Map();  // file id -> the worker's handle for it
 
-  constructor(core) {
+  constructor(core, deadlineMs) {
     this.#core = core;
+    this.#deadlineMs = deadlineMs;
   }
 
   get started() {
@@ -147,7 +150,7 @@ class Lane {
 
   #arm(request) {
     clearTimeout(this.#timer);
-    this.#timer = setTimeout(() => this.#overdue(request), deadlineMs);
+    this.#timer = setTimeout(() => this.#overdue(request), this.#deadlineMs);
   }
 
   #heard(worker, message) {
@@ -178,7 +181,7 @@ class Lane {
   #overdue(request) {
     if (this.#working !== request) return;
     const what = exportCalls.has(request.call) ? 'the export made no progress' : 'no answer came';
-    this.#restart(request, `${what} for ${deadlineMs / 1000} s, so it was stopped`);
+    this.#restart(request, `${what} for ${this.#deadlineMs / 1000} s, so it was stopped`);
   }
 
   // Ends the worker, fails the request at work with `why`, and starts a
@@ -212,9 +215,9 @@ export class NoxaCore {
   #view;
   #exports;
 
-  constructor() {
-    this.#view = new Lane(this);
-    this.#exports = new Lane(this);
+  constructor(deadlineMs) {
+    this.#view = new Lane(this, deadlineMs);
+    this.#exports = new Lane(this, deadlineMs);
   }
 
   entry(fileId) {
@@ -222,19 +225,30 @@ export class NoxaCore {
   }
 
   // Starts the worker that decodes; resolves when its module is ready.
-  static async start() {
-    const core = new NoxaCore();
+  static async start({ deadlineMs = defaultDeadlineMs } = {}) {
+    const core = new NoxaCore(deadlineMs);
     await core.#view.start();
     return core;
   }
 
-  // The file's model, read once; see the page's notes on the fields.
+  // The file's model, read once from `bytes` (an ArrayBuffer or a typed
+  // array, copied, not taken):
+  //   file              the handle the other calls take
+  //   frameCount        the frames the file holds (a TBF's one picture too)
+  //   storedFrameCount  the count the file stores (0 for a TBF), which the
+  //                     status line shows
+  //   video             16 or 19 (or another value, whose frames are black)
+  //   info              the object `noxatool info --json FILE` prints
+  //   problems          what is damaged, one line each ('' when nothing is)
+  //   palette           a paletted set's 256 colours, Uint8Array(768) RGB; else null
+  //   keyColour         [r, g, b] of the key the viewer uses; null when the set has none
+  // A file that is not a TBF, TGP or TAF file rejects with its line.
   async open(name, bytes) {
     const fileId = this.#nextFile++;
-    const entry = { name, bytes: bytes.slice(0) };
+    const entry = { name, bytes: copyOf(bytes) };
     this.#files.set(fileId, entry);
     try {
-      const { model, info, palette } = await this.#view.request('open', { name, bytes: bytes.slice(0) }, { fileId });
+      const { model, info, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
       return {
         file: fileId, name, frameCount: model.frameCount, storedFrameCount: model.storedFrameCount,
         video: model.video, info, problems: model.problems, palette,
@@ -247,6 +261,7 @@ export class NoxaCore {
   }
 
   async frame(file, index, { keyTransparent = false } = {}) {
+    this.#frameNumber(file, index);
     const frame = await this.#call(this.#view, file, 'frame', { index, keyTransparent });
     return { ...frame, rgba: new Uint8ClampedArray(frame.rgba.buffer) };
   }
@@ -258,7 +273,8 @@ export class NoxaCore {
   }
 
   async framePng(file, index, { transparent = false } = {}) {
-    return this.#call(this.#view, file, 'framePng', { index, transparent });
+    this.#frameNumber(file, index);
+    return this.#call(this.#exports, file, 'framePng', { index, transparent });
   }
 
   async framesZip(file, { transparent = false, onProgress } = {}) {
@@ -267,11 +283,22 @@ export class NoxaCore {
 
   async sheet(file, { layout = 'noxa', image = 'png', fps = 12, tags = [], maxSize = 0, nameWidth = 0,
                       transparent = false, onProgress } = {}) {
+    const name = nameOf(this.#files.get(file));
+    if (image !== 'png' && image !== 'webp') throw new Error(`${name}: a sheet's image is png or webp`);
+    wholeNumbers(name, { 'the frame rate': fps, 'the largest sheet size': maxSize, 'the name width': nameWidth ?? 0 });
+    for (const tag of tags) {
+      if (!isWholeNumber(tag.from) || !isWholeNumber(tag.to)) {
+        throw new Error(`${name}: the animation ${tag.name} needs whole numbers for its places, FROM and TO`);
+      }
+    }
     return this.#call(this.#exports, file, 'sheet',
       { layout, image, fps, tags, maxSize, nameWidth: nameWidth ?? 0, transparent }, onProgress);
   }
 
   async anim(file, { format = 'gif', fps = 12, loop = 0, transparent = false, dither = false, onProgress } = {}) {
+    const name = nameOf(this.#files.get(file));
+    if (format !== 'gif' && format !== 'webp') throw new Error(`${name}: an animation is gif or webp`);
+    wholeNumbers(name, { 'the frame rate': fps, 'the loop count': loop });
     return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
   }
 
@@ -281,15 +308,41 @@ export class NoxaCore {
     return `Num:${index + 1} / ${fileModel.storedFrameCount} X:${width} Y:${height}`;
   }
 
-  // For tests: a call that never answers, to see the worker replaced.
+  // For tests: a call that never answers, and one whose worker breaks, to
+  // see the worker replaced.
   testHang() {
     return this.#view.request('hang', {});
+  }
+
+  testBreak() {
+    return this.#view.request('break', {});
+  }
+
+  #frameNumber(file, index) {
+    if (!isWholeNumber(index)) throw new Error(`${nameOf(this.#files.get(file))}: there is no frame ${index}`);
   }
 
   #call(lane, file, call, args, onProgress) {
     if (!this.#files.has(file)) return Promise.reject(new Error('that file is not open'));
     return lane.request(call, args, { fileId: file, onProgress });
   }
+}
+
+// The core takes its numbers as 32-bit integers; each is then held to its
+// range there.
+function isWholeNumber(value) {
+  return Number.isInteger(value) && Math.abs(value) < 2 ** 31;
+}
+
+function wholeNumbers(name, values) {
+  for (const [what, value] of Object.entries(values)) {
+    if (!isWholeNumber(value)) throw new Error(`${name}: ${what} must be a whole number, not ${value}`);
+  }
+}
+
+function copyOf(bytes) {
+  if (ArrayBuffer.isView(bytes)) return bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+  return bytes.slice(0);
 }
 
 // A time as a ZIP entry holds it: MS-DOS date and time, local, in 2-second

@@ -7,9 +7,11 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/container_info.h"
@@ -18,10 +20,15 @@
 #include "format/key_colour.h"
 #include "format/pixel_buffer.h"
 #include "format/rgba_picture.h"
+#include "codecs/animation.h"
+#include "choice_words.h"
 #include "frame_files.h"
+#include "sheet_files.h"
 
 namespace noxa::web {
 namespace {
+
+constexpr const char* kMemoryShort = "not enough memory for this (the page's core may use at most 2 GiB)";
 
 struct OpenFile {
   std::string name;
@@ -31,18 +38,24 @@ struct OpenFile {
 std::map<int, std::unique_ptr<OpenFile>> files;
 int lastHandle = 0;
 
+// A frame's pixels stay in the picture they were decoded into: at the
+// largest frame, a copy would take another 512 MiB of the module's memory.
 struct Answer {
   std::string text;
   std::vector<std::uint8_t> bytes;
+  RgbaPicture picture;
+
+  const std::uint8_t* Data() const { return picture.rgba.empty() ? bytes.data() : picture.rgba.data(); }
+  std::size_t Size() const { return picture.rgba.empty() ? bytes.size() : picture.rgba.size(); }
 } answer;
 
 int Done(std::string text, std::vector<std::uint8_t> bytes = {}) {
-  answer = {std::move(text), std::move(bytes)};
+  answer = {std::move(text), std::move(bytes), {}};
   return 1;
 }
 
 int Failed(std::string line) {
-  answer = {std::move(line), {}};
+  answer = {std::move(line), {}, {}};
   return 0;
 }
 
@@ -103,10 +116,65 @@ const FrameEntry* FrameRow(const OpenFile& file, int index, std::string& error) 
   return nullptr;
 }
 
+std::optional<SheetMapLayout> LayoutNamed(const std::string& name) {
+  if (name == "noxa") return SheetMapLayout::Noxa;
+  if (name == "hash") return SheetMapLayout::Hash;
+  if (name == "array") return SheetMapLayout::Array;
+  if (name == "aseprite") return SheetMapLayout::Aseprite;
+  return std::nullopt;
+}
+
+// Tags as the worker sends them: a line "FROM TO NAME" each.
+std::vector<SheetTag> TagsFrom(const std::string& lines) {
+  std::vector<SheetTag> tags;
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(at, end - at);
+    at = end + 1;
+    SheetTag tag;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%d %d %n", &tag.from, &tag.to, &used) >= 2) {
+      tag.name = line.substr(std::size_t(used));
+      tags.push_back(std::move(tag));
+    }
+  }
+  return tags;
+}
+
+// Runs `body` on the open file `handle`. Memory running short anywhere in
+// it (the module's memory has a fixed ceiling) fails the call with a line,
+// and the module goes on.
+template <typename Body>
+int WithFile(int handle, Body body) {
+  OpenFile* file = Find(handle);
+  if (!file) return Failed("that file is not open");
+  try {
+    return body(*file);
+  } catch (const std::bad_alloc&) {
+    return Failed(file->name + ": " + kMemoryShort);
+  }
+}
+
 // Progress of a long export, to the worker, which passes it on.
 EM_JS(void, ReportProgress, (int done, int total), {
   if (Module.noxaProgress) Module.noxaProgress(done, total);
 });
+
+// Progress as an export reports it: how far it is, and, while one large
+// picture is encoded, the same once more now and then, since the client
+// ends an export that stays silent.
+struct Progress {
+  int done = 0, total = 0;
+
+  std::function<void(int, int)> Step() {
+    return [this](int d, int t) { ReportProgress(done = d, total = t); };
+  }
+  std::function<void()> StillWorking() {
+    return [this] { ReportProgress(done, total); };
+  }
+};
 
 }  // namespace
 }  // namespace noxa::web
@@ -117,41 +185,41 @@ using namespace noxa::web;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* noxa_text() { return answer.text.c_str(); }
-EMSCRIPTEN_KEEPALIVE std::uint8_t* noxa_bytes() { return answer.bytes.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t noxa_bytes_size() { return answer.bytes.size(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* noxa_bytes() { return answer.Data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t noxa_bytes_size() { return answer.Size(); }
 // Lets the answer's memory go once the worker has copied it out.
 EMSCRIPTEN_KEEPALIVE void noxa_forget_answer() { answer = {}; }
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
 // which this call frees) as the file `name`.
 EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::size_t size) {
-  std::vector<std::uint8_t> held;
+  const std::string fileName = name;
   try {
-    held.assign(bytes, bytes + size);
+    std::vector<std::uint8_t> held(bytes, bytes + size);
+    std::free(std::exchange(bytes, nullptr));
+    auto file = std::make_unique<OpenFile>();
+    file->name = fileName;
+    file->info = tool::ContainerInfoOf(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
+    const tool::ContainerInfo& info = file->info;
+    if (info.set.container == ImageFormat::None) {
+      return Failed(fileName + ": " + (info.problems.empty() ? "cannot be read" : info.problems.front()));
+    }
+    const int handle = ++lastHandle;
+    std::string model = ModelJson(handle, *file);
+    std::vector<std::uint8_t> palette = PaletteBytes(info.set);
+    files[handle] = std::move(file);
+    return Done(std::move(model), std::move(palette));
   } catch (const std::bad_alloc&) {
     std::free(bytes);
-    return Failed(std::string(name) + ": not enough memory to open it");
+    return Failed(fileName + ": " + kMemoryShort);
   }
-  std::free(bytes);
-  auto file = std::make_unique<OpenFile>();
-  file->name = name;
-  file->info = tool::InspectContainer(name, OpenContainer(FileStream::FromBytes(std::move(held))));
-  const tool::ContainerInfo& info = file->info;
-  if (info.set.container == ImageFormat::None) {
-    return Failed(file->name + ": " + (info.problems.empty() ? "cannot be read" : info.problems.front()));
-  }
-  const int handle = ++lastHandle;
-  const std::string model = ModelJson(handle, *file);
-  std::vector<std::uint8_t> palette = PaletteBytes(info.set);
-  files[handle] = std::move(file);
-  return Done(model, std::move(palette));
 }
 
 // `noxatool info --json`'s object for the file.
 EMSCRIPTEN_KEEPALIVE int noxa_info(int handle) {
-  OpenFile* file = Find(handle);
-  if (!file) return Failed("that file is not open");
-  return Done(tool::ContainerJson(file->info));
+  return WithFile(handle, [&](OpenFile& file) {
+    return Done(tool::ContainerJson(file.info));
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int noxa_close(int handle) {
@@ -161,57 +229,128 @@ EMSCRIPTEN_KEEPALIVE int noxa_close(int handle) {
 
 // Frame `index` in RGBA, alpha 0 at the key's pixels when `keyClear`.
 EMSCRIPTEN_KEEPALIVE int noxa_frame(int handle, int index, int keyClear) {
-  OpenFile* file = Find(handle);
-  if (!file) return Failed("that file is not open");
-  std::string error;
-  const FrameEntry* row = FrameRow(*file, index, error);
-  if (!row) return Failed(error);
-  const std::string which = file->name + ": frame " + std::to_string(index);
-  if (!FrameSizeAllowed(row->width, row->height)) {
-    return Failed(which + " is " + std::to_string(row->width) + " x " + std::to_string(row->height) +
-                  " pixels, which cannot be shown (the largest frame is 2^27 pixels, and no side may be negative)");
-  }
-  const FrameSet& set = file->info.set;
-  const std::optional<std::uint32_t> key = keyClear ? std::optional(DefaultKey(set.video)) : std::nullopt;
-  std::optional<RgbaPicture> picture = DecodeToRgba(*file->info.file, set, *row, key);
-  if (!picture) return Failed(which + ": not enough memory to show it");
-  const bool empty = picture->Empty();
-  JsonWriter json;
-  json.BeginObject();
-  json.Key("index").Number(index);
-  json.Key("width").Number(empty ? 0 : picture->width);
-  json.Key("height").Number(empty ? 0 : picture->height);
-  json.Key("problems").String(Joined(file->info.frames[std::size_t(index)].problems));
-  json.End();
-  std::vector<std::uint8_t> rgba(picture->rgba.begin(), picture->rgba.end());
-  picture.reset();
-  return Done(json.Text(), std::move(rgba));
+  return WithFile(handle, [&](OpenFile& file) {
+    std::string error;
+    const FrameEntry* row = FrameRow(file, index, error);
+    if (!row) return Failed(error);
+    const std::string which = file.name + ": frame " + std::to_string(index);
+    if (!FrameSizeAllowed(row->width, row->height)) {
+      return Failed(which + " is " + std::to_string(row->width) + " x " + std::to_string(row->height) +
+                    " pixels, which cannot be shown (the largest frame is 2^27 pixels, and no side may be negative)");
+    }
+    const FrameSet& set = file.info.set;
+    const std::optional<std::uint32_t> key = keyClear ? std::optional(DefaultKey(set.video)) : std::nullopt;
+    std::optional<RgbaPicture> picture = DecodeToRgba(*file.info.file, set, *row, key);
+    if (!picture) return Failed(which + ": not enough memory to show it");
+    const bool empty = picture->Empty();
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("index").Number(index);
+    json.Key("width").Number(empty ? 0 : picture->width);
+    json.Key("height").Number(empty ? 0 : picture->height);
+    json.Key("problems").String(Joined(file.info.frames[std::size_t(index)].problems));
+    json.End();
+    Done(json.Text());
+    answer.picture = std::move(*picture);
+    return 1;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int noxa_frame_png(int handle, int index, int transparent) {
-  OpenFile* file = Find(handle);
-  if (!file) return Failed("that file is not open");
-  std::string error;
-  if (!FrameRow(*file, index, error)) return Failed(error);
-  const std::optional<TrueColour> clear = transparent ? KeyColourOf(file->info.set) : std::nullopt;
-  MadeFile png = FramePng(file->info, index, clear);
-  if (!png.error.empty()) return Failed(file->name + ": " + png.error);
-  return Done("{}", std::move(png.bytes));
+  return WithFile(handle, [&](OpenFile& file) {
+    std::string error;
+    if (!FrameRow(file, index, error)) return Failed(error);
+    const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
+    Progress progress{0, 1};
+    MadeFile png = FramePng(file.info, index, clear, progress.StillWorking());
+    if (!png.error.empty()) return Failed(file.name + ": " + png.error);
+    return Done("{}", std::move(png.bytes));
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint32_t dosTime) {
-  OpenFile* file = Find(handle);
-  if (!file) return Failed("that file is not open");
-  const std::optional<TrueColour> clear = transparent ? KeyColourOf(file->info.set) : std::nullopt;
-  ZippedFrames made = FramesZip(file->info, file->name, clear, dosTime, ReportProgress);
-  if (!made.zip.error.empty()) return Failed(file->name + ": " + made.zip.error);
-  JsonWriter json;
-  json.BeginObject();
-  json.Key("skipped").BeginArray();
-  for (const std::string& line : made.skipped) json.String(line);
-  json.End();
-  json.End();
-  return Done(json.Text(), std::move(made.zip.bytes));
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
+    Progress progress;
+    ZippedFrames made = FramesZip(file.info, file.name, clear, dosTime, progress.Step(), progress.StillWorking());
+    if (!made.zip.error.empty()) return Failed(file.name + ": " + made.zip.error);
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("skipped").BeginArray();
+    for (const std::string& line : made.skipped) json.String(line);
+    json.End();
+    json.End();
+    return Done(json.Text(), std::move(made.zip.bytes));
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags,
+                                    int maxSize, int nameWidth, int transparent) {
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::optional<SheetMapLayout> mapLayout = LayoutNamed(layout);
+    if (!mapLayout) return Failed(file.name + ": the map's layout is noxa, hash, array or aseprite");
+    const SheetRequest request{.name = file.name,
+                               .layout = *mapLayout,
+                               .webp = webp != 0,
+                               .fps = fps,
+                               .tags = TagsFrom(tags),
+                               .maxSize = maxSize,
+                               .nameWidth = nameWidth,
+                               .transparent = transparent ? KeyColourOf(file.info.set) : std::nullopt};
+    Progress progress;
+    SheetFiles made = MakeSheetFiles(file.info, request, progress.Step(), progress.StillWorking());
+    if (!made.error.empty()) return Failed(file.name + ": " + made.error);
+    // The files one after the other in the bytes; their names and sizes in the text.
+    JsonWriter json;
+    json.BeginObject().Key("files").BeginArray();
+    std::vector<std::uint8_t> bytes;
+    for (const NamedFile& made_file : made.files) {
+      json.BeginObject().Key("name").String(made_file.name).Key("size").Number(std::int64_t(made_file.bytes.size())).End();
+      bytes.insert(bytes.end(), made_file.bytes.begin(), made_file.bytes.end());
+    }
+    json.End().End();
+    return Done(json.Text(), std::move(bytes));
+  });
+}
+
+// All frames as `noxatool anim FILE -o OUT.gif|.webp` makes them.
+EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int transparent, int dither) {
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::string& name = file.name;
+    if (!InRange(fps, tool::kFpsRow)) return Failed(name + ": " + RangeText("the frame rate", tool::kFpsRow));
+    if (!InRange(loop, tool::kLoopRow)) {
+      return Failed(name + ": " + RangeText("the loop count", tool::kLoopRow) + " (0 plays for ever)");
+    }
+    tool::ContainerInfo& info = file.info;
+    const int count = int(info.frames.size());
+    if (count == 0) return Failed(name + ": no frame to animate: the file has none");
+    std::vector<FrameEntry> rows;
+    for (const tool::FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+    codecs::Animation animation;
+    const codecs::AnimationKind kind = webp ? codecs::AnimationKind::Webp : codecs::AnimationKind::Gif;
+    if (!codecs::FitCanvas(animation, rows, 1, kind)) return Failed(name + ": the animation would be too large");
+    animation.fps = fps;
+    animation.loop = loop;
+    animation.dither = dither != 0;
+    animation.frameCount = count;
+    const std::optional<TrueColour> clear = transparent ? KeyColourOf(info.set) : std::nullopt;
+    Progress progress;
+    const auto step = progress.Step();
+    animation.working = progress.StillWorking();
+    animation.frame = [&](int index) {
+      std::optional<RgbaPicture> frame = DecodeToRgba(*info.file, info.set, rows[std::size_t(index)]);
+      step(index + 1, count);
+      if (!frame) return RgbaPicture{};
+      if (clear) ClearColour(*frame, *clear);
+      return std::move(*frame);
+    };
+    std::vector<std::uint8_t> encoded;
+    std::string error;
+    const bool made = webp ? codecs::EncodeWebpAnimation(animation, encoded, error)
+                           : codecs::EncodeGifAnimation(animation, encoded, error);
+    if (!made) return Failed(name + ": " + error);
+    return Done("{}", std::move(encoded));
+  });
 }
 
 }  // extern "C"

@@ -13,7 +13,8 @@
 namespace noxa::web {
 namespace {
 
-MadeFile PalettedPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent) {
+MadeFile PalettedPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
+                     const std::function<void()>& working) {
   const std::optional<std::vector<std::uint8_t>> indices = DecodeToIndices(*info.file, info.set, row);
   if (!indices) return {{}, "not enough memory to export it"};
   IndexedPicture picture{row.width, row.height, *indices, {}, {}};
@@ -22,14 +23,15 @@ MadeFile PalettedPng(tool::ContainerInfo& info, const FrameEntry& row, std::opti
     picture.colours[std::size_t(entry)] = colour;
     picture.clear[std::size_t(entry)] = transparent && SameStoredColour(colour, *transparent);
   }
-  return {IndexedPng(picture), {}};
+  return {IndexedPng(picture, working), {}};
 }
 
-MadeFile TrueColourPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent) {
+MadeFile TrueColourPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
+                       const std::function<void()>& working) {
   std::optional<RgbaPicture> picture = DecodeToRgba(*info.file, info.set, row);
   if (!picture) return {{}, "not enough memory to export it"};
   if (transparent) ClearColour(*picture, *transparent);
-  return {RgbaPng(*picture), {}};
+  return {RgbaPng(*picture, working), {}};
 }
 
 // noxatool's words for a frame it does not export.
@@ -37,19 +39,21 @@ std::string Unexportable(int index) { return "frame " + std::to_string(index) + 
 
 }  // namespace
 
-MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour> transparent) {
+MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour> transparent,
+                  const std::function<void()>& working) {
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   if (!FrameSizeAllowed(row.width, row.height)) return {{}, Unexportable(index)};
   if (row.width == 0 || row.height == 0) return {{}, "PNG cannot hold a picture with a side of 0"};
-  MadeFile png = info.set.video == kVideo8 ? PalettedPng(info, row, transparent)
-                                           : TrueColourPng(info, row, transparent);
+  MadeFile png = info.set.video == kVideo8 ? PalettedPng(info, row, transparent, working)
+                                           : TrueColourPng(info, row, transparent, working);
   if (png.error.empty() && png.bytes.empty()) png.error = "not enough memory to export it";
   if (!png.error.empty()) png.error = "frame " + std::to_string(index) + ": " + png.error;
   return png;
 }
 
 ZippedFrames FramesZip(tool::ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
-                       std::uint32_t dosTime, const std::function<void(int, int)>& progress) {
+                       std::uint32_t dosTime, const std::function<void(int, int)>& progress,
+                       const std::function<void()>& working) {
   const std::string stem = std::filesystem::path(name).stem().string();
   ZippedFrames made;
   if (stem.empty() || stem == "." || stem == ".." || name.find('/') != std::string::npos) {
@@ -69,7 +73,7 @@ ZippedFrames FramesZip(tool::ContainerInfo& info, const std::string& name, std::
       const TgaHeader header = MakeTgaHeader(row.width, row.height);
       file.bytes.assign(header.begin(), header.end());
     } else {
-      file = FramePng(info, index, transparent);
+      file = FramePng(info, index, transparent, working);
     }
     if (!file.error.empty()) {
       made.skipped.push_back(file.error);

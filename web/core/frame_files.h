@@ -22,19 +22,22 @@ struct MadeFile {
 
 // Frame `index`'s PNG: true colour, or a paletted set's indices and palette;
 // the pixels of `transparent` (at the files' 5-6-5 precision) clear, as
-// noxatool's --transparent makes them.
-MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour> transparent);
+// noxatool's --transparent makes them. `working` as for RgbaPng.
+MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour> transparent,
+                  const std::function<void()>& working = {});
 
 // The folder `noxatool export FILE --format png` makes for a file named
 // `name`, zipped: "<name>/list.txt" and each frame as "<name>/<stem>/0<index>.png"
 // (an 18-byte TGA file for a frame with a side of 0, which PNG cannot hold).
 // Frames whose size cannot be exported are left out, as noxatool leaves
-// them, and named in `skipped`. `progress(done, total)` after each frame.
+// them, and named in `skipped`. `progress(done, total)` after each frame,
+// `working` while one is encoded.
 struct ZippedFrames {
   MadeFile zip;
   std::vector<std::string> skipped;
 };
 ZippedFrames FramesZip(tool::ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
-                       std::uint32_t dosTime, const std::function<void(int, int)>& progress);
+                       std::uint32_t dosTime, const std::function<void(int, int)>& progress,
+                       const std::function<void()>& working);
 
 }  // namespace noxa::web

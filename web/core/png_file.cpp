@@ -53,12 +53,14 @@ bool Drain(z_stream& stream, int flush, std::vector<std::uint8_t>& out) {
 // `height` rows of `rowBytes`, each filled by fillRow(y, row) behind a
 // filter byte of 0 (none), deflated, then the end chunk.
 template <typename FillRow>
-bool PutRows(std::vector<std::uint8_t>& out, std::size_t rowBytes, std::int32_t height, FillRow fillRow) {
+bool PutRows(std::vector<std::uint8_t>& out, std::size_t rowBytes, std::int32_t height, FillRow fillRow,
+             const std::function<void()>& working) {
   z_stream stream{};
   if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
   std::vector<std::uint8_t> row(rowBytes + 1, 0);
   bool ok = true;
   for (std::int32_t y = 0; ok && y < height; ++y) {
+    if (working && y % 256 == 255) working();
     fillRow(y, row.data() + 1);
     stream.next_in = row.data();
     stream.avail_in = uInt(row.size());
@@ -72,7 +74,7 @@ bool PutRows(std::vector<std::uint8_t>& out, std::size_t rowBytes, std::int32_t 
 
 }  // namespace
 
-std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture) {
+std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture, const std::function<void()>& working) {
   if (picture.Empty()) return {};
   bool opaque = true;
   for (std::size_t i = 3; opaque && i < picture.rgba.size(); i += 4) opaque = picture.rgba[i] == 255;
@@ -84,11 +86,11 @@ std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture) {
     if (!opaque) return void(std::copy_n(from, width * 4, row));
     for (std::size_t x = 0; x < width; ++x) std::copy_n(from + 4 * x, 3, row + 3 * x);
   };
-  if (!PutRows(out, width * (opaque ? 3 : 4), picture.height, fillRow)) return {};
+  if (!PutRows(out, width * (opaque ? 3 : 4), picture.height, fillRow, working)) return {};
   return out;
 }
 
-std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture) {
+std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture, const std::function<void()>& working) {
   if (picture.width <= 0 || picture.height <= 0) return {};
   std::vector<std::uint8_t> out;
   PutHeader(out, picture.width, picture.height, ColourType::Indexed);
@@ -106,7 +108,7 @@ std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture) {
   const auto fillRow = [&](std::int32_t y, std::uint8_t* row) {
     std::copy_n(picture.indices.data() + std::size_t(y) * width, width, row);
   };
-  if (!PutRows(out, width, picture.height, fillRow)) return {};
+  if (!PutRows(out, width, picture.height, fillRow, working)) return {};
   return out;
 }
 

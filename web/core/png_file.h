@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -13,10 +14,13 @@
 
 namespace noxa::web {
 
+// Each calls `working` (which may be empty) every few hundred rows, for a
+// caller that watches a long encode for signs of life.
+
 // True colour (RGB) when every pixel is opaque, else with alpha (RGBA),
 // colours under clear pixels kept. Nothing for a side of 0, which PNG
 // cannot hold.
-std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture);
+std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture, const std::function<void()>& working = {});
 
 // A paletted picture: the file's indices and its 256 entries in true colour,
 // each entry opaque or clear, so that two entries of one colour stay apart.
@@ -26,6 +30,6 @@ struct IndexedPicture {
   std::array<TrueColour, 256> colours{};
   std::array<bool, 256> clear{};
 };
-std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture);
+std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture, const std::function<void()>& working = {});
 
 }  // namespace noxa::web

@@ -2,7 +2,7 @@
 // requests client.js sends, one at a time. Every answer carries the request's
 // id; pixels and files go back as transferred buffers, never copied twice.
 //   request  { id, call, args }
-//   answers  { id, ok: true, value, buffers } | { id, ok: false, error }
+//   answers  { id, ok: true, value } | { id, ok: false, error }
 //            { id, progress: [done, total] } during an export
 //            { ready: true } once, when the module is loaded
 //            { broken: message } when the module failed and cannot go on
@@ -80,7 +80,7 @@ const calls = {
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
   sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent }) {
-    const tagLines = tags.map((t) => `${t.name}=${t.from}-${t.to}`).join('\n');
+    const tagLines = tags.map((t) => `${t.from} ${t.to} ${String(t.name).replace(/\n/g, " ")}`).join('\n');
     const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
       call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
     let at = 0;
@@ -95,9 +95,12 @@ const calls = {
     const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
-  // Never answers: lets a test see a hung worker replaced.
+  // For tests: never answers, or breaks as a fault in the module would.
   hang() {
     for (;;) { /* spins until the client ends the worker */ }
+  },
+  break() {
+    throw new Error('broken on purpose');
   },
 };
 

@@ -4,13 +4,15 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "encoders/animation.h"
-#include "encoders/image_output.h"
+#include "codecs/animation.h"
+#include "codecs/webp_picture.h"
 
-namespace noxa::tool {
+namespace noxa::codecs {
 namespace {
 
 struct EncoderDeleter {
@@ -19,15 +21,16 @@ struct EncoderDeleter {
 using Encoder = std::unique_ptr<WebPAnimEncoder, EncoderDeleter>;
 
 // The canvas of one frame: the frame at the top left, transparent around it.
-bool FillCanvas(WebPPicture& picture, const QImage& frame) {
+bool FillCanvas(WebPPicture& picture, const RgbaPicture& frame) {
   picture.use_argb = 1;
   if (!WebPPictureAlloc(&picture)) return false;
   for (int y = 0; y < picture.height; ++y) {
     std::uint32_t* row = picture.argb + std::size_t(y) * std::size_t(picture.argb_stride);
     int copied = 0;
-    if (!frame.isNull() && y < frame.height()) {
-      copied = std::min(frame.width(), picture.width);
-      std::memcpy(row, frame.constScanLine(y), std::size_t(copied) * 4);
+    if (!frame.Empty() && y < frame.height) {
+      copied = std::min(frame.width, picture.width);
+      const std::uint8_t* from = frame.rgba.data() + std::size_t(y) * std::size_t(frame.width) * 4;
+      for (int x = 0; x < copied; ++x, from += 4) row[x] = WebpArgb(from);
     }
     std::memset(row + copied, 0, std::size_t(picture.width - copied) * 4);
   }
@@ -37,6 +40,7 @@ bool FillCanvas(WebPPicture& picture, const QImage& frame) {
 bool AddFrame(WebPAnimEncoder* encoder, const Animation& animation, int index, const WebPConfig& config) {
   WebPPicture picture;
   if (!WebPPictureInit(&picture)) return false;
+  HookWorking(picture, animation.working);
   picture.width = animation.width;
   picture.height = animation.height;
   const bool added = FillCanvas(picture, animation.frame(index)) &&
@@ -59,7 +63,7 @@ void MarkTransparent(WebPData& data) {
 
 }  // namespace
 
-bool WriteWebpAnimation(const Animation& animation, const std::string& path, std::string& error) {
+bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error) {
   WebPAnimEncoderOptions options;
   WebPConfig config;
   if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) {
@@ -91,9 +95,9 @@ bool WriteWebpAnimation(const Animation& animation, const std::string& path, std
     return false;
   }
   MarkTransparent(data);
-  error = WriteWholeFile(path, data.bytes, data.size, animation.overwrite).error;
+  encoded.assign(data.bytes, data.bytes + data.size);
   WebPDataClear(&data);
-  return error.empty();
+  return true;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::codecs

@@ -1,4 +1,4 @@
-// Animated GIF through giflib, made in memory and written whole. Each frame is an image of its own size at the
+// Animated GIF through giflib, made in memory. Each frame is an image of its own size at the
 // canvas's top left, cleared to transparent when its time is over, so a
 // smaller frame never shows a larger one's pixels around it.
 
@@ -8,11 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "encoders/animation.h"
-#include "encoders/image_output.h"
-#include "encoders/indexed_frame.h"
+#include "codecs/animation.h"
+#include "codecs/indexed_frame.h"
 
-namespace noxa::tool {
+namespace noxa::codecs {
 namespace {
 
 // Players stretch shorter delays to a tenth of a second or more.
@@ -48,17 +47,17 @@ bool PutControl(GifFileType* gif, int delay, int transparentIndex) {
 }
 
 // A GIF colour table holds a power of two of entries, 2 to 256.
-bool PutImage(GifFileType* gif, IndexedFrame& frame) {
+bool PutImage(GifFileType* gif, IndexedFrame& frame, const std::function<void()>& working) {
   int tableSize = 2;
   while (tableSize < int(frame.colours.size())) tableSize *= 2;
   std::array<GifColorType, 256> colours{};
   for (std::size_t i = 0; i < frame.colours.size(); ++i) {
-    colours[i] = {GifByteType(qRed(frame.colours[i])), GifByteType(qGreen(frame.colours[i])),
-                  GifByteType(qBlue(frame.colours[i]))};
+    colours[i] = {frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue};
   }
   ColorMapObject* table = GifMakeMapObject(tableSize, colours.data());
   bool ok = table && EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, table) == GIF_OK;
   for (int y = 0; ok && y < frame.height; ++y) {
+    if (working && y % 256 == 255) working();
     ok = EGifPutLine(gif, frame.indices.data() + std::size_t(y) * std::size_t(frame.width), frame.width) == GIF_OK;
   }
   GifFreeMapObject(table);
@@ -66,11 +65,11 @@ bool PutImage(GifFileType* gif, IndexedFrame& frame) {
 }
 
 bool PutFrame(GifFileType* gif, const Animation& animation, int index) {
-  IndexedFrame frame = IndexFrame(animation.frame(index), animation.dither);
+  IndexedFrame frame = IndexFrame(animation.frame(index), animation.dither, animation.working);
   if (frame.indices.empty()) return false;
   const auto delay = FrameStart(animation.fps, index + 1, 100) - FrameStart(animation.fps, index, 100);
   return PutControl(gif, std::max<int>(kShortestDelay, int(delay)), frame.transparentIndex) &&
-         PutImage(gif, frame);
+         PutImage(gif, frame, animation.working);
 }
 
 bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& error) {
@@ -91,8 +90,8 @@ bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& err
 
 }  // namespace
 
-bool WriteGifAnimation(const Animation& animation, const std::string& path, std::string& error) {
-  std::vector<GifByteType> encoded;
+bool EncodeGifAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error) {
+  encoded.clear();
   int status = 0;
   GifFileType* gif = EGifOpen(&encoded, AppendBytes, &status);
   if (!gif) {
@@ -104,9 +103,7 @@ bool WriteGifAnimation(const Animation& animation, const std::string& path, std:
     error = std::string("the GIF encoder failed: ") + GifErrorString(status);
     return false;
   }
-  if (!put) return false;
-  error = WriteWholeFile(path, encoded.data(), encoded.size(), animation.overwrite).error;
-  return error.empty();
+  return put;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::codecs

@@ -1,0 +1,43 @@
+#pragma once
+// A sprite sheet drawn: the frames of a container in a grid of equal cells,
+// each at its cell's top left, transparent around them, and the map that
+// says where each lies. The tool and the page draw their sheets here.
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "format/container_info.h"
+#include "format/rgba_picture.h"
+#include "format/sheet_map.h"
+#include "format/sheet_split.h"
+
+namespace noxa::codecs {
+
+struct SheetChoices {
+  std::string stem;  // the file's name without its extension: the frames are named "<stem>/<index>"
+  SheetMapLayout layout = SheetMapLayout::Noxa;
+  int frameMilliseconds = 0;
+  int nameWidth = 0;  // 0: SortingNameWidth of the file's frame count
+  std::optional<TrueColour> transparent;  // pixels of this colour (SameStoredColour) clear
+};
+
+struct SheetPicture {
+  RgbaPicture picture;  // at least 1 x 1
+  SheetMap map;
+};
+
+// The sheet of `part`, one of SplitSheet's parts for the frames `frames`
+// (indices into info.frames, in their places' order), whose size passed
+// FrameSizeAllowed; `tags` by places on the whole sheet, `imageName` the
+// name the map gives its picture. `frameDrawn` after each frame. A clear
+// pixel is drawn as 0, 0, 0, 0, as drawing over transparency leaves it.
+// Nothing when memory is short.
+std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<const int> frames,
+                                          const SheetPart& part, const SheetChoices& choices,
+                                          const std::vector<SheetTag>& tags, const std::string& imageName,
+                                          const std::function<void()>& frameDrawn = {});
+
+}  // namespace noxa::codecs
