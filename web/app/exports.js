@@ -123,8 +123,8 @@ export class Exports {
     const job = this.#running;
     if (!job) return;
     job.cancelled = true;
-    // The core stops the work where it can; the result is dropped either way.
-    this.core.cancel?.();
+    // The core ends the export's worker; browsing has a worker of its own.
+    this.core.cancelExports();
     this.#finish();
     this.say('Export cancelled', 'done');
   }
