@@ -104,7 +104,24 @@ viewer.addEventListener('file', () => {
   overview.setFile(model);
   showInformation();
   messages.setFileLines(fileLines());
+  if (viewer.openError || model?.frameCount === 0) chosenAt = null;
 });
+
+// From files chosen or dropped to their first frame on screen, for the
+// page's benchmark (bench/web): the measures named 'noxa: first frame'.
+let chosenAt = null;
+
+function measureFirstPaint() {
+  if (chosenAt === null) return;
+  const start = chosenAt;
+  chosenAt = null;
+  // Tasks posted from an animation frame run once that frame is painted.
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => performance.measure('noxa: first frame', { start });
+    channel.port2.postMessage(null);
+  });
+}
 
 viewer.addEventListener('frame', () => {
   const { model, frame, frameIndex } = viewer;
@@ -124,6 +141,7 @@ viewer.addEventListener('frame', () => {
   const lines = fileLines();
   if (drawError) lines.push({ text: drawError, kind: 'bad' });
   messages.setFileLines(lines);
+  measureFirstPaint();
 });
 
 function showPlayback() {
@@ -252,6 +270,7 @@ $('file-choice').addEventListener('change', (event) => viewer.showFile(Number(ev
 
 openFiles = (files) => {
   if (files.length === 0) return;
+  chosenAt = performance.now();
   viewer.openFiles(files);
   $('view').focus({ preventScroll: true });
 };

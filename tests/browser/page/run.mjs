@@ -111,18 +111,14 @@ async function chooseFiles(page, files) {
   await input.uploadFile(...files);
 }
 
-// A drop as the browser gives one: a DataTransfer holding the files.
-function dropFiles(page, urls) {
-  return page.evaluate(async (urls) => {
-    const transfer = new DataTransfer();
-    for (const url of urls) {
-      transfer.items.add(new File([await (await fetch(url)).arrayBuffer()], url.split('/').at(-1)));
-    }
-    const target = document.querySelector('#view');
-    for (const type of ['dragenter', 'dragover', 'drop']) {
-      target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
-    }
-  }, urls);
+// A drop through the browser's own input, as from a file manager.
+async function dropFiles(page, files) {
+  const session = await page.createCDPSession();
+  const box = await (await page.$('#view')).boundingBox();
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
+  await session.detach();
 }
 
 async function press(page, ...keys) {
@@ -288,11 +284,21 @@ check('an 8-bit set shows its palette, and the information noxatool info gives',
   await t.page.waitForSelector('#palette-box[hidden]', { timeout: deadline });
 });
 
-check('a drop opens the files dropped', async (t) => {
-  await dropFiles(t.page, [`/samples/flames.taf`]);
+check('a drop opens the files dropped, and the picture files of a folder dropped', async (t) => {
+  // A folder holding a picture, another in a folder below, and a text file.
+  const folder = path.join(work, 'dropped');
+  fs.mkdirSync(path.join(folder, 'below'), { recursive: true });
+  fs.copyFileSync(path.join(samples, 'gem.taf'), path.join(folder, 'gem.taf'));
+  fs.copyFileSync(path.join(samples, 'ball.tgp'), path.join(folder, 'below', 'ball.tgp'));
+  fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a picture');
+  await dropFiles(t.page, [folder, path.join(samples, 'flames.taf')]);
+  await waitStatus(t.page, t.status('ball.tgp', 0));
+  assert.deepEqual(await t.page.$$eval('#file-choice option', (all) => all.map((o) => o.text)),
+    ['ball.tgp', 'flames.taf', 'gem.taf'], 'the drop is the new list, in natural order');
+  await expectFrameLike(t.page, t.references['ball.tgp'][0], 'the dropped ball.tgp');
+  await press(t.page, 'PageDown');
   await waitStatus(t.page, t.status('flames.taf', 0));
   await expectFrameLike(t.page, t.references['flames.taf'][0], 'the dropped flames.taf');
-  assert.equal(await t.page.$eval('#file-choice', (e) => e.options.length), 1, 'the drop is the new list');
 });
 
 check('each damaged or hostile file gives its line, and the next file still shows', async (t) => {
@@ -373,7 +379,12 @@ check('the exports download and equal noxatool\'s', async (t) => {
   // The sheet and its map, offered as links.
   await t.page.select('#sheet-layout', 'aseprite');
   await t.page.$eval('#sheet-fps', (e) => { e.value = '10'; });
-  await t.page.type('#sheet-tags', 'spin=0-3');
+  // Tags as the page takes them, NAME=FROM-TO; anything else is named.
+  await t.page.type('#sheet-tags', 'spin');
+  await t.page.click('[data-export="sheet"]');
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('"spin" is not NAME=FROM-TO')),
+    { timeout: deadline });
+  await t.page.type('#sheet-tags', '=0-3');
   await t.page.click('[data-export="sheet"]');
   await t.page.waitForSelector('#export-results a[download="ball.json"]', { timeout: deadline });
   const links = await t.page.$$eval('#export-results a', (all) => all.map((a) => a.download));
@@ -474,7 +485,7 @@ async function main() {
   }
   const t = prepare();
   const downloads = path.join(work, 'downloads');
-  const { server, origin } = await startServer({ '/work/': work, '/samples/': samples, '/': site });
+  const { server, origin } = await startServer({ '/work/': work, '/': site });
   t.stopServer = () => new Promise((resolve) => {
     server.closeAllConnections();
     server.close(resolve);
