@@ -7,6 +7,7 @@ import { Exports } from './exports.js';
 import { FrameView } from './frame_view.js';
 import { colourWords, informationLines } from './information.js';
 import { listenToKeys } from './key_table.js';
+import { loadLook, saveLook } from './look_store.js';
 import { Messages } from './messages.js';
 import { keepForOffline } from './offline.js';
 import { Overview } from './overview.js';
@@ -54,12 +55,15 @@ new Exports({
 
 // ---- What is on show follows the viewer.
 
+// The lines of what is damaged, split once for each file: a set of 32,767
+// damaged frames has as many.
+let problems = [];
+
 function fileLines() {
   const lines = [];
   const { model, openError, frameError } = viewer;
   if (openError) lines.push({ text: openError, kind: 'bad' });
   if (model) {
-    const problems = model.problems.split('\n').filter(Boolean);
     if (model.frameCount === 0) {
       lines.push({ text: `${model.name}: nothing to show${problems.length ? `: ${problems[0]}` : ''}`, kind: 'bad' });
     } else if (problems.length > 0) {
@@ -88,6 +92,7 @@ function showFileChoice() {
 
 viewer.addEventListener('file', () => {
   const { model } = viewer;
+  problems = model ? model.problems.split('\n').filter(Boolean) : [];
   $('welcome').hidden = viewer.files.length > 0;
   document.title = viewer.fileName ? `${viewer.fileName} - Noxa` : 'Noxa';
   showFileChoice();
@@ -154,12 +159,7 @@ function showPlayback() {
 
 // ---- The look: zoom, background, key colour, status text.
 
-const look = { backdrop: 'black', colour: '#000000', keyTransparent: false, statusLine: true };
-try {
-  Object.assign(look, JSON.parse(localStorage.getItem('noxa.look') ?? '{}'));
-} catch {
-  // A look stored by hand or by another build is left for the defaults.
-}
+const look = loadLook();
 
 function applyLook() {
   $('backdrop-choice').value = look.backdrop;
@@ -168,11 +168,7 @@ function applyLook() {
   $('status-shown').checked = look.statusLine;
   view.setBackdrop(look.backdrop, look.colour);
   view.setStatusShown(look.statusLine);
-  try {
-    localStorage.setItem('noxa.look', JSON.stringify(look));
-  } catch {
-    // Storage refused: the look lasts as long as the page.
-  }
+  saveLook(look);
 }
 
 function setLook(change) {
