@@ -75,6 +75,21 @@ function fileLines() {
   return lines;
 }
 
+// A file that takes a while to read says so, so that a large one does not
+// look like nothing happened; a quick one shows no passing line.
+let openingNote = 0;
+
+function noteOpening() {
+  clearTimeout(openingNote);
+  if (viewer.model || viewer.openError || !viewer.fileName) return;
+  const index = viewer.fileIndex;
+  openingNote = setTimeout(() => {
+    if (viewer.fileIndex === index && !viewer.model && !viewer.openError) {
+      messages.setFileLines([{ text: `${viewer.fileName}: opening...`, kind: 'done' }]);
+    }
+  }, 250);
+}
+
 function showInformation() {
   $('information-text').textContent = informationLines({
     name: viewer.fileName, model: viewer.model, openError: viewer.openError, index: viewer.frameIndex,
@@ -109,6 +124,7 @@ viewer.addEventListener('file', () => {
   overview.setFile(model);
   showInformation();
   messages.setFileLines(fileLines());
+  noteOpening();
   if (viewer.openError || model?.frameCount === 0) chosenAt = null;
 });
 
