@@ -36,7 +36,13 @@ try {
 const viewer = new Viewer(core);
 const view = new FrameView({ view: $('view'), scroll: $('view-scroll'), canvas: $('frame-canvas'), statusLine: $('status-line') });
 const palette = new PaletteView({ box: $('palette-box'), canvas: $('palette-canvas'), entry: $('palette-entry') });
-const overview = new Overview({ scroller: $('overview'), space: $('overview-space'), core, show: (index) => viewer.showFrame(index) });
+const overview = new Overview({
+  scroller: $('overview'), space: $('overview-space'), core,
+  show: (index, click) => {
+    viewer.showFrame(index);
+    leaveKeysToView(click);
+  },
+});
 const playback = new Playback(async () => {
   if (!viewer.steppable) return false;
   await viewer.nextFrame();
@@ -52,6 +58,12 @@ new Exports({
     animFps: $('anim-fps'), animLoop: $('anim-loop'), animDither: $('anim-dither'),
   },
 });
+
+// A button clicked with the pointer leaves the keys to the view, as a
+// toolbar's buttons do; one pressed from the keyboard keeps the focus.
+function leaveKeysToView(click) {
+  if (click?.detail > 0) $('view').focus({ preventScroll: true });
+}
 
 // ---- What is on show follows the viewer.
 
@@ -258,8 +270,7 @@ listenToKeys(document, commands);
 for (const button of document.querySelectorAll('[data-command]')) {
   button.addEventListener('click', (event) => {
     commands[button.dataset.command]();
-    // A click leaves the keys to the view, as a toolbar does.
-    if (event.detail > 0) $('view').focus({ preventScroll: true });
+    leaveKeysToView(event);
   });
 }
 

@@ -28,7 +28,7 @@ export class Overview {
   #busy = false;
   #pending = false;
 
-  // `show(index)` shows a frame in the view.
+  // `show(index, click)` shows a frame in the view.
   constructor({ scroller, space, core, show }) {
     Object.assign(this, { scroller, space, core, show });
     scroller.addEventListener('scroll', () => this.#soon());
@@ -122,7 +122,7 @@ export class Overview {
     const label = document.createElement('span');
     label.textContent = String(index);
     button.append(canvas, label);
-    button.addEventListener('click', () => this.show(index));
+    button.addEventListener('click', (event) => this.show(index, event));
     this.#place(button, index, columns);
     this.space.append(button);
     return button;
