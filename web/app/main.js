@@ -94,6 +94,7 @@ let openingNote = 0;
 function noteOpening() {
   clearTimeout(openingNote);
   if (viewer.model || viewer.openError || !viewer.fileName) return;
+  messages.clearNote();
   const index = viewer.fileIndex;
   openingNote = setTimeout(() => {
     if (viewer.fileIndex === index && !viewer.model && !viewer.openError) {

@@ -18,6 +18,12 @@ export class Messages {
     this.#render();
   }
 
+  // The note of another file goes when the next file comes.
+  clearNote() {
+    this.#note = null;
+    this.#render();
+  }
+
   #render() {
     const lines = this.#note ? [...this.#fileLines, this.#note] : this.#fileLines;
     this.list.replaceChildren(...lines.map(({ text, kind }) => {
