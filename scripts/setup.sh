@@ -23,9 +23,9 @@ test_packages=(
   libbenchmark-dev        # benchmarks
   xvfb xdotool x11-utils  # end-to-end tests in a real X server
   xclip                   # reading the clipboard back in an end-to-end test
-  imagemagick             # screenshots and reading back exported TGA files
+  imagemagick             # screenshots, and a reader of noxatool's outputs written elsewhere
   tesseract-ocr           # reading message boxes off the screen
-  python3-pil             # a second, independent TGA reader for the checks
+  python3-pil             # a second reader of the outputs (Pillow), for the readers checks
   valgrind                # the leak check of the real program
   webp                    # img2webp, beside noxatool anim in its benchmark
   shared-mime-info desktop-file-utils appstream libglib2.0-bin  # install checks: file types, desktop entry, metainfo, gio

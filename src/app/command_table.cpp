@@ -147,7 +147,8 @@ const std::array kTable = {
                .frameCommand = &M::OnCopyFrame},
     CommandRow{.id = kIdExport, .popup = File, .menuText = "&Export...\tCtrl+E", .menuAfter = kIdSaveAllTga,
                .shortcut = "Ctrl+E",
-               .prompt = "Export the frames as TGA or PNG files with a list file, as noxatool export does.",
+               .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool "
+                         "does.",
                .frameCommand = &M::OnExport},
 };
 

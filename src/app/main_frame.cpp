@@ -337,7 +337,6 @@ bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTra
 
 void CMainFrame::OnExport() {
   if (state_.fileOpen != 1 || state_.filePath.empty()) return;
-  const QString file = QString::fromStdString(state_.filePath);
   // One export at a time: a second Export brings the first one's progress
   // forward.
   if (export_) {
@@ -345,12 +344,12 @@ void CMainFrame::OnExport() {
     export_->Progress()->raise();
     return;
   }
-  noxa::shell::ExportDlg dialog(QFileInfo(file).absolutePath(), this);
+  noxa::shell::ExportDlg dialog(noxa::shell::ExportSubjectOf(state_), this);
   const auto settings = noxa::shell::OpenProgramSettings();
   dialog.RestoreChoices(*settings);
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.KeepChoices(*settings);
-  export_ = noxa::shell::RunWindowExport(this, ui_, file, dialog.Arguments());
+  export_ = noxa::shell::RunWindowExport(this, ui_, dialog.Arguments());
 }
 
 noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.data(); }

@@ -1,9 +1,11 @@
 #pragma once
-// The window's export runs noxatool export on the file on show, so that both
-// write the very same files. It runs beside the window, which stays free to
-// use, with a progress box that can cancel it; where a file of other bytes is
-// in the way (a frame edited since the last export), the window asks before
-// replacing it.
+// The window's export runs noxatool on the file on show, so that both write
+// the very same files: export (PNG or TGA files), sheet or anim, as the
+// Export dialog chose. noxatool runs as a process of its own, so that an
+// encoder that fails or hangs never takes the window with it, and the window
+// stays free to use meanwhile. A progress box follows noxatool's progress
+// lines and can cancel it; where a file of other bytes is in the way (one
+// edited since the last export), the window asks before replacing it.
 
 #include <QObject>
 #include <QPointer>
@@ -24,15 +26,16 @@ namespace noxa::shell {
 // else the one on the PATH.
 QString NoxatoolPath();
 
-// One run of noxatool export, perhaps followed by its re-run with
-// --overwrite. The outcome (noxatool's summary, what went wrong, or that the
-// user cancelled) is shown through `ui`; the object then deletes itself.
+// One run of noxatool, perhaps followed by its re-run with --overwrite. The
+// outcome (what was written, what went wrong in noxatool's words, or that
+// the user cancelled) is shown through `ui`; the object then deletes itself.
 class WindowExport : public QObject {
   Q_OBJECT
 
  public:
-  // `options` as ExportDlg::Arguments gives them.
-  WindowExport(QWidget* parent, UserInterface& ui, const QString& file, const QStringList& options);
+  // `arguments` as ExportDlg::Arguments gives them: the command, the file,
+  // -o and the options.
+  WindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments);
   // A run still going when the window closes is interrupted as Cancel does,
   // so that it leaves no file half-written.
   ~WindowExport() override;
@@ -44,22 +47,28 @@ class WindowExport : public QObject {
   void Done();
 
  private:
-  void Start(const QStringList& arguments);
+  void Start();
   void Cancel();
   void Interrupt();
+  void ReadProgress();
   void OnFinished(int exitCode, QProcess::ExitStatus status);
+  QString Written(const QString& out) const;
   void Finish(const QString& message, bool problem);
 
   QWidget* parent_;
   UserInterface& ui_;
   QStringList arguments_;
+  QString command_;  // noxatool's subcommand
+  QString output_;   // the folder or file after -o
   QProcess* process_ = nullptr;
   QPointer<QProgressDialog> progress_;
+  QString err_;          // standard error so far, its progress lines left out
+  QString partialLine_;  // a line of standard error not yet ended
   bool cancelled_ = false;
   bool interruptSent_ = false;
 };
 
 // Starts the export and returns at once; the run is a child of `parent`.
-WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QString& file, const QStringList& options);
+WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments);
 
 }  // namespace noxa::shell

@@ -4,6 +4,7 @@
 // that a long animation never holds all its frames at once. The encoders
 // make the file's bytes in memory; writing them is the caller's.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -28,6 +29,10 @@ struct Animation {
   // Called now and then while a frame is encoded, for a caller that watches
   // a long encode for signs of life; may be empty.
   std::function<void()> working;
+  // Set from outside (an interrupt): the encoder begins no further frame and
+  // makes nothing. May be null.
+  const std::atomic<bool>* stop = nullptr;
+  bool Stopped() const { return stop && *stop; }
 };
 
 enum class AnimationKind { Webp, Gif };
@@ -43,7 +48,8 @@ bool FitCanvas(Animation& animation, std::span<const FrameEntry> frames, int sca
 // and no two durations differ by more than one tick.
 std::int64_t FrameStart(int fps, int index, int ticksPerSecond);
 
-// Each makes the whole file in `encoded` or, on failure, says why in `error`.
+// Each makes the whole file in `encoded` or, on failure or when stopped,
+// says why in `error` and leaves `encoded` empty.
 bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error);
 bool EncodeGifAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error);
 

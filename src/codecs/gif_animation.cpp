@@ -80,6 +80,10 @@ bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& err
     return false;
   }
   for (int i = 0; i < animation.frameCount; ++i) {
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
     if (!PutFrame(gif, animation, i)) {
       error = "the GIF encoder failed on frame " + std::to_string(i);
       return false;
@@ -99,11 +103,10 @@ bool EncodeGifAnimation(const Animation& animation, std::vector<std::uint8_t>& e
     return false;
   }
   const bool put = PutAnimation(gif, animation, error);
-  if (EGifCloseFile(gif, &status) != GIF_OK && put) {
-    error = std::string("the GIF encoder failed: ") + GifErrorString(status);
-    return false;
-  }
-  return put;
+  const bool closed = EGifCloseFile(gif, &status) == GIF_OK;
+  if (put && !closed) error = std::string("the GIF encoder failed: ") + GifErrorString(status);
+  if (!put || !closed) encoded.clear();
+  return put && closed;
 }
 
 }  // namespace noxa::codecs

@@ -45,6 +45,10 @@ std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<c
                .cells = {}};
   const int nameWidth = choices.nameWidth > 0 ? choices.nameWidth : SortingNameWidth(int(info.frames.size()));
   for (int place = 0; place < part.count; ++place) {
+    if (choices.stop && *choices.stop) {
+      sheet.stopped = true;
+      return sheet;
+    }
     const int index = frames[std::size_t(part.first + place)];
     const FrameEntry& entry = info.frames[std::size_t(index)].entry;
     std::optional<RgbaPicture> frame = DecodeToRgba(*info.file, info.set, entry);

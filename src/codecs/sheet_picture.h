@@ -3,6 +3,7 @@
 // each at its cell's top left, transparent around them, and the map that
 // says where each lies. The tool and the page draw their sheets here.
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -22,19 +23,22 @@ struct SheetChoices {
   int frameMilliseconds = 0;
   int nameWidth = 0;  // 0: SortingNameWidth of the file's frame count
   std::optional<TrueColour> transparent;  // pixels of this colour (SameStoredColour) clear
+  // Set from outside (an interrupt): no further frame is drawn. May be null.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct SheetPicture {
   RgbaPicture picture;  // at least 1 x 1
   SheetMap map;
+  bool stopped = false;  // stopped before its last frame: picture and map unfinished
 };
 
 // The sheet of `part`, one of SplitSheet's parts for the frames `frames`
 // (indices into info.frames, in their places' order), whose size passed
 // FrameSizeAllowed; `tags` by places on the whole sheet, `imageName` the
-// name the map gives its picture. `frameDrawn` after each frame. A clear
-// pixel is drawn as 0, 0, 0, 0, as drawing over transparency leaves it.
-// Nothing when memory is short.
+// name the map gives its picture. `frameDrawn` after each frame, and
+// choices.stop looked at before each. A clear pixel is drawn as 0, 0, 0, 0,
+// as drawing over transparency leaves it. Nothing when memory is short.
 std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<const int> frames,
                                           const SheetPart& part, const SheetChoices& choices,
                                           const std::vector<SheetTag>& tags, const std::string& imageName,

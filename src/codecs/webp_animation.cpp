@@ -64,6 +64,7 @@ void MarkTransparent(WebPData& data) {
 }  // namespace
 
 bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error) {
+  encoded.clear();
   WebPAnimEncoderOptions options;
   WebPConfig config;
   if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) {
@@ -79,6 +80,10 @@ bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& 
     return false;
   }
   for (int i = 0; i < animation.frameCount; ++i) {
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
     if (!AddFrame(encoder.get(), animation, i, config)) {
       error = "the WebP encoder failed on frame " + std::to_string(i) + ": " + WebPAnimEncoderGetError(encoder.get());
       return false;

@@ -3,6 +3,7 @@
 // them.
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "codecs/animation.h"
@@ -12,7 +13,9 @@
 #include "format/pixel_buffer.h"
 #include "format/rgba_picture.h"
 #include "tool/commands.h"
-#include "tool/frame_selection.h"
+#include "tool/interruption.h"
+#include "tool/progress_line.h"
+#include "tool_options/frame_selection.h"
 
 namespace noxa::tool {
 namespace {
@@ -26,6 +29,7 @@ struct AnimOptions {
   int fps = 12, scale = 1, loop = 0;
   bool dither = false;
   bool overwrite = false;
+  bool progressLines = false;
   std::optional<QRgb> transparent;
 };
 
@@ -63,6 +67,7 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
   }
   options.dither = line.IsSet(kDitherRow);
   options.overwrite = line.IsSet(kOverwriteRow);
+  options.progressLines = line.IsSet(kProgressRow);
   return line.Read(kTransparentRow, options.transparent);
 }
 
@@ -100,19 +105,32 @@ int RunAnim(const CommandLine& line) {
   animation.dither = options.dither;
   animation.frameCount = int(chosen.size());
   const std::optional<TrueColour> clear = TrueColourOf(options.transparent);
+  // The encoders ask for the frames in order, so the frame asked for is the
+  // number of frames done.
+  std::atomic<int> framesDone{0};
   animation.frame = [&](int index) {
+    framesDone = index;
     std::optional<RgbaPicture> frame =
         DecodeToRgba(*info.file, info.set, info.frames[std::size_t(chosen[std::size_t(index)])].entry);
     if (!frame) return RgbaPicture{};
     if (clear) ClearColour(*frame, *clear);
     return Enlarge(std::move(*frame), options.scale);
   };
+  CatchInterrupts();
+  animation.stop = &InterruptFlag();
   std::string error;
   std::vector<std::uint8_t> encoded;
   const std::string out = options.output.toStdString();
   MakeFolderFor(out);
+  ProgressLine progress(options.progressLines,
+                        [&] { return FramesText(framesDone.load(), animation.frameCount); });
   const bool made = options.kind == codecs::AnimationKind::Gif ? codecs::EncodeGifAnimation(animation, encoded, error)
-                                                  : codecs::EncodeWebpAnimation(animation, encoded, error);
+                                                               : codecs::EncodeWebpAnimation(animation, encoded, error);
+  if (made) framesDone = animation.frameCount;
+  progress.Finish();
+  // An interrupt that came once the last frame was encoded was too late to
+  // stop anything: the file is written whole.
+  if (!made && Interrupted()) return ReportInterrupted("anim", "nothing was written");
   if (made) error = WriteWholeFile(out, encoded.data(), encoded.size(), options.overwrite).error;
   if (!error.empty()) {
     ReportError(options.output, QString::fromStdString(error));

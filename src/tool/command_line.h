@@ -1,8 +1,9 @@
 #pragma once
 // A subcommand's command line, read from its row (tool/subcommand_table.h)
-// and its option rows (tool/option_rows.h): the parser is built from them,
-// --help and usage errors end the command before it runs, and each value is
-// read as its row's kind says, wrong values refused with the row's error.
+// and its option rows (tool_options/option_rows.h): the parser is built from
+// them, --help and usage errors end the command before it runs, and each
+// value is read as its row's kind says, wrong values refused with the row's
+// error.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -13,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "tool/frame_selection.h"
-#include "tool/option_rows.h"
+#include "tool_options/frame_selection.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::tool {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The subcommands of noxatool. Each runs on its command line, already parsed
 // from its row of the subcommand table, and returns the process exit code
-// (ExitCode, tool/option_rows.h).
+// (ExitCode, tool_options/option_rows.h).
 
 #include "tool/command_line.h"
 

@@ -110,7 +110,7 @@ void WriteList(const std::filesystem::path& listPath, const std::string& text, b
 
 void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, const std::string& name,
                   const std::vector<int>& frames, const ExportOptions& options, ExportResult& result,
-                  std::atomic<int>& framesDone) {
+                  ExportProgress& progress) {
   const std::filesystem::path listPath = folder / "list.txt";
   const std::filesystem::path frameFolder = FrameFolder(listPath, name);
   std::error_code error;
@@ -128,7 +128,7 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     if (result.diskFull) break;
     const int before = result.framesWritten;
     ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines);
-    framesDone += result.framesWritten - before;
+    progress.framesDone += result.framesWritten - before;
   }
   const std::string resource = std::filesystem::absolute(info.path).string();
   const int listed = result.framesWritten + int(result.leftAsTheyWere.size());
@@ -137,7 +137,7 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
 
 }  // namespace
 
-ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, std::atomic<int>& framesDone) {
+ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, ExportProgress& progress) {
   ExportResult result;
   ContainerInfo info = InspectContainer(input.path.string());
   if (!info.file || info.set.container == ImageFormat::None) {
@@ -162,7 +162,8 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
     if (picked.frames.empty()) return result;
   }
   if (!FitsOnDisk(info, picked.frames, folder, name, options, result)) return result;
-  ExportFrames(info, folder, name, picked.frames, options, result, framesDone);
+  progress.frames += int(picked.frames.size());
+  ExportFrames(info, folder, name, picked.frames, options, result, progress);
   return result;
 }
 
@@ -176,7 +177,7 @@ std::vector<ExportResult> ExportContainers(const std::vector<InputFile>& inputs,
     threads.emplace_back([&] {
       for (std::size_t i = next++; i < inputs.size(); i = next++) {
         if (options.stop && *options.stop) break;  // no folder is made for an input not begun
-        results[i] = ExportContainer(inputs[i], options, progress.framesDone);
+        results[i] = ExportContainer(inputs[i], options, progress);
         ++progress.filesDone;
       }
     });

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "format/free_space.h"
-#include "tool/frame_selection.h"
+#include "tool_options/frame_selection.h"
 #include "encoders/image_output.h"
 #include "tool/input_discovery.h"
 
@@ -43,17 +43,19 @@ struct ExportResult {
   std::vector<std::filesystem::path> leftAsTheyWere;
 };
 
-// Writes nothing outside options.outputFolder. The list is written last and
-// names exactly the frame files written, its count included, so a list on
-// disk always tells the truth about its folder. `framesDone` counts frames
-// as they are written, for a progress display.
-ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, std::atomic<int>& framesDone);
-
+// How far an export has got, for a progress display.
 struct ExportProgress {
   std::atomic<int> files{0};
   std::atomic<int> filesDone{0};
+  std::atomic<int> frames{0};  // the frames to write of the inputs begun so far
   std::atomic<int> framesDone{0};
 };
+
+// Writes nothing outside options.outputFolder. The list is written last and
+// names exactly the frame files written, its count included, so a list on
+// disk always tells the truth about its folder. `progress` counts the
+// input's frames once they are known and then each frame written.
+ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, ExportProgress& progress);
 
 // Exports every input on `workers` threads, each taking the next input until
 // none is left; the results are in the order of the inputs.

@@ -1,49 +1,19 @@
 // noxatool export: every frame of every input as an image file, the inputs
 // converted in parallel on all cores.
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 
 #include "tool/commands.h"
 #include "tool/container_export.h"
+#include "tool/interruption.h"
+#include "tool/progress_line.h"
 #include "encoders/image_output.h"
 #include "format/open_container.h"
 #include "format/palette_file.h"
 
 namespace noxa::tool {
 namespace {
-
-// Set by Ctrl+C or a termination request: the workers finish the frame in
-// hand (so no file is left half-written) and begin no other. A second
-// Ctrl+C ends the process at once.
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int) { interrupted = true; }
-
-void CatchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-// Rewrites one line on the terminal until `finished` is set.
-void ShowProgress(const ExportProgress& progress, const std::atomic<bool>& finished) {
-  while (!finished) {
-    std::fprintf(stderr, "\rfiles %d/%d, frames %d", progress.filesDone.load(), progress.files.load(),
-                 progress.framesDone.load());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  std::fprintf(stderr, "\rfiles %d/%d, frames %d\n", progress.filesDone.load(), progress.files.load(),
-               progress.framesDone.load());
-}
 
 // Each wrong argument is named on its own; returns false after reporting it.
 bool ReadOptions(const CommandLine& line, ExportOptions& options, unsigned& workers) {
@@ -99,14 +69,14 @@ void PrintSummary(const Totals& totals) {
   std::printf("\n");
 }
 
-std::vector<ExportResult> ExportWithProgress(const Discovery& found, const ExportOptions& options, unsigned workers) {
+std::vector<ExportResult> ExportWithProgress(const Discovery& found, const ExportOptions& options, unsigned workers,
+                                             bool progressLines) {
   ExportProgress progress;
-  std::atomic<bool> finished{false};
-  std::jthread progressLine;
-  if (isatty(STDERR_FILENO)) progressLine = std::jthread([&] { ShowProgress(progress, finished); });
-  std::vector<ExportResult> results = ExportContainers(found.files, options, workers, progress);
-  finished = true;
-  return results;
+  ProgressLine line(progressLines, [&progress] {
+    return "files " + std::to_string(progress.filesDone.load()) + "/" + std::to_string(progress.files.load()) + ", " +
+           FramesText(progress.framesDone.load(), progress.frames.load());
+  });
+  return ExportContainers(found.files, options, workers, progress);
 }
 
 // Files of other bytes that export did not replace, each named, even with
@@ -160,8 +130,8 @@ int RunExport(const CommandLine& line) {
     ++totals.errors;
   }
   CatchInterrupts();
-  options.stop = &interrupted;
-  const std::vector<ExportResult> results = ExportWithProgress(found, options, workers);
+  options.stop = &InterruptFlag();
+  const std::vector<ExportResult> results = ExportWithProgress(found, options, workers, line.IsSet(kProgressRow));
   bool framesMissing = false;
   std::vector<std::filesystem::path> left;
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -175,10 +145,9 @@ int RunExport(const CommandLine& line) {
     totals.bytes += results[i].bytesWritten, totals.emptyAsTga += results[i].emptyFramesAsTga;
   }
   totals.inputs = int(found.files.size());
-  if (interrupted) {
-    std::fprintf(stderr, "noxatool export: interrupted after %d frames; no file was left half-written\n",
-                 totals.frames);
-    return kExitInterrupted;
+  if (Interrupted()) {
+    const std::string written = "after " + std::to_string(totals.frames) + " frames; no file was left half-written";
+    return ReportInterrupted("export", written.c_str());
   }
   if (!line.IsSet(kQuietRow)) {
     PrintSummary(totals);

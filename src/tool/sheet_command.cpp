@@ -3,7 +3,9 @@
 // frame's rectangle, its duration and the animations.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "codecs/sheet_picture.h"
 #include "codecs/webp_still.h"
@@ -14,7 +16,9 @@
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
 #include "tool/commands.h"
-#include "tool/frame_selection.h"
+#include "tool/interruption.h"
+#include "tool/progress_line.h"
+#include "tool_options/frame_selection.h"
 #include "tool/sheet_tags.h"
 
 namespace noxa::tool {
@@ -48,6 +52,7 @@ struct SheetRequest {
   int maxSize = 0;    // 0: one sheet
   std::optional<QRgb> transparent;
   bool overwrite = false;
+  bool progressLines = false;
 };
 
 std::optional<SheetMapLayout> LayoutNamed(const QString& name) {
@@ -81,6 +86,7 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
   request.layout = *layout;
   request.tags = line.Values(kTagRow);
   request.overwrite = line.IsSet(kOverwriteRow);
+  request.progressLines = line.IsSet(kProgressRow);
   return line.Read(kTransparentRow, request.transparent);
 }
 
@@ -89,7 +95,8 @@ codecs::SheetChoices Choices(const SheetRequest& request) {
           .layout = request.layout,
           .frameMilliseconds = request.frameMilliseconds,
           .nameWidth = request.nameWidth,
-          .transparent = TrueColourOf(request.transparent)};
+          .transparent = TrueColourOf(request.transparent),
+          .stop = &InterruptFlag()};
 }
 
 WrittenFile WriteWebp(const RgbaPicture& picture, const std::filesystem::path& path, bool overwrite) {
@@ -115,30 +122,70 @@ bool Written(const WrittenFile& written, const std::filesystem::path& path) {
   return false;
 }
 
+enum class SheetsWritten { All, Failed, Interrupted };
+
+// The files this run has made where nothing stood before: what an
+// interrupted run takes away again, so that no part of an unfinished set of
+// sheets is left looking finished. A file that stood there before keeps its
+// bytes (the same bytes, or, with --overwrite, the new ones, whole).
+class MadeFiles {
+ public:
+  WrittenFile Write(const std::filesystem::path& path, const std::function<WrittenFile()>& write) {
+    std::error_code error;
+    const bool stood = std::filesystem::exists(path, error);
+    WrittenFile written = write();
+    if (written.error.empty() && !stood) made_.push_back(path);
+    return written;
+  }
+  void RemoveAll() {
+    std::error_code error;
+    for (const std::filesystem::path& path : made_) std::filesystem::remove(path, error);
+  }
+
+ private:
+  std::vector<std::filesystem::path> made_;
+};
+
 // Each sheet, then its map, each written whole, then the multi-atlas map of
-// several; false after reporting.
-bool WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std::vector<SheetPart>& parts,
-                 const SheetRequest& request, const std::vector<SheetTag>& tags) {
+// several; errors are reported. An interrupt stops the drawing of the
+// frames and takes away the sheets already made; one that comes once the
+// last frame is drawn is too late to stop anything.
+SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std::vector<SheetPart>& parts,
+                          const SheetRequest& request, const std::vector<SheetTag>& tags,
+                          std::atomic<int>& framesDone) {
   MakeFolderFor(request.output);
   std::vector<SheetMap> maps;
+  MadeFiles made;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::filesystem::path path = PartPath(request, i, parts.size());
-    const std::optional<codecs::SheetPicture> drawn =
-        codecs::DrawSheetPart(info, frames, parts[i], Choices(request), tags, path.filename().string());
-    if (!drawn) return Written(WrittenFile{.error = "not enough memory to draw the sheet"}, path);
-    const WrittenFile image = request.webp ? WriteWebp(drawn->picture, path, request.overwrite)
-                                           : WriteEncoded(RgbaImage(drawn->picture), "png", path, request.overwrite);
-    const std::string json = SheetMapJson(drawn->map);
-    if (!Written(image, path) ||
-        !Written(WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite), JsonBeside(path))) {
-      return false;
+    const std::optional<codecs::SheetPicture> drawn = codecs::DrawSheetPart(
+        info, frames, parts[i], Choices(request), tags, path.filename().string(), [&] { ++framesDone; });
+    if (!drawn) {
+      Written(WrittenFile{.error = "not enough memory to draw the sheet"}, path);
+      return SheetsWritten::Failed;
     }
+    if (drawn->stopped) {
+      made.RemoveAll();
+      return SheetsWritten::Interrupted;
+    }
+    const std::string json = SheetMapJson(drawn->map);
+    const WrittenFile image = made.Write(path, [&] {
+      return request.webp ? WriteWebp(drawn->picture, path, request.overwrite)
+                          : WriteEncoded(RgbaImage(drawn->picture), "png", path, request.overwrite);
+    });
+    if (!Written(image, path)) return SheetsWritten::Failed;
+    const WrittenFile map = made.Write(JsonBeside(path), [&] {
+      return WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite);
+    });
+    if (!Written(map, JsonBeside(path))) return SheetsWritten::Failed;
     maps.push_back(drawn->map);
   }
-  if (parts.size() == 1) return true;
+  if (parts.size() == 1) return SheetsWritten::All;
   const std::string atlas = MultiAtlasJson(maps);
   const std::filesystem::path atlasPath = JsonBeside(request.output);
-  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size(), request.overwrite), atlasPath);
+  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size(), request.overwrite), atlasPath)
+             ? SheetsWritten::All
+             : SheetsWritten::Failed;
 }
 
 }  // namespace
@@ -183,7 +230,14 @@ int RunSheet(const CommandLine& line) {
                                   .arg(first.Height())
                                   .arg(kWarnedSheetSide));
   }
-  if (!WriteSheets(info, picked.frames, *parts, request, tags)) return kExitSomeFailed;
+  CatchInterrupts();
+  std::atomic<int> framesDone{0};
+  ProgressLine progress(request.progressLines,
+                        [&] { return FramesText(framesDone.load(), int(picked.frames.size())); });
+  const SheetsWritten written = WriteSheets(info, picked.frames, *parts, request, tags, framesDone);
+  progress.Finish();
+  if (written == SheetsWritten::Interrupted) return ReportInterrupted("sheet", "no sheet was left");
+  if (written == SheetsWritten::Failed) return kExitSomeFailed;
   if (info.Damaged()) ReportError(request.file, "damaged; the sheet shows what could be read");
   if (!picked.missing.empty()) return kExitUsage;
   return info.Damaged() ? kExitSomeFailed : kExitDone;

@@ -1,6 +1,6 @@
 #include "tool/sheet_tags.h"
 
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::tool {
 

@@ -126,7 +126,7 @@ QString UsageText() {
   }
   text += QStringLiteral(
       "\nRun 'noxatool COMMAND --help' for a command's options, 'noxatool --version' for the version.\n"
-      "Exit codes: 0 all done, 1 some inputs failed, 2 usage.\n");
+      "Exit codes: 0 all done, 1 some inputs failed, 2 usage, 130 interrupted.\n");
   return text;
 }
 

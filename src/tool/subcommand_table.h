@@ -6,7 +6,7 @@
 #include <QString>
 #include <span>
 
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::tool {
 

@@ -146,7 +146,8 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
      .frameCommand = &CMainFrame::OnViewFrameInformation},
     {.id = 32840, .prompt = "Put the frame on show on the clipboard as a picture.",
      .frameCommand = &CMainFrame::OnCopyFrame},
-    {.id = 32841, .prompt = "Export the frames as TGA or PNG files with a list file, as noxatool export does.",
+    {.id = 32841,
+     .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool does.",
      .frameCommand = &CMainFrame::OnExport},
 };
 

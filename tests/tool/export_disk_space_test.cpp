@@ -63,8 +63,8 @@ TEST(ExportDiskSpace, ExportThatDoesNotFitWritesNothing) {
     tool::ExportOptions options;
     options.outputFolder = out;
     options.disk = &disk;
-    std::atomic<int> framesDone{0};
-    const tool::ExportResult result = tool::ExportContainer({input, ""}, options, framesDone);
+    tool::ExportProgress progress;
+    const tool::ExportResult result = tool::ExportContainer({input, ""}, options, progress);
     if (free == needed) {
       EXPECT_TRUE(result.errors.empty());
       EXPECT_EQ(result.framesWritten, 2);

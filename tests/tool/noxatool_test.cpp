@@ -15,7 +15,7 @@
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
-#include "tool/frame_selection.h"
+#include "tool_options/frame_selection.h"
 #include "tool/subcommand_table.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"

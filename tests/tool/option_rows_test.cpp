@@ -7,9 +7,11 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "support/fixtures.h"
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 #include "tool/subcommand_table.h"
 #include "tool/tool_run.h"
 
@@ -119,6 +121,18 @@ TEST(OptionRows, EachSharedOptionTakesItsValuesAndRefusesTheRest) {
     EXPECT_EQ(run.err, c.error) << c.arguments.join(' ').toStdString();
   }
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "out/set.tgp/set/000000001.tga")) << "--name-width 9";
+
+  // Every value a row offers as a choice (a dialog's list) is taken.
+  const std::pair<QStringList, std::span<const tool::OptionRow>> commands[] = {
+      {exportTo + QStringList{"-q"}, tool::kExportOptions}, {sheetTo, tool::kSheetOptions}, {animTo, tool::kAnimOptions}};
+  for (const auto& [command, rows] : commands) {
+    for (const tool::OptionRow& row : rows) {
+      for (const QString& choice : QString::fromLatin1(row.choices).split('|', Qt::SkipEmptyParts)) {
+        const QStringList arguments = command + QStringList{"--" + QString::fromLatin1(row.name), choice};
+        EXPECT_EQ(RunTool(arguments).exitCode, kExitDone) << arguments.join(' ').toStdString();
+      }
+    }
+  }
 }
 
 // Every row of every command reaches its help, and every range and default
@@ -140,6 +154,9 @@ TEST(OptionRows, EveryRowIsInItsCommandsHelpAndItsDefaultIsTaken) {
       const QString firstWords = QString::fromUtf8(row.help).section(' ', 0, 2);
       EXPECT_TRUE(help.out.contains(firstWords)) << firstWords.toStdString();
       EXPECT_EQ(*row.valueName == '\0', row.kind == tool::OptionKind::Flag);
+      if (*row.choices) {
+        EXPECT_TRUE(QString::fromLatin1(row.choices).split('|').contains(QString::fromLatin1(row.defaultValue)));
+      }
       if (row.kind == tool::OptionKind::Integer) {
         EXPECT_LE(row.lowest, row.highest);
         if (*row.defaultValue) {

@@ -27,10 +27,10 @@ TEST(ToolPrefixes, EveryPrefixOfAValidFileIsInspectedAndExported) {
           folder.Write(name + ".bin", Bytes(file.bytes.begin(), file.bytes.begin() + std::ptrdiff_t(length)));
       const tool::ContainerInfo info = tool::InspectContainer(path);
       if (length % 8 != 0 && length != file.bytes.size()) continue;
-      std::atomic<int> framesDone{0};
+      tool::ExportProgress progress;
       tool::ExportOptions options;
       options.outputFolder = folder.Path() / "out";
-      const tool::ExportResult result = tool::ExportContainer({path, ""}, options, framesDone);
+      const tool::ExportResult result = tool::ExportContainer({path, ""}, options, progress);
       // A whole file is neither damaged nor failed; a cut one is said damaged by both.
       EXPECT_EQ(info.Damaged(), !result.errors.empty());
       EXPECT_EQ(result.framesWritten, int(info.frames.size()));

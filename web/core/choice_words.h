@@ -1,10 +1,10 @@
 #pragma once
 // The page's words for a choice out of its range, which takes noxatool's
-// ranges (tool/option_rows.h) for the same choices.
+// ranges (tool_options/option_rows.h) for the same choices.
 
 #include <string>
 
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::web {
 

@@ -1,9 +1,9 @@
-#include "tool/frame_selection.h"
+#include "tool_options/frame_selection.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::tool {
 namespace {

@@ -4,8 +4,8 @@
 // refused in one place, with the error the row gives. The options several
 // commands share (-o, --frames, --transparent) are declared once below; a
 // command may reword one (its help, value name and the error when it is
-// missing), never change what it takes. The header is standard library only,
-// so that a window (an export dialog) can build its fields from the same rows.
+// missing), never change what it takes. The rows are standard library only,
+// so that the window's Export dialog builds its fields from the same rows.
 
 #include <array>
 #include <climits>
@@ -27,7 +27,7 @@ enum class OptionKind {
   Flag,       // given or not
   Text,       // any value; the command reads it
   Integer,    // a whole number from `lowest` to `highest`
-  FrameList,  // frames and ranges, "0-9,12" (tool/frame_selection.h)
+  FrameList,  // frames and ranges, "0-9,12" (tool_options/frame_selection.h)
   Colour,     // "#ff00ff", "ff00ff", "255,0,255" or a colour name
 };
 
@@ -43,6 +43,7 @@ struct OptionRow {
   const char* defaultValue = "";  // the value when the option is not given; "" for none
   const char* whenMissing = "";   // the error when it is not given; "" when it may be left out
   bool repeatable = false;        // Text: may be given more than once, each value kept
+  const char* choices = "";       // Text: every value it takes, '|' between them ("tga|png"); "" for any text
 };
 
 // The words a command may give a shared option of its own; a null field
@@ -102,6 +103,11 @@ inline constexpr OptionRow kOverwriteRow{
 
 inline constexpr OptionRow kQuietRow{.name = "quiet", .shortName = "q", .help = "No summary line at the end."};
 
+inline constexpr OptionRow kProgressRow{
+    .name = "progress",
+    .help = "Progress on standard error as it goes, a line for each change (\"frames 12/40\"), for a program "
+            "that runs noxatool; a terminal is always shown it, on one line."};
+
 // --- Each command's options, in the order its help lists them -----------
 
 inline constexpr OptionRow kFormatRow{.name = "format",
@@ -109,7 +115,8 @@ inline constexpr OptionRow kFormatRow{.name = "format",
                                       .help = "tga (default, the viewer's bytes) or png (lossless, in true colour; a "
                                               "paletted file's frames as indexed PNG with its palette).",
                                       .kind = OptionKind::Text,
-                                      .defaultValue = "tga"};
+                                      .defaultValue = "tga",
+                                      .choices = "tga|png"};
 inline constexpr OptionRow kJobsRow{.name = "jobs",
                                     .shortName = "j",
                                     .valueName = "N",
@@ -138,6 +145,7 @@ inline constexpr std::array kExportOptions = {
                                      "transparent."}),
     kJobsRow,
     kQuietRow,
+    kProgressRow,
     kExportPaletteRow,
     kOverwriteRow,
 };
@@ -171,7 +179,8 @@ inline constexpr OptionRow kJsonFormatRow{
             "or aseprite (Aseprite's data file, the animations in \"meta.frameTags\"; Phaser's load.aseprite). "
             "Every layout gives each frame's duration.",
     .kind = OptionKind::Text,
-    .defaultValue = "noxa"};
+    .defaultValue = "noxa",
+    .choices = "noxa|hash|array|aseprite"};
 inline constexpr OptionRow kTagRow{
     .name = "tag",
     .valueName = "NAME=FROM-TO",
@@ -205,6 +214,7 @@ inline constexpr std::array kSheetOptions = {
                                    "as the last frame's number needs, at least 2, so the names sort in order)."}),
     kMaxSizeRow,
     kTransparentRow,
+    kProgressRow,
     kOverwriteRow,
 };
 
@@ -272,6 +282,7 @@ inline constexpr std::array kAnimOptions = {
     kLoopRow,
     kDitherRow,
     kTransparentRow,
+    kProgressRow,
     kOverwriteRow,
 };
 

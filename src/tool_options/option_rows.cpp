@@ -1,4 +1,4 @@
-#include "tool/option_rows.h"
+#include "tool_options/option_rows.h"
 
 #include <charconv>
 
