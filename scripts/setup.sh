@@ -36,8 +36,9 @@ test_packages=(
 )
 # What builds the browser page: emscripten compiles the core and the C
 # libraries, which are built from Debian's source packages (dpkg-source
-# unpacks them, with Debian's patches).
-web_packages=(emscripten dpkg-dev)
+# unpacks them, with Debian's patches); python3 serves the built page
+# (scripts/web-serve.py).
+web_packages=(emscripten dpkg-dev python3)
 
 # npm installs those engines; a Node.js from elsewhere (NodeSource's) brings
 # its own and conflicts with Debian's package.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser page into build-web/site/: the core (the format library
 # and the encoders compiled to WebAssembly, with libwebp, giflib,
-# libimagequant and zlib built from Debian's source packages) in core/.
-# Installs what the build needs and is missing (scripts/setup.sh --web).
-#   scripts/web.sh --build-only
+# libimagequant and zlib built from Debian's source packages) in core/, the
+# page beside it, and serves the folder on http://127.0.0.1:8080 (or the
+# port given) until Ctrl+C. Installs what the build needs and is missing
+# (scripts/setup.sh --web).
+#   scripts/web.sh [--build-only | PORT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-web
@@ -23,4 +25,6 @@ mkdir -p "$site/core"
 cp "$out/module/web/core/noxa_core.js" "$out/module/web/core/noxa_core.wasm" \
    "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
 echo "web.sh: the page's core is in $site/core"
+"$root/scripts/web-site.sh" "$site" "$out/deps"
 if [ "${1:-}" = --build-only ]; then exit 0; fi
+exec python3 "$root/scripts/web-serve.py" "$site" "${1:-8080}"

@@ -9,8 +9,9 @@ import puppeteer from 'puppeteer-core';
 export const chromiumPath = '/usr/bin/chromium';
 
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.json': 'application/json',
+  '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.mjs': 'text/javascript', '.json': 'application/json',
   '.png': 'image/png', '.webp': 'image/webp', '.wasm': 'application/wasm', '.map': 'application/json',
+  '.txt': 'text/plain',
 };
 
 // Serves each URL prefix from its folder; nothing outside them.
@@ -20,7 +21,9 @@ export async function startServer(roots) {
     const pathname = decodeURIComponent(url.pathname);
     const prefix = Object.keys(roots).sort((a, b) => b.length - a.length).find((p) => pathname.startsWith(p));
     const root = prefix === undefined ? null : path.resolve(roots[prefix]);
-    const file = root && path.resolve(root, '.' + pathname.slice(prefix.length - 1));
+    let file = root && path.resolve(root, '.' + pathname.slice(prefix.length - 1));
+    // A folder is its index.html, as static hosts serve it.
+    if (file && pathname.endsWith('/') && fs.existsSync(path.join(file, 'index.html'))) file = path.join(file, 'index.html');
     if (!file || (file !== root && !file.startsWith(root + path.sep)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;

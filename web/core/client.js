@@ -95,6 +95,15 @@ class Lane {
     });
   }
 
+  // Ends the worker with every call at work or waiting in it, each
+  // rejected with `why`; the next call starts a fresh worker.
+  cancel(why) {
+    const dropped = this.#queue.filter((request) => !request.internal);
+    this.#stop();
+    this.#queue = [];
+    for (const request of dropped) request.reject(new Error(`${nameOf(request.entry)}: ${why}`));
+  }
+
   close(fileId) {
     const handle = this.handles.get(fileId);
     if (handle === undefined || !this.started) return;
@@ -270,6 +279,12 @@ export class NoxaCore {
     this.#view.close(file);
     this.#exports.close(file);
     this.#files.delete(file);
+  }
+
+  // Stops the exports at work and those waiting (a user's Cancel): each
+  // rejects, and browsing, in its own worker, goes on untouched.
+  cancelExports() {
+    this.#exports.cancel('the export was cancelled');
   }
 
   async framePng(file, index, { transparent = false } = {}) {

@@ -1,0 +1,78 @@
+// Files the page is tried on, built from bytes: a picture holding the key
+// colour, and damaged and hostile files, each with the frame count its
+// status line shows (null: the core refuses the file) and words of its line.
+
+import fs from 'node:fs';
+import path from 'node:path';
+
+function tgpClaimingHugeFrames() {
+  // 30 bytes: a TGP header counting 32,767 frames, the first of them 4096 x 4096.
+  const bytes = Buffer.alloc(30);
+  bytes.write('NGS\0', 0, 'latin1');
+  bytes.writeInt16LE(32767, 6);
+  bytes.writeInt16LE(4096, 8 + 12);
+  bytes.writeInt16LE(4096, 8 + 14);
+  bytes.writeInt32LE(8, 26);
+  return bytes;
+}
+
+function tafWithLoopingChain() {
+  // 32,767 frames whose one directory record names itself as the next.
+  const record = 787, pixels = record + 14, side = 64;
+  const bytes = Buffer.alloc(pixels + side * side * 2);
+  bytes.write('TAF\0', 0, 'latin1');
+  bytes.writeInt16LE(16, 4);
+  bytes.writeInt16LE(32767, 6);
+  bytes.writeInt16LE(side, record + 2);
+  bytes.writeInt16LE(side, record + 4);
+  bytes.writeInt32LE(record, record + 6);
+  bytes.writeInt32LE(pixels, record + 10);
+  for (let i = 0; i < side * side; ++i) bytes.writeUInt16LE((i * 37) & 0xffff, pixels + 2 * i);
+  return bytes;
+}
+
+function tbfAboveTheFrameLimit() {
+  const bytes = Buffer.alloc(40);
+  bytes.write('TBF\0', 0, 'latin1');
+  bytes.writeInt16LE(32767, 12);
+  bytes.writeInt16LE(32767, 14);
+  return bytes;
+}
+
+// A raw 16 x 8 TBF: magenta (0xF81F, the key of 16-bit sets) on its left
+// half, a ramp of colours on its right half.
+function tbfWithKeyColour() {
+  const width = 16, height = 8;
+  const bytes = Buffer.alloc(16 + width * height * 2);
+  bytes.write('TBF\0', 0, 'latin1');
+  bytes.writeInt16LE(width, 12);
+  bytes.writeInt16LE(height, 14);
+  for (let i = 0; i < width * height; ++i) {
+    bytes.writeUInt16LE(i % width < width / 2 ? 0xf81f : (i * 613) & 0xffff, 16 + 2 * i);
+  }
+  return bytes;
+}
+
+const sampleCutShort = (samples) => fs.readFileSync(path.join(samples, 'ball.tgp')).subarray(0, 300);
+const notAPicture = () => Buffer.from('hello, this is not a picture of any kind at all');
+
+/* name                  bytes                           frames          words of its line */
+const hostileFiles = [
+  { name: 'claims.tgp',  make: tgpClaimingHugeFrames,    frames: 32767,  line: 'the file ends at byte 30' },
+  { name: 'cut.tgp',     make: sampleCutShort,           frames: 8,      line: 'the file ends at byte 300' },
+  { name: 'garbage.bin', make: notAPicture,              frames: null,   line: 'not a TBF, TGP or TAF file' },
+  { name: 'huge.tbf',    make: tbfAboveTheFrameLimit,    frames: 0,      line: '2^27' },
+  { name: 'loop.taf',    make: tafWithLoopingChain,      frames: 32767,  line: 'loops back' },
+];
+
+export function writeFixtures(folder, samples) {
+  fs.mkdirSync(folder, { recursive: true });
+  const keyed = path.join(folder, 'keyed.tbf');
+  fs.writeFileSync(keyed, tbfWithKeyColour());
+  const hostile = hostileFiles.map((row) => {
+    const file = path.join(folder, row.name);
+    fs.writeFileSync(file, row.make(samples));
+    return { ...row, file };
+  });
+  return { keyed, hostile };
+}

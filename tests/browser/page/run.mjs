@@ -1,0 +1,558 @@
+// Drives the real page (build-web/site) in Debian's Chromium as a user
+// would: files opened through the file chooser and by a drop, the viewer's
+// keys, the panels, the exports downloaded, the page reloaded with its
+// server stopped. Frames are compared pixel for pixel with noxatool's PNG
+// export, and exports read back with Pillow beside noxatool's own.
+//   node run.mjs NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { launchChromium, openPage, startServer } from '../lib.mjs';
+import { writeFixtures } from './fixtures.mjs';
+
+const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const here = path.dirname(fileURLToPath(import.meta.url));
+const readAnimation = path.join(here, '..', '..', 'tool', 'read_animation.py');
+const deadline = 60000;  // generous: a busy machine, a cold worker
+const python = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+const sampleNames = ['ball.tgp', 'flames.taf', 'gem.taf', 'sunset.tbf'];  // natural order
+
+function mustRun(program, args) {
+  const done = spawnSync(program, args, { encoding: 'utf8', maxBuffer: 1 << 28 });
+  if (done.error) throw done.error;
+  if (done.status !== 0) throw new Error(`${path.basename(program)} ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
+  return done.stdout;
+}
+
+const urlOf = (file) => `/work/${path.relative(work, file).split(path.sep).join('/')}`;
+
+// noxatool's PNG export of every frame of `file`, in frame order, as URLs
+// the page can fetch.
+function exportReferences(file) {
+  const folder = path.join(work, 'reference');
+  mustRun(noxatool, ['export', '--format', 'png', '-q', '-o', folder, file]);
+  const top = path.join(folder, path.basename(file));
+  const list = fs.readFileSync(path.join(top, 'list.txt'), 'latin1').split(/\r?\n/);
+  const names = list.slice(list.findIndex((l) => l.startsWith('***')) + 1).filter((l) => l.trim());
+  return names.map((name) => urlOf(path.join(top, ...name.trim().split('\\'))));
+}
+
+// What Pillow reads from a picture or animation: size, loop, and each
+// frame's duration and pixels.
+const pillow = (file) => JSON.parse(mustRun(python, [readAnimation, file]));
+
+// The entries of a ZIP file by name, stored or deflated.
+function unzip(bytes) {
+  const end = bytes.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  assert.ok(end >= 0, 'the ZIP has its end record');
+  const count = bytes.readUInt16LE(end + 10);
+  let at = bytes.readUInt32LE(end + 16);
+  const entries = new Map();
+  for (let i = 0; i < count; ++i) {
+    assert.equal(bytes.readUInt32LE(at), 0x02014b50, 'a central directory entry');
+    const method = bytes.readUInt16LE(at + 10), size = bytes.readUInt32LE(at + 20);
+    const nameLength = bytes.readUInt16LE(at + 28), extra = bytes.readUInt16LE(at + 30), comment = bytes.readUInt16LE(at + 32);
+    const local = bytes.readUInt32LE(at + 42);
+    const name = bytes.subarray(at + 46, at + 46 + nameLength).toString('utf8');
+    const start = local + 30 + bytes.readUInt16LE(local + 26) + bytes.readUInt16LE(local + 28);
+    const stored = bytes.subarray(start, start + size);
+    entries.set(name, method === 0 ? stored : zlib.inflateRawSync(stored));
+    at += 46 + nameLength + extra + comment;
+  }
+  return entries;
+}
+
+// ---- What the page is asked, in its own context.
+
+const statusText = (page) => page.$eval('#status-line', (e) => e.textContent);
+const waitStatus = (page, text) => page.waitForFunction(
+  (want) => document.querySelector('#status-line').textContent === want, { timeout: deadline, polling: 50 }, text);
+const fileLines = (page) => page.$$eval('#messages li', (items) => items.map((i) => i.textContent));
+
+// The canvas beside the PNG at `url`: colour where the PNG is opaque,
+// clearness where the key made the page's pixel transparent.
+function compareCanvas(page, url, { keyColour = null } = {}) {
+  return page.evaluate(async (url, keyColour) => {
+    const blob = await (await fetch(url)).blob();
+    const bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const reference = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    reference.drawImage(bitmap, 0, 0);
+    const canvas = document.querySelector('#frame-canvas');
+    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) {
+      return { wrong: 1, first: `drawn ${canvas.width}x${canvas.height}, exported ${bitmap.width}x${bitmap.height}` };
+    }
+    const r = reference.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let wrong = 0, keyed = 0, first = null;
+    for (let i = 0; i < r.length; i += 4) {
+      const isKey = keyColour && r[i] === keyColour[0] && r[i + 1] === keyColour[1] && r[i + 2] === keyColour[2];
+      const good = isKey ? d[i + 3] === 0 : d[i] === r[i] && d[i + 1] === r[i + 1] && d[i + 2] === r[i + 2] && d[i + 3] === 255;
+      if (isKey) keyed++;
+      if (!good && wrong++ === 0) {
+        first = `pixel ${(i / 4) % bitmap.width},${Math.floor(i / 4 / bitmap.width)}: exported ${[...r.slice(i, i + 4)]}, drawn ${[...d.slice(i, i + 4)]}`;
+      }
+    }
+    return { wrong, keyed, first };
+  }, url, keyColour);
+}
+
+async function expectFrameLike(page, url, label, options) {
+  const outcome = await compareCanvas(page, url, options);
+  assert.equal(outcome.wrong, 0, `${label}: ${outcome.wrong} pixels differ from noxatool's PNG, first ${outcome.first}`);
+  return outcome;
+}
+
+async function chooseFiles(page, files) {
+  const input = await page.$('#file-input');
+  await input.uploadFile(...files);
+}
+
+// A drop through the browser's own input, as from a file manager.
+async function dropFiles(page, files) {
+  const session = await page.createCDPSession();
+  const box = await (await page.$('#view')).boundingBox();
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
+  await session.detach();
+}
+
+async function press(page, ...keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+// The page answers at once: a key still steps frames or the zoom.
+async function expectResponsive(page, label) {
+  const started = Date.now();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  assert.ok(Date.now() - started < deadline, `${label}: the page answers`);
+}
+
+// ---- The checks, in order, on one page.
+
+const checks = [];
+const check = (name, run) => checks.push({ name, run });
+
+check('every sample opened through the file chooser shows noxatool\'s frames; Space steps them', async (t) => {
+  await chooseFiles(t.page, sampleNames.map((n) => path.join(samples, n)));
+  for (const [f, name] of sampleNames.entries()) {
+    const references = t.references[name];
+    if (f > 0) await press(t.page, 'PageDown');
+    for (const [index, url] of references.entries()) {
+      if (index > 0) await press(t.page, 'Space');
+      await waitStatus(t.page, t.status(name, index));
+      await expectFrameLike(t.page, url, `${name} frame ${index}`);
+    }
+    assert.equal(await t.page.$eval('#file-choice', (e) => e.selectedOptions[0].text), name, 'the file list follows');
+  }
+  await press(t.page, 'PageDown');  // after the last file comes the first
+  await waitStatus(t.page, 'Num:1 / 8 X:64 Y:64');
+});
+
+check('End, Home, the arrows, Go to frame and the overview change the frame on show', async (t) => {
+  const ball = t.references['ball.tgp'];
+  await press(t.page, 'End');
+  await waitStatus(t.page, 'Num:8 / 8 X:64 Y:64');
+  await expectFrameLike(t.page, ball[7], 'End');
+  await press(t.page, 'Home');
+  await waitStatus(t.page, 'Num:7 / 8 X:64 Y:64');
+  await press(t.page, 'ArrowRight', 'ArrowRight');
+  await waitStatus(t.page, 'Num:1 / 8 X:64 Y:64');
+  await press(t.page, 'ArrowLeft');
+  await waitStatus(t.page, 'Num:8 / 8 X:64 Y:64');
+  await t.page.$eval('#goto-number', (e) => { e.value = ''; });
+  await t.page.type('#goto-number', '5');
+  await press(t.page, 'Enter');
+  await waitStatus(t.page, 'Num:6 / 8 X:64 Y:64');
+  await expectFrameLike(t.page, ball[5], 'Go to frame 5');
+  // A number the set lacks loads nothing and says so.
+  await t.page.$eval('#goto-number', (e) => { e.value = '8'; });
+  await t.page.click('#goto-form button[type="submit"]');
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('no frame 8')),
+    { timeout: deadline });
+  assert.equal(await statusText(t.page), 'Num:6 / 8 X:64 Y:64');
+
+  await t.page.focus('#view');
+  await press(t.page, 'F9');
+  await t.page.waitForFunction(() => document.querySelectorAll('#overview .thumb canvas').length === 8 &&
+    [...document.querySelectorAll('#overview .thumb canvas')].every((c) => c.width > 0), { timeout: deadline });
+  await t.page.click('#overview .thumb[data-frame="2"]');
+  await waitStatus(t.page, 'Num:3 / 8 X:64 Y:64');
+  await expectFrameLike(t.page, ball[2], 'the overview\'s frame 2');
+  await t.page.focus('#overview .thumb[data-frame="4"]');
+  await press(t.page, 'Enter');
+  await waitStatus(t.page, 'Num:5 / 8 X:64 Y:64');
+  assert.equal(await t.page.$eval('#overview .thumb[aria-current="true"]', (e) => e.dataset.frame), '4', 'the overview marks the frame on show');
+});
+
+check('P plays at the rate [ and ] set, and stops', async (t) => {
+  await t.page.focus('#view');
+  await press(t.page, ']');
+  assert.equal(await t.page.$eval('#play-rate', (e) => e.textContent), '15 fps');
+  await press(t.page, '[', '[');
+  assert.equal(await t.page.$eval('#play-rate', (e) => e.textContent), '10 fps');
+  await press(t.page, ']');
+  const before = await statusText(t.page);
+  await press(t.page, 'p');
+  assert.equal(await t.page.$eval('#play-text', (e) => e.textContent), 'Playing at 12 frames per second');
+  // Two frames after the one on show, whichever it was.
+  const seen = new Set([before]);
+  while (seen.size < 3) {
+    await t.page.waitForFunction((shown) => !shown.includes(document.querySelector('#status-line').textContent),
+      { timeout: deadline, polling: 10 }, [...seen]);
+    seen.add(await statusText(t.page));
+  }
+  await press(t.page, 'p');
+  assert.equal(await t.page.$eval('#play-button', (e) => e.getAttribute('aria-pressed')), 'false');
+  assert.equal(await t.page.$eval('#play-text', (e) => e.textContent), '');
+});
+
+check('the zoom keys size the frame with sharp pixels; the status text hides', async (t) => {
+  const shown = () => t.page.$eval('#frame-canvas', (c) => [c.getBoundingClientRect().width, c.getBoundingClientRect().height]);
+  await press(t.page, '3');
+  assert.deepEqual(await shown(), [192, 192], 'zoom 3: 64 x 64 at 3 x');
+  await press(t.page, '8');
+  assert.deepEqual(await shown(), [512, 512], 'zoom 8');
+  await press(t.page, '0');
+  assert.deepEqual(await shown(), [96, 96], 'automatic: one half larger at 64 pixels');
+  await press(t.page, 'f');
+  const [width, height] = await t.page.$eval('#view-scroll', (e) => [e.clientWidth, e.clientHeight]);
+  const fit = Math.trunc(64 * Math.min(width / 64, height / 64));
+  assert.ok(fit > 64, `the view (${width} x ${height}) is larger than the frame`);
+  assert.deepEqual(await shown(), [fit, fit], 'fit: as large as the view holds');
+  assert.equal(await t.page.$eval('#frame-canvas', (c) => getComputedStyle(c).imageRendering), 'pixelated');
+  await press(t.page, '1');
+  assert.deepEqual(await shown(), [64, 64], 'zoom 1');
+
+  assert.equal(await t.page.$eval('#status-line', (e) => e.checkVisibility()), true);
+  await t.page.click('#status-shown');
+  assert.equal(await t.page.$eval('#status-line', (e) => e.checkVisibility()), false, 'the status text hides');
+  await t.page.click('#status-shown');
+  assert.equal(await t.page.$eval('#status-line', (e) => e.checkVisibility()), true, 'and shows again');
+});
+
+check('T shows the key colour as transparent over the chosen background', async (t) => {
+  await chooseFiles(t.page, [t.keyed]);
+  await waitStatus(t.page, t.status('keyed.tbf', 0));
+  await t.page.select('#backdrop-choice', 'checkerboard');
+  await t.page.focus('#view');
+  await press(t.page, '8', 't');
+  await t.page.waitForFunction(() => {
+    const c = document.querySelector('#frame-canvas');
+    return c.width > 0 && c.getContext('2d').getImageData(0, 0, c.width, c.height).data.some((v, i) => i % 4 === 3 && v === 0);
+  }, { timeout: deadline });
+  const keyed = await expectFrameLike(t.page, t.references['keyed.tbf'][0], 'the key clear', { keyColour: [255, 0, 255] });
+  assert.equal(keyed.keyed, 64, 'the left half is the key');
+  await t.page.screenshot({ path: path.join(work, 'key-transparent.png') });
+  await press(t.page, 't');
+  await t.page.waitForFunction(() => {
+    const c = document.querySelector('#frame-canvas');
+    return c.getContext('2d').getImageData(0, 0, c.width, c.height).data.every((v, i) => i % 4 !== 3 || v === 255);
+  }, { timeout: deadline });
+  await expectFrameLike(t.page, t.references['keyed.tbf'][0], 'the key shown again');
+  await t.page.select('#backdrop-choice', 'black');
+  await t.page.focus('#view');
+  await press(t.page, '1');
+});
+
+check('an 8-bit set shows its palette, and the information noxatool info gives', async (t) => {
+  await chooseFiles(t.page, [path.join(samples, 'gem.taf'), path.join(samples, 'sunset.tbf')]);
+  await waitStatus(t.page, t.status('gem.taf', 0));
+  await t.page.waitForSelector('#palette-box:not([hidden])', { timeout: deadline });
+  const swatches = await t.page.$eval('#palette-canvas', (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const side = canvas.width / 16;
+    return Array.from({ length: 256 }, (_, i) => {
+      const x = (i % 16) * side + side / 2, y = Math.floor(i / 16) * side + side / 2;
+      const at = 4 * (y * canvas.width + x);
+      return [data[at], data[at + 1], data[at + 2]];
+    });
+  });
+  assert.deepEqual(swatches, t.palettes['gem.taf'], 'each swatch is the palette entry of noxatool\'s indexed PNG');
+  const text = await t.page.$eval('#information-text', (e) => e.textContent);
+  const info = t.infos['gem.taf'];
+  for (const line of ['File: gem.taf', `TAF, VIDEO 19 (${info.colour}), 5 frames`, 'Frame: 0 of 5 (counted from 0)',
+    `Size: ${info.frames[0].width} x ${info.frames[0].height}`, `Pixels: ${info.colour}, ${info.frames[0].coding} (pakFlag ${info.frames[0].pakFlag})`,
+    'Problems: none']) {
+    assert.ok(text.split('\n').includes(line), `the information holds "${line}":\n${text}`);
+  }
+  await press(t.page, 'PageDown');
+  await t.page.waitForSelector('#palette-box[hidden]', { timeout: deadline });
+});
+
+check('a drop opens the files dropped, and the picture files of a folder dropped', async (t) => {
+  // A folder holding a picture, another in a folder below, and a text file.
+  const folder = path.join(work, 'dropped');
+  fs.mkdirSync(path.join(folder, 'below'), { recursive: true });
+  fs.copyFileSync(path.join(samples, 'gem.taf'), path.join(folder, 'gem.taf'));
+  fs.copyFileSync(path.join(samples, 'ball.tgp'), path.join(folder, 'below', 'ball.tgp'));
+  fs.writeFileSync(path.join(folder, 'notes.txt'), 'not a picture');
+  await dropFiles(t.page, [folder, path.join(samples, 'flames.taf')]);
+  await waitStatus(t.page, t.status('ball.tgp', 0));
+  assert.deepEqual(await t.page.$$eval('#file-choice option', (all) => all.map((o) => o.text)),
+    ['ball.tgp', 'flames.taf', 'gem.taf'], 'the drop is the new list, in natural order');
+  await expectFrameLike(t.page, t.references['ball.tgp'][0], 'the dropped ball.tgp');
+  await press(t.page, 'PageDown');
+  await waitStatus(t.page, t.status('flames.taf', 0));
+  await expectFrameLike(t.page, t.references['flames.taf'][0], 'the dropped flames.taf');
+});
+
+check('each damaged or hostile file gives its line, and the next file still shows', async (t) => {
+  const files = [...t.hostile.map((h) => h.file), path.join(samples, 'sunset.tbf')];
+  await chooseFiles(t.page, files);
+  const order = await t.page.$$eval('#file-choice option', (options) => options.map((o) => o.text));
+  for (const [place, name] of order.entries()) {
+    if (place > 0) await press(t.page, 'PageDown');
+    const row = t.hostile.find((h) => h.name === name);
+    if (!row) {
+      await waitStatus(t.page, t.status(name, 0));
+      await expectFrameLike(t.page, t.references[name][0], `${name} after the hostile files`);
+      continue;
+    }
+    await t.page.waitForFunction((name, words) =>
+      document.querySelector('#file-choice').selectedOptions[0]?.text === name &&
+      [...document.querySelectorAll('#messages li')].some((l) => l.textContent.startsWith(`${name}:`) && l.textContent.includes(words)),
+    { timeout: deadline, polling: 50 }, name, row.line).catch(async (error) => {
+      throw new Error(`${name}: no line with "${row.line}" (${error.message}); lines: ${JSON.stringify(await fileLines(t.page))}`);
+    });
+    if (row.frames !== null) {
+      await t.page.waitForFunction((count) => document.querySelector('#status-line').textContent.includes(` / ${count} `),
+        { timeout: deadline, polling: 50 }, row.frames);
+    }
+    await expectResponsive(t.page, name);
+    await press(t.page, 'Space', 'End', '2');
+    await expectResponsive(t.page, name);
+  }
+});
+
+check('a set of 32,767 frames: the last frame, and an overview that makes only the cells in sight', async (t) => {
+  await chooseFiles(t.page, [t.hostile.find((h) => h.name === 'loop.taf').file]);
+  await waitStatus(t.page, 'Num:1 / 32767 X:64 Y:64');
+  await press(t.page, 'End');
+  await waitStatus(t.page, 'Num:32767 / 32767 X:64 Y:64');
+  await t.page.click('#tab-overview');
+  const pictured = (index) => t.page.waitForFunction((index) =>
+    document.querySelector(`#overview .thumb[data-frame="${index}"] canvas`)?.width > 0, { timeout: deadline }, index);
+  await pictured(32766);
+  const cells = await t.page.$$eval('#overview .thumb', (all) => all.length);
+  assert.ok(cells > 0 && cells < 400, `${cells} cells for 32,767 frames`);
+  await t.page.$eval('#overview', (e) => { e.scrollTop = 0; });
+  await pictured(0);
+  await t.page.click('#tab-information');
+});
+
+check('the exports download and equal noxatool\'s', async (t) => {
+  const ball = path.join(samples, 'ball.tgp');
+  await chooseFiles(t.page, [ball]);
+  await waitStatus(t.page, 'Num:1 / 8 X:64 Y:64');
+  await t.page.focus('#view');
+  await press(t.page, 'Space', 'Space');
+  await waitStatus(t.page, 'Num:3 / 8 X:64 Y:64');
+  await t.page.click('#tab-export');
+
+  const made = path.join(work, 'noxatool');
+  // The frame on show as PNG.
+  await t.page.click('[data-export="framePng"]');
+  const png = await t.downloaded('ball-2.png');
+  assert.deepEqual(pillow(png), pillow(path.join(work, 'reference', 'ball.tgp', 'ball', '02.png')), 'the frame PNG has noxatool\'s pixels');
+
+  // Every frame with the list file, in one ZIP.
+  await t.page.click('[data-export="framesZip"]');
+  const entries = unzip(fs.readFileSync(await t.downloaded('ball.zip')));
+  const references = path.join(work, 'reference');
+  // The list names the file as the page knows it: by its name alone.
+  const list = fs.readFileSync(path.join(references, 'ball.tgp', 'list.txt'), 'latin1').replace(/^Resource:.*$/m, 'Resource:ball.tgp');
+  assert.equal(entries.get('ball.tgp/list.txt')?.toString('latin1'), list, 'the list file is noxatool\'s');
+  assert.equal(entries.size, 9, `the list and 8 frames: ${[...entries.keys()]}`);
+  fs.mkdirSync(path.join(work, 'zip'), { recursive: true });
+  for (const [name, bytes] of entries) {
+    if (name.endsWith('list.txt')) continue;
+    const out = path.join(work, 'zip', name.replaceAll('/', '_'));
+    fs.writeFileSync(out, bytes);
+    assert.deepEqual(pillow(out), pillow(path.join(references, ...name.split('/'))), `${name} in the ZIP`);
+  }
+
+  // The sheet and its map, offered as links.
+  await t.page.select('#sheet-layout', 'aseprite');
+  await t.page.$eval('#sheet-fps', (e) => { e.value = '10'; });
+  // Tags as the page takes them, NAME=FROM-TO; anything else is named.
+  await t.page.type('#sheet-tags', 'spin');
+  await t.page.click('[data-export="sheet"]');
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('"spin" is not NAME=FROM-TO')),
+    { timeout: deadline });
+  await t.page.type('#sheet-tags', '=0-3');
+  await t.page.click('[data-export="sheet"]');
+  await t.page.waitForSelector('#export-results a[download="ball.json"]', { timeout: deadline });
+  const links = await t.page.$$eval('#export-results a', (all) => all.map((a) => a.download));
+  assert.deepEqual(links.sort(), ['ball.json', 'ball.png']);
+  mustRun(noxatool, ['sheet', ball, '-o', path.join(made, 'ball.png'), '--json-format', 'aseprite', '--fps', '10', '--tag', 'spin=0-3']);
+  const sheetJson = await t.linkBytes('ball.json');
+  assert.deepEqual(JSON.parse(sheetJson), JSON.parse(fs.readFileSync(path.join(made, 'ball.json'))), 'the map is noxatool\'s');
+  const sheetPng = path.join(work, 'page-sheet.png');
+  fs.writeFileSync(sheetPng, await t.linkBytes('ball.png'));
+  assert.deepEqual(pillow(sheetPng), pillow(path.join(made, 'ball.png')), 'the sheet has noxatool\'s pixels');
+
+  // An animated GIF at 10 frames per second, played 3 times.
+  await t.page.select('#anim-format', 'gif');
+  await t.page.$eval('#anim-fps', (e) => { e.value = '10'; });
+  await t.page.$eval('#anim-loop', (e) => { e.value = '3'; });
+  await t.page.click('[data-export="anim"]');
+  const gif = await t.downloaded('ball.gif');
+  mustRun(noxatool, ['anim', ball, '-o', path.join(made, 'ball.gif'), '--fps', '10', '--loop', '3']);
+  const page = pillow(gif), tool = pillow(path.join(made, 'ball.gif'));
+  assert.equal(page.frames.length, 8);
+  assert.deepEqual(page, tool, 'the GIF plays as noxatool\'s: frames, durations, loop');
+});
+
+check('a long export shows its progress and stops on Cancel; the page goes on', async (t) => {
+  await chooseFiles(t.page, [t.hostile.find((h) => h.name === 'loop.taf').file]);
+  await waitStatus(t.page, 'Num:1 / 32767 X:64 Y:64');
+  await t.page.select('#anim-format', 'gif');
+  await t.page.click('[data-export="anim"]');
+  await t.page.waitForFunction(() => /^\d+ \/ 32767$/.test(document.querySelector('#export-count').textContent),
+    { timeout: deadline, polling: 20 });
+  await t.page.click('#export-cancel');
+  await t.page.waitForSelector('#export-progress[hidden]', { timeout: deadline });
+  assert.ok((await fileLines(t.page)).includes('Export cancelled'), 'the page says the export was cancelled');
+  await t.page.focus('#view');
+  await press(t.page, 'Space');
+  await waitStatus(t.page, 'Num:2 / 32767 X:64 Y:64');
+  // The next export runs as usual.
+  await chooseFiles(t.page, [path.join(samples, 'sunset.tbf')]);
+  await waitStatus(t.page, t.status('sunset.tbf', 0));
+  await t.page.click('[data-export="framePng"]');
+  assert.deepEqual(pillow(await t.downloaded('sunset-0.png')), pillow(path.join(work, 'reference', 'sunset.tbf', 'sunset', '00.png')));
+});
+
+check('the About names the licences, shipped beside the page', async (t) => {
+  await t.page.click('[data-command="showAbout"]');
+  const links = await t.page.$$eval('#about a', (all) => all.map((a) => a.href));
+  assert.ok(links.length >= 5, `licence links: ${links}`);
+  const text = await t.page.$eval('#about', (e) => e.textContent);
+  for (const words of ['GNU General Public License', 'libwebp', 'giflib', 'libimagequant', 'Emscripten', 'source']) {
+    assert.ok(text.includes(words), `the About names ${words}`);
+  }
+  const statuses = await t.page.evaluate((links) => Promise.all(links.map(async (l) => [l, (await fetch(l)).status])), links);
+  for (const [link, status] of statuses) assert.equal(status, 200, `${link} is in the folder`);
+  await press(t.page, 'Escape');
+});
+
+check('with its server stopped, the page opens again and shows a file', async (t) => {
+  await t.page.evaluate(() => navigator.serviceWorker.ready.then(() => null));
+  await t.stopServer();
+  await t.page.reload();
+  await t.page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
+  await chooseFiles(t.page, [path.join(samples, 'sunset.tbf')]);
+  await waitStatus(t.page, t.status('sunset.tbf', 0));
+  const drawn = await t.page.$eval('#frame-canvas', (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data));
+  assert.deepEqual(Buffer.from(drawn), t.sunsetPixels, 'the frame drawn offline is noxatool\'s');
+});
+
+// ---- Setting up, running, reporting.
+
+function prepare() {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(path.join(work, 'downloads'), { recursive: true });
+  const { keyed, hostile } = writeFixtures(path.join(work, 'fixtures'), samples);
+  const references = {}, infos = {}, palettes = {};
+  for (const file of [...sampleNames.map((name) => path.join(samples, name)), keyed]) {
+    const name = path.basename(file);
+    references[name] = exportReferences(file);
+    infos[name] = JSON.parse(mustRun(noxatool, ['info', '--json', file]))[0];
+  }
+  // The palette of noxatool's indexed PNG (its PLTE chunk).
+  const indexed = fs.readFileSync(path.join(work, 'reference', 'gem.taf', 'gem', '00.png'));
+  const plte = indexed.indexOf('PLTE');
+  const entries = indexed.readUInt32BE(plte - 4) / 3;
+  palettes['gem.taf'] = Array.from({ length: 256 }, (_, i) =>
+    i < entries ? [...indexed.subarray(plte + 4 + 3 * i, plte + 7 + 3 * i)] : [0, 0, 0]);
+  // The status line as the viewer draws it: frames counted from 1, of the
+  // count the file stores (a TBF stores none).
+  const status = (name, index) => {
+    const info = infos[name], frame = info.frames[index];
+    return `Num:${index + 1} / ${info.container === 'TBF' ? 0 : info.frameCount} X:${frame.width} Y:${frame.height}`;
+  };
+  return { references, infos, palettes, keyed, hostile, status };
+}
+
+async function main() {
+  for (const needed of ['index.html', 'sw.js', 'core/client.js']) {
+    if (!fs.existsSync(path.join(site, needed))) throw new Error(`${site} has no ${needed}: build it with ./scripts/web.sh --build-only`);
+  }
+  const t = prepare();
+  const downloads = path.join(work, 'downloads');
+  const { server, origin } = await startServer({ '/work/': work, '/': site });
+  t.stopServer = () => new Promise((resolve) => {
+    server.closeAllConnections();
+    server.close(resolve);
+  });
+  const browser = await launchChromium();
+  const log = [];
+  let failed = 0;
+  const started = Date.now();
+  try {
+    const { page, left, seen } = await openPage(browser, origin, log);
+    t.page = page;
+    await page.setViewport({ width: 1280, height: 800 });
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    t.downloaded = async (name) => {
+      const file = path.join(downloads, name);
+      const begun = Date.now();
+      while (!fs.existsSync(file) || fs.existsSync(`${file}.crdownload`)) {
+        if (Date.now() - begun > deadline) throw new Error(`${name} was not downloaded; the folder holds ${fs.readdirSync(downloads)}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return file;
+    };
+    t.linkBytes = async (name) => Buffer.from(await page.$eval(`#export-results a[download="${name}"]`,
+      async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+
+    console.log(`${await browser.version()} at ${origin}`);
+    await page.goto(`${origin}/`);
+    await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
+    console.log(`page ready in ${Date.now() - started} ms`);
+    // The reference for the offline check, read while the server answers.
+    t.sunsetPixels = Buffer.from(await page.evaluate(async (url) => {
+      const bitmap = await createImageBitmap(await (await fetch(url)).blob(), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return Array.from(context.getImageData(0, 0, bitmap.width, bitmap.height).data);
+    }, t.references['sunset.tbf'][0]));
+
+    for (const [place, { name, run }] of checks.entries()) {
+      const begun = Date.now();
+      try {
+        await run(t);
+        console.log(`ok ${name} (${Date.now() - begun} ms)`);
+      } catch (error) {
+        failed++;
+        console.log(`not ok ${name}: ${error.message}`);
+        await page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
+        for (const line of log.splice(0)) console.log(`  ${line}`);
+      }
+    }
+    try {
+      assert.deepEqual(left, [], 'no request left 127.0.0.1');
+      assert.ok(seen.some((u) => u.endsWith('/core/noxa_core.wasm')), 'the watch on requests saw the worker\'s own');
+      console.log(`ok the page asked for nothing outside its origin (${seen.length} requests)`);
+    } catch (error) {
+      failed++;
+      console.log(`not ok ${error.message}`);
+    }
+  } finally {
+    await browser.close();
+    if (server.listening) server.close();
+  }
+  console.log(`${checks.length + 1 - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
+  process.exitCode = failed > 0 ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

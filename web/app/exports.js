@@ -1,0 +1,167 @@
+// Getting the frames out: each export made by the core from the file on
+// show, as noxatool makes it, with its progress and a Cancel, and handed to
+// the browser as a download. One export runs at a time.
+
+import { messageOf } from './viewer.js';
+
+const types = {
+  png: 'image/png', webp: 'image/webp', gif: 'image/gif', zip: 'application/zip', json: 'application/json',
+};
+const typeOf = (name) => types[name.split('.').at(-1).toLowerCase()] ?? 'application/octet-stream';
+
+export const stemOf = (name) => name.replace(/\.[^.]*$/, '') || name;
+
+// "walk=0-7, jump=8-11" as the core takes tags; a string saying what is
+// wrong otherwise.
+export function parseTags(text) {
+  const tags = [];
+  for (const part of text.split(/[,;\s]+/).filter(Boolean)) {
+    const match = /^([^=]+)=(\d+)-(\d+)$/.exec(part);
+    if (!match) return `Tags: "${part}" is not NAME=FROM-TO (frames counted from 0, e.g. walk=0-7)`;
+    tags.push({ name: match[1], from: Number(match[2]), to: Number(match[3]) });
+  }
+  return tags;
+}
+
+// A whole number of digits only, as noxatool takes its options, within
+// `lowest` and `highest`; a string saying what is wrong otherwise.
+export function wholeNumber(label, text, lowest, highest) {
+  const value = Number(text.trim());
+  if (!/^\d+$/.test(text.trim()) || value < lowest || value > highest) {
+    return `${label}: a whole number from ${lowest} to ${highest}`;
+  }
+  return value;
+}
+
+const sizeText = (bytes) => (bytes < 10240 ? `${bytes} bytes` : `${Math.round(bytes / 1024).toLocaleString('en')} KB`);
+
+export class Exports {
+  #running = null;  // { cancelled }
+  #urls = [];
+
+  // `fields` holds the panel's elements; `viewer` the file on show;
+  // `say(text, kind)` puts a line on the page.
+  constructor({ core, viewer, fields, say }) {
+    Object.assign(this, { core, viewer, fields, say });
+    for (const button of fields.panel.querySelectorAll('[data-export]')) {
+      button.addEventListener('click', () => this.run(button.dataset.export));
+    }
+    fields.cancel.addEventListener('click', () => this.cancel());
+    viewer.addEventListener('file', () => this.#enable());
+    this.#enable();
+  }
+
+  #enable() {
+    const open = this.viewer.model !== null && !this.#running;
+    for (const button of this.fields.panel.querySelectorAll('[data-export]')) {
+      const needsFrames = button.dataset.export !== 'infoJson';
+      button.disabled = !open || (needsFrames && this.viewer.frameCount === 0);
+    }
+  }
+
+  // What each export makes: [{ name, bytes }], from the file's model and the panel's choices.
+  #makers = {
+    framePng: async (model, transparent) => {
+      const index = this.viewer.frameIndex;
+      return [{ name: `${stemOf(model.name)}-${index}.png`, bytes: await this.core.framePng(model.file, index, { transparent }) }];
+    },
+    framesZip: async (model, transparent, onProgress) => [
+      { name: `${stemOf(model.name)}.zip`, bytes: await this.core.framesZip(model.file, { transparent, onProgress }) },
+    ],
+    sheet: async (model, transparent, onProgress) => {
+      const fps = wholeNumber('Frames per second', this.fields.sheetFps.value, 1, 1000);
+      const maxSize = wholeNumber('Largest side', this.fields.sheetMaxSize.value, 0, 1 << 30);
+      const tags = parseTags(this.fields.sheetTags.value);
+      const wrong = [fps, maxSize, tags].find((value) => typeof value === 'string');
+      if (wrong) throw new Error(wrong);
+      const { files } = await this.core.sheet(model.file, {
+        layout: this.fields.sheetLayout.value, image: this.fields.sheetImage.value, fps, tags, maxSize,
+        transparent, onProgress,
+      });
+      return files;
+    },
+    anim: async (model, transparent, onProgress) => {
+      const fps = wholeNumber('Frames per second', this.fields.animFps.value, 1, 1000);
+      const loop = wholeNumber('Loops', this.fields.animLoop.value, 0, 65535);
+      const wrong = [fps, loop].find((value) => typeof value === 'string');
+      if (wrong) throw new Error(wrong);
+      const format = this.fields.animFormat.value;
+      const bytes = await this.core.anim(model.file, { format, fps, loop, transparent, dither: this.fields.animDither.checked, onProgress });
+      return [{ name: `${stemOf(model.name)}.${format}`, bytes }];
+    },
+    infoJson: async (model) => [
+      { name: `${model.name}.info.json`, bytes: new TextEncoder().encode(`${JSON.stringify([model.info], null, 4)}\n`) },
+    ],
+  };
+
+  async run(kind) {
+    const model = this.viewer.model;
+    if (!model || this.#running) return;
+    const job = { cancelled: false };
+    this.#running = job;
+    this.#enable();
+    this.#clearResults();
+    this.#progress(0, 0);
+    this.fields.progress.hidden = false;
+    const onProgress = (done, total) => { if (this.#running === job) this.#progress(done, total); };
+    try {
+      const files = await this.#makers[kind](model, this.fields.transparent.checked, onProgress);
+      if (job.cancelled) return;
+      for (const file of files) this.#offer(file.name, file.bytes);
+      // One file downloads at once; several wait for a click each, since
+      // browsers stop a page that starts many downloads by itself.
+      if (files.length === 1) this.fields.results.querySelector('a').click();
+      this.say(`${files.map((f) => f.name).join(', ')}: made`, 'done');
+    } catch (error) {
+      if (!job.cancelled) this.say(messageOf(error, model.name), 'bad');
+    } finally {
+      if (this.#running === job) this.#finish();
+    }
+  }
+
+  cancel() {
+    const job = this.#running;
+    if (!job) return;
+    job.cancelled = true;
+    // The core ends the export's worker; browsing has a worker of its own.
+    this.core.cancelExports();
+    this.#finish();
+    this.say('Export cancelled', 'done');
+  }
+
+  #finish() {
+    this.#running = null;
+    this.fields.progress.hidden = true;
+    this.#enable();
+  }
+
+  #progress(done, total) {
+    const bar = this.fields.bar;
+    if (total > 0) {
+      bar.max = total;
+      bar.value = done;
+      this.fields.count.textContent = `${done} / ${total}`;
+    } else {
+      bar.removeAttribute('value');
+      this.fields.count.textContent = '';
+    }
+  }
+
+  #offer(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: typeOf(name) }));
+    this.#urls.push(url);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.textContent = name;
+    const item = document.createElement('li');
+    item.append(link, ` (${sizeText(bytes.length)})`);
+    this.fields.results.append(item);
+  }
+
+  #clearResults() {
+    for (const url of this.#urls) URL.revokeObjectURL(url);
+    this.#urls = [];
+    this.fields.results.replaceChildren();
+  }
+}

@@ -1,0 +1,49 @@
+// What the file on show holds, in the lines of the viewer's frame
+// information, read from the core's `info` (the object `noxatool info
+// --json` prints) with its problems in the same plain words.
+
+// "0-5 (file offset 26): 00 01 02 03 04 05; ...", or "none".
+export function unreadText(runs) {
+  if (!runs || runs.length === 0) return 'none';
+  return runs.map((run) => {
+    const bytes = run.hex.toUpperCase().match(/../g) ?? [];
+    const last = run.headerOffset + bytes.length - 1;
+    return `${run.headerOffset}-${last} (file offset ${run.fileOffset}): ${bytes.join(' ')}`;
+  }).join('; ');
+}
+
+const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
+
+// The lines for the frame `index` of `model`, or for a file that did not open.
+export function informationLines({ name, model, openError, index }) {
+  if (!name) return ['No file on show.'];
+  const lines = [`File: ${name}`];
+  if (!model) {
+    if (openError) lines.push(openError);
+    return lines;
+  }
+  const info = model.info ?? {};
+  lines.push(`${info.container}, VIDEO ${info.video} (${info.colour}), ${plural(model.frameCount, 'frame', 'frames')}`);
+  const frame = info.frames?.[index];
+  if (frame) {
+    lines.push(`Frame: ${index} of ${model.frameCount} (counted from 0)`);
+    lines.push(`Size: ${frame.width} x ${frame.height}`);
+    lines.push(`Pixels: ${info.colour}, ${frame.coding} (pakFlag ${frame.pakFlag})`);
+    lines.push(`Stream: at ${frame.offset}, ${plural(frame.streamBytes, 'byte', 'bytes')}`);
+  } else if (model.frameCount > 0) {
+    lines.push(`Frame: none (the frame table has no frame ${index})`);
+  }
+  lines.push(`Unread file header bytes: ${unreadText(info.unreadBytes)}`);
+  if (frame) lines.push(`Unread frame header bytes: ${unreadText(frame.unreadBytes)}`);
+  const fileProblems = info.problems ?? [];
+  const frameProblems = frame?.problems ?? [];
+  for (const text of fileProblems) lines.push(`Problem: ${text}`);
+  for (const text of frameProblems) lines.push(`Problem: frame ${index}: ${text}`);
+  if (fileProblems.length === 0 && frameProblems.length === 0) lines.push('Problems: none');
+  return lines;
+}
+
+export function colourWords([red, green, blue]) {
+  const hex = [red, green, blue].map((v) => v.toString(16).padStart(2, '0')).join('');
+  return `PNG colour #${hex} (${red}, ${green}, ${blue})`;
+}

@@ -1,0 +1,323 @@
+// The page: the core started in its worker, the viewer's state, and the
+// controls, keys, panels and drops that drive it.
+
+import { NoxaCore } from '../core/client.js';
+import { openOnDrop } from './drops.js';
+import { Exports } from './exports.js';
+import { FrameView } from './frame_view.js';
+import { colourWords, informationLines } from './information.js';
+import { listenToKeys } from './key_table.js';
+import { loadLook, saveLook } from './look_store.js';
+import { Messages } from './messages.js';
+import { keepForOffline } from './offline.js';
+import { Overview } from './overview.js';
+import { PaletteView } from './palette.js';
+import { Playback, playingText } from './playback.js';
+import { Viewer } from './viewer.js';
+
+const $ = (id) => document.getElementById(id);
+const messages = new Messages($('messages'));
+keepForOffline({ note: $('update-note'), button: $('update-button') });
+
+// A file dropped while the core starts is not lost, nor opened by the
+// browser in place of the page.
+const early = [];
+let openFiles = (files) => early.push(...files);
+openOnDrop(document.documentElement, $('drop-zone'), (files) => openFiles(files));
+
+let core;
+try {
+  core = await NoxaCore.start();
+} catch (error) {
+  messages.note(`The page's decoder did not start: ${error instanceof Error ? error.message : error}`, 'bad');
+  throw error;
+}
+
+const viewer = new Viewer(core);
+const view = new FrameView({ view: $('view'), scroll: $('view-scroll'), canvas: $('frame-canvas'), statusLine: $('status-line') });
+const palette = new PaletteView({ box: $('palette-box'), canvas: $('palette-canvas'), entry: $('palette-entry') });
+const overview = new Overview({
+  scroller: $('overview'), space: $('overview-space'), core,
+  show: (index, click) => {
+    viewer.showFrame(index);
+    leaveKeysToView(click);
+  },
+});
+const playback = new Playback(async () => {
+  if (!viewer.steppable) return false;
+  await viewer.nextFrame();
+  return true;
+}, showPlayback);
+new Exports({
+  core, viewer, say: (text, kind) => messages.note(text, kind),
+  fields: {
+    panel: $('panel-export'), transparent: $('export-transparent'), progress: $('export-progress'),
+    bar: $('export-bar'), count: $('export-count'), cancel: $('export-cancel'), results: $('export-results'),
+    sheetLayout: $('sheet-layout'), sheetImage: $('sheet-image'), sheetFps: $('sheet-fps'),
+    sheetMaxSize: $('sheet-max-size'), sheetTags: $('sheet-tags'), animFormat: $('anim-format'),
+    animFps: $('anim-fps'), animLoop: $('anim-loop'), animDither: $('anim-dither'),
+  },
+});
+
+// A button clicked with the pointer leaves the keys to the view, as a
+// toolbar's buttons do; one pressed from the keyboard keeps the focus.
+function leaveKeysToView(click) {
+  if (click?.detail > 0) $('view').focus({ preventScroll: true });
+}
+
+// ---- What is on show follows the viewer.
+
+// The lines of what is damaged, split once for each file: a set of 32,767
+// damaged frames has as many.
+let problems = [];
+
+function fileLines() {
+  const lines = [];
+  const { model, openError, frameError } = viewer;
+  if (openError) lines.push({ text: openError, kind: 'bad' });
+  if (model) {
+    if (model.frameCount === 0) {
+      lines.push({ text: `${model.name}: nothing to show${problems.length ? `: ${problems[0]}` : ''}`, kind: 'bad' });
+    } else if (problems.length > 0) {
+      const more = problems.length > 1 ? ` (and ${problems.length - 1} more: see Information)` : '';
+      lines.push({ text: `${model.name}: ${problems[0]}${more}`, kind: 'warn' });
+    }
+  }
+  if (frameError) lines.push({ text: frameError, kind: 'bad' });
+  return lines;
+}
+
+// A file that takes a while to read says so, so that a large one does not
+// look like nothing happened; a quick one shows no passing line.
+let openingNote = 0;
+
+function noteOpening() {
+  clearTimeout(openingNote);
+  if (viewer.model || viewer.openError || !viewer.fileName) return;
+  messages.clearNote();
+  const index = viewer.fileIndex;
+  openingNote = setTimeout(() => {
+    if (viewer.fileIndex === index && !viewer.model && !viewer.openError) {
+      messages.setFileLines([{ text: `${viewer.fileName}: opening...`, kind: 'done' }]);
+    }
+  }, 250);
+}
+
+function showInformation() {
+  $('information-text').textContent = informationLines({
+    name: viewer.fileName, model: viewer.model, openError: viewer.openError, index: viewer.frameIndex,
+  }).join('\n');
+}
+
+function showFileChoice() {
+  const choice = $('file-choice');
+  if (choice.options.length !== viewer.files.length || [...choice.options].some((o, i) => o.text !== viewer.files[i].name)) {
+    choice.replaceChildren(...viewer.files.map((file, index) => new Option(file.name, String(index))));
+  }
+  choice.value = String(viewer.fileIndex);
+  choice.disabled = viewer.files.length < 2;
+}
+
+viewer.addEventListener('file', () => {
+  const { model } = viewer;
+  problems = model ? model.problems.split('\n').filter(Boolean) : [];
+  $('welcome').hidden = viewer.files.length > 0;
+  document.title = viewer.fileName ? `${viewer.fileName} - Noxa` : 'Noxa';
+  showFileChoice();
+  view.show(null);
+  view.setStatus('');
+  palette.show(model?.palette ?? null);
+  const swatch = $('key-swatch');
+  swatch.hidden = !model?.keyColour;
+  if (model?.keyColour) {
+    swatch.style.background = `rgb(${model.keyColour.join(', ')})`;
+    swatch.title = `The key colour: ${colourWords(model.keyColour)}`;
+  }
+  $('goto-number').max = String(Math.max(0, viewer.frameCount - 1));
+  overview.setFile(model);
+  showInformation();
+  messages.setFileLines(fileLines());
+  noteOpening();
+  if (viewer.openError || model?.frameCount === 0) chosenAt = null;
+});
+
+// From files chosen or dropped to their first frame on screen, for the
+// page's benchmark (bench/web): the measures named 'noxa: first frame'.
+let chosenAt = null;
+
+function measureFirstPaint() {
+  if (chosenAt === null) return;
+  const start = chosenAt;
+  chosenAt = null;
+  // Tasks posted from an animation frame run once that frame is painted.
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => performance.measure('noxa: first frame', { start });
+    channel.port2.postMessage(null);
+  });
+}
+
+viewer.addEventListener('frame', () => {
+  const { model, frame, frameIndex } = viewer;
+  let drawError = '';
+  try {
+    view.show(frame);
+  } catch (error) {
+    view.show(null);
+    drawError = `${model.name}: frame ${frameIndex} is too large for this browser to draw (${error.message})`;
+  }
+  const row = model.info?.frames?.[frameIndex];
+  const width = frame ? frame.width : row?.width ?? 0, height = frame ? frame.height : row?.height ?? 0;
+  view.setStatus(core.statusLine(model, frameIndex, width, height));
+  if (document.activeElement !== $('goto-number')) $('goto-number').value = String(frameIndex);
+  overview.setCurrent(frameIndex);
+  showInformation();
+  const lines = fileLines();
+  if (drawError) lines.push({ text: drawError, kind: 'bad' });
+  messages.setFileLines(lines);
+  measureFirstPaint();
+});
+
+function showPlayback() {
+  const button = $('play-button');
+  button.textContent = playback.playing ? 'Pause' : 'Play';
+  button.setAttribute('aria-pressed', String(playback.playing));
+  $('play-rate').textContent = `${playback.fps} fps`;
+  $('play-text').textContent = playback.playing ? playingText(playback.fps) : '';
+}
+
+// ---- The look: zoom, background, key colour, status text.
+
+const look = loadLook();
+
+function applyLook() {
+  $('backdrop-choice').value = look.backdrop;
+  $('backdrop-colour').value = look.colour;
+  $('key-transparent').checked = look.keyTransparent;
+  $('status-shown').checked = look.statusLine;
+  view.setBackdrop(look.backdrop, look.colour);
+  view.setStatusShown(look.statusLine);
+  saveLook(look);
+}
+
+function setLook(change) {
+  Object.assign(look, change);
+  applyLook();
+  if (viewer.keyTransparent !== look.keyTransparent) viewer.setKeyTransparent(look.keyTransparent);
+}
+
+function setZoom(argument) {
+  if (argument === 'automatic' || argument === 'fit') view.setZoom(argument);
+  else view.setZoom('factor', argument);
+  $('zoom-choice').value = String(argument);
+}
+
+$('backdrop-choice').addEventListener('change', (event) => setLook({ backdrop: event.target.value }));
+$('backdrop-colour').addEventListener('input', (event) => setLook({ backdrop: 'colour', colour: event.target.value }));
+$('key-transparent').addEventListener('change', (event) => setLook({ keyTransparent: event.target.checked }));
+$('status-shown').addEventListener('change', (event) => setLook({ statusLine: event.target.checked }));
+$('zoom-choice').addEventListener('change', (event) => {
+  const value = event.target.value;
+  setZoom(value === 'automatic' || value === 'fit' ? value : Number(value));
+});
+viewer.keyTransparent = look.keyTransparent;
+applyLook();
+
+// ---- The side panel's tabs.
+
+const tabs = ['information', 'overview', 'export'];
+
+function selectTab(name) {
+  $('side').hidden = false;
+  for (const tab of tabs) {
+    $(`tab-${tab}`).setAttribute('aria-selected', String(tab === name));
+    $(`panel-${tab}`).hidden = tab !== name;
+  }
+  overview.setShown(name === 'overview');
+}
+
+// F8 and F9 show their panel, or hide the side panel when it is already on show.
+function togglePanel(name) {
+  const shown = !$('side').hidden && $(`tab-${name}`).getAttribute('aria-selected') === 'true';
+  if (shown) {
+    $('side').hidden = true;
+    overview.setShown(false);
+  } else {
+    selectTab(name);
+  }
+}
+
+for (const tab of tabs) $(`tab-${tab}`).addEventListener('click', () => selectTab(tab));
+
+// ---- Commands, from the keys and the buttons alike.
+
+const commands = {
+  nextFrame: () => viewer.nextFrame(),
+  previousFrame: () => viewer.previousFrame(),
+  lastFrame: () => viewer.lastFrame(),
+  nextFile: () => viewer.stepFile(1),
+  previousFile: () => viewer.stepFile(-1),
+  playPause: () => playback.toggle(viewer.steppable),
+  playFaster: () => playback.faster(),
+  playSlower: () => playback.slower(),
+  zoom: setZoom,
+  toggleKeyTransparent: () => setLook({ keyTransparent: !look.keyTransparent }),
+  showPanel: togglePanel,
+  showAbout: () => $('about').showModal(),
+};
+
+listenToKeys(document, commands);
+
+for (const button of document.querySelectorAll('[data-command]')) {
+  button.addEventListener('click', (event) => {
+    commands[button.dataset.command]();
+    leaveKeysToView(event);
+  });
+}
+
+$('goto-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const text = $('goto-number').value.trim();
+  const index = Number(text);
+  if (!viewer.model) return;
+  if (/^\d+$/.test(text) && viewer.hasFrame(index)) {
+    viewer.showFrame(index);
+    $('view').focus({ preventScroll: true });
+  } else {
+    messages.note(`${viewer.fileName} has no frame ${text || '(none given)'}: its frames are 0 to ${viewer.frameCount - 1}`, 'warn');
+  }
+});
+
+$('file-choice').addEventListener('change', (event) => viewer.showFile(Number(event.target.value)));
+
+// ---- Opening: the file chooser and drops.
+
+openFiles = (files) => {
+  if (files.length === 0) return;
+  chosenAt = performance.now();
+  viewer.openFiles(files);
+  $('view').focus({ preventScroll: true });
+};
+
+$('file-input').addEventListener('change', (event) => {
+  openFiles([...event.target.files]);
+  event.target.value = '';
+});
+if (early.length > 0) openFiles(early.splice(0));
+
+// The pixel under the pointer, in the information panel.
+$('frame-canvas').addEventListener('pointermove', (event) => {
+  const { frame } = viewer;
+  const canvas = event.currentTarget;
+  if (!frame || $('panel-information').hidden || canvas.clientWidth === 0) return;
+  const x = Math.floor((event.offsetX / canvas.clientWidth) * frame.width);
+  const y = Math.floor((event.offsetY / canvas.clientHeight) * frame.height);
+  if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+  const at = 4 * (y * frame.width + x);
+  const alpha = frame.rgba[at + 3] === 0 ? ', the key colour (transparent)' : '';
+  $('pointer-text').textContent = `Pointer: x ${x}, y ${y}: ${colourWords(frame.rgba.subarray(at, at + 3))}${alpha}`;
+});
+$('frame-canvas').addEventListener('pointerleave', () => { $('pointer-text').textContent = ''; });
+
+// Tests and scripts wait for this before they open files.
+document.body.dataset.ready = 'true';

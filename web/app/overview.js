@@ -1,0 +1,190 @@
+// Every frame of the set as a small picture; a click or Enter shows it.
+// Only the rows in sight have cells, and only their pictures are made, one
+// decode at a time, in the order they came into sight, so a set of 32,767
+// frames opens its overview as fast as one of eight.
+
+const cell = { width: 80, height: 96 };
+const pictureSide = 72;
+// Larger frames are named by their size alone: a picture of a few dozen
+// pixels is not worth decoding tens of megabytes for.
+const largestPictured = 1 << 22;
+const picturesKept = 1500;
+
+// The size a width x height frame is drawn at in its cell.
+export function pictureSize(width, height) {
+  const scale = Math.min(pictureSide / width, pictureSide / height);
+  return { width: Math.max(1, Math.round(width * scale)), height: Math.max(1, Math.round(height * scale)) };
+}
+
+export class Overview {
+  #model = null;
+  #count = 0;
+  #current = -1;
+  #shown = false;
+  #columns = 0;
+  #cells = new Map();     // frame index -> its cell, for the rows in sight
+  #pictures = new Map();  // frame index -> ImageBitmap, or a string saying why there is none
+  #queue = [];
+  #busy = false;
+  #pending = false;
+
+  // `show(index, click)` shows a frame in the view.
+  constructor({ scroller, space, core, show }) {
+    Object.assign(this, { scroller, space, core, show });
+    scroller.addEventListener('scroll', () => this.#soon());
+    new ResizeObserver(() => this.#soon()).observe(scroller);
+  }
+
+  setFile(model) {
+    for (const cellElement of this.#cells.values()) cellElement.remove();
+    for (const picture of this.#pictures.values()) picture.close?.();
+    this.#cells.clear();
+    this.#pictures.clear();
+    this.#queue = [];
+    this.#model = model;
+    this.#count = model ? model.frameCount : 0;
+    this.#current = -1;
+    this.scroller.scrollTop = 0;
+    this.#soon();
+  }
+
+  setShown(shown) {
+    this.#shown = shown;
+    if (!shown) return;
+    this.#render();
+    if (this.#current >= 0) this.#bringIntoSight(this.#current);
+  }
+
+  setCurrent(index) {
+    this.#cells.get(this.#current)?.removeAttribute('aria-current');
+    this.#current = index;
+    this.#cells.get(index)?.setAttribute('aria-current', 'true');
+    if (this.#shown && this.#columns > 0) this.#bringIntoSight(index);
+  }
+
+  #bringIntoSight(index) {
+    const top = Math.floor(index / this.#columns) * cell.height;
+    const { scrollTop, clientHeight } = this.scroller;
+    if (top < scrollTop) this.scroller.scrollTop = top;
+    else if (top + cell.height > scrollTop + clientHeight) this.scroller.scrollTop = top + cell.height - clientHeight;
+  }
+
+  #soon() {
+    if (this.#pending) return;
+    this.#pending = true;
+    requestAnimationFrame(() => {
+      this.#pending = false;
+      this.#render();
+    });
+  }
+
+  #render() {
+    if (!this.#shown) return;
+    const columns = Math.max(1, Math.floor(this.scroller.clientWidth / cell.width));
+    this.space.style.height = `${Math.ceil(this.#count / columns) * cell.height}px`;
+    const { scrollTop, clientHeight } = this.scroller;
+    const first = Math.max(0, Math.floor(scrollTop / cell.height) - 1) * columns;
+    const end = Math.min(this.#count, (Math.ceil((scrollTop + clientHeight) / cell.height) + 1) * columns);
+    for (const [index, cellElement] of this.#cells) {
+      if (index < first || index >= end) {
+        cellElement.remove();
+        this.#cells.delete(index);
+      } else if (columns !== this.#columns) {
+        this.#place(cellElement, index, columns);
+      }
+    }
+    this.#columns = columns;
+    this.#queue = [];
+    for (let index = first; index < end; ++index) {
+      if (!this.#cells.has(index)) {
+        this.#cells.set(index, this.#makeCell(index, columns));
+        this.#paint(index);
+      }
+      if (!this.#pictures.has(index)) this.#queue.push(index);
+    }
+    this.#drain();
+  }
+
+  #place(cellElement, index, columns) {
+    cellElement.style.left = `${(index % columns) * cell.width}px`;
+    cellElement.style.top = `${Math.floor(index / columns) * cell.height}px`;
+  }
+
+  #makeCell(index, columns) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'thumb';
+    button.dataset.frame = String(index);
+    button.title = `Frame ${index}`;
+    if (index === this.#current) button.setAttribute('aria-current', 'true');
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 0;
+    const label = document.createElement('span');
+    label.textContent = String(index);
+    button.append(canvas, label);
+    button.addEventListener('click', (event) => this.show(index, event));
+    this.#place(button, index, columns);
+    this.space.append(button);
+    return button;
+  }
+
+  #paint(index) {
+    const button = this.#cells.get(index);
+    const picture = this.#pictures.get(index);
+    if (!button || picture === undefined) return;
+    const canvas = button.querySelector('canvas');
+    if (typeof picture === 'string') {
+      button.title = `Frame ${index}: ${picture}`;
+      button.querySelector('span').textContent = `${index}: ${picture}`;
+      return;
+    }
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    canvas.getContext('2d').drawImage(picture, 0, 0);
+  }
+
+  async #drain() {
+    if (this.#busy) return;
+    this.#busy = true;
+    try {
+      while (this.#queue.length > 0) {
+        const index = this.#queue.shift();
+        if (!this.#cells.has(index) || this.#pictures.has(index)) continue;
+        const model = this.#model;
+        const picture = await this.#makePicture(model, index);
+        if (model !== this.#model) continue;
+        this.#keep(index, picture);
+        this.#paint(index);
+      }
+    } finally {
+      this.#busy = false;
+    }
+  }
+
+  async #makePicture(model, index) {
+    const row = model.info?.frames?.[index];
+    if (row && row.width * row.height > largestPictured) return `${row.width} x ${row.height}`;
+    try {
+      const frame = await this.core.frame(model.file, index);
+      if (frame.width <= 0 || frame.height <= 0) return 'no pixels';
+      const size = pictureSize(frame.width, frame.height);
+      const enlarged = size.width >= frame.width;
+      return await createImageBitmap(new ImageData(frame.rgba, frame.width, frame.height), {
+        resizeWidth: size.width, resizeHeight: size.height, resizeQuality: enlarged ? 'pixelated' : 'medium',
+      });
+    } catch (error) {
+      return error instanceof Error ? error.message : String(error);
+    }
+  }
+
+  #keep(index, picture) {
+    this.#pictures.set(index, picture);
+    if (this.#pictures.size <= picturesKept) return;
+    for (const [old, oldPicture] of this.#pictures) {
+      if (this.#cells.has(old)) continue;
+      oldPicture.close?.();
+      this.#pictures.delete(old);
+      if (this.#pictures.size <= picturesKept) break;
+    }
+  }
+}

@@ -1,0 +1,130 @@
+// The file on show and its frame: the files opened together, the open
+// file's model (read once by the core), the frame asked for and the frame
+// drawn, and the commands that move between them as the viewer's do.
+// Listeners hear 'file' when the file on show changes (or fails to open) and
+// 'frame' when a frame is ready to draw (or failed to decode).
+
+import { naturalOrder, wrapStep } from './file_list.js';
+
+// The core's messages already name the file; anything else is given its name.
+export function messageOf(error, name) {
+  const text = error instanceof Error ? error.message : String(error);
+  return text.startsWith(`${name}:`) ? text : `${name}: ${text}`;
+}
+
+export class Viewer extends EventTarget {
+  files = [];
+  fileIndex = -1;
+  model = null;        // the core's model of the file on show, once open
+  openError = '';      // why the file on show did not open
+  frameIndex = 0;      // the frame asked for
+  frame = null;        // the frame to draw: { index, width, height, rgba, problems }
+  frameError = '';     // why frameIndex could not be decoded
+  keyTransparent = false;
+  #fileTicket = 0;
+  #loading = null;
+
+  constructor(core) {
+    super();
+    this.core = core;
+  }
+
+  get fileName() { return this.files[this.fileIndex]?.name ?? ''; }
+  get frameCount() { return this.model ? this.model.frameCount : 0; }
+  // A single picture has no frames to step through, as in the viewer.
+  get steppable() { return this.frameCount > 0 && this.model.info?.container !== 'TBF'; }
+  hasFrame(index) { return Number.isInteger(index) && index >= 0 && index < this.frameCount; }
+
+  async openFiles(list) {
+    if (list.length === 0) return;
+    this.files = naturalOrder(list);
+    await this.showFile(0);
+  }
+
+  stepFile(step) {
+    if (this.files.length === 0) return Promise.resolve();
+    return this.showFile(wrapStep(Math.max(0, this.fileIndex), step, this.files.length));
+  }
+
+  async showFile(index) {
+    const ticket = ++this.#fileTicket;
+    const previous = this.model;
+    Object.assign(this, { fileIndex: index, model: null, openError: '', frameIndex: 0, frame: null, frameError: '' });
+    this.#tell('file');
+    if (previous) this.core.close(previous.file).catch(() => {});
+    const file = this.files[index];
+    let model;
+    try {
+      const bytes = await file.arrayBuffer();
+      if (ticket !== this.#fileTicket) return;
+      model = await this.core.open(file.name, bytes);
+    } catch (error) {
+      if (ticket !== this.#fileTicket) return;
+      this.openError = messageOf(error, file.name);
+      this.#tell('file');
+      return;
+    }
+    if (ticket !== this.#fileTicket) {
+      this.core.close(model.file).catch(() => {});
+      return;
+    }
+    this.model = model;
+    this.#tell('file');
+    if (model.frameCount > 0) await this.showFrame(0);
+  }
+
+  // A frame the set lacks loads nothing: the frame on show stays.
+  showFrame(index) {
+    if (!this.model || !this.hasFrame(index)) return Promise.resolve();
+    this.frameIndex = index;
+    return this.#load();
+  }
+
+  nextFrame() {
+    return this.steppable ? this.showFrame(wrapStep(this.frameIndex, 1, this.frameCount)) : Promise.resolve();
+  }
+
+  previousFrame() {
+    return this.steppable ? this.showFrame(wrapStep(this.frameIndex, -1, this.frameCount)) : Promise.resolve();
+  }
+
+  lastFrame() {
+    return this.steppable ? this.showFrame(this.frameCount - 1) : Promise.resolve();
+  }
+
+  setKeyTransparent(on) {
+    this.keyTransparent = on;
+    return this.model && this.frameCount > 0 ? this.#load() : Promise.resolve();
+  }
+
+  // One decode at a time: the wish that changed while one ran is loaded next,
+  // so a held key never queues frames in the worker.
+  #load() {
+    if (!this.#loading) {
+      this.#loading = this.#loadWanted().finally(() => { this.#loading = null; });
+    }
+    return this.#loading;
+  }
+
+  async #loadWanted() {
+    for (;;) {
+      const { model, frameIndex: index, keyTransparent } = this;
+      if (!model) return;
+      let frame = null, error = '';
+      try {
+        frame = await this.core.frame(model.file, index, { keyTransparent });
+      } catch (reason) {
+        error = messageOf(reason, model.name);
+      }
+      if (model === this.model && index === this.frameIndex && keyTransparent === this.keyTransparent) {
+        this.frame = frame;
+        this.frameError = error;
+        this.#tell('frame');
+        // A listener may have asked for another frame already.
+        if (model === this.model && index === this.frameIndex && keyTransparent === this.keyTransparent) return;
+      }
+    }
+  }
+
+  #tell(what) { this.dispatchEvent(new Event(what)); }
+}
