@@ -8,10 +8,12 @@
 #include "app/display_presence.h"
 #include "app/nox_app.h"
 #include "app/paintable_visual.h"
+#include "app/start_trace.h"
 #include "app/frame_memory_reuse.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
+  noxa::shell::StartTraceBegin();
   QStringList commandLine;
   for (int i = 1; i < argc; ++i) commandLine.append(QString::fromLocal8Bit(argv[i]));
   if (const auto text = noxa::shell::HelpOrVersionText(commandLine)) {
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
   // program allocates over and over are its frame buffers and surfaces, and
   // it must run before anything allocates (see frame_memory_reuse.h).
   noxa::KeepFreedFrameMemory();
+  noxa::shell::StartTrace("display checked");
   // Qt's arguments with a visual Qt can paint put in after the program name;
   // Qt takes them out again. They live as long as Qt may read them.
   std::vector<std::string> visual = noxa::shell::PaintableVisualArguments(environment, argc, argv);
@@ -37,7 +40,10 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < visual.size(); ++i) arguments.insert(arguments.begin() + 1 + i, visual[i].data());
   arguments.push_back(nullptr);
   int count = int(arguments.size()) - 1;
+  noxa::shell::StartTrace("visual chosen");
   QApplication application(count, arguments.data());
+  noxa::shell::StartTrace("application made (platform plugin, X connection)");
+  noxa::shell::StartTraceFollowEvents(application);
   // The one viewer state of the run, destroyed with the window and before Qt.
   noxa::ViewerState state;
   CNOXApp app(state);

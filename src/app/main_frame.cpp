@@ -32,6 +32,7 @@
 #include "app/nox_view.h"
 #include "app/recent_file_store.h"
 #include "app/shell_strings.h"
+#include "app/start_trace.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
 #include "app/view_look_commands.h"
@@ -108,6 +109,7 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
     view_ = nullptr;
     return false;
   }
+  noxa::shell::StartTrace("display set up");
   setCentralWidget(view_);
   // The wheel steps frames as Next and Previous do, by the same commands.
   connect(view_, &CNOXView::zoomChanged, this, &CMainFrame::UpdateCommandUI);
@@ -120,9 +122,13 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   connect(frameInfo_, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
   connect(view_, &CNOXView::framePixelHovered, frameInfo_, &noxa::shell::FrameInfoDock::ShowPointer);
   resize(DefaultFrameSize(*this));
+  noxa::shell::StartTrace("information dock");
   BuildToolBar();
+  noxa::shell::StartTrace("toolbar");
   BuildStatusBar();
+  noxa::shell::StartTrace("status bar");
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
+  noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
   UpdateLockIndicators();
   lockTimer_.start();
