@@ -29,7 +29,9 @@ noxa::QtDialogs DialogsOf(const CNOXApp::Options& options) {
 }  // namespace
 
 CNOXApp::CNOXApp(noxa::ViewerState& state, Options options)
-    : state_(state), options_(std::move(options)), ui_(nullptr, DialogsOf(options_)) {}
+    : state_(state), options_(std::move(options)), ui_(nullptr, DialogsOf(options_)) {
+  settingsWrites_.setMaxThreadCount(1);
+}
 
 CNOXApp::~CNOXApp() { ui_.SetOwner(nullptr); }
 
@@ -76,6 +78,7 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
 }
 
 void CNOXApp::ExitInstance() {
+  settingsWrites_.waitForDone();
   std::unique_ptr<QSettings> settings = OpenSettings();
   noxa::shell::SaveRecentFiles(*settings, recentFiles_);
   noxa::shell::SaveDialogFolder(*settings, ui_.DialogFolder());
@@ -167,10 +170,13 @@ void CNOXApp::AddToRecentFileList(const QString& path) {
 }
 
 // The list is stored as soon as it changes, so a program that is killed
-// keeps what it had.
+// keeps what it had. Settings objects are made per thread: each one reads
+// and writes the file under its lock.
 void CNOXApp::StoreRecentFiles() {
-  const std::unique_ptr<QSettings> settings = OpenSettings();
-  noxa::shell::SaveRecentFiles(*settings, recentFiles_);
+  settingsWrites_.start([open = options_.openSettings, list = recentFiles_] {
+    const std::unique_ptr<QSettings> settings = open ? open() : noxa::shell::OpenProgramSettings();
+    noxa::shell::SaveRecentFiles(*settings, list);
+  });
 }
 
 void CNOXApp::UpdateRecentFileMenu() {
