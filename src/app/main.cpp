@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/display_presence.h"
+#include "app/early_font_configuration.h"
 #include "app/nox_app.h"
 #include "app/paintable_visual.h"
 #include "app/start_trace.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // program allocates over and over are its frame buffers and surfaces, and
   // it must run before anything allocates (see frame_memory_reuse.h).
   noxa::KeepFreedFrameMemory();
+  noxa::shell::EarlyFontConfiguration fonts;
   noxa::shell::StartTrace("display checked");
   // Qt's arguments with a visual Qt can paint put in after the program name;
   // Qt takes them out again. They live as long as Qt may read them.
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
   QApplication application(count, arguments.data());
   noxa::shell::StartTrace("application made (platform plugin, X connection)");
   noxa::shell::StartTraceFollowEvents(application);
+  fonts.Wait();
+  noxa::shell::StartTrace("font configuration read");
   // The one viewer state of the run, destroyed with the window and before Qt.
   noxa::ViewerState state;
   CNOXApp app(state);
