@@ -22,8 +22,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   const noxa::shell::DisplayEnvironment environment = noxa::shell::CurrentDisplayEnvironment(argc, argv);
-  const auto missing =
-      noxa::shell::MissingDisplayMessage(environment, argv[0], noxa::shell::CanOpenXDisplay);
+  // One connection before Qt's own both tells that the display is there and
+  // reads its visuals: each connection costs the program a dozen exchanges
+  // with a server that may be busy.
+  std::optional<noxa::shell::ScreenVisuals> screen;
+  const auto missing = noxa::shell::MissingDisplayMessage(environment, argv[0], [&screen](const std::string& name) {
+    screen = noxa::shell::ReadXScreen(name);
+    return screen.has_value();
+  });
   if (missing) {
     std::fputs(missing->c_str(), stderr);
     return 1;
@@ -37,7 +43,7 @@ int main(int argc, char** argv) {
   noxa::shell::StartTrace("display checked");
   // Qt's arguments with a visual Qt can paint put in after the program name;
   // Qt takes them out again. They live as long as Qt may read them.
-  std::vector<std::string> visual = noxa::shell::PaintableVisualArguments(environment, argc, argv);
+  std::vector<std::string> visual = noxa::shell::PaintableVisualArguments(environment, argc, argv, screen);
   std::vector<char*> arguments(argv, argv + argc);
   for (std::size_t i = 0; i < visual.size(); ++i) arguments.insert(arguments.begin() + 1 + i, visual[i].data());
   arguments.push_back(nullptr);
