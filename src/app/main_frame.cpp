@@ -130,7 +130,9 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
   noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
-  UpdateLockIndicators();
+  // The lock keys are first read at the timer's first tick, once the window
+  // is up, as idle time fills a status bar: reading them asks the X server
+  // six times, on the way to the first paint.
   lockTimer_.start();
   return true;
 }
