@@ -158,6 +158,7 @@ void CMainFrame::BuildActions() {
     action->setIconVisibleInMenu(false);
     connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     actions_[row.id] = action;
+    if (row.Checkable()) checkedRows_.push_back({&row, action});
   }
 }
 
@@ -266,10 +267,11 @@ void CMainFrame::UpdateLockIndicators() {
   if (panes_ && lockSource_) panes_->ShowLocks(lockSource_());
 }
 
+// It runs after every command and every frame played: only the rows that
+// carry a check mark are asked, and Qt leaves an unchanged mark alone.
 void CMainFrame::UpdateCommandUI() {
-  for (const CommandRow& row : noxa::shell::CommandTable()) {
-    if (row.checked != nullptr) actions_.at(row.id)->setChecked((this->*row.checked)());
-    if (row.argumentChecked != nullptr) actions_.at(row.id)->setChecked((this->*row.argumentChecked)(row.argument));
+  for (const auto& [row, action] : checkedRows_) {
+    action->setChecked(row->checked != nullptr ? (this->*row->checked)() : (this->*row->argumentChecked)(row->argument));
   }
 }
 
