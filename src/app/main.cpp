@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/deferred_style_icons.h"
 #include "app/display_presence.h"
 #include "app/early_font_configuration.h"
 #include "app/nox_app.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   noxa::shell::StartTraceFollowEvents(application);
   fonts.Wait();
   noxa::shell::StartTrace("font configuration read");
+  QApplication::setStyle(new noxa::shell::DeferredStyleIcons(QApplication::style()));
   // The one viewer state of the run, destroyed with the window and before Qt.
   noxa::ViewerState state;
   CNOXApp app(state);
