@@ -44,8 +44,8 @@ convert -size 320x240 gradient:'#203080-#e0c040' -fill '#ff00ff' -draw 'rectangl
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# The start is over once the main window has been exposed and painted with
-# the picture; the last of the told exposures marks it.
+# The first exposure of the main window paints it with the picture: the
+# start is over then. What is told in the next moment is kept as well.
 for run in $(seq "$runs"); do
   log="$work/run$run.txt"
   : >"$log"
@@ -70,5 +70,5 @@ done | sort -t$'\t' -k2,2 -k3,3n | awk -F'\t' '
   END {
     for (k in c) { m = c[k]; printf "%s\t%s\t%.1f\n", order[k], k, v[k, int((m + 1) / 2)] }
   }' | sort -n | awk -F'\t' -v runs="$runs" '
-  BEGIN { printf "%9s %9s  %s\n", "median", "step", "(ms since the command, " runs " runs)" }
+  BEGIN { printf "%9s %9s  %s\n", "median", "step", "(ms since the command, " runs " runs; step: from the median above)" }
   { step = $3 - last; last = $3; printf "%9.1f %9.1f  %s\n", $3, step, $2 }'
