@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   const noxa::shell::DisplayEnvironment environment = noxa::shell::CurrentDisplayEnvironment(argc, argv);
-  // One connection before Qt's own both tells that the display is there and
-  // reads its visuals: each connection costs the program a dozen exchanges
-  // with a server that may be busy.
+  // One xcb connection before Qt's own tells that the display is there and
+  // brings its visuals in the server's first answer; a connection through
+  // Xlib cost a dozen exchanges with a server that may be busy.
   std::optional<noxa::shell::ScreenVisuals> screen;
   const auto missing = noxa::shell::MissingDisplayMessage(environment, argv[0], [&screen](const std::string& name) {
     screen = noxa::shell::ReadXScreen(name);
@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   noxa::shell::StartTraceFollowEvents(application);
   fonts.Wait();
   noxa::shell::StartTrace("font configuration read");
+  // The style's icons for buttons not on show are read when first drawn.
   QApplication::setStyle(new noxa::shell::DeferredStyleIcons(QApplication::style()));
   // The one viewer state of the run, destroyed with the window and before Qt.
   noxa::ViewerState state;
