@@ -14,6 +14,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev            # the application (Qt 6 Widgets), and its X11 platform plugin
   libx11-dev              # lock-key indicators of the status bar
+  libxcb1-dev             # whether the display is there, and its visuals
+  libfontconfig-dev       # the font configuration, read beside the toolkit at start
   libwebp-dev libgif-dev libimagequant-dev  # noxatool anim: animated WebP and GIF
 )
 

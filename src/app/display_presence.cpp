@@ -3,9 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef NOXA_HAVE_X11
-#include <X11/Xlib.h>
-#endif
 
 namespace noxa::shell {
 namespace {
@@ -41,7 +38,7 @@ DisplayEnvironment CurrentDisplayEnvironment(int argc, char** argv) {
 
 std::optional<std::string> MissingDisplayMessage(const DisplayEnvironment& environment,
                                                  const std::string& programPath,
-                                                 bool (*canOpenDisplay)(const std::string&)) {
+                                                 const std::function<bool(const std::string&)>& canOpenDisplay) {
   const std::string& platform = !environment.platformArgument.empty()
                                     ? environment.platformArgument
                                     : environment.qpaPlatform;
@@ -56,17 +53,6 @@ std::optional<std::string> MissingDisplayMessage(const DisplayEnvironment& envir
            "\" cannot be opened.\n" + XvfbHint(programPath);
   }
   return std::nullopt;
-}
-
-bool CanOpenXDisplay(const std::string& name) {
-#ifdef NOXA_HAVE_X11
-  Display* display = XOpenDisplay(name.c_str());
-  if (display == nullptr) return false;
-  XCloseDisplay(display);
-#else
-  (void)name;
-#endif
-  return true;
 }
 
 }  // namespace noxa::shell

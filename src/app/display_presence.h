@@ -3,6 +3,7 @@
 // before the toolkit starts, so that a missing display is explained instead
 // of ending in a toolkit error.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,13 +19,10 @@ struct DisplayEnvironment {
 DisplayEnvironment CurrentDisplayEnvironment(int argc, char** argv);
 
 // The message to print and exit with when no display can be reached, or empty
-// when the program can start. `canOpenDisplay` tries an X display by name.
+// when the program can start. `canOpenDisplay` tries an X display by name; it
+// is called only when the program would draw on X.
 std::optional<std::string> MissingDisplayMessage(const DisplayEnvironment& environment,
                                                  const std::string& programPath,
-                                                 bool (*canOpenDisplay)(const std::string&));
-
-// Opens and closes a connection to the X display `name`; true when it can be
-// opened, or when the program was built without libX11 and cannot tell.
-bool CanOpenXDisplay(const std::string& name);
+                                                 const std::function<bool(const std::string&)>& canOpenDisplay);
 
 }  // namespace noxa::shell

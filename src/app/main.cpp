@@ -5,13 +5,17 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/deferred_style_icons.h"
 #include "app/display_presence.h"
+#include "app/early_font_configuration.h"
 #include "app/nox_app.h"
 #include "app/paintable_visual.h"
+#include "app/start_trace.h"
 #include "app/frame_memory_reuse.h"
 #include "viewer/viewer_state.h"
 
 int main(int argc, char** argv) {
+  noxa::shell::StartTraceBegin();
   QStringList commandLine;
   for (int i = 1; i < argc; ++i) commandLine.append(QString::fromLocal8Bit(argv[i]));
   if (const auto text = noxa::shell::HelpOrVersionText(commandLine)) {
@@ -19,8 +23,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   const noxa::shell::DisplayEnvironment environment = noxa::shell::CurrentDisplayEnvironment(argc, argv);
-  const auto missing =
-      noxa::shell::MissingDisplayMessage(environment, argv[0], noxa::shell::CanOpenXDisplay);
+  // One xcb connection before Qt's own tells that the display is there and
+  // brings its visuals in the server's first answer; a connection through
+  // Xlib cost a dozen exchanges with a server that may be busy.
+  std::optional<noxa::shell::ScreenVisuals> screen;
+  const auto missing = noxa::shell::MissingDisplayMessage(environment, argv[0], [&screen](const std::string& name) {
+    screen = noxa::shell::ReadXScreen(name);
+    return screen.has_value();
+  });
   if (missing) {
     std::fputs(missing->c_str(), stderr);
     return 1;
@@ -30,14 +40,23 @@ int main(int argc, char** argv) {
   // program allocates over and over are its frame buffers and surfaces, and
   // it must run before anything allocates (see frame_memory_reuse.h).
   noxa::KeepFreedFrameMemory();
+  noxa::shell::EarlyFontConfiguration fonts;
+  noxa::shell::StartTrace("display checked");
   // Qt's arguments with a visual Qt can paint put in after the program name;
   // Qt takes them out again. They live as long as Qt may read them.
-  std::vector<std::string> visual = noxa::shell::PaintableVisualArguments(environment, argc, argv);
+  std::vector<std::string> visual = noxa::shell::PaintableVisualArguments(environment, argc, argv, screen);
   std::vector<char*> arguments(argv, argv + argc);
   for (std::size_t i = 0; i < visual.size(); ++i) arguments.insert(arguments.begin() + 1 + i, visual[i].data());
   arguments.push_back(nullptr);
   int count = int(arguments.size()) - 1;
+  noxa::shell::StartTrace("visual chosen");
   QApplication application(count, arguments.data());
+  noxa::shell::StartTrace("application made (platform plugin, X connection)");
+  noxa::shell::StartTraceFollowEvents(application);
+  fonts.Wait();
+  noxa::shell::StartTrace("font configuration read");
+  // The style's icons for buttons not on show are read when first drawn.
+  QApplication::setStyle(new noxa::shell::DeferredStyleIcons(QApplication::style()));
   // The one viewer state of the run, destroyed with the window and before Qt.
   noxa::ViewerState state;
   CNOXApp app(state);

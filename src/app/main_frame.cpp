@@ -32,6 +32,7 @@
 #include "app/nox_view.h"
 #include "app/recent_file_store.h"
 #include "app/shell_strings.h"
+#include "app/start_trace.h"
 #include "app/status_panes.h"
 #include "app/toolbar_images.h"
 #include "app/view_look_commands.h"
@@ -108,6 +109,7 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
     view_ = nullptr;
     return false;
   }
+  noxa::shell::StartTrace("display set up");
   setCentralWidget(view_);
   // The wheel steps frames as Next and Previous do, by the same commands.
   connect(view_, &CNOXView::zoomChanged, this, &CMainFrame::UpdateCommandUI);
@@ -120,11 +122,17 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   connect(frameInfo_, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
   connect(view_, &CNOXView::framePixelHovered, frameInfo_, &noxa::shell::FrameInfoDock::ShowPointer);
   resize(DefaultFrameSize(*this));
+  noxa::shell::StartTrace("information dock");
   BuildToolBar();
+  noxa::shell::StartTrace("toolbar");
   BuildStatusBar();
+  noxa::shell::StartTrace("status bar");
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
+  noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
-  UpdateLockIndicators();
+  // The lock keys are first read at the timer's first tick, once the window
+  // is up, as idle time fills a status bar: reading them asks the X server
+  // six times, on the way to the first paint.
   lockTimer_.start();
   return true;
 }
@@ -150,6 +158,7 @@ void CMainFrame::BuildActions() {
     action->setIconVisibleInMenu(false);
     connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     actions_[row.id] = action;
+    if (row.Checkable()) checkedRows_.push_back({&row, action});
   }
 }
 
@@ -258,10 +267,11 @@ void CMainFrame::UpdateLockIndicators() {
   if (panes_ && lockSource_) panes_->ShowLocks(lockSource_());
 }
 
+// It runs after every command and every frame played: only the rows that
+// carry a check mark are asked, and Qt leaves an unchanged mark alone.
 void CMainFrame::UpdateCommandUI() {
-  for (const CommandRow& row : noxa::shell::CommandTable()) {
-    if (row.checked != nullptr) actions_.at(row.id)->setChecked((this->*row.checked)());
-    if (row.argumentChecked != nullptr) actions_.at(row.id)->setChecked((this->*row.argumentChecked)(row.argument));
+  for (const auto& [row, action] : checkedRows_) {
+    action->setChecked(row->checked != nullptr ? (this->*row->checked)() : (this->*row->argumentChecked)(row->argument));
   }
 }
 

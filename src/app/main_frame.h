@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QList>
 #include <QMainWindow>
@@ -151,6 +152,11 @@ class CMainFrame : public QMainWindow {
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
   std::map<int, QAction*> actions_;
+  struct CheckedRow {
+    const noxa::shell::CommandRow* row;
+    QAction* action;
+  };
+  std::vector<CheckedRow> checkedRows_;  // the rows with a check mark, in table order
   std::map<int, QAction*> accelerators_;
   std::map<QObject*, const noxa::shell::CommandRow*> buttonRows_;
   QMenu* fileMenu_ = nullptr;

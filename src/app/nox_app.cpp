@@ -11,6 +11,7 @@
 #include "app/nox_view.h"
 #include "app/recent_file_store.h"
 #include "app/shell_strings.h"
+#include "app/start_trace.h"
 #include "app/view_look_store.h"
 #include "viewer/folder_files.h"
 
@@ -28,7 +29,9 @@ noxa::QtDialogs DialogsOf(const CNOXApp::Options& options) {
 }  // namespace
 
 CNOXApp::CNOXApp(noxa::ViewerState& state, Options options)
-    : state_(state), options_(std::move(options)), ui_(nullptr, DialogsOf(options_)) {}
+    : state_(state), options_(std::move(options)), ui_(nullptr, DialogsOf(options_)) {
+  settingsWrites_.setMaxThreadCount(1);
+}
 
 CNOXApp::~CNOXApp() { ui_.SetOwner(nullptr); }
 
@@ -40,6 +43,7 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
   const std::unique_ptr<QSettings> settings = OpenSettings();
   recentFiles_ = noxa::shell::LoadRecentFiles(*settings);
   ui_.SetDialogFolder(noxa::shell::LoadDialogFolder(*settings));
+  noxa::shell::StartTrace("settings read");
   CommandLineInfo info = noxa::shell::ParseCommandLine(arguments);
   // A folder opens its first picture file, and Page Down walks the rest.
   QString emptyFolder;
@@ -59,9 +63,13 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
     frame_.reset();
     return false;
   }
+  noxa::shell::StartTrace("document opened (caption, recent list)");
   frame_->show();
+  noxa::shell::StartTrace("window shown");
   frame_->repaint();
+  noxa::shell::StartTrace("window painted");
   if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen) OpenIntoViewer();
+  noxa::shell::StartTrace("file read into the viewer");
   if (!emptyFolder.isEmpty()) {
     ui_.MessageBox(QString::fromLatin1(noxa::shell::kFolderWithoutPictures).arg(emptyFolder).toStdString(), "",
                    noxa::MessageIcon::Exclamation);
@@ -70,6 +78,7 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
 }
 
 void CNOXApp::ExitInstance() {
+  settingsWrites_.waitForDone();
   std::unique_ptr<QSettings> settings = OpenSettings();
   noxa::shell::SaveRecentFiles(*settings, recentFiles_);
   noxa::shell::SaveDialogFolder(*settings, ui_.DialogFolder());
@@ -79,6 +88,7 @@ void CNOXApp::ExitInstance() {
 // default title.
 bool CNOXApp::OnFileNew() {
   auto frame = std::make_unique<CMainFrame>(state_, ui_);
+  noxa::shell::StartTrace("main frame made (actions, menus)");
   if (!frame->Create(options_.prepareView)) {
     ui_.MessageBox(noxa::shell::kFailedToCreateDocument, "", noxa::MessageIcon::Exclamation);
     return false;
@@ -97,6 +107,7 @@ bool CNOXApp::OnFileNew() {
   document_.OnNewDocument();
   frame_->SetDocumentTitle(document_.GetTitle());
   UpdateRecentFileMenu();
+  noxa::shell::StartTrace("new document");
   return true;
 }
 
@@ -159,10 +170,13 @@ void CNOXApp::AddToRecentFileList(const QString& path) {
 }
 
 // The list is stored as soon as it changes, so a program that is killed
-// keeps what it had.
+// keeps what it had. Settings objects are made per thread: each one reads
+// and writes the file under its lock.
 void CNOXApp::StoreRecentFiles() {
-  const std::unique_ptr<QSettings> settings = OpenSettings();
-  noxa::shell::SaveRecentFiles(*settings, recentFiles_);
+  settingsWrites_.start([open = options_.openSettings, list = recentFiles_] {
+    const std::unique_ptr<QSettings> settings = open ? open() : noxa::shell::OpenProgramSettings();
+    noxa::shell::SaveRecentFiles(*settings, list);
+  });
 }
 
 void CNOXApp::UpdateRecentFileMenu() {

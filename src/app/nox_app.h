@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include "app/main_frame.h"
 #include "app/nox_doc.h"
@@ -73,4 +74,8 @@ class CNOXApp : public QObject {
   CNOXDoc document_;
   noxa::shell::RecentFileList recentFiles_;
   std::unique_ptr<CMainFrame> frame_;
+  // The recent-file list is written on a thread of its own, one write after
+  // the other: the disk's flush under each write would otherwise hold up the
+  // window, the start's first of all. Destroyed first, waiting for them.
+  QThreadPool settingsWrites_;
 };

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef NOXA_HAVE_X11
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#ifdef NOXA_HAVE_XCB
+#include <xcb/xcb.h>
 #endif
 
 namespace noxa::shell {
@@ -38,45 +37,49 @@ bool NamesAVisual(int argc, char** argv) {
   return false;
 }
 
-#ifdef NOXA_HAVE_X11
-// Xlib's class numbers run StaticGray (0) to DirectColor (5), as VisualClass.
-std::vector<VisualInfo> ScreenVisuals(Display* display, int screen) {
-  XVisualInfo pattern{};
-  pattern.screen = screen;
-  int count = 0;
-  XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
-  std::vector<VisualInfo> visuals;
-  for (int i = 0; i < count; ++i) {
-    visuals.push_back({found[i].visualid, VisualClass(found[i].c_class), found[i].depth});
-  }
-  if (found != nullptr) XFree(found);
-  return visuals;
-}
-#endif
-
 }  // namespace
 
-std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& environment, int argc, char** argv) {
-  if (!DrawsOnX(environment) || NamesAVisual(argc, argv)) return {};
-#ifdef NOXA_HAVE_X11
-  Display* display = XOpenDisplay(environment.display.c_str());
-  if (display == nullptr) return {};
-  const int screen = DefaultScreen(display);
-  Visual* standard = DefaultVisual(display, screen);
-  const std::vector<VisualInfo> visuals = ScreenVisuals(display, screen);
-  VisualInfo defaultVisual{XVisualIDFromVisual(standard), VisualClass::kTrueColor, DefaultDepth(display, screen)};
-  for (const VisualInfo& visual : visuals) {
-    if (visual.id == defaultVisual.id) defaultVisual.visualClass = visual.visualClass;
+// xcb's class numbers run StaticGray (0) to DirectColor (5), as VisualClass.
+std::optional<ScreenVisuals> ReadXScreen(const std::string& name) {
+#ifdef NOXA_HAVE_XCB
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(name.c_str(), &screenNumber);
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return std::nullopt;
   }
-  XCloseDisplay(display);
-  const std::optional<unsigned long> chosen = PaintableVisual(defaultVisual, visuals);
+  std::optional<ScreenVisuals> read;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  if (screens.rem > 0) {
+    const xcb_screen_t& screen = *screens.data;
+    read.emplace();
+    read->defaultVisual = {screen.root_visual, VisualClass::kTrueColor, screen.root_depth};
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0; xcb_depth_next(&depths)) {
+      for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals)) {
+        const VisualInfo visual{visuals.data->visual_id, VisualClass(visuals.data->_class), depths.data->depth};
+        read->visuals.push_back(visual);
+        if (visual.id == screen.root_visual) read->defaultVisual.visualClass = visual.visualClass;
+      }
+    }
+  }
+  xcb_disconnect(connection);
+  return read;
+#else
+  // Nothing can be read: the display is taken as there, and as paintable.
+  (void)name;
+  return ScreenVisuals{};
+#endif
+}
+
+std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& environment, int argc, char** argv,
+                                                  const std::optional<ScreenVisuals>& screen) {
+  if (!DrawsOnX(environment) || NamesAVisual(argc, argv) || !screen) return {};
+  const std::optional<unsigned long> chosen = PaintableVisual(screen->defaultVisual, screen->visuals);
   if (!chosen) return {};
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", *chosen);
   return {"-visual", id};
-#else
-  return {};
-#endif
 }
 
 }  // namespace noxa::shell

@@ -28,10 +28,23 @@ struct VisualInfo {
 // the default is paintable or nothing better is offered.
 std::optional<unsigned long> PaintableVisual(const VisualInfo& defaultVisual, std::span<const VisualInfo> offered);
 
+// What an X display's first screen offers: its default visual and every
+// visual of every depth.
+struct ScreenVisuals {
+  VisualInfo defaultVisual;
+  std::vector<VisualInfo> visuals;
+};
+
+// Connects to the X display `name` and reads its screen from what the server
+// sends when the connection is made (no request is sent); none when the
+// display cannot be opened. Built without xcb, a screen of no visuals.
+std::optional<ScreenVisuals> ReadXScreen(const std::string& name);
+
 // The arguments to add for Qt ("-visual" and the id) when the program will
-// draw on an X display whose visuals libX11 reports; empty when none are
+// draw on the X display whose `screen` was read; empty when none are
 // needed, when the arguments already name a visual, when another platform is
-// used, or when the display cannot be read.
-std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& environment, int argc, char** argv);
+// used, or when the screen could not be read.
+std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& environment, int argc, char** argv,
+                                                  const std::optional<ScreenVisuals>& screen);
 
 }  // namespace noxa::shell

@@ -23,6 +23,23 @@ void ConvertEach32(const std::uint8_t* in, std::uint8_t* out, std::size_t count)
 }
 
 #if NOXA_X86_VERSIONS
+// Eight words at a time: blue with green and red with the zero byte are made
+// in 16-bit lanes, the same fields as ConvertEach32, then interleaved into
+// four 32-bit pixels each. Compilers leave the plain loop unvectorised at -O2.
+__attribute__((target("sse2"))) void ConvertChunks32Unpacked(const std::uint8_t* in, std::uint8_t* out,
+                                                             std::size_t chunks) {
+  const __m128i low5 = _mm_set1_epi16(0x1F), low8 = _mm_set1_epi16(0xFF), seven = _mm_set1_epi16(7);
+  for (std::size_t c = 0; c < chunks * (kChunkPixels / 8); ++c, in += 16, out += 32) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i blue = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(w, low5), 3), seven);
+    const __m128i green = _mm_and_si128(_mm_srli_epi16(w, 3), low8);
+    const __m128i red = _mm_or_si128(_mm_srli_epi16(w, 8), seven);
+    const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(blueGreen, red));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(blueGreen, red));
+  }
+}
+
 // Sixteen words become three planes of sixteen bytes (blue, green, red),
 // which three byte shuffles each interleave into 48 bytes of output.
 __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t* in, std::uint8_t* out,
@@ -65,6 +82,14 @@ void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chun
   ConvertEach<3>(in, out, chunks * kChunkPixels);
 }
 
+void ConvertChunks32(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
+#if NOXA_X86_VERSIONS
+  if (UseWidePath(WidePath::Sse2, paths)) return ConvertChunks32Unpacked(in, out, chunks);
+#endif
+  (void)paths;
+  ConvertEach32(in, out, chunks * kChunkPixels);
+}
+
 }  // namespace
 
 template <>
@@ -81,8 +106,11 @@ void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t coun
 }
 
 template <>
-void ConvertWords<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice) {
-  ConvertEach32(in, out, count);
+void ConvertWords<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice paths) {
+  const std::size_t chunks = count / kChunkPixels;
+  ConvertChunks32(in, out, chunks, paths);
+  const std::size_t done = chunks * kChunkPixels;
+  ConvertEach32(in + 2 * done, out + 4 * done, count - done);
 }
 
 template <>
@@ -96,8 +124,8 @@ void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t
 }
 
 template <>
-void ConvertWordChunks<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice) {
-  ConvertEach32(in, out, chunks * kChunkPixels);
+void ConvertWordChunks<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
+  ConvertChunks32(in, out, chunks, paths);
 }
 
 }  // namespace noxa

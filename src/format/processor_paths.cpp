@@ -13,6 +13,7 @@ constexpr unsigned Bit(WidePath path) { return 1u << unsigned(path); }
 unsigned ProcessorPaths() {
 #if NOXA_X86_VERSIONS
   static const unsigned paths =
+      (__builtin_cpu_supports("sse2") ? Bit(WidePath::Sse2) : 0u) |
       (__builtin_cpu_supports("ssse3") ? Bit(WidePath::Ssse3) : 0u) |
       (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&

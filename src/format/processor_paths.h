@@ -15,6 +15,7 @@
 namespace noxa {
 
 enum class WidePath {
+  Sse2,        // 16-bit lanes unpacked: 32-bit pixels from 5-6-5 words
   Ssse3,       // byte shuffles: 24-bit pixels from 5-6-5 words
   Avx512Vbmi,  // byte-table lookups: paletted pairs
 };

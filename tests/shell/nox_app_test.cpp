@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -224,7 +225,10 @@ TEST_F(NoxAppTest, RecentListIsStoredWhenItChanges) {
   const QString path = MakeFile("kept.tgp");
   CNOXApp run(state, Recorded());
   ASSERT_TRUE(run.InitInstance({path}));
-  EXPECT_EQ(noxa::shell::LoadRecentFiles(*noxa::shell::OpenProgramSettings()).Entries(), QStringList{path});
+  // Written beside the window, without waiting for the end of the run.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return noxa::shell::LoadRecentFiles(*noxa::shell::OpenProgramSettings()).Entries() == QStringList{path}; },
+      20000));
 }
 
 TEST_F(NoxAppTest, FolderOpensItsFirstPictureAndTheCaptionFollowsPageDown) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/paintable_visual.h"
@@ -33,14 +34,17 @@ TEST(PaintableVisual, APaintableDefaultIsKept) {
   }
 }
 
-TEST(PaintableVisual, NoArgumentsOffX11OrWhenAVisualIsNamed) {
+TEST(PaintableVisual, ArgumentsOnlyForAnUnpaintableXScreenWhenNoVisualIsNamed) {
+  const ScreenVisuals eightBit{.defaultVisual = kEightBitScreen[0], .visuals = kEightBitScreen};
   char program[] = "noxa", option[] = "-visual", id[] = "0x23";
-  char* named[] = {program, option, id};
-  const DisplayEnvironment x{.display = ":99"};
-  EXPECT_TRUE(PaintableVisualArguments(x, 3, named).empty());
   char* plain[] = {program};
-  EXPECT_TRUE(PaintableVisualArguments({.qpaPlatform = "offscreen", .display = ":99"}, 1, plain).empty());
-  EXPECT_TRUE(PaintableVisualArguments({.display = ""}, 1, plain).empty());
+  const DisplayEnvironment x{.display = ":99"};
+  EXPECT_EQ(PaintableVisualArguments(x, 1, plain, eightBit), (std::vector<std::string>{"-visual", "0x23"}));
+  char* named[] = {program, option, id};
+  EXPECT_TRUE(PaintableVisualArguments(x, 3, named, eightBit).empty());
+  EXPECT_TRUE(PaintableVisualArguments({.qpaPlatform = "offscreen", .display = ":99"}, 1, plain, eightBit).empty());
+  EXPECT_TRUE(PaintableVisualArguments({.display = ""}, 1, plain, eightBit).empty());
+  EXPECT_TRUE(PaintableVisualArguments(x, 1, plain, std::nullopt).empty());
 }
 
 }  // namespace
