@@ -16,4 +16,10 @@ if command -v npm >/dev/null &&
   (cd "$browser" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 fi
 cd "$root/build"
-ctest --output-on-failure -j "$(nproc)"
+# A test that finds something it needs missing says so and is skipped; this
+# script installed all of it, so under CI a skip is a failure.
+ctest --output-on-failure -j "$(nproc)" | tee "$root/build/ctest-last.log"
+if [ "${CI:-}" = true ] && grep -q "^The following tests did not run:" "$root/build/ctest-last.log"; then
+  echo "test.sh: tests were skipped under CI; something the test command installs is missing" >&2
+  exit 1
+fi
