@@ -243,11 +243,17 @@ export class NoxaCore {
   // The file's model, read once from `bytes` (an ArrayBuffer or a typed
   // array, copied, not taken):
   //   file              the handle the other calls take
+  //   container         'TBF', 'TGP' or 'TAF'
   //   frameCount        the frames the file holds (a TBF's one picture too)
   //   storedFrameCount  the count the file stores (0 for a TBF), which the
   //                     status line shows
+  //   frameSizes        each frame's width and height as stored (zero or
+  //                     negative too): Int32Array [w0, h0, w1, h1, ...]
   //   video             16 or 19 (or another value, whose frames are black)
-  //   info              the object `noxatool info --json FILE` prints
+  //   about             the object `noxatool info --json FILE` prints, but
+  //                     for its `frames`: those are asked for with
+  //                     frameInfo() one at a time, or all with info(), as
+  //                     writing every row of a large set takes long
   //   problems          what is damaged, one line each ('' when nothing is)
   //   palette           a paletted set's 256 colours, Uint8Array(768) RGB; else null
   //   keyColour         [r, g, b] of the key the viewer uses; null when the set has none
@@ -257,16 +263,27 @@ export class NoxaCore {
     const entry = { name, bytes: copyOf(bytes) };
     this.#files.set(fileId, entry);
     try {
-      const { model, info, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
+      const { model, frameSizes, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
       return {
-        file: fileId, name, frameCount: model.frameCount, storedFrameCount: model.storedFrameCount,
-        video: model.video, info, problems: model.problems, palette,
-        keyColour: model.keyColour.length === 3 ? model.keyColour : null,
+        file: fileId, name, container: model.container, frameCount: model.frameCount,
+        storedFrameCount: model.storedFrameCount, frameSizes, video: model.video, about: model.about,
+        problems: model.problems, palette, keyColour: model.keyColour.length === 3 ? model.keyColour : null,
       };
     } catch (error) {
       this.#files.delete(fileId);
       throw error;
     }
+  }
+
+  // The object `noxatool info --json FILE` prints for the open file.
+  async info(file) {
+    return this.#call(this.#view, file, 'info', {});
+  }
+
+  // Frame `index`'s object in that one: info(file).frames[index].
+  async frameInfo(file, index) {
+    this.#frameNumber(file, index);
+    return this.#call(this.#view, file, 'frameInfo', { index });
   }
 
   async frame(file, index, { keyTransparent = false } = {}) {
@@ -317,9 +334,12 @@ export class NoxaCore {
     return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
   }
 
-  // The status line the viewer draws over the frame: the frame counted from
-  // 1, the frame count as the file stores it (0 for a TBF), the size.
-  statusLine(fileModel, index, width, height) {
+  // The status line the viewer draws over frame `index`: the frame counted
+  // from 1, the frame count as the file stores it (0 for a TBF), and the
+  // size the frame's row stores, whether or not it could be decoded.
+  statusLine(fileModel, index) {
+    const sizes = fileModel.frameSizes;
+    const width = sizes[2 * index] ?? 0, height = sizes[2 * index + 1] ?? 0;
     return `Num:${index + 1} / ${fileModel.storedFrameCount} X:${width} Y:${height}`;
   }
 

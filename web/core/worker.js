@@ -56,12 +56,18 @@ const calls = {
       return call('open', nameAt, at, size);
     });
     const model = JSON.parse(opened.text);
-    const info = JSON.parse(call('info', model.file).text);
-    const palette = model.paletted ? opened.bytes : null;
-    return { value: { model, info, palette }, buffers: palette ? [palette.buffer] : [] };
+    // The frames' sizes, then a paletted set's colours: see noxa_open.
+    const table = opened.bytes;
+    const sizesEnd = 8 * model.frameCount;
+    const frameSizes = new Int32Array(table.buffer, 0, 2 * model.frameCount);
+    const palette = model.paletted ? table.slice(sizesEnd, sizesEnd + 768) : null;
+    return { value: { model, frameSizes, palette }, buffers: [table.buffer] };
   },
   info({ handle }) {
     return { value: JSON.parse(call('info', handle).text), buffers: [] };
+  },
+  frameInfo({ handle, index }) {
+    return { value: JSON.parse(call('frame_info', handle, index).text), buffers: [] };
   },
   close({ handle }) {
     call('close', handle);

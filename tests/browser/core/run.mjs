@@ -90,8 +90,10 @@ async function pageOutputs(page, name, cell) {
     const core = window.core;
     const bytes = await (await fetch('/inputs/' + name)).arrayBuffer();
     const model = await core.open(name, bytes);
-    const out = { model: { ...model, palette: model.palette && [...model.palette] }, frames: [], files: {}, progress: [] };
+    const out = { model: { ...model, palette: model.palette && [...model.palette], frameSizes: [...model.frameSizes] },
+                  info: await core.info(model.file), frameInfos: [], frames: [], files: {}, progress: [] };
     for (let i = 0; i < model.frameCount; ++i) {
+      out.frameInfos.push(await core.frameInfo(model.file, i));
       const frame = await core.frame(model.file, i);
       const keyed = await core.frame(model.file, i, { keyTransparent: true });
       const alphas = [];
@@ -123,7 +125,9 @@ async function hostileOutcome(page, name) {
     const outcome = {};
     try {
       const model = await core.open(name, bytes);
-      outcome.info = model.info;
+      outcome.info = await core.info(model.file);
+      outcome.model = { ...model, palette: null, frameSizes: [...model.frameSizes] };
+      if (model.frameCount > 0) outcome.firstFrameInfo = await core.frameInfo(model.file, 0);
       outcome.problems = model.problems;
       outcome.frameCount = model.frameCount;
       try {
@@ -198,6 +202,15 @@ function checkFile(name, got, noxatoolDir, pairs) {
   });
 }
 
+// What open() answers at once are pieces of noxatool's info: the object
+// without its frames, and each frame's stored size.
+function checkModelPieces(model, info) {
+  const { frames, ...about } = info;
+  assert.deepEqual(model.about, about, 'about is the info but for its frames');
+  assert.equal(model.container, info.container);
+  assert.deepEqual(model.frameSizes, frames.flatMap((f) => [f.width, f.height]), 'the frames\' sizes');
+}
+
 // The key colour clear: exactly the pixels that store the key.
 function checkKey(name, got) {
   const key = got.model.keyColour;
@@ -224,6 +237,7 @@ function checkKey(name, got) {
 const refusals = [
   { call: ['frame', 99], line: /^ball\.tgp: there is no frame 99 \(the file has 8 frames\)$/ },
   { call: ['frame', 1.5], line: /^ball\.tgp: there is no frame 1\.5$/ },
+  { call: ['frameInfo', -1], line: /^ball\.tgp: there is no frame -1 \(the file has 8 frames\)$/ },
   { call: ['anim', { fps: 0 }], line: /^ball\.tgp: the frame rate takes a whole number from 1 to 60$/ },
   { call: ['anim', { format: 'apng' }], line: /^ball\.tgp: an animation is gif or webp$/ },
   { call: ['sheet', { tags: [{ name: 'walk', from: 2, to: 9 }] }], line: /walk=2-9 goes past place 7, the sheet's last/ },
@@ -291,8 +305,10 @@ async function main() {
       const sizes = info.frames.map((f) => [Math.max(0, f.width), Math.max(0, f.height)]);
       const cell = Math.max(1, ...sizes.map(([w, h]) => Math.max(w, h)));
       const got = await pageOutputs(page, name, cell);
-      check(`${name}: info equals noxatool info --json`, () => assert.deepEqual(got.model.info, info));
+      check(`${name}: info equals noxatool info --json`, () => assert.deepEqual(got.info, info));
       check(`${name}: the model`, () => {
+        checkModelPieces(got.model, info);
+        assert.deepEqual(got.frameInfos, info.frames, 'each frame\'s info is its row of noxatool\'s');
         assert.equal(got.model.frameCount, info.frames.length);
         assert.equal(got.model.video, info.video);
         assert.equal(got.model.problems, '');
@@ -316,6 +332,8 @@ async function main() {
           assert.equal(outcome.openError, `${name}: ${info.problems[0]}`);
         } else {
           assert.deepEqual(outcome.info, info, 'the info equals noxatool info --json');
+          checkModelPieces(outcome.model, info);
+          if (info.frames.length > 0) assert.deepEqual(outcome.firstFrameInfo, info.frames[0]);
           assert.ok(outcome.problems.length > 0 || outcome.frameError, 'a line says what is wrong');
         }
       });
