@@ -20,7 +20,7 @@ const workerUrl = new URL('./worker.js', import.meta.url);
 // start the core with a shorter one.)
 const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
-const loadingDeadlineMs = 60000;
+const defaultLoadingDeadlineMs = 60000;
 
 const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim']);
 
@@ -36,14 +36,16 @@ class Lane {
   #loaded = false;
   #queue = [];        // requests not yet answered, the one at work first
   #working = null;    // the request sent and not answered
-  #timer = null;
+  #timer = null;      // the deadline of what the worker does: loading, or the request at work
   #nextId = 1;
   #deadlineMs;
+  #loadingDeadlineMs;
   handles = new Map();  // file id -> the worker's handle for it
 
-  constructor(core, deadlineMs) {
+  constructor(core, { deadlineMs, loadingDeadlineMs }) {
     this.#core = core;
     this.#deadlineMs = deadlineMs;
+    this.#loadingDeadlineMs = loadingDeadlineMs;
   }
 
   get started() {
@@ -56,15 +58,20 @@ class Lane {
     this.#worker = worker;
     this.handles = new Map();
     this.#ready = new Promise((resolve, reject) => {
-      const timer = setTimeout(() => fail('the core did not load in time'), loadingDeadlineMs);
+      // A lane that cannot load fails every call waiting on it. A worker
+      // ended before it loaded (the exports cancelled) fails nothing: its
+      // calls went with it, and those queued since are the next worker's.
       const fail = (message) => {
-        clearTimeout(timer);
-        if (this.#worker === worker) this.#stop();
+        if (this.#worker !== worker) return;
+        this.#stop();
+        for (const request of this.#queue.splice(0)) request.reject(new Error(`${nameOf(request.entry)}: ${message}`));
         reject(new Error(message));
       };
+      this.#timer = setTimeout(() => fail('the core did not load in time'), this.#loadingDeadlineMs);
       worker.onmessage = ({ data }) => {
+        if (worker !== this.#worker) return;
         if (data.ready) {
-          clearTimeout(timer);
+          clearTimeout(this.#timer);
           this.#loaded = true;
           worker.onmessage = ({ data: message }) => this.#heard(worker, message);
           resolve();
@@ -77,10 +84,6 @@ class Lane {
         event.preventDefault();
         fail(`the core cannot start: ${event.message || 'its worker failed to load'}`);
       };
-    });
-    // A lane that cannot load fails every call waiting on it.
-    this.#ready.catch((error) => {
-      for (const request of this.#queue.splice(0)) request.reject(new Error(`${nameOf(request.entry)}: ${error.message}`));
     });
     return this.#ready;
   }
@@ -224,9 +227,9 @@ export class NoxaCore {
   #view;
   #exports;
 
-  constructor(deadlineMs) {
-    this.#view = new Lane(this, deadlineMs);
-    this.#exports = new Lane(this, deadlineMs);
+  constructor(deadlines) {
+    this.#view = new Lane(this, deadlines);
+    this.#exports = new Lane(this, deadlines);
   }
 
   entry(fileId) {
@@ -234,8 +237,8 @@ export class NoxaCore {
   }
 
   // Starts the worker that decodes; resolves when its module is ready.
-  static async start({ deadlineMs = defaultDeadlineMs } = {}) {
-    const core = new NoxaCore(deadlineMs);
+  static async start({ deadlineMs = defaultDeadlineMs, loadingDeadlineMs = defaultLoadingDeadlineMs } = {}) {
+    const core = new NoxaCore({ deadlineMs, loadingDeadlineMs });
     await core.#view.start();
     return core;
   }

@@ -275,6 +275,33 @@ async function checkRestarts(page) {
   });
 }
 
+// Exports cancelled while their worker still loads, then asked for again
+// and again until well past that worker's loading deadline: each answers,
+// as the deadline of a worker already ended must fail nothing.
+async function exportsAfterEarlyCancel(page) {
+  return page.evaluate(async () => {
+    const loadingDeadlineMs = 4000;
+    const core = await NoxaCore.start({ loadingDeadlineMs });
+    const model = await core.open('ball.tgp', await (await fetch('/inputs/ball.tgp')).arrayBuffer());
+    const cancelled = core.framePng(model.file, 0).then(() => 'answered', (error) => error.message);
+    core.cancelExports();
+    const lines = [await cancelled];
+    const begun = performance.now();
+    let made = 0;
+    try {
+      while (performance.now() - begun < loadingDeadlineMs + 1000) {
+        await core.framePng(model.file, made % model.frameCount);
+        ++made;
+      }
+      lines.push(`${made} made`);
+    } catch (error) {
+      lines.push(`after ${made} made: ${error.message}`);
+    }
+    await core.close(model.file);
+    return lines;
+  });
+}
+
 async function main() {
   fs.rmSync(work, { recursive: true, force: true });
   const names = writeFixtures();
@@ -355,6 +382,11 @@ async function main() {
       assert.match(restarts.lines[0], /^that file: no answer came for 3 s, so it was stopped$/);
       assert.match(restarts.lines[1], /^that file: the core stopped on it \(broken on purpose\)$/);
       assert.ok(restarts.sameAfterHang && restarts.sameAfterBreak, 'the same frame after each restart');
+    });
+    const afterCancel = await exportsAfterEarlyCancel(page);
+    check('exports cancelled while their worker loads: the next ones are made, past its loading deadline too', () => {
+      assert.equal(afterCancel[0], 'ball.tgp: the export was cancelled');
+      assert.match(afterCancel[1], /^\d+ made$/);
     });
     check('no request left 127.0.0.1', () => assert.deepEqual(left, []));
   } finally {
