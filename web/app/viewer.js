@@ -111,16 +111,19 @@ export class Viewer extends EventTarget {
     for (;;) {
       const { model, frameIndex: index, keyTransparent } = this;
       if (!model) return;
-      // Both asked for at once: the row comes right behind the pixels, and
-      // is there too when the pixels cannot be.
-      const [decoded, row] = await Promise.allSettled([
-        this.core.frame(model.file, index, { keyTransparent }),
-        this.core.frameInfo(model.file, index),
-      ]);
+      let frame = null, row = null, error = '';
+      try {
+        frame = await this.core.frame(model.file, index, { keyTransparent });
+        row = frame.info;
+      } catch (reason) {
+        error = messageOf(reason, model.name);
+        // The row is there too when the pixels cannot be.
+        row = await this.core.frameInfo(model.file, index).catch(() => null);
+      }
       if (model === this.model && index === this.frameIndex && keyTransparent === this.keyTransparent) {
-        this.frame = decoded.status === 'fulfilled' ? decoded.value : null;
-        this.frameError = decoded.status === 'rejected' ? messageOf(decoded.reason, model.name) : '';
-        this.frameInfo = row.status === 'fulfilled' ? row.value : null;
+        this.frame = frame;
+        this.frameError = error;
+        this.frameInfo = row;
         this.#tell('frame');
         // A listener may have asked for another frame already.
         if (model === this.model && index === this.frameIndex && keyTransparent === this.keyTransparent) return;

@@ -289,6 +289,9 @@ export class NoxaCore {
     return this.#call(this.#view, file, 'frameInfo', { index });
   }
 
+  // Frame `index` in true colour, the same pixels noxatool's PNG export
+  // writes: { index, width, height, rgba, problems, info }, `info` being
+  // the frame's row as frameInfo() gives it.
   async frame(file, index, { keyTransparent = false } = {}) {
     this.#frameNumber(file, index);
     const frame = await this.#call(this.#view, file, 'frame', { index, keyTransparent });

@@ -73,9 +73,12 @@ const calls = {
     call('close', handle);
     return { value: null, buffers: [] };
   },
+  // The frame's row comes with its pixels, which spares the page a second
+  // message for each frame it shows.
   frame({ handle, index, keyTransparent }) {
     const made = call('frame', handle, index, keyTransparent ? 1 : 0);
-    return { value: { ...JSON.parse(made.text), rgba: made.bytes }, buffers: [made.bytes.buffer] };
+    const info = JSON.parse(call('frame_info', handle, index).text);
+    return { value: { ...JSON.parse(made.text), rgba: made.bytes, info }, buffers: [made.bytes.buffer] };
   },
   framePng({ handle, index, transparent }) {
     const made = call('frame_png', handle, index, transparent ? 1 : 0);

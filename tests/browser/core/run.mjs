@@ -98,7 +98,7 @@ async function pageOutputs(page, name, cell) {
       const keyed = await core.frame(model.file, i, { keyTransparent: true });
       const alphas = [];
       for (let p = 3; p < keyed.rgba.length; p += 4) alphas.push(keyed.rgba[p]);
-      out.frames.push({ width: frame.width, height: frame.height, problems: frame.problems,
+      out.frames.push({ width: frame.width, height: frame.height, problems: frame.problems, info: frame.info,
                         rgba: base64(frame.rgba), keyedRgb: base64(keyed.rgba), alphas: base64(Uint8Array.from(alphas)) });
     }
     if (model.frameCount > 0 && out.frames[0].width > 0) {
@@ -336,6 +336,7 @@ async function main() {
       check(`${name}: the model`, () => {
         checkModelPieces(got.model, info);
         assert.deepEqual(got.frameInfos, info.frames, 'each frame\'s info is its row of noxatool\'s');
+        assert.deepEqual(got.frames.map((f) => f.info), info.frames, 'and comes with its pixels');
         assert.equal(got.model.frameCount, info.frames.length);
         assert.equal(got.model.video, info.video);
         assert.equal(got.model.problems, '');
