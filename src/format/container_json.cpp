@@ -44,7 +44,9 @@ std::vector<UnreadBytes> FileUnread(const ContainerInfo& info) {
   return runs;
 }
 
-void WriteFrame(JsonWriter& json, const ContainerInfo& info, int index) {
+}  // namespace
+
+void WriteFrameJson(JsonWriter& json, const ContainerInfo& info, int index) {
   const FrameInfo& f = info.frames[std::size_t(index)];
   json.BeginObject();
   json.Key("coding").String(CodingWords(info.set.video, f.entry.pakFlag));
@@ -65,9 +67,7 @@ void WriteFrame(JsonWriter& json, const ContainerInfo& info, int index) {
   json.End();
 }
 
-}  // namespace
-
-void WriteContainerJson(JsonWriter& json, const ContainerInfo& info) {
+void WriteContainerJson(JsonWriter& json, const ContainerInfo& info, FrameRows rows) {
   const bool recognised = info.set.container != ImageFormat::None;
   json.BeginObject();
   if (recognised) json.Key("colour").String(ColourWords(info.set.video));
@@ -76,9 +76,11 @@ void WriteContainerJson(JsonWriter& json, const ContainerInfo& info) {
   json.Key("file").String(info.path);
   if (recognised) {
     json.Key("frameCount").Number(info.set.container == ImageFormat::Tbf ? 1 : info.set.numFrames);
-    json.Key("frames").BeginArray();
-    for (std::size_t i = 0; i < info.frames.size(); ++i) WriteFrame(json, info, int(i));
-    json.End();
+    if (rows == FrameRows::Written) {
+      json.Key("frames").BeginArray();
+      for (std::size_t i = 0; i < info.frames.size(); ++i) WriteFrameJson(json, info, int(i));
+      json.End();
+    }
   }
   json.Key("problems");
   WriteProblems(json, info.problems);

@@ -89,9 +89,10 @@ export class Exports {
       const bytes = await this.core.anim(model.file, { format, fps, loop, transparent, dither: this.fields.animDither.checked, onProgress });
       return [{ name: `${stemOf(model.name)}.${format}`, bytes }];
     },
-    infoJson: async (model) => [
-      { name: `${model.name}.info.json`, bytes: new TextEncoder().encode(`${JSON.stringify([model.info], null, 4)}\n`) },
-    ],
+    infoJson: async (model) => {
+      const info = await this.core.info(model.file);
+      return [{ name: `${model.name}.info.json`, bytes: new TextEncoder().encode(`${JSON.stringify([info], null, 4)}\n`) }];
+    },
   };
 
   async run(kind) {

@@ -14,24 +14,22 @@ export function unreadText(runs) {
 
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 
-// The lines for the frame `index` of `model`, or for a file that did not open.
-export function informationLines({ name, model, openError, index }) {
+// The lines for the frame `index` of `model`, whose row in `noxatool info
+// --json` is `frame` (null until it has come), or for a file that did not open.
+export function informationLines({ name, model, openError, index, frame }) {
   if (!name) return ['No file on show.'];
   const lines = [`File: ${name}`];
   if (!model) {
     if (openError) lines.push(openError);
     return lines;
   }
-  const info = model.info ?? {};
+  const info = model.about ?? {};
   lines.push(`${info.container}, VIDEO ${info.video} (${info.colour}), ${plural(model.frameCount, 'frame', 'frames')}`);
-  const frame = info.frames?.[index];
+  if (model.frameCount > 0) lines.push(`Frame: ${index} of ${model.frameCount} (counted from 0)`);
   if (frame) {
-    lines.push(`Frame: ${index} of ${model.frameCount} (counted from 0)`);
     lines.push(`Size: ${frame.width} x ${frame.height}`);
     lines.push(`Pixels: ${info.colour}, ${frame.coding} (pakFlag ${frame.pakFlag})`);
     lines.push(`Stream: at ${frame.offset}, ${plural(frame.streamBytes, 'byte', 'bytes')}`);
-  } else if (model.frameCount > 0) {
-    lines.push(`Frame: none (the frame table has no frame ${index})`);
   }
   lines.push(`Unread file header bytes: ${unreadText(info.unreadBytes)}`);
   if (frame) lines.push(`Unread frame header bytes: ${unreadText(frame.unreadBytes)}`);

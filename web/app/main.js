@@ -106,6 +106,7 @@ function noteOpening() {
 function showInformation() {
   $('information-text').textContent = informationLines({
     name: viewer.fileName, model: viewer.model, openError: viewer.openError, index: viewer.frameIndex,
+    frame: viewer.frameInfo,
   }).join('\n');
 }
 
@@ -166,9 +167,7 @@ viewer.addEventListener('frame', () => {
     view.show(null);
     drawError = `${model.name}: frame ${frameIndex} is too large for this browser to draw (${error.message})`;
   }
-  const row = model.info?.frames?.[frameIndex];
-  const width = frame ? frame.width : row?.width ?? 0, height = frame ? frame.height : row?.height ?? 0;
-  view.setStatus(core.statusLine(model, frameIndex, width, height));
+  view.setStatus(core.statusLine(model, frameIndex));
   if (document.activeElement !== $('goto-number')) $('goto-number').value = String(frameIndex);
   overview.setCurrent(frameIndex);
   showInformation();

@@ -162,8 +162,8 @@ export class Overview {
   }
 
   async #makePicture(model, index) {
-    const row = model.info?.frames?.[index];
-    if (row && row.width * row.height > largestPictured) return `${row.width} x ${row.height}`;
+    const width = model.frameSizes[2 * index], height = model.frameSizes[2 * index + 1];
+    if (width * height > largestPictured) return `${width} x ${height}`;
     try {
       const frame = await this.core.frame(model.file, index);
       if (frame.width <= 0 || frame.height <= 0) return 'no pixels';

@@ -19,6 +19,7 @@ export class Viewer extends EventTarget {
   openError = '';      // why the file on show did not open
   frameIndex = 0;      // the frame asked for
   frame = null;        // the frame to draw: { index, width, height, rgba, problems }
+  frameInfo = null;    // its row in `noxatool info --json` (see NoxaCore.frameInfo)
   frameError = '';     // why frameIndex could not be decoded
   keyTransparent = false;
   #fileTicket = 0;
@@ -32,7 +33,7 @@ export class Viewer extends EventTarget {
   get fileName() { return this.files[this.fileIndex]?.name ?? ''; }
   get frameCount() { return this.model ? this.model.frameCount : 0; }
   // A single picture has no frames to step through, as in the viewer.
-  get steppable() { return this.frameCount > 0 && this.model.info?.container !== 'TBF'; }
+  get steppable() { return this.frameCount > 0 && this.model.container !== 'TBF'; }
   hasFrame(index) { return Number.isInteger(index) && index >= 0 && index < this.frameCount; }
 
   async openFiles(list) {
@@ -49,7 +50,7 @@ export class Viewer extends EventTarget {
   async showFile(index) {
     const ticket = ++this.#fileTicket;
     const previous = this.model;
-    Object.assign(this, { fileIndex: index, model: null, openError: '', frameIndex: 0, frame: null, frameError: '' });
+    Object.assign(this, { fileIndex: index, model: null, openError: '', frameIndex: 0, frame: null, frameInfo: null, frameError: '' });
     this.#tell('file');
     if (previous) this.core.close(previous.file).catch(() => {});
     const file = this.files[index];
@@ -110,15 +111,19 @@ export class Viewer extends EventTarget {
     for (;;) {
       const { model, frameIndex: index, keyTransparent } = this;
       if (!model) return;
-      let frame = null, error = '';
+      let frame = null, row = null, error = '';
       try {
         frame = await this.core.frame(model.file, index, { keyTransparent });
+        row = frame.info;
       } catch (reason) {
         error = messageOf(reason, model.name);
+        // The row is there too when the pixels cannot be.
+        row = await this.core.frameInfo(model.file, index).catch(() => null);
       }
       if (model === this.model && index === this.frameIndex && keyTransparent === this.keyTransparent) {
         this.frame = frame;
         this.frameError = error;
+        this.frameInfo = row;
         this.#tell('frame');
         // A listener may have asked for another frame already.
         if (model === this.model && index === this.frameIndex && keyTransparent === this.keyTransparent) return;

@@ -20,7 +20,7 @@ const workerUrl = new URL('./worker.js', import.meta.url);
 // start the core with a shorter one.)
 const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
-const loadingDeadlineMs = 60000;
+const defaultLoadingDeadlineMs = 60000;
 
 const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim']);
 
@@ -36,14 +36,16 @@ class Lane {
   #loaded = false;
   #queue = [];        // requests not yet answered, the one at work first
   #working = null;    // the request sent and not answered
-  #timer = null;
+  #timer = null;      // the deadline of what the worker does: loading, or the request at work
   #nextId = 1;
   #deadlineMs;
+  #loadingDeadlineMs;
   handles = new Map();  // file id -> the worker's handle for it
 
-  constructor(core, deadlineMs) {
+  constructor(core, { deadlineMs, loadingDeadlineMs }) {
     this.#core = core;
     this.#deadlineMs = deadlineMs;
+    this.#loadingDeadlineMs = loadingDeadlineMs;
   }
 
   get started() {
@@ -56,15 +58,20 @@ class Lane {
     this.#worker = worker;
     this.handles = new Map();
     this.#ready = new Promise((resolve, reject) => {
-      const timer = setTimeout(() => fail('the core did not load in time'), loadingDeadlineMs);
+      // A lane that cannot load fails every call waiting on it. A worker
+      // ended before it loaded (the exports cancelled) fails nothing: its
+      // calls went with it, and those queued since are the next worker's.
       const fail = (message) => {
-        clearTimeout(timer);
-        if (this.#worker === worker) this.#stop();
+        if (this.#worker !== worker) return;
+        this.#stop();
+        for (const request of this.#queue.splice(0)) request.reject(new Error(`${nameOf(request.entry)}: ${message}`));
         reject(new Error(message));
       };
+      this.#timer = setTimeout(() => fail('the core did not load in time'), this.#loadingDeadlineMs);
       worker.onmessage = ({ data }) => {
+        if (worker !== this.#worker) return;
         if (data.ready) {
-          clearTimeout(timer);
+          clearTimeout(this.#timer);
           this.#loaded = true;
           worker.onmessage = ({ data: message }) => this.#heard(worker, message);
           resolve();
@@ -77,10 +84,6 @@ class Lane {
         event.preventDefault();
         fail(`the core cannot start: ${event.message || 'its worker failed to load'}`);
       };
-    });
-    // A lane that cannot load fails every call waiting on it.
-    this.#ready.catch((error) => {
-      for (const request of this.#queue.splice(0)) request.reject(new Error(`${nameOf(request.entry)}: ${error.message}`));
     });
     return this.#ready;
   }
@@ -224,9 +227,9 @@ export class NoxaCore {
   #view;
   #exports;
 
-  constructor(deadlineMs) {
-    this.#view = new Lane(this, deadlineMs);
-    this.#exports = new Lane(this, deadlineMs);
+  constructor(deadlines) {
+    this.#view = new Lane(this, deadlines);
+    this.#exports = new Lane(this, deadlines);
   }
 
   entry(fileId) {
@@ -234,8 +237,8 @@ export class NoxaCore {
   }
 
   // Starts the worker that decodes; resolves when its module is ready.
-  static async start({ deadlineMs = defaultDeadlineMs } = {}) {
-    const core = new NoxaCore(deadlineMs);
+  static async start({ deadlineMs = defaultDeadlineMs, loadingDeadlineMs = defaultLoadingDeadlineMs } = {}) {
+    const core = new NoxaCore({ deadlineMs, loadingDeadlineMs });
     await core.#view.start();
     return core;
   }
@@ -243,11 +246,17 @@ export class NoxaCore {
   // The file's model, read once from `bytes` (an ArrayBuffer or a typed
   // array, copied, not taken):
   //   file              the handle the other calls take
+  //   container         'TBF', 'TGP' or 'TAF'
   //   frameCount        the frames the file holds (a TBF's one picture too)
   //   storedFrameCount  the count the file stores (0 for a TBF), which the
   //                     status line shows
+  //   frameSizes        each frame's width and height as stored (zero or
+  //                     negative too): Int32Array [w0, h0, w1, h1, ...]
   //   video             16 or 19 (or another value, whose frames are black)
-  //   info              the object `noxatool info --json FILE` prints
+  //   about             the object `noxatool info --json FILE` prints, but
+  //                     for its `frames`: those are asked for with
+  //                     frameInfo() one at a time, or all with info(), as
+  //                     writing every row of a large set takes long
   //   problems          what is damaged, one line each ('' when nothing is)
   //   palette           a paletted set's 256 colours, Uint8Array(768) RGB; else null
   //   keyColour         [r, g, b] of the key the viewer uses; null when the set has none
@@ -257,11 +266,11 @@ export class NoxaCore {
     const entry = { name, bytes: copyOf(bytes) };
     this.#files.set(fileId, entry);
     try {
-      const { model, info, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
+      const { model, frameSizes, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
       return {
-        file: fileId, name, frameCount: model.frameCount, storedFrameCount: model.storedFrameCount,
-        video: model.video, info, problems: model.problems, palette,
-        keyColour: model.keyColour.length === 3 ? model.keyColour : null,
+        file: fileId, name, container: model.container, frameCount: model.frameCount,
+        storedFrameCount: model.storedFrameCount, frameSizes, video: model.video, about: model.about,
+        problems: model.problems, palette, keyColour: model.keyColour.length === 3 ? model.keyColour : null,
       };
     } catch (error) {
       this.#files.delete(fileId);
@@ -269,6 +278,20 @@ export class NoxaCore {
     }
   }
 
+  // The object `noxatool info --json FILE` prints for the open file.
+  async info(file) {
+    return this.#call(this.#view, file, 'info', {});
+  }
+
+  // Frame `index`'s object in that one: info(file).frames[index].
+  async frameInfo(file, index) {
+    this.#frameNumber(file, index);
+    return this.#call(this.#view, file, 'frameInfo', { index });
+  }
+
+  // Frame `index` in true colour, the same pixels noxatool's PNG export
+  // writes: { index, width, height, rgba, problems, info }, `info` being
+  // the frame's row as frameInfo() gives it.
   async frame(file, index, { keyTransparent = false } = {}) {
     this.#frameNumber(file, index);
     const frame = await this.#call(this.#view, file, 'frame', { index, keyTransparent });
@@ -317,9 +340,12 @@ export class NoxaCore {
     return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
   }
 
-  // The status line the viewer draws over the frame: the frame counted from
-  // 1, the frame count as the file stores it (0 for a TBF), the size.
-  statusLine(fileModel, index, width, height) {
+  // The status line the viewer draws over frame `index`: the frame counted
+  // from 1, the frame count as the file stores it (0 for a TBF), and the
+  // size the frame's row stores, whether or not it could be decoded.
+  statusLine(fileModel, index) {
+    const sizes = fileModel.frameSizes;
+    const width = sizes[2 * index] ?? 0, height = sizes[2 * index + 1] ?? 0;
     return `Num:${index + 1} / ${fileModel.storedFrameCount} X:${width} Y:${height}`;
   }
 

@@ -75,13 +75,16 @@ std::optional<TrueColour> KeyColourOf(const FrameSet& set) {
   return KeyTrueColour(set, DefaultKey(set.video));
 }
 
-// The file's model as the page holds it (the info object is asked for
-// apart, with noxa_info).
+// The file's model as the page holds it at once: a few numbers, the file's
+// information without its frame rows (each is asked for apart, with
+// noxa_frame_info, and the whole with noxa_info), and the problems. Written
+// for the page, not for noxatool, so in JSON's plain layout.
 std::string ModelJson(int handle, const OpenFile& file) {
   const tool::ContainerInfo& info = file.info;
   JsonWriter json;
   json.BeginObject();
   json.Key("file").Number(handle);
+  json.Key("container").String(tool::FormatName(info.set.container));
   json.Key("frameCount").Number(std::int64_t(info.frames.size()));
   json.Key("storedFrameCount").Number(info.set.numFrames);
   json.Key("video").Number(info.set.video);
@@ -93,15 +96,24 @@ std::string ModelJson(int handle, const OpenFile& file) {
   } else {
     json.BeginArray().End();
   }
+  json.Key("about");
+  tool::WriteContainerJson(json, info, tool::FrameRows::Left);
   json.End();
   return json.Text();
 }
 
-std::vector<std::uint8_t> PaletteBytes(const FrameSet& set) {
-  std::vector<std::uint8_t> bytes;
-  if (set.video != kVideo8) return bytes;
+// Each frame's stored width and height, as 32-bit pairs in the module's
+// byte order (the page reads them as an Int32Array), then a paletted set's
+// 256 true colours as RGB.
+std::vector<std::uint8_t> TableBytes(const tool::ContainerInfo& info) {
+  std::vector<std::int32_t> sizes;
+  sizes.reserve(2 * info.frames.size());
+  for (const tool::FrameInfo& frame : info.frames) sizes.insert(sizes.end(), {frame.entry.width, frame.entry.height});
+  const auto* first = reinterpret_cast<const std::uint8_t*>(sizes.data());
+  std::vector<std::uint8_t> bytes(first, first + sizes.size() * sizeof(std::int32_t));
+  if (info.set.video != kVideo8) return bytes;
   for (int entry = 0; entry < 256; ++entry) {
-    const TrueColour c = PaletteEntryToTrueColour(set.palette, std::uint8_t(entry));
+    const TrueColour c = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
     bytes.insert(bytes.end(), {c.red, c.green, c.blue});
   }
   return bytes;
@@ -206,9 +218,9 @@ EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::s
     }
     const int handle = ++lastHandle;
     std::string model = ModelJson(handle, *file);
-    std::vector<std::uint8_t> palette = PaletteBytes(info.set);
+    std::vector<std::uint8_t> table = TableBytes(info);
     files[handle] = std::move(file);
-    return Done(std::move(model), std::move(palette));
+    return Done(std::move(model), std::move(table));
   } catch (const std::bad_alloc&) {
     std::free(bytes);
     return Failed(fileName + ": " + kMemoryShort);
@@ -218,7 +230,20 @@ EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::s
 // `noxatool info --json`'s object for the file.
 EMSCRIPTEN_KEEPALIVE int noxa_info(int handle) {
   return WithFile(handle, [&](OpenFile& file) {
-    return Done(tool::ContainerJson(file.info));
+    JsonWriter json;
+    tool::WriteContainerJson(json, file.info);
+    return Done(json.Text());
+  });
+}
+
+// Frame `index`'s object in the file's `noxatool info --json`.
+EMSCRIPTEN_KEEPALIVE int noxa_frame_info(int handle, int index) {
+  return WithFile(handle, [&](OpenFile& file) {
+    std::string error;
+    if (!FrameRow(file, index, error)) return Failed(error);
+    JsonWriter json;
+    tool::WriteFrameJson(json, file.info, index);
+    return Done(json.Text());
   });
 }
 

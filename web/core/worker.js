@@ -56,20 +56,29 @@ const calls = {
       return call('open', nameAt, at, size);
     });
     const model = JSON.parse(opened.text);
-    const info = JSON.parse(call('info', model.file).text);
-    const palette = model.paletted ? opened.bytes : null;
-    return { value: { model, info, palette }, buffers: palette ? [palette.buffer] : [] };
+    // The frames' sizes, then a paletted set's colours: see noxa_open.
+    const table = opened.bytes;
+    const sizesEnd = 8 * model.frameCount;
+    const frameSizes = new Int32Array(table.buffer, 0, 2 * model.frameCount);
+    const palette = model.paletted ? table.slice(sizesEnd, sizesEnd + 768) : null;
+    return { value: { model, frameSizes, palette }, buffers: [table.buffer] };
   },
   info({ handle }) {
     return { value: JSON.parse(call('info', handle).text), buffers: [] };
+  },
+  frameInfo({ handle, index }) {
+    return { value: JSON.parse(call('frame_info', handle, index).text), buffers: [] };
   },
   close({ handle }) {
     call('close', handle);
     return { value: null, buffers: [] };
   },
+  // The frame's row comes with its pixels, which spares the page a second
+  // message for each frame it shows.
   frame({ handle, index, keyTransparent }) {
     const made = call('frame', handle, index, keyTransparent ? 1 : 0);
-    return { value: { ...JSON.parse(made.text), rgba: made.bytes }, buffers: [made.bytes.buffer] };
+    const info = JSON.parse(call('frame_info', handle, index).text);
+    return { value: { ...JSON.parse(made.text), rgba: made.bytes, info }, buffers: [made.bytes.buffer] };
   },
   framePng({ handle, index, transparent }) {
     const made = call('frame_png', handle, index, transparent ? 1 : 0);

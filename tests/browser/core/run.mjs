@@ -90,13 +90,15 @@ async function pageOutputs(page, name, cell) {
     const core = window.core;
     const bytes = await (await fetch('/inputs/' + name)).arrayBuffer();
     const model = await core.open(name, bytes);
-    const out = { model: { ...model, palette: model.palette && [...model.palette] }, frames: [], files: {}, progress: [] };
+    const out = { model: { ...model, palette: model.palette && [...model.palette], frameSizes: [...model.frameSizes] },
+                  info: await core.info(model.file), frameInfos: [], frames: [], files: {}, progress: [] };
     for (let i = 0; i < model.frameCount; ++i) {
+      out.frameInfos.push(await core.frameInfo(model.file, i));
       const frame = await core.frame(model.file, i);
       const keyed = await core.frame(model.file, i, { keyTransparent: true });
       const alphas = [];
       for (let p = 3; p < keyed.rgba.length; p += 4) alphas.push(keyed.rgba[p]);
-      out.frames.push({ width: frame.width, height: frame.height, problems: frame.problems,
+      out.frames.push({ width: frame.width, height: frame.height, problems: frame.problems, info: frame.info,
                         rgba: base64(frame.rgba), keyedRgb: base64(keyed.rgba), alphas: base64(Uint8Array.from(alphas)) });
     }
     if (model.frameCount > 0 && out.frames[0].width > 0) {
@@ -123,7 +125,9 @@ async function hostileOutcome(page, name) {
     const outcome = {};
     try {
       const model = await core.open(name, bytes);
-      outcome.info = model.info;
+      outcome.info = await core.info(model.file);
+      outcome.model = { ...model, palette: null, frameSizes: [...model.frameSizes] };
+      if (model.frameCount > 0) outcome.firstFrameInfo = await core.frameInfo(model.file, 0);
       outcome.problems = model.problems;
       outcome.frameCount = model.frameCount;
       try {
@@ -198,6 +202,15 @@ function checkFile(name, got, noxatoolDir, pairs) {
   });
 }
 
+// What open() answers at once are pieces of noxatool's info: the object
+// without its frames, and each frame's stored size.
+function checkModelPieces(model, info) {
+  const { frames, ...about } = info;
+  assert.deepEqual(model.about, about, 'about is the info but for its frames');
+  assert.equal(model.container, info.container);
+  assert.deepEqual(model.frameSizes, frames.flatMap((f) => [f.width, f.height]), 'the frames\' sizes');
+}
+
 // The key colour clear: exactly the pixels that store the key.
 function checkKey(name, got) {
   const key = got.model.keyColour;
@@ -224,6 +237,7 @@ function checkKey(name, got) {
 const refusals = [
   { call: ['frame', 99], line: /^ball\.tgp: there is no frame 99 \(the file has 8 frames\)$/ },
   { call: ['frame', 1.5], line: /^ball\.tgp: there is no frame 1\.5$/ },
+  { call: ['frameInfo', -1], line: /^ball\.tgp: there is no frame -1 \(the file has 8 frames\)$/ },
   { call: ['anim', { fps: 0 }], line: /^ball\.tgp: the frame rate takes a whole number from 1 to 60$/ },
   { call: ['anim', { format: 'apng' }], line: /^ball\.tgp: an animation is gif or webp$/ },
   { call: ['sheet', { tags: [{ name: 'walk', from: 2, to: 9 }] }], line: /walk=2-9 goes past place 7, the sheet's last/ },
@@ -261,6 +275,33 @@ async function checkRestarts(page) {
   });
 }
 
+// Exports cancelled while their worker still loads, then asked for again
+// and again until well past that worker's loading deadline: each answers,
+// as the deadline of a worker already ended must fail nothing.
+async function exportsAfterEarlyCancel(page) {
+  return page.evaluate(async () => {
+    const loadingDeadlineMs = 4000;
+    const core = await NoxaCore.start({ loadingDeadlineMs });
+    const model = await core.open('ball.tgp', await (await fetch('/inputs/ball.tgp')).arrayBuffer());
+    const cancelled = core.framePng(model.file, 0).then(() => 'answered', (error) => error.message);
+    core.cancelExports();
+    const lines = [await cancelled];
+    const begun = performance.now();
+    let made = 0;
+    try {
+      while (performance.now() - begun < loadingDeadlineMs + 1000) {
+        await core.framePng(model.file, made % model.frameCount);
+        ++made;
+      }
+      lines.push(`${made} made`);
+    } catch (error) {
+      lines.push(`after ${made} made: ${error.message}`);
+    }
+    await core.close(model.file);
+    return lines;
+  });
+}
+
 async function main() {
   fs.rmSync(work, { recursive: true, force: true });
   const names = writeFixtures();
@@ -291,8 +332,11 @@ async function main() {
       const sizes = info.frames.map((f) => [Math.max(0, f.width), Math.max(0, f.height)]);
       const cell = Math.max(1, ...sizes.map(([w, h]) => Math.max(w, h)));
       const got = await pageOutputs(page, name, cell);
-      check(`${name}: info equals noxatool info --json`, () => assert.deepEqual(got.model.info, info));
+      check(`${name}: info equals noxatool info --json`, () => assert.deepEqual(got.info, info));
       check(`${name}: the model`, () => {
+        checkModelPieces(got.model, info);
+        assert.deepEqual(got.frameInfos, info.frames, 'each frame\'s info is its row of noxatool\'s');
+        assert.deepEqual(got.frames.map((f) => f.info), info.frames, 'and comes with its pixels');
         assert.equal(got.model.frameCount, info.frames.length);
         assert.equal(got.model.video, info.video);
         assert.equal(got.model.problems, '');
@@ -316,6 +360,8 @@ async function main() {
           assert.equal(outcome.openError, `${name}: ${info.problems[0]}`);
         } else {
           assert.deepEqual(outcome.info, info, 'the info equals noxatool info --json');
+          checkModelPieces(outcome.model, info);
+          if (info.frames.length > 0) assert.deepEqual(outcome.firstFrameInfo, info.frames[0]);
           assert.ok(outcome.problems.length > 0 || outcome.frameError, 'a line says what is wrong');
         }
       });
@@ -337,6 +383,11 @@ async function main() {
       assert.match(restarts.lines[0], /^that file: no answer came for 3 s, so it was stopped$/);
       assert.match(restarts.lines[1], /^that file: the core stopped on it \(broken on purpose\)$/);
       assert.ok(restarts.sameAfterHang && restarts.sameAfterBreak, 'the same frame after each restart');
+    });
+    const afterCancel = await exportsAfterEarlyCancel(page);
+    check('exports cancelled while their worker loads: the next ones are made, past its loading deadline too', () => {
+      assert.equal(afterCancel[0], 'ball.tgp: the export was cancelled');
+      assert.match(afterCancel[1], /^\d+ made$/);
     });
     check('no request left 127.0.0.1', () => assert.deepEqual(left, []));
   } finally {

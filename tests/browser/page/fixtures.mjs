@@ -1,6 +1,7 @@
 // Files the page is tried on, built from bytes: a picture holding the key
-// colour, and damaged and hostile files, each with the frame count its
-// status line shows (null: the core refuses the file) and words of its line.
+// colour, and damaged and hostile files, each with the status line the
+// viewer draws over its first frame (null: the core refuses the file) and
+// words of its line (null: the file is sound and has none).
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -53,16 +54,27 @@ function tbfWithKeyColour() {
   return bytes;
 }
 
+// A sound TBF whose picture is 0 x 50: no pixels, and the status line
+// shows the size it stores.
+function tbfOfNoPixels() {
+  const bytes = Buffer.alloc(16);
+  bytes.write('TBF\0', 0, 'latin1');
+  bytes.writeInt16LE(0, 12);
+  bytes.writeInt16LE(50, 14);
+  return bytes;
+}
+
 const sampleCutShort = (samples) => fs.readFileSync(path.join(samples, 'ball.tgp')).subarray(0, 300);
 const notAPicture = () => Buffer.from('hello, this is not a picture of any kind at all');
 
-/* name                  bytes                           frames          words of its line */
+/* name                  bytes                           status                              words of its line */
 const hostileFiles = [
-  { name: 'claims.tgp',  make: tgpClaimingHugeFrames,    frames: 32767,  line: 'the file ends at byte 30' },
-  { name: 'cut.tgp',     make: sampleCutShort,           frames: 8,      line: 'the file ends at byte 300' },
-  { name: 'garbage.bin', make: notAPicture,              frames: null,   line: 'not a TBF, TGP or TAF file' },
-  { name: 'huge.tbf',    make: tbfAboveTheFrameLimit,    frames: 0,      line: '2^27' },
-  { name: 'loop.taf',    make: tafWithLoopingChain,      frames: 32767,  line: 'loops back' },
+  { name: 'claims.tgp',  make: tgpClaimingHugeFrames,    status: 'Num:1 / 32767 X:4096 Y:4096',  line: 'the file ends at byte 30' },
+  { name: 'cut.tgp',     make: sampleCutShort,           status: 'Num:1 / 8 X:64 Y:64',          line: 'the file ends at byte 300' },
+  { name: 'flat.tbf',    make: tbfOfNoPixels,            status: 'Num:1 / 0 X:0 Y:50',           line: null },
+  { name: 'garbage.bin', make: notAPicture,              status: null,                           line: 'not a TBF, TGP or TAF file' },
+  { name: 'huge.tbf',    make: tbfAboveTheFrameLimit,    status: 'Num:1 / 0 X:32767 Y:32767',    line: '2^27' },
+  { name: 'loop.taf',    make: tafWithLoopingChain,      status: 'Num:1 / 32767 X:64 Y:64',      line: 'loops back' },
 ];
 
 export function writeFixtures(folder, samples) {

@@ -313,16 +313,13 @@ check('each damaged or hostile file gives its line, and the next file still show
       await expectFrameLike(t.page, t.references[name][0], `${name} after the hostile files`);
       continue;
     }
-    await t.page.waitForFunction((name, words) =>
+    if (row.line !== null) await t.page.waitForFunction((name, words) =>
       document.querySelector('#file-choice').selectedOptions[0]?.text === name &&
       [...document.querySelectorAll('#messages li')].some((l) => l.textContent.startsWith(`${name}:`) && l.textContent.includes(words)),
     { timeout: deadline, polling: 50 }, name, row.line).catch(async (error) => {
       throw new Error(`${name}: no line with "${row.line}" (${error.message}); lines: ${JSON.stringify(await fileLines(t.page))}`);
     });
-    if (row.frames !== null) {
-      await t.page.waitForFunction((count) => document.querySelector('#status-line').textContent.includes(` / ${count} `),
-        { timeout: deadline, polling: 50 }, row.frames);
-    }
+    if (row.status !== null) await waitStatus(t.page, row.status);
     await expectResponsive(t.page, name);
     await press(t.page, 'Space', 'End', '2');
     await expectResponsive(t.page, name);
