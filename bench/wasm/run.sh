@@ -12,16 +12,22 @@ repetitions=${1:-5}
 # emscripten's tools run on the machine's Node.js with Debian's modules.
 export NODE_PATH=/usr/share/nodejs
 
+# Build output is shown only when a build fails.
+quietly() { "$@" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }; }
+
 native=$root/build-bench
-cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DNOXA_WITH_QT=OFF >/dev/null
-cmake --build "$native" -j "$(nproc)" --target noxa_bench >/dev/null
+mkdir -p "$native"
+log=$native/bench-build.log
+quietly cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DNOXA_WITH_QT=OFF
+quietly cmake --build "$native" -j "$(nproc)" --target noxa_bench
 
 # The page's module is built the same way (-msimd128, see CMakeLists.txt);
 # -O3 as the native Release build. One file with the module inside, as this
 # Node.js cannot load emscripten's separate .wasm on its own.
 wasm=$root/build-web/bench
 mkdir -p "$wasm"
-em++ -std=c++20 -O3 -DNDEBUG -msimd128 -I "$root/src" -I "$root/tests" \
+log=$wasm/build.log
+quietly em++ -std=c++20 -O3 -DNDEBUG -msimd128 -I "$root/src" -I "$root/tests" \
   "$root"/src/format/*.cpp "$root/tests/support/sprite_streams.cpp" "$root/bench/wasm/decoders_wasm_bench.cpp" \
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -o "$wasm/decoders_wasm_bench.js"
 
