@@ -252,11 +252,11 @@ struct PortableRuns {
 };
 
 #if NOXA_WASM_VERSIONS
-// In WebAssembly a call costs more than copying a short literal run of
-// 16-bit pixels, so that copy is made in place (the other depths convert).
+// A literal run of 16-bit pixels copied in place, two chunks before any test
+// of its length: in WebAssembly the call and the loop cost more than the copy
+// of a short run (the other depths keep their conversion).
 struct WasmRuns16 : PortableRuns<2> {
   static void Convert(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice) {
-    // Two chunks at least, without a test of the run's length.
     const v128_t a = wasm_v128_load(in), b = wasm_v128_load(in + 16), c = wasm_v128_load(in + 32),
                  d = wasm_v128_load(in + 48);
     wasm_v128_store(out, a);

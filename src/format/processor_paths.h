@@ -22,9 +22,9 @@
 namespace noxa {
 
 enum class WidePath {
-  Ssse3,       // byte shuffles: 24-bit pixels from 5-6-5 words
-  Avx512Vbmi,  // byte-table lookups: paletted pairs
-  WasmSimd128,  // WebAssembly's vectors: 24- and 32-bit pixels from 5-6-5 words
+  Ssse3,        // byte shuffles: 24-bit pixels from 5-6-5 words
+  Avx512Vbmi,   // byte-table lookups: paletted pairs
+  WasmSimd128,  // WebAssembly's vectors: pixels from 5-6-5 words, literal runs
 };
 
 // The loops a decode runs: the processor's wide versions wherever the build
