@@ -7,6 +7,10 @@
 #include "format/pixel_convert.h"
 #include "format/pixel_format.h"
 
+#if NOXA_WASM_VERSIONS
+#include <wasm_simd128.h>
+#endif
+
 namespace noxa {
 namespace {
 
@@ -204,8 +208,10 @@ bool DecodeRunExactly(FileStream& file, Out& out, DecodeReport& report) {
 }
 
 // Coded runs straight from the stream's buffer, for as long as the buffer
-// holds the whole run and the frame has room for it and a chunk.
-template <int Bytes>
+// holds the whole run and the frame has room for it and a chunk. `Runs`
+// writes the runs: Fill lays down a repeat run as FillRun does, Convert
+// converts a literal run's chunks as ConvertWordChunks does.
+template <int Bytes, class Runs>
 void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
   const std::uint8_t* in = file.Cursor();
   const std::uint8_t* const inEnd = in + file.Buffered();
@@ -219,12 +225,12 @@ void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
     const std::int16_t k = static_cast<std::int16_t>(LoadWord(in));
     if (k >= 0) {
       if (!RoomForRun<Bytes>(out, end, std::size_t(k))) break;
-      out = FillRun(out, ChunkOf<Bytes>(PackWord<Bytes>(LoadWord(in + 2))), std::size_t(k));
+      out = Runs::Fill(out, PackWord<Bytes>(LoadWord(in + 2)), std::size_t(k));
       in += 4;
     } else if (k != INT16_MIN) {
       const std::size_t count = std::size_t(-int(k));
       if (std::size_t(inEnd - in) < 2 + count * 2 + kOverread || !RoomForRun<Bytes>(out, end, count)) break;
-      ConvertWordChunks<Bytes>(in + 2, out, std::max<std::size_t>(2, (count + kChunkPixels - 1) / kChunkPixels), paths);
+      Runs::Convert(in + 2, out, std::max<std::size_t>(2, (count + kChunkPixels - 1) / kChunkPixels), paths);
       out += count * Bytes;
       in += 2 + count * 2;
     } else {
@@ -233,6 +239,46 @@ void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
   }
   file.Skip(std::size_t(in - file.Cursor()));
   frame.MoveTo(out);
+}
+
+template <int Bytes>
+struct PortableRuns {
+  static std::uint8_t* Fill(std::uint8_t* out, std::uint32_t pixel, std::size_t count) {
+    return FillRun(out, ChunkOf<Bytes>(pixel), count);
+  }
+  static void Convert(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
+    ConvertWordChunks<Bytes>(in, out, chunks, paths);
+  }
+};
+
+#if NOXA_WASM_VERSIONS
+// A literal run of 16-bit pixels copied in place, two chunks before any test
+// of its length: in WebAssembly the call and the loop cost more than the copy
+// of a short run (the other depths keep their conversion).
+struct WasmRuns16 : PortableRuns<2> {
+  static void Convert(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice) {
+    const v128_t a = wasm_v128_load(in), b = wasm_v128_load(in + 16), c = wasm_v128_load(in + 32),
+                 d = wasm_v128_load(in + 48);
+    wasm_v128_store(out, a);
+    wasm_v128_store(out + 16, b);
+    wasm_v128_store(out + 32, c);
+    wasm_v128_store(out + 48, d);
+    for (std::size_t i = 2; i < chunks; ++i) {
+      wasm_v128_store(out + 32 * i, wasm_v128_load(in + 32 * i));
+      wasm_v128_store(out + 32 * i + 16, wasm_v128_load(in + 32 * i + 16));
+    }
+  }
+};
+#endif
+
+template <int Bytes>
+void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
+#if NOXA_WASM_VERSIONS
+  if constexpr (Bytes == 2) {
+    if (UseWidePath(WidePath::WasmSimd128, frame.Paths())) return DecodeRunsFast<2, WasmRuns16>(file, frame);
+  }
+#endif
+  DecodeRunsFast<Bytes, PortableRuns<Bytes>>(file, frame);
 }
 
 void DecodeRunsFast(FileStream&, Tally&) {}

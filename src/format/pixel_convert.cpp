@@ -3,6 +3,9 @@
 #if NOXA_X86_VERSIONS
 #include <immintrin.h>
 #endif
+#if NOXA_WASM_VERSIONS
+#include <wasm_simd128.h>
+#endif
 
 namespace noxa {
 namespace {
@@ -72,22 +75,82 @@ __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t
 }
 #endif
 
+#if NOXA_WASM_VERSIONS
+// The colour fields of eight words in 16-bit lanes, as WordToBgr makes them.
+inline v128_t BlueOf(v128_t w) { return wasm_v128_or(wasm_i16x8_shl(wasm_v128_and(w, wasm_i16x8_splat(0x1F)), 3), wasm_i16x8_splat(7)); }
+inline v128_t GreenOf(v128_t w) { return wasm_v128_and(wasm_u16x8_shr(w, 3), wasm_i16x8_splat(0xFF)); }
+inline v128_t RedOf(v128_t w) { return wasm_v128_or(wasm_u16x8_shr(w, 8), wasm_i16x8_splat(7)); }
+
+// As the x86 version: sixteen words become planes of blue, green and red
+// bytes, interleaved into 48 bytes by byte swizzles (an index past 15 gives 0).
+void ConvertChunks24Swizzled(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks) {
+  const v128_t blue[3] = {wasm_i8x16_make(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5),
+                          wasm_i8x16_make(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1),
+                          wasm_i8x16_make(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1)};
+  const v128_t green[3] = {wasm_i8x16_make(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1),
+                           wasm_i8x16_make(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10),
+                           wasm_i8x16_make(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1)};
+  const v128_t red[3] = {wasm_i8x16_make(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1),
+                         wasm_i8x16_make(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1),
+                         wasm_i8x16_make(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15)};
+  for (std::size_t c = 0; c < chunks; ++c, in += 32, out += 48) {
+    const v128_t a = wasm_v128_load(in);
+    const v128_t b = wasm_v128_load(in + 16);
+    const v128_t bs = wasm_u8x16_narrow_i16x8(BlueOf(a), BlueOf(b));
+    const v128_t gs = wasm_u8x16_narrow_i16x8(GreenOf(a), GreenOf(b));
+    const v128_t rs = wasm_u8x16_narrow_i16x8(RedOf(a), RedOf(b));
+    for (int part = 0; part < 3; ++part) {
+      const v128_t bytes = wasm_v128_or(wasm_v128_or(wasm_i8x16_swizzle(bs, blue[part]), wasm_i8x16_swizzle(gs, green[part])),
+                                        wasm_i8x16_swizzle(rs, red[part]));
+      wasm_v128_store(out + 16 * part, bytes);
+    }
+  }
+}
+
+// Eight words at a time: blue and green as one 16-bit lane, red and the
+// zero byte as another, interleaved into eight 32-bit pixels.
+void ConvertEach32Wide(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const v128_t w = wasm_v128_load(in + 2 * i);
+    const v128_t blueGreen = wasm_v128_or(BlueOf(w), wasm_v128_and(wasm_i16x8_shl(w, 5), wasm_i16x8_splat(-256)));
+    const v128_t red = RedOf(w);
+    wasm_v128_store(out + 4 * i, wasm_i16x8_shuffle(blueGreen, red, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(out + 4 * i + 16, wasm_i16x8_shuffle(blueGreen, red, 4, 12, 5, 13, 6, 14, 7, 15));
+  }
+  ConvertEach32(in + 2 * i, out + 4 * i, count - i);
+}
+#endif
+
 // 24 bits has no plain wide store, so its chunks are shuffled into place
 // where the processor can; the plain loop serves everywhere else.
 void ConvertChunks24(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
 #if NOXA_X86_VERSIONS
   if (UseWidePath(WidePath::Ssse3, paths)) return ConvertChunks24Shuffled(in, out, chunks);
 #endif
+#if NOXA_WASM_VERSIONS
+  if (UseWidePath(WidePath::WasmSimd128, paths)) return ConvertChunks24Swizzled(in, out, chunks);
+#endif
   (void)paths;
   ConvertEach<3>(in, out, chunks * kChunkPixels);
 }
 
-void ConvertChunks32(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
+// 32 bits: at the optimisation level the programs are built with, neither
+// x86-64's compilers nor WebAssembly's vectorise the plain loop well.
+void Convert32(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice paths) {
 #if NOXA_X86_VERSIONS
-  if (UseWidePath(WidePath::Sse2, paths)) return ConvertChunks32Unpacked(in, out, chunks);
+  if (UseWidePath(WidePath::Sse2, paths)) {
+    const std::size_t chunks = count / kChunkPixels;
+    ConvertChunks32Unpacked(in, out, chunks);
+    const std::size_t done = chunks * kChunkPixels;
+    return ConvertEach32(in + 2 * done, out + 4 * done, count - done);
+  }
+#endif
+#if NOXA_WASM_VERSIONS
+  if (UseWidePath(WidePath::WasmSimd128, paths)) return ConvertEach32Wide(in, out, count);
 #endif
   (void)paths;
-  ConvertEach32(in, out, chunks * kChunkPixels);
+  ConvertEach32(in, out, count);
 }
 
 }  // namespace
@@ -107,10 +170,7 @@ void ConvertWords<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t coun
 
 template <>
 void ConvertWords<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t count, PathChoice paths) {
-  const std::size_t chunks = count / kChunkPixels;
-  ConvertChunks32(in, out, chunks, paths);
-  const std::size_t done = chunks * kChunkPixels;
-  ConvertEach32(in + 2 * done, out + 4 * done, count - done);
+  Convert32(in, out, count, paths);
 }
 
 template <>
@@ -125,7 +185,7 @@ void ConvertWordChunks<3>(const std::uint8_t* in, std::uint8_t* out, std::size_t
 
 template <>
 void ConvertWordChunks<4>(const std::uint8_t* in, std::uint8_t* out, std::size_t chunks, PathChoice paths) {
-  ConvertChunks32(in, out, chunks, paths);
+  Convert32(in, out, chunks * kChunkPixels, paths);
 }
 
 }  // namespace noxa

@@ -21,6 +21,8 @@ unsigned ProcessorPaths() {
            ? Bit(WidePath::Avx512Vbmi)
            : 0u);
   return paths;
+#elif NOXA_WASM_VERSIONS
+  return Bit(WidePath::WasmSimd128);
 #else
   return 0;
 #endif

@@ -1,9 +1,12 @@
 #pragma once
 // The one switch for processor-specific code. The decoders' inner loops have
-// wide versions for x86-64 vector instructions beside their portable loops.
-// The wide versions are compiled unless the build leaves them out
-// (-DNOXA_WIDE_PATHS=OFF defines NOXA_NO_WIDE_PATHS), and are taken only
-// where the processor has the instructions and the decode asks for them.
+// wide versions for x86-64 vector instructions, and for WebAssembly's 128-bit
+// vectors, beside their portable loops. The wide versions are compiled unless
+// the build leaves them out (-DNOXA_WIDE_PATHS=OFF defines NOXA_NO_WIDE_PATHS),
+// and are taken only where the processor has the instructions and the decode
+// asks for them. WebAssembly has no run-time test for its vectors: a module
+// compiled with them (-msimd128) does not load where they are missing, so
+// such a build always has them.
 // Each decode carries its own choice (FrameDestination::paths), so that a
 // test or a fuzz target runs both on one input without touching any state
 // the rest of the program shares. Both paths write the same bytes.
@@ -12,12 +15,17 @@
 #define NOXA_X86_VERSIONS 1
 #endif
 
+#if defined(__wasm_simd128__) && !defined(NOXA_NO_WIDE_PATHS)
+#define NOXA_WASM_VERSIONS 1
+#endif
+
 namespace noxa {
 
 enum class WidePath {
-  Sse2,        // 16-bit lanes unpacked: 32-bit pixels from 5-6-5 words
-  Ssse3,       // byte shuffles: 24-bit pixels from 5-6-5 words
-  Avx512Vbmi,  // byte-table lookups: paletted pairs
+  Sse2,         // 16-bit lanes unpacked: 32-bit pixels from 5-6-5 words
+  Ssse3,        // byte shuffles: 24-bit pixels from 5-6-5 words
+  Avx512Vbmi,   // byte-table lookups: paletted pairs
+  WasmSimd128,  // WebAssembly's vectors: pixels from 5-6-5 words, literal runs
 };
 
 // The loops a decode runs: the processor's wide versions wherever the build

@@ -10,7 +10,7 @@
 namespace noxa {
 namespace {
 
-constexpr WidePath kWidePaths[] = {WidePath::Sse2, WidePath::Ssse3, WidePath::Avx512Vbmi};
+constexpr WidePath kWidePaths[] = {WidePath::Sse2, WidePath::Ssse3, WidePath::Avx512Vbmi, WidePath::WasmSimd128};
 
 TEST(ProcessorPaths, ThePortableChoiceTurnsEveryWidePathOffAndTheWideOneTakesWhatTheProcessorHas) {
   for (WidePath path : kWidePaths) {
