@@ -11,34 +11,10 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-10}
 runs=${3:-3}
-[ -x "$build/noxa" ] && [ -x "$build/noxatool" ] || { echo "missing noxa or noxatool in $build: build first" >&2; exit 1; }
-for tool in Xvfb xdpyinfo xdotool convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh --tests installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-noxa_pid=""
-cleanup() {
-  [ -n "$noxa_pid" ] && kill "$noxa_pid" 2>/dev/null && wait "$noxa_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 70 79); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 400); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "no X display could be started" >&2; exit 1; }
+# shellcheck source=bench/lib/bench_display.bash
+source "$(dirname "$0")/../lib/bench_display.bash"
+bench_begin xdotool
+bench_start_display 70 1280x1024x24
 
 # Eight frames of noise: no run-length coding pays, so each frame is stored
 # raw and every step reads, converts and uploads all of its 640 x 480 words.

@@ -9,34 +9,10 @@ set -euo pipefail
 
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-9}
-[ -x "$build/noxa" ] && [ -x "$build/noxatool" ] || { echo "missing noxa or noxatool in $build: build first" >&2; exit 1; }
-for tool in Xvfb xdpyinfo convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh --tests installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-noxa_pid=""
-cleanup() {
-  [ -n "$noxa_pid" ] && kill "$noxa_pid" 2>/dev/null && wait "$noxa_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 90 99); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 400); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "no X display could be started" >&2; exit 1; }
+# shellcheck source=bench/lib/bench_display.bash
+source "$(dirname "$0")/../lib/bench_display.bash"
+bench_begin
+bench_start_display 90 1024x768x24
 
 convert -size 320x240 gradient:'#203080-#e0c040' -fill '#ff00ff' -draw 'rectangle 100,60 219,179' \
   "$work/picture.png"

@@ -11,34 +11,11 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-11}
 probe="$build/bench/first_pixels_probe"
-for need in "$probe" "$build/noxa" "$build/noxatool"; do
-  [ -x "$need" ] || { echo "missing $need: build first" >&2; exit 1; }
-done
-for tool in Xvfb xdpyinfo convert feh nsxiv; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh --tests installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 80 89); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 400); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    sleep 0.05
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "no X display could be started" >&2; exit 1; }
+[ -x "$probe" ] || { echo "missing $probe: build first" >&2; exit 1; }
+# shellcheck source=bench/lib/bench_display.bash
+source "$(dirname "$0")/../lib/bench_display.bash"
+bench_begin feh nsxiv
+bench_start_display 80 1024x768x24
 
 # A 320 x 240 frame (shown 1:1 by all three: noxa enlarges only frames of 150
 # pixels or less) with a 120 x 120 magenta square, the marker, away from
