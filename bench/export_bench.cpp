@@ -27,7 +27,7 @@ struct ExportCase {
   std::int64_t bytes = 0;
 
   ExportCase(int count, int width, int height) {
-    std::vector<test::FrameSpec> frames;
+    std::vector<test::FrameRecipe> frames;
     for (int i = 0; i < count; ++i) frames.push_back(test::RawFrame(width, height, i * 31));
     test::OpenFixture(state, folder, "hero.tgp", test::MakeTgp(frames));
     fs::create_directory(folder.Path() / "export");

@@ -32,7 +32,7 @@ struct OpenCase {
   test::FakeUserInterface ui;
 
   OpenCase(Container container, int side) {
-    const std::vector<test::FrameSpec> frames(kFrames, test::RawFrame(side, side));
+    const std::vector<test::FrameRecipe> frames(kFrames, test::RawFrame(side, side));
     const test::Bytes file = container == Container::Tgp ? test::MakeTgp(frames) : test::MakeTaf(16, frames);
     path = folder.Write(container == Container::Tgp ? "set.tgp" : "set.taf", file);
     bytes = std::int64_t(file.size());

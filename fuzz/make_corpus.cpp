@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using noxa::test::Bytes;
-using noxa::test::FrameSpec;
+using noxa::test::FrameRecipe;
 using noxa::test::Words;
 
 void Write(const fs::path& folder, const std::string& name, const Bytes& bytes) {
@@ -27,10 +27,10 @@ void Write(const fs::path& folder, const std::string& name, const Bytes& bytes) 
 
 // One small valid file of each container and kind of frame.
 void WriteContainers(const fs::path& folder) {
-  const FrameSpec raw = noxa::test::RawFrame(3, 2);
-  const FrameSpec coded = {1, 4, 3, Words({5, 0x1234, 0xFFFB, 1, 2, 3, 4, 5, 0x8000, 0, 9, 2, 0xF800})};
-  const FrameSpec sprite = {1, 12, 6, noxa::test::SpriteStream16(12 * 6, 3, {2, 9})};
-  const FrameSpec pairs = {0, 5, 4, {7, 1, 1, 2, 0, 3, 12, 4}};
+  const FrameRecipe raw = noxa::test::RawFrame(3, 2);
+  const FrameRecipe coded = {1, 4, 3, Words({5, 0x1234, 0xFFFB, 1, 2, 3, 4, 5, 0x8000, 0, 9, 2, 0xF800})};
+  const FrameRecipe sprite = {1, 12, 6, noxa::test::SpriteStream16(12 * 6, 3, {2, 9})};
+  const FrameRecipe pairs = {0, 5, 4, {7, 1, 1, 2, 0, 3, 12, 4}};
   const noxa::Palette palette = noxa::test::SpritePalette(5);
   Write(folder, "raw.tbf", noxa::test::MakeTbf(raw));
   Write(folder, "coded.tbf", noxa::test::MakeTbf(coded));
@@ -46,10 +46,10 @@ void WriteFormat(const fs::path& folder) {
   WriteContainers(folder);
   constexpr int kWidth = 64, kHeight = 40;
   const noxa::Palette palette = noxa::test::SpritePalette(7);
-  const FrameSpec coded = {1, kWidth, kHeight, noxa::test::SpriteStream16(kWidth * kHeight, 7)};
-  const FrameSpec raw = {0, kWidth, kHeight, noxa::test::SpriteRaw16(kWidth * kHeight, 8)};
-  const FrameSpec pairs = {0, kWidth, kHeight, noxa::test::SpriteStream8(kWidth * kHeight, 9)};
-  const FrameSpec singles = {0, kWidth, kHeight, noxa::test::SpriteStream8(kWidth * kHeight, 10, {1, 2})};
+  const FrameRecipe coded = {1, kWidth, kHeight, noxa::test::SpriteStream16(kWidth * kHeight, 7)};
+  const FrameRecipe raw = {0, kWidth, kHeight, noxa::test::SpriteRaw16(kWidth * kHeight, 8)};
+  const FrameRecipe pairs = {0, kWidth, kHeight, noxa::test::SpriteStream8(kWidth * kHeight, 9)};
+  const FrameRecipe singles = {0, kWidth, kHeight, noxa::test::SpriteStream8(kWidth * kHeight, 10, {1, 2})};
   Write(folder, "sprites16.tgp", noxa::test::MakeTgp({coded, raw}));
   Write(folder, "sprites19.taf", noxa::test::MakeTaf(19, {pairs, singles}, &palette));
 }

@@ -40,7 +40,7 @@ class ShownViewer {
   // Writes a TGP of `count` raw frames of `width` x `height`, each with
   // pixels of its own, for the next Open.
   void WriteFrameSet(int count, int width, int height) {
-    std::vector<test::FrameSpec> frames;
+    std::vector<test::FrameRecipe> frames;
     for (int i = 0; i < count; ++i) frames.push_back(test::RawFrame(width, height, i * 0x3001));
     ui_.openPath = folder_.Write("frames.tgp", test::MakeTgp(frames));
     count_ = count, width_ = width, height_ = height;

@@ -19,7 +19,7 @@ constexpr int kFramesPerFile = 100;
 constexpr int kSide = 32;
 
 // A sprite-like frame: runs of a few colours and short literal stretches.
-noxa::test::FrameSpec SpriteFrame(int seed) {
+noxa::test::FrameRecipe SpriteFrame(int seed) {
   std::vector<int> words;
   for (int done = 0; done < kSide * kSide;) {
     const int run = std::min(3 + (seed + done) % 20, kSide * kSide - done);
@@ -31,7 +31,7 @@ noxa::test::FrameSpec SpriteFrame(int seed) {
     }
     done += run;
   }
-  noxa::test::FrameSpec frame{1, kSide, kSide, {}};
+  noxa::test::FrameRecipe frame{1, kSide, kSide, {}};
   for (int w : words) noxa::test::PutLe16(frame.stream, w);
   return frame;
 }
@@ -40,7 +40,7 @@ struct Corpus {
   noxa::test::TempFolder folder;
   std::vector<noxa::tool::InputFile> inputs;
   Corpus() {
-    std::vector<noxa::test::FrameSpec> frames;
+    std::vector<noxa::test::FrameRecipe> frames;
     for (int f = 0; f < kFramesPerFile; ++f) frames.push_back(SpriteFrame(f));
     const Bytes file = noxa::test::MakeTgp(frames);
     std::filesystem::create_directories(folder.Path() / "in");

@@ -35,7 +35,7 @@ const char* FormatName(ImageFormat format) {
   return "unknown";
 }
 
-ContainerInfo InspectContainer(const std::string& path) { return ContainerInfoOf(path, OpenContainer(path)); }
+ContainerInfo ReadContainerInfo(const std::string& path) { return ContainerInfoOf(path, OpenContainer(path)); }
 
 ContainerInfo ContainerInfoOf(const std::string& path, OpenedContainer opened) {
   ContainerInfo info;

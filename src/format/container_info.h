@@ -34,7 +34,7 @@ const char* FormatName(ImageFormat format);
 
 // Opens and reads the whole container, and decodes every frame for its
 // report alone (no pixels are stored, so a huge frame costs nothing).
-ContainerInfo InspectContainer(const std::string& path);
+ContainerInfo ReadContainerInfo(const std::string& path);
 // The same for a container opened otherwise (from bytes in memory), named `path`.
 ContainerInfo ContainerInfoOf(const std::string& path, OpenedContainer opened);
 

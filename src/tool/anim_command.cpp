@@ -77,7 +77,7 @@ int RunAnim(const CommandLine& line) {
   AnimOptions options;
   if (!ReadOptions(line, options)) return kExitUsage;
 
-  ContainerInfo info = InspectContainer(options.file.toStdString());
+  ContainerInfo info = ReadContainerInfo(options.file.toStdString());
   if (!info.file || info.set.container == ImageFormat::None) {
     ReportError(options.file, QString::fromStdString(info.problems.front()));
     return kExitSomeFailed;

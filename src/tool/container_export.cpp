@@ -139,7 +139,7 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
 
 ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, ExportProgress& progress) {
   ExportResult result;
-  ContainerInfo info = InspectContainer(input.path.string());
+  ContainerInfo info = ReadContainerInfo(input.path.string());
   if (!info.file || info.set.container == ImageFormat::None) {
     result.errors.push_back(info.problems.front());
     return result;

@@ -47,7 +47,7 @@ int RunInfo(const CommandLine& line) {
   all.BeginArray();
   for (const InputFile& input : found.files) {
     const QString file = QString::fromStdString(input.path.string());
-    const ContainerInfo info = InspectContainer(input.path.string());
+    const ContainerInfo info = ReadContainerInfo(input.path.string());
     if (info.Damaged()) {
       result = kExitSomeFailed;
       const std::string first = !info.problems.empty() ? info.problems.front() : "damaged (see its frames)";

@@ -194,7 +194,7 @@ int RunSheet(const CommandLine& line) {
   SheetRequest request;
   if (!ReadOptions(line, request)) return kExitUsage;
 
-  ContainerInfo info = InspectContainer(request.file.toStdString());
+  ContainerInfo info = ReadContainerInfo(request.file.toStdString());
   if (!info.file || info.set.container == ImageFormat::None) {
     ReportError(request.file, QString::fromStdString(info.problems.front()));
     return kExitSomeFailed;

@@ -54,8 +54,8 @@ TEST(FrameMiniature, EveryPixelIsTheFramePixelNearestItsPlace) {
 }
 
 TEST(FrameMiniature, NothingForAFrameThatCannotBeShown) {
-  const FrameSpec huge{0, 4096, 2048, {}};  // past the miniature bound, and no stream
-  const Bytes tgp = MakeTgp({RawFrame(2, 2), RawFrame(0, 5), FrameSpec{0, -3, 4, {}}, huge});
+  const FrameRecipe huge{0, 4096, 2048, {}};  // past the miniature bound, and no stream
+  const Bytes tgp = MakeTgp({RawFrame(2, 2), RawFrame(0, 5), FrameRecipe{0, -3, 4, {}}, huge});
   auto file = FileStream::FromBytes(tgp);
   const FrameSet set = ReadFrameSet(*file);
   for (int index : {1, 2, 3, -1, 4}) {
@@ -67,7 +67,7 @@ TEST(FrameMiniature, NothingForAFrameThatCannotBeShown) {
 
 // A stream cut short leaves black where the decoders wrote nothing.
 TEST(FrameMiniature, APixelStreamCutShortIsBlackWhereItEnds) {
-  FrameSpec cut = RawFrame(4, 4);
+  FrameRecipe cut = RawFrame(4, 4);
   cut.stream.resize(2 * 8);  // two rows of words
   const Bytes tgp = MakeTgp({cut});
   auto file = FileStream::FromBytes(tgp);

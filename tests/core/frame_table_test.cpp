@@ -11,7 +11,7 @@ namespace noxa {
 namespace {
 
 using test::Bytes;
-using test::FrameSpec;
+using test::FrameRecipe;
 
 FrameSet ReadBytes(const Bytes& bytes) {
   auto file = FileStream::FromBytes(bytes);
@@ -64,7 +64,7 @@ TEST(Tbf, HeaderFieldsAreSignedAndTheStreamStartsAt16) {
 }
 
 TEST(Tbf, UnreadHeaderBytesChangeNothing) {
-  const FrameSpec frame = test::RawFrame(3, 2);
+  const FrameRecipe frame = test::RawFrame(3, 2);
   Bytes a = test::MakeTbf(frame), b = a;
   for (std::size_t at : {4, 5, 8, 9, 10, 11}) a[at] = 0x00, b[at] = 0xFF;
   const FrameSet setA = ReadBytes(a), setB = ReadBytes(b);
@@ -77,7 +77,7 @@ TEST(Tbf, UnreadHeaderBytesChangeNothing) {
 }
 
 TEST(Tgp, OffsetTableAtTheEndGivesEachFrameItsHeaderAndStream) {
-  const std::vector<FrameSpec> frames = {test::RawFrame(2, 1), {5, 4, 3, test::Words({4, 0x1111})}, test::RawFrame(1, 1)};
+  const std::vector<FrameRecipe> frames = {test::RawFrame(2, 1), {5, 4, 3, test::Words({4, 0x1111})}, test::RawFrame(1, 1)};
   const Bytes bytes = test::MakeTgp(frames);
   // The table is the last 12 bytes; frame 1 starts after frame 0's header
   // and two pixel words.
@@ -94,7 +94,7 @@ TEST(Tgp, OffsetTableAtTheEndGivesEachFrameItsHeaderAndStream) {
 }
 
 TEST(Tgp, FrameCountsThatTheFileCannotBackStayWithinTheTable) {
-  const std::vector<FrameSpec> two = {test::RawFrame(2, 1), test::RawFrame(1, 1)};
+  const std::vector<FrameRecipe> two = {test::RawFrame(2, 1), test::RawFrame(1, 1)};
   struct Case {
     int count;
     std::size_t rows;
@@ -157,7 +157,7 @@ TEST(Taf, AShortPaletteLeavesTheEntriesItDoesNotReach) {
 }
 
 TEST(Taf, RecordsAreFoundThroughTheChain) {
-  const std::vector<FrameSpec> frames = {test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}};
+  const std::vector<FrameRecipe> frames = {test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}};
   for (std::size_t gap : {0, 5, 300}) {
     const FrameSet set = ReadBytes(test::MakeTaf(16, frames, nullptr, gap));
     const std::int32_t second = std::int32_t(787 + 14 + gap);
@@ -207,7 +207,7 @@ TEST(Taf, ARecordCutShortEndsTheChain) {
 // A next offset before the file's start is a seek that fails: the following
 // record is read from right after the one that named it, whatever lies there.
 TEST(Taf, ANextOffsetBeforeTheStartReadsOnAfterTheRecord) {
-  const std::vector<FrameSpec> frames = {test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}, test::RawFrame(1, 1)};
+  const std::vector<FrameRecipe> frames = {test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}, test::RawFrame(1, 1)};
   const FrameSet built = ReadBytes(test::MakeTaf(16, frames));
   Bytes adjacent = test::MakeTaf(16, frames);
   test::SetTafNextRecord(adjacent, 0, -5);

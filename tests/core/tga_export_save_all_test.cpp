@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::FrameSpec;
+using test::FrameRecipe;
 using Kind = test::UiEvent::Kind;
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -62,7 +62,7 @@ class SaveAllTga : public ::testing::Test {
 
 TEST_F(SaveAllTga, ThreeFramesAndTheirList) {
   const Bytes taf = Open("hero.taf", test::MakeTaf(16, {test::RawFrame(2, 2), test::RawFrame(3, 1, 0x7000),
-                                                         FrameSpec{1, 5, 1, test::Words({5, 0xF800})}}));
+                                                         FrameRecipe{1, 5, 1, test::Words({5, 0xF800})}}));
   SaveAll();
 
   EXPECT_EQ(Text(test::ReadAll(ListPath())),
@@ -97,7 +97,7 @@ TEST_F(SaveAllTga, NoticeIsUpWhileFramesAreWritten) {
 }
 
 TEST_F(SaveAllTga, IndicesAreNotPadded) {
-  std::vector<FrameSpec> frames;
+  std::vector<FrameRecipe> frames;
   for (int i = 0; i < 11; ++i) frames.push_back(test::RawFrame(1 + i, 1, 0x100 * i));
   const Bytes tgp = Open("hero.tgp", test::MakeTgp(frames));
   SaveAll();
@@ -273,7 +273,7 @@ TEST_F(SaveAllTga, ExportThatDoesNotFitOnTheDiskWritesNothing) {
 }
 
 TEST_F(SaveAllTga, RefusedFrameSizeIsReportedAndTheSetGoesOn) {
-  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), FrameSpec{0, -4, 2, {}},
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), FrameRecipe{0, -4, 2, {}},
                                                     test::RawFrame(3, 1)}));
   SaveAll();
   EXPECT_EQ(ui.Messages(),
@@ -285,7 +285,7 @@ TEST_F(SaveAllTga, RefusedFrameSizeIsReportedAndTheSetGoesOn) {
 // Pixels the decoder does not reach are black, even where the buffer of the
 // frame before, just freed, held other pixels.
 TEST_F(SaveAllTga, UnreachedPixelsAreBlack) {
-  const FrameSpec shortFrame{0, 16, 16, test::Words({0x1111, 0x2222})};
+  const FrameRecipe shortFrame{0, 16, 16, test::Words({0x1111, 0x2222})};
   Open("hero.taf", test::MakeTaf(16, {test::RawFrame(16, 16, 0x4321), shortFrame}));
   SaveAll();
   const Bytes written = test::ReadAll(Out() / "hero" / "01.tga");

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-using test::FrameSpec;
+using test::FrameRecipe;
 using Kind = test::UiEvent::Kind;
 
 class SaveOneTga : public ::testing::Test {
@@ -84,8 +84,8 @@ TEST_P(SaveOneFrameSet, WritesTheCurrentFrame) {
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|File Saved!"}));
 }
 
-const FrameSpec kCoded5x1{1, 5, 1, test::Words({3, 0xF800, 0xFFFE, 0x07E0, 0x001F})};
-const FrameSpec kPairs4x1{0, 4, 1, {3, 1, 0, 2, 1, 2}};
+const FrameRecipe kCoded5x1{1, 5, 1, test::Words({3, 0xF800, 0xFFFE, 0x07E0, 0x001F})};
+const FrameRecipe kPairs4x1{0, 4, 1, {3, 1, 0, 2, 1, 2}};
 
 Palette TestPalette() {
   Palette palette{};
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameSetCase{"set.tgp", test::MakeTgp({test::RawFrame(2, 2), kCoded5x1, test::RawFrame(3, 1, 0x2000)}), 1},
         FrameSetCase{"set.tgp", test::MakeTgp({kCoded5x1, test::RawFrame(3, 2)}), 1},
         FrameSetCase{"set.taf", test::MakeTaf(16, {test::RawFrame(2, 2), kCoded5x1, test::RawFrame(3, 2)}), 2},
-        FrameSetCase{"set.taf", test::MakeTaf(19, {kPairs4x1, FrameSpec{1, 2, 2, {4, 9}}}, &kPalette), 1}));
+        FrameSetCase{"set.taf", test::MakeTaf(19, {kPairs4x1, FrameRecipe{1, 2, 2, {4, 9}}}, &kPalette), 1}));
 
 TEST_F(SaveOneTga, NoticeIsShownBeforeTheFileIsMadeAndTakenDownAfter) {
   test::OpenFixture(state, folder, "pic.tbf", test::MakeTbf(test::RawFrame(2, 2)));

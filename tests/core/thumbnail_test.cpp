@@ -67,8 +67,8 @@ TEST(ThumbnailScaling, ReductionAveragesTheCoveredPixels) {
 }
 
 TEST(Thumbnail, TakesTheFirstFrameWithPixelsAndMatchesItsDecodedPixels) {
-  const FrameSpec empty{0, 0, 5, {}};
-  const FrameSpec picture = RawFrame(3, 2);
+  const FrameRecipe empty{0, 0, 5, {}};
+  const FrameRecipe picture = RawFrame(3, 2);
   const Bytes file = MakeTgp({empty, {0, -4, 2, {}}, picture});
   auto stream = Stream(file);
   const ThumbnailResult result = MakeThumbnail(*stream, 6);

@@ -15,7 +15,7 @@ std::string AllocationMessage(const std::string& sizes) {
 }
 
 // A frame set whose second frame is `frame`: Next loads it.
-Bytes SetWithSecond(const FrameSpec& frame) { return MakeTgp({RawFrame(2, 2), frame}); }
+Bytes SetWithSecond(const FrameRecipe& frame) { return MakeTgp({RawFrame(2, 2), frame}); }
 
 struct UnallocatableSize {
   std::uint32_t bitsPerPixel;

@@ -97,6 +97,6 @@ class Viewer {
 using Kind = UiEvent::Kind;
 
 // A frame one column past the frame limit of 2^27 pixels.
-inline FrameSpec HugeFrame() { return {0, 16385, 8192, {}}; }
+inline FrameRecipe HugeFrame() { return {0, 16385, 8192, {}}; }
 
 }  // namespace noxa::test

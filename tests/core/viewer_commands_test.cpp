@@ -15,8 +15,8 @@ const char* const kFilter =
     "TAF files (*.taf)|*.taf||";
 
 // Five frames of widths 1 to 5, so each shows which one is loaded.
-std::vector<FrameSpec> FiveFrames() {
-  std::vector<FrameSpec> frames;
+std::vector<FrameRecipe> FiveFrames() {
+  std::vector<FrameRecipe> frames;
   for (int i = 0; i < 5; ++i) frames.push_back(RawFrame(i + 1, 2, 0x100 * (i + 1)));
   return frames;
 }
@@ -162,7 +162,7 @@ TEST(OpenCommand, TbfOnA24BitDisplayTakesThreeBytesAPixel) {
 
 TEST(OpenCommand, TgpShowsFrameZeroAndSteppingShowsTheOthers) {
   Viewer v;
-  const FrameSpec first = RawFrame(3, 2, 0x1000), second = RawFrame(2, 3, 0x2000);
+  const FrameRecipe first = RawFrame(3, 2, 0x1000), second = RawFrame(2, 3, 0x2000);
   v.Open("set.tgp", MakeTgp({first, second}));
   EXPECT_EQ(v.state.fileInfoText, "Name:set Ext:tgp\nNum frames:2\n");
   EXPECT_EQ(v.state.multiFrame, 1);
@@ -178,7 +178,7 @@ TEST(OpenCommand, TgpShowsFrameZeroAndSteppingShowsTheOthers) {
 
 TEST(OpenCommand, TafOfVideo16ShowsItsFrames) {
   Viewer v;
-  const FrameSpec first = RawFrame(2, 2, 0x3000), coded = {1, 3, 1, Words({3, 0x7777})};
+  const FrameRecipe first = RawFrame(2, 2, 0x3000), coded = {1, 3, 1, Words({3, 0x7777})};
   v.Open("anim.taf", MakeTaf(16, {first, coded}, nullptr, 6));
   EXPECT_EQ(v.state.fileInfoText, "Name:anim Ext:taf\nVIDEO:16\nNum frames:2\n");
   EXPECT_EQ(v.ImageBytes(), first.stream);
@@ -210,7 +210,7 @@ TEST(OpenCommand, AnotherTgpStartsAtItsFrameZero) {
   v.Open("a.tgp", MakeTgp(FiveFrames()));
   for (int i = 0; i < 3; ++i) OnNextFrame(v.state, v.ui);
   ASSERT_EQ(v.state.currentFrame, 3);
-  const FrameSpec frame = RawFrame(7, 1, 0x5000);
+  const FrameRecipe frame = RawFrame(7, 1, 0x5000);
   v.Open("b.tgp", MakeTgp({frame, RawFrame(1, 1)}));
   EXPECT_EQ(v.state.currentFrame, 0);
   EXPECT_EQ(v.state.frames.numFrames, 2);

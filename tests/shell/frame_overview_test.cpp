@@ -28,7 +28,7 @@
 namespace {
 
 using namespace noxa::shell;
-using noxa::test::FrameSpec;
+using noxa::test::FrameRecipe;
 using noxa::test::MakeTbf;
 using noxa::test::MakeTgp;
 using noxa::test::RawFrame;
@@ -36,14 +36,14 @@ using noxa::test::RawFrame;
 constexpr int kDeadlineMilliseconds = 20000;
 
 // A frame of one colour, the 5-6-5 word `word`.
-FrameSpec FlatFrame(int width, int height, int word) {
-  FrameSpec frame{0, width, height, {}};
+FrameRecipe FlatFrame(int width, int height, int word) {
+  FrameRecipe frame{0, width, height, {}};
   for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
   return frame;
 }
 
-std::vector<FrameSpec> FlatFrames(int count, int firstWord) {
-  std::vector<FrameSpec> frames;
+std::vector<FrameRecipe> FlatFrames(int count, int firstWord) {
+  std::vector<FrameRecipe> frames;
   for (int i = 0; i < count; ++i) frames.push_back(FlatFrame(8, 8, firstWord + i));
   return frames;
 }

@@ -117,7 +117,7 @@ TEST_F(ViewLookTest, BackgroundsFillTheViewWhereNoFrameIs) {
 // Only the stored key word lets the background through, never a word one
 // bit away from it, at the automatic size and every factor and Fit.
 TEST_F(ViewLookTest, KeyWordOfASixteenBitSetShowsTheBackgroundAtEveryZoom) {
-  noxa::test::FrameSpec sprite{0, 12, 40, {}};
+  noxa::test::FrameRecipe sprite{0, 12, 40, {}};
   const auto keyed = [](int x, int y) { return (x + 2 * y) % 5 == 0; };
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 12; ++x) noxa::test::PutLe16(sprite.stream, keyed(x, y) ? kKey : (x % 2 ? 0xF81E : 0x07E0 + y));
@@ -158,7 +158,7 @@ TEST_F(ViewLookTest, KeyIndexOfAPalettedSetShowsTheBackgroundOnlyWhereThatIndexI
   noxa::Palette palette{};
   for (int channel = 0; channel < 3; ++channel) palette[3 + channel] = palette[6 + channel] = 63;
   palette[9] = 40;
-  noxa::test::FrameSpec sprite{1, 12, 40, {}};
+  noxa::test::FrameRecipe sprite{1, 12, 40, {}};
   for (int row = 0; row < 40; ++row) {
     for (int index : {1, 2, 3}) sprite.stream.insert(sprite.stream.end(), {4, std::uint8_t((index + row) % 3 + 1)});
   }

@@ -254,7 +254,7 @@ TEST_F(WindowExportTest, NoxatoolsErrorsAreShownInItsWords) {
 // the bytes a whole export writes, and writes no list; anim and sheet leave
 // nothing at all.
 TEST_F(WindowExportTest, CancelHalfWayLeavesNoFileThatLooksWhole) {
-  std::vector<test::FrameSpec> frames;
+  std::vector<test::FrameRecipe> frames;
   for (int i = 0; i < 300; ++i) frames.push_back(test::RawFrame(256, 256, i * 7));
   const std::string big = folder.Write("big.tgp", test::MakeTgp(frames));
   Open(big);

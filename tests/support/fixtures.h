@@ -35,7 +35,7 @@ inline Bytes Words(std::initializer_list<int> words) {
 }
 
 // One frame: the fields the viewer reads and its pixel stream.
-struct FrameSpec {
+struct FrameRecipe {
   int pakFlag = 0;
   int width = 0;
   int height = 0;
@@ -44,15 +44,15 @@ struct FrameSpec {
 
 // A raw 16-bit frame of `width` x `height` whose pixel i is the word
 // `first + i` (so every pixel differs).
-inline FrameSpec RawFrame(int width, int height, int first = 0x1000) {
-  FrameSpec frame{0, width, height, {}};
+inline FrameRecipe RawFrame(int width, int height, int first = 0x1000) {
+  FrameRecipe frame{0, width, height, {}};
   for (int i = 0; i < width * height; ++i) PutLe16(frame.stream, (first + i) & 0xFFFF);
   return frame;
 }
 
 // A 16-byte frame header: pakFlag at 6, width at 12, height at 14; the bytes
 // the viewer does not read hold `filler`.
-inline Bytes FrameHeaderBytes(const FrameSpec& frame, std::uint8_t filler = 0xEE) {
+inline Bytes FrameHeaderBytes(const FrameRecipe& frame, std::uint8_t filler = 0xEE) {
   Bytes out(16, filler);
   out[6] = static_cast<std::uint8_t>(frame.pakFlag & 0xFF);
   out[7] = static_cast<std::uint8_t>((frame.pakFlag >> 8) & 0xFF);
@@ -63,7 +63,7 @@ inline Bytes FrameHeaderBytes(const FrameSpec& frame, std::uint8_t filler = 0xEE
   return out;
 }
 
-inline Bytes MakeTbf(const FrameSpec& frame) {
+inline Bytes MakeTbf(const FrameRecipe& frame) {
   Bytes out = {'T', 'B', 'F', 0};
   const Bytes header = FrameHeaderBytes(frame);
   out.insert(out.end(), header.begin() + 4, header.end());
@@ -73,11 +73,11 @@ inline Bytes MakeTbf(const FrameSpec& frame) {
 
 // Frames stored in order after the 8-byte header, each a header and its
 // stream, then the offset table. `count` overrides the stored frame count.
-inline Bytes MakeTgp(const std::vector<FrameSpec>& frames, int count = -0x10000) {
+inline Bytes MakeTgp(const std::vector<FrameRecipe>& frames, int count = -0x10000) {
   Bytes out = {'N', 'G', 'S', 0, 0xEE, 0xEE};
   PutLe16(out, count == -0x10000 ? int(frames.size()) : count);
   std::vector<std::int64_t> offsets;
-  for (const FrameSpec& frame : frames) {
+  for (const FrameRecipe& frame : frames) {
     offsets.push_back(std::int64_t(out.size()));
     const Bytes header = FrameHeaderBytes(frame);
     out.insert(out.end(), header.begin(), header.end());
@@ -92,7 +92,7 @@ inline constexpr std::size_t kTafRecordSize = 14;
 // A TAF file: header, palette (written when given; the 768 bytes are there
 // either way), the record chain from 787 with `recordGap` unused bytes
 // between records, then the streams. `count` overrides the stored count.
-inline Bytes MakeTaf(int video, const std::vector<FrameSpec>& frames, const Palette* palette = nullptr,
+inline Bytes MakeTaf(int video, const std::vector<FrameRecipe>& frames, const Palette* palette = nullptr,
                      std::size_t recordGap = 0, int count = -0x10000) {
   Bytes out = {'T', 'A', 'F', 0};
   PutLe16(out, video);
@@ -108,7 +108,7 @@ inline Bytes MakeTaf(int video, const std::vector<FrameSpec>& frames, const Pale
   const std::size_t recordStride = kTafRecordSize + recordGap;
   std::size_t streamAt = recordsStart + frames.size() * recordStride;
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    const FrameSpec& frame = frames[i];
+    const FrameRecipe& frame = frames[i];
     PutLe16(out, frame.pakFlag);
     PutLe16(out, frame.width);
     PutLe16(out, frame.height);
@@ -117,7 +117,7 @@ inline Bytes MakeTaf(int video, const std::vector<FrameSpec>& frames, const Pale
     out.insert(out.end(), recordGap, 0xEE);
     streamAt += frame.stream.size();
   }
-  for (const FrameSpec& frame : frames) out.insert(out.end(), frame.stream.begin(), frame.stream.end());
+  for (const FrameRecipe& frame : frames) out.insert(out.end(), frame.stream.begin(), frame.stream.end());
   return out;
 }
 

@@ -5,10 +5,10 @@
 namespace noxa::test {
 
 std::vector<ValidFile> ValidFilesOfEachKind() {
-  const FrameSpec raw = RawFrame(3, 2);
-  const FrameSpec coded = {1, 4, 3, Words({5, 0x1234, 0xFFFB, 1, 2, 3, 4, 5, 0x8000, 0, 9, 2, 0xF800})};
-  const FrameSpec sprite = {1, 16, 8, SpriteStream16(16 * 8, 3)};
-  const FrameSpec pairs = {0, 5, 4, {7, 1, 1, 2, 0, 3, 12, 4}};
+  const FrameRecipe raw = RawFrame(3, 2);
+  const FrameRecipe coded = {1, 4, 3, Words({5, 0x1234, 0xFFFB, 1, 2, 3, 4, 5, 0x8000, 0, 9, 2, 0xF800})};
+  const FrameRecipe sprite = {1, 16, 8, SpriteStream16(16 * 8, 3)};
+  const FrameRecipe pairs = {0, 5, 4, {7, 1, 1, 2, 0, 3, 12, 4}};
   const Palette palette = SpritePalette(5);
   return {
       {"raw TBF", MakeTbf(raw)},

@@ -95,11 +95,11 @@ void ExpectFrameShown(const QByteArray& rgba, int canvasWidth, const ExportedFra
   }
 }
 
-FrameSpec Sprite16(int width, int height, std::uint32_t seed) {
+FrameRecipe Sprite16(int width, int height, std::uint32_t seed) {
   return {1, width, height, SpriteStream16(width * height, seed)};
 }
 
-FrameSpec Sprite8(int width, int height, std::uint32_t seed) {
+FrameRecipe Sprite8(int width, int height, std::uint32_t seed) {
   return {1, width, height, SpriteStream8(width * height, seed)};
 }
 

@@ -50,7 +50,7 @@ TEST(Interrupt, EveryWritingCommandStopsHalfWayAndLeavesNothingThatLooksWhole) {
   // Frames of thousands of colours, many of them: seconds of work for the
   // quickest command, so the signal comes long before the end.
   constexpr int kFrames = 480;
-  std::vector<FrameSpec> frames;
+  std::vector<FrameRecipe> frames;
   for (int i = 0; i < kFrames; ++i) frames.push_back(RawFrame(256, 256, i * 7));
   const fs::path big = folder.Write("big.tgp", MakeTgp(frames));
   // Export is quick with a frame, so it is given the file many times over.

@@ -85,7 +85,7 @@ TEST(ModderWorkflow, FolderExportKeepsEmptyFramesAndEveryInputApart) {
 
 TEST(ModderWorkflow, FramesTheFileDoesNotHaveAreAnError) {
   TempFolder folder;
-  const std::string ball = folder.Write("ball.tgp", MakeTgp(std::vector<FrameSpec>(8, RawFrame(2, 1))));
+  const std::string ball = folder.Write("ball.tgp", MakeTgp(std::vector<FrameRecipe>(8, RawFrame(2, 1))));
   struct Case {
     QString frames;
     int exitCode;
@@ -136,7 +136,7 @@ TEST(ModderWorkflow, WrongArgumentsEachGetTheirOwnMessage) {
 
 TEST(ModderWorkflow, NameWidthSortsByNameInFrameOrderAndPacksBack) {
   TempFolder folder;
-  std::vector<FrameSpec> frames;
+  std::vector<FrameRecipe> frames;
   for (int i = 0; i < 11; ++i) frames.push_back(RawFrame(2, 1, 0x100 * i));
   const Bytes original = MakeTgp(frames);
   const std::string path = folder.Write("run.tgp", original);
@@ -364,7 +364,7 @@ namespace {
 TEST(ModderWorkflow, ExportStoppedHalfWayLeavesOnlyWholeFiles) {
   TempFolder folder;
   constexpr int kSide = 96, kFiles = 40;
-  const Bytes file = MakeTgp(std::vector<FrameSpec>(8, RawFrame(kSide, kSide)));
+  const Bytes file = MakeTgp(std::vector<FrameRecipe>(8, RawFrame(kSide, kSide)));
   for (int i = 0; i < kFiles; ++i) WriteFile(folder.Path() / "game" / ("f" + std::to_string(i) + ".tgp"), file);
   for (const int signal : {SIGINT, SIGKILL}) {
     SCOPED_TRACE(signal);

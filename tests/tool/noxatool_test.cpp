@@ -30,16 +30,16 @@ Palette RampPalette() {
 }
 
 // A coded frame: a repeat run, a literal run, then a repeat to the end.
-FrameSpec CodedFrame(int width, int height) {
+FrameRecipe CodedFrame(int width, int height) {
   const int pixels = width * height;
-  FrameSpec frame{1, width, height, Words({3, 0xF800, 0xFFFE, 0x07E0, 0x001F})};
+  FrameRecipe frame{1, width, height, Words({3, 0xF800, 0xFFFE, 0x07E0, 0x001F})};
   const Bytes rest = Words({pixels - 5, 0x1234});
   frame.stream.insert(frame.stream.end(), rest.begin(), rest.end());
   return frame;
 }
 
-FrameSpec PairsFrame(int width, int height) {
-  FrameSpec frame{0, width, height, {}};
+FrameRecipe PairsFrame(int width, int height) {
+  FrameRecipe frame{0, width, height, {}};
   for (int done = 0, index = 1; done < width * height; done += 7, ++index) {
     frame.stream.push_back(std::uint8_t(std::min(7, width * height - done)));
     frame.stream.push_back(std::uint8_t(index));

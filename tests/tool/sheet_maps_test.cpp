@@ -143,7 +143,7 @@ TEST(SheetMaps, EveryLayoutGivesRectanglesDurationsAndItsAnimations) {
 // two, each with its own map, and Phaser's multi-atlas map of both.
 TEST(SheetMaps, MaxSizeSplitsIntoSheetsWithAMultiAtlas) {
   TempFolder folder;
-  std::vector<FrameSpec> frames;
+  std::vector<FrameRecipe> frames;
   for (int i = 0; i < 5; ++i) frames.push_back(RawFrame(4, 3, 0x1000 * (i + 1)));
   const std::string file = folder.Write("set.tgp", MakeTgp(frames));
   const ToolRun run = RunTool({"sheet", QString::fromStdString(file), "-o", Q(folder.Path() / "s.png"), "--json-format",
