@@ -17,12 +17,22 @@ namespace noxa {
 // A cleared surface gives its memory back and holds none until it is locked
 // again, when it gets zeroed memory: the screen-sized black background, which
 // is never written after it is cleared, then costs nothing.
+//
+// A frame's surface can be laid over the frame's pixel buffer when its pitch
+// is the row itself: the buffer's rows are then the surface's, and showing a
+// new frame copies nothing.
 class MemorySurface : public Surface {
  public:
   static constexpr std::int32_t kPitchAlignment = 64;
 
   // width and height must be 0 or more; bytesPerPixel is 2, 3 or 4.
   MemorySurface(std::int32_t width, std::int32_t height, int bytesPerPixel);
+
+  // A surface over the `size` bytes at `pixels`, rows back to back, which it
+  // keeps alive; a surface of its own memory when those rows are not at the
+  // surface's pitch or the bytes are too few.
+  static std::unique_ptr<MemorySurface> For(std::int32_t width, std::int32_t height, int bytesPerPixel,
+                                            const std::shared_ptr<std::uint8_t[]>& pixels, std::int64_t size);
 
   // The pitch of a surface `width` pixels wide: its row rounded up.
   static std::int64_t PitchFor(std::int32_t width, int bytesPerPixel);
@@ -44,19 +54,24 @@ class MemorySurface : public Surface {
   const std::uint8_t* Row(std::int32_t y) const { return pixels_.get() + std::size_t(y) * std::size_t(pitch_); }
   bool IsLocked() const { return locked_; }
 
+  // True while the surface's memory is another's (For).
+  bool SharesMemory() const { return shared_; }
+
   // For tests and for the platform: the display reclaimed the surface.
   void MarkLost() { lost_ = true; }
   // For tests: make every later lock fail.
   void FailLocks(bool fail) { failLocks_ = fail; }
 
  private:
+  MemorySurface(std::int32_t width, std::int32_t height, int bytesPerPixel, std::shared_ptr<std::uint8_t[]> pixels);
   std::size_t Bytes() const { return std::size_t(pitch_) * std::size_t(height_); }
 
   std::int32_t width_;
   std::int32_t height_;
   int bytesPerPixel_;
   std::int32_t pitch_;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  std::shared_ptr<std::uint8_t[]> pixels_;
+  bool shared_ = false;
   bool locked_ = false;
   bool lost_ = false;
   bool failLocks_ = false;

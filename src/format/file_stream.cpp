@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace noxa {
 
@@ -17,6 +18,20 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path) {
   stream->buffer_.resize(kBufferSize);
   stream->window_ = stream->cursor_ = stream->end_ = stream->buffer_.data();
   return stream;
+}
+
+std::unique_ptr<FileStream> FileStream::ReadWhole(const std::string& path, std::int64_t limit) {
+  std::unique_ptr<FileStream> stream = Open(path);
+  if (!stream || stream->size_ > limit) return stream;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(std::size_t(stream->size_));
+  } catch (const std::bad_alloc&) {
+    return stream;  // short of memory: the window still reads it
+  }
+  // A file that shrank since its size was taken gives what it still held.
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream->handle_));
+  return FromBytes(std::move(bytes));
 }
 
 std::unique_ptr<FileStream> FileStream::FromBytes(std::vector<std::uint8_t> bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only byte stream over a file or over bytes in memory, with a buffer
 // of its own: seeks and block reads go to the file, while the decoders take
-// words and bytes straight from memory.
+// words and bytes straight from memory. A file small enough is read whole
+// when it is opened, so that stepping through its frames reads nothing more.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,9 @@ class FileStream {
  public:
   // Null when the file cannot be opened for reading.
   static std::unique_ptr<FileStream> Open(const std::string& path);
+  // Open, but a file of at most `limit` bytes is read into memory at once and
+  // closed: what it held when opened is what the stream gives from then on.
+  static std::unique_ptr<FileStream> ReadWhole(const std::string& path, std::int64_t limit);
   static std::unique_ptr<FileStream> FromBytes(std::vector<std::uint8_t> bytes);
 
   ~FileStream();

@@ -1,10 +1,16 @@
 #include "format/open_container.h"
 
+#include <cstdint>
+
 namespace noxa {
 namespace {
 
-// The one place a picture file is opened.
-std::unique_ptr<FileStream> OpenFile(const std::string& path) { return FileStream::Open(path); }
+// Picture files are rarely more than a few megabytes: read whole, their
+// frames then decode straight from memory. A larger one is read as needed.
+constexpr std::int64_t kReadWholeLimit = std::int64_t(64) << 20;
+
+// Where a picture file is opened for its frames.
+std::unique_ptr<FileStream> OpenFile(const std::string& path) { return FileStream::ReadWhole(path, kReadWholeLimit); }
 
 }  // namespace
 
@@ -23,7 +29,8 @@ OpenedContainer OpenContainer(std::unique_ptr<FileStream> file) {
 }
 
 ImageFormat ContainerFormatAt(const std::string& path) {
-  const std::unique_ptr<FileStream> file = OpenFile(path);
+  // Only the signature is read: a folder's files are told apart this way.
+  const std::unique_ptr<FileStream> file = FileStream::Open(path);
   return file ? RecognizeFormat(*file) : ImageFormat::None;
 }
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <span>
 
-namespace noxa {
+#include "ports/surface.h"
 
-class Surface;
+namespace noxa {
 
 // An opaque handle to the main frame window.
 using WindowHandle = void*;
@@ -67,6 +67,15 @@ class DisplayDriver {
   virtual std::unique_ptr<Clipper> CreateClipper() = 0;
   // An offscreen surface in the display's pixel format, or null.
   virtual std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) = 0;
+  // CreateSurface for a frame whose pixels are `size` bytes at `pixels`, rows
+  // of the display's format back to back. A driver may lay the surface over
+  // that memory when its rows would fall there as they are: uploading those
+  // pixels then has nothing to copy. The surface keeps the memory alive.
+  virtual std::unique_ptr<Surface> CreateSurfaceFor(std::int32_t width, std::int32_t height,
+                                                    const std::shared_ptr<std::uint8_t[]>& /*pixels*/,
+                                                    std::int64_t /*size*/) {
+    return CreateSurface(width, height);
+  }
 };
 
 // Makes the driver object; null when the display cannot be reached.

@@ -60,6 +60,18 @@ std::unique_ptr<Surface> QtDisplayDriver::CreateSurface(std::int32_t width, std:
   }
 }
 
+std::unique_ptr<Surface> QtDisplayDriver::CreateSurfaceFor(std::int32_t width, std::int32_t height,
+                                                           const std::shared_ptr<std::uint8_t[]>& pixels,
+                                                           std::int64_t size) {
+  const int bytesPerPixel = BytesPerPixel();
+  if (bytesPerPixel < 2 || !FrameSizeAllowed(width, height)) return nullptr;
+  try {
+    return MemorySurface::For(width, height, bytesPerPixel, pixels, size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 std::unique_ptr<DisplayDriver> QtDisplayPlatform::CreateDriver() {
   if (!QGuiApplication::primaryScreen()) return nullptr;
   return std::make_unique<QtDisplayDriver>(view_);

@@ -32,6 +32,8 @@ class QtDisplayDriver : public DisplayDriver {
   // Null for a negative size, one above the pixel buffer limit, or when
   // memory is short.
   std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) override;
+  std::unique_ptr<Surface> CreateSurfaceFor(std::int32_t width, std::int32_t height,
+                                            const std::shared_ptr<std::uint8_t[]>& pixels, std::int64_t size) override;
 
  private:
   int BytesPerPixel();

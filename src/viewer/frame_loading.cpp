@@ -53,7 +53,7 @@ bool AllocatePicturePixels(ViewerState& state, UserInterface& ui) {
 }
 
 bool CreateImageSurface(ViewerState& state, UserInterface& ui) {
-  state.imageSurface = CreateOffscreenSurface(state, state.width, state.height);
+  state.imageSurface = CreateFrameSurface(state);
   if (state.imageSurface) return true;
   ui.MessageBox(kSurfaceFailure, "ERROR! DDraw.");
   return false;

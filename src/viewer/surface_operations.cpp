@@ -13,6 +13,12 @@ std::unique_ptr<Surface> CreateOffscreenSurface(ViewerState& state, std::int32_t
   return state.directDraw->CreateSurface(width, height);
 }
 
+std::unique_ptr<Surface> CreateFrameSurface(ViewerState& state) {
+  if (!state.directDraw) return nullptr;
+  const std::int64_t size = state.pixelBuffer ? FrameBytes(state.width, state.height, BytesPerPixel(state.bitsPerPixel)) : 0;
+  return state.directDraw->CreateSurfaceFor(state.width, state.height, state.pixelBuffer, size);
+}
+
 bool ClearSurface(Surface& surface) { return surface.Clear(); }
 
 bool UploadPixels(Surface& surface, const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
@@ -20,7 +26,7 @@ bool UploadPixels(Surface& surface, const std::uint8_t* pixels, std::int32_t wid
   SurfaceLock lock;
   if (!surface.Lock(lock)) return false;
   const std::int64_t rowLength = std::int64_t(width) * BytesPerPixel(bitsPerPixel);
-  if (pixels && height > 0 && rowLength > 0) {
+  if (pixels && pixels != lock.bits && height > 0 && rowLength > 0) {
     // The surface was made for this frame, so these bounds only matter when
     // the two disagree; then the copy stays inside the surface.
     const std::int64_t copyLength = std::min<std::int64_t>(rowLength, lock.pitch);

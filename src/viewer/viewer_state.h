@@ -33,7 +33,9 @@ struct ViewerState {
   // width x height x bytes per pixel, as a 32-bit value (it may have wrapped
   // for a frame that was refused; the pixel buffer is then empty).
   int pixelBufferSize = 0;
-  PixelBuffer pixelBuffer;  // the current frame at bitsPerPixel, or null
+  // The current frame at bitsPerPixel, or null. Shared: the image surface
+  // may be laid over the same memory (DisplayDriver::CreateSurfaceFor).
+  std::shared_ptr<std::uint8_t[]> pixelBuffer;
   std::string filePath;
   std::string fileName;
   std::string fileExt;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "display/memory_surface.h"
 #include "display/surface_upkeep.h"
 #include "viewer/surface_operations.h"
 #include "support/display_fakes.h"
@@ -135,6 +137,62 @@ TEST(MemorySurface, SecondLockFailsUntilUnlocked) {
   EXPECT_EQ(second.bits, nullptr);
   surface.Unlock();
   EXPECT_TRUE(surface.Lock(second));
+}
+
+// A frame's surface lies over the frame's pixel buffer only where its rows
+// would fall as they are: at a pitch that is the row itself.
+TEST(MemorySurface, LiesOverAFramesPixelsOnlyWhenItsRowsFallThere) {
+  struct Case {
+    const char* what;
+    std::int32_t width;
+    int bytesPerPixel;
+    std::int64_t bytesShort;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"rows of 64 bytes at 32 bits", 16, 4, 0, true},
+      {"rows of 128 bytes at 16 bits", 64, 2, 0, true},
+      {"rows of 192 bytes at 24 bits", 64, 3, 0, true},
+      {"rows of 60 bytes, padded to 64", 15, 4, 0, false},
+      {"rows of 63 bytes at 24 bits", 21, 3, 0, false},
+      {"a buffer a byte short", 16, 4, 1, false},
+  };
+  constexpr std::int32_t kHeight = 3;
+  for (const Case& c : cases) {
+    const std::int64_t size = std::int64_t(c.width) * c.bytesPerPixel * kHeight - c.bytesShort;
+    const std::shared_ptr<std::uint8_t[]> pixels(new std::uint8_t[std::size_t(size)]());
+    const auto surface = MemorySurface::For(c.width, kHeight, c.bytesPerPixel, pixels, size);
+    ASSERT_NE(surface, nullptr) << c.what;
+    EXPECT_EQ(surface->SharesMemory(), c.shared) << c.what;
+    SurfaceLock lock;
+    ASSERT_TRUE(surface->Lock(lock)) << c.what;
+    EXPECT_EQ(lock.bits == pixels.get(), c.shared) << c.what;
+    EXPECT_EQ(lock.pitch, MemorySurface::PitchFor(c.width, c.bytesPerPixel)) << c.what;
+    EXPECT_EQ(lock.height, kHeight) << c.what;
+    surface->Unlock();
+  }
+}
+
+// The upload then has nothing to copy; the surface keeps the memory when the
+// frame's buffer is released first, and a clear gives it black memory of its
+// own.
+TEST(MemorySurface, OverAFramesPixelsShowsThemAndOutlivesTheBuffer) {
+  constexpr std::int32_t kWidth = 16, kHeight = 3, kRow = kWidth * 4;
+  const auto pattern = PatternPixels(kRow * kHeight);
+  std::shared_ptr<std::uint8_t[]> pixels(new std::uint8_t[pattern.size()]);
+  std::copy(pattern.begin(), pattern.end(), pixels.get());
+  const auto surface = MemorySurface::For(kWidth, kHeight, 4, pixels, std::int64_t(pattern.size()));
+  ASSERT_TRUE(UploadPixels(*surface, pixels.get(), kWidth, kHeight, 32));
+  pixels.reset();
+  for (int y = 0; y < kHeight; ++y) {
+    EXPECT_TRUE(std::equal(surface->Row(y), surface->Row(y) + kRow, pattern.begin() + y * kRow)) << "row " << y;
+  }
+  ASSERT_TRUE(surface->Clear());
+  EXPECT_FALSE(surface->SharesMemory());
+  SurfaceLock lock;
+  ASSERT_TRUE(surface->Lock(lock));
+  EXPECT_TRUE(std::all_of(lock.bits, lock.bits + kRow * kHeight, [](std::uint8_t b) { return b == 0; }));
+  surface->Unlock();
 }
 
 struct DisplayWithDriver {

@@ -27,20 +27,37 @@ std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-// Each test runs over a real file and over the same bytes in memory.
-class FileStreamTest : public ::testing::TestWithParam<bool> {
+// How a stream gets its bytes: through its window over the file, from a
+// file read whole at open, or from bytes handed to it.
+enum class Source { File, WholeFile, Memory };
+
+// Each test runs over each source with the same bytes.
+class FileStreamTest : public ::testing::TestWithParam<Source> {
  protected:
   std::unique_ptr<FileStream> Make(const Bytes& bytes) {
-    if (!GetParam()) return FileStream::FromBytes(bytes);
-    return FileStream::Open(folder_.Write("stream.bin", bytes));
+    switch (GetParam()) {
+      case Source::File: return FileStream::Open(folder_.Write("stream.bin", bytes));
+      case Source::WholeFile: return FileStream::ReadWhole(folder_.Write("stream.bin", bytes), kWholeLimit);
+      case Source::Memory: break;
+    }
+    return FileStream::FromBytes(bytes);
   }
+
+  static constexpr std::int64_t kWholeLimit = 4 * kWindow;
 
  private:
   test::TempFolder folder_;
 };
 
-INSTANTIATE_TEST_SUITE_P(FileAndMemory, FileStreamTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+INSTANTIATE_TEST_SUITE_P(EachSource, FileStreamTest, ::testing::Values(Source::File, Source::WholeFile, Source::Memory),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Source::File: return "File";
+                             case Source::WholeFile: return "WholeFile";
+                             case Source::Memory: break;
+                           }
+                           return "Memory";
+                         });
 
 TEST_P(FileStreamTest, BlockReadsReturnTheBytesInOrderAcrossBuffers) {
   const Bytes data = Pattern(3 * kWindow + 123);
@@ -145,6 +162,27 @@ TEST_P(FileStreamTest, AnEmptyStreamHasNothingToRead) {
 TEST(FileStream, OpeningAMissingFileGivesNothing) {
   test::TempFolder folder;
   EXPECT_EQ(FileStream::Open((folder.Path() / "missing.tbf").string()), nullptr);
+  EXPECT_EQ(FileStream::ReadWhole((folder.Path() / "missing.tbf").string(), kWindow), nullptr);
+}
+
+// Read whole, the stream keeps what the file held when opened, however the
+// file changes later; past the limit it reads the file as it goes.
+TEST(FileStream, AFileReadWholeKeepsItsBytesAndALargerOneIsReadAsItGoes) {
+  test::TempFolder folder;
+  const Bytes before = Pattern(2 * kWindow), after(2 * kWindow, 0xEE);
+  const std::string path = folder.Write("frames.tgp", before);
+  auto whole = FileStream::ReadWhole(path, 2 * kWindow);
+  auto windowed = FileStream::ReadWhole(path, 2 * kWindow - 1);
+  folder.Write("frames.tgp", after);
+  for (auto* stream : {whole.get(), windowed.get()}) {
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(stream->Seek(kWindow + 3));
+  }
+  std::uint8_t byte = 0;
+  ASSERT_TRUE(whole->ReadByte(byte));
+  EXPECT_EQ(byte, before[kWindow + 3]);
+  ASSERT_TRUE(windowed->ReadByte(byte));
+  EXPECT_EQ(byte, 0xEE);
 }
 
 }  // namespace

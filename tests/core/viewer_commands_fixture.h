@@ -24,7 +24,15 @@ class LockingDriver : public FakeDisplayDriver {
   using FakeDisplayDriver::FakeDisplayDriver;
   bool failLocks = false;
   std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) override {
-    auto surface = FakeDisplayDriver::CreateSurface(width, height);
+    return Locking(FakeDisplayDriver::CreateSurface(width, height));
+  }
+  std::unique_ptr<Surface> CreateSurfaceFor(std::int32_t width, std::int32_t height,
+                                            const std::shared_ptr<std::uint8_t[]>& pixels, std::int64_t size) override {
+    return Locking(FakeDisplayDriver::CreateSurfaceFor(width, height, pixels, size));
+  }
+
+ private:
+  std::unique_ptr<Surface> Locking(std::unique_ptr<Surface> surface) const {
     if (surface && failLocks) static_cast<MemorySurface&>(*surface).FailLocks(true);
     return surface;
   }

@@ -176,6 +176,26 @@ TEST(OpenCommand, TgpShowsFrameZeroAndSteppingShowsTheOthers) {
   EXPECT_TRUE(v.ui.Messages().empty());
 }
 
+// A frame whose rows fill whole 64-byte pitches is shown from its pixel
+// buffer itself; one that does not is copied into a padded surface. Each
+// step shows its own frame either way.
+TEST(FrameCommands, FramesShowFromTheirBufferWhereTheRowsAllowIt) {
+  Viewer v(32);
+  const FrameRecipe even = RawFrame(16, 2, 0x1000), odd = RawFrame(15, 2, 0x2000);
+  v.Open("set.tgp", MakeTgp({even, odd, even}));
+  for (const auto& [frame, shared] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, true}}) {
+    if (frame > 0) OnNextFrame(v.state, v.ui);
+    SurfaceLock lock;
+    ASSERT_TRUE(v.Image().Lock(lock));
+    v.Image().Unlock();
+    EXPECT_EQ(v.Image().SharesMemory(), shared) << "frame " << frame;
+    EXPECT_EQ(lock.bits == v.state.pixelBuffer.get(), shared) << "frame " << frame;
+    const std::size_t bytes = std::size_t(v.state.pixelBufferSize);
+    EXPECT_EQ(v.ImageBytes(), Bytes(v.state.pixelBuffer.get(), v.state.pixelBuffer.get() + bytes)) << "frame " << frame;
+  }
+  EXPECT_TRUE(v.ui.Messages().empty());
+}
+
 TEST(OpenCommand, TafOfVideo16ShowsItsFrames) {
   Viewer v;
   const FrameRecipe first = RawFrame(2, 2, 0x3000), coded = {1, 3, 1, Words({3, 0x7777})};

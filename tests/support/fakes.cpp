@@ -90,6 +90,14 @@ std::unique_ptr<Surface> FakeDisplayDriver::CreateSurface(std::int32_t width, st
   return std::make_unique<MemorySurface>(width, height, BytesPerPixel(mode.bitsPerPixel));
 }
 
+std::unique_ptr<Surface> FakeDisplayDriver::CreateSurfaceFor(std::int32_t width, std::int32_t height,
+                                                             const std::shared_ptr<std::uint8_t[]>& pixels,
+                                                             std::int64_t size) {
+  if (failSurfaces || !FrameSizeAllowed(width, height)) return nullptr;
+  ++surfacesCreated;
+  return MemorySurface::For(width, height, BytesPerPixel(mode.bitsPerPixel), pixels, size);
+}
+
 void SetUpFakeDisplay(ViewerState& state, std::uint32_t bitsPerPixel) {
   auto driver = std::make_unique<FakeDisplayDriver>(bitsPerPixel);
   state.screenWidth = driver->mode.width;

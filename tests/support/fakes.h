@@ -119,6 +119,8 @@ class FakeDisplayDriver : public DisplayDriver {
   std::unique_ptr<PrimarySurface> CreatePrimarySurface() override;
   std::unique_ptr<Clipper> CreateClipper() override;
   std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) override;
+  std::unique_ptr<Surface> CreateSurfaceFor(std::int32_t width, std::int32_t height,
+                                            const std::shared_ptr<std::uint8_t[]>& pixels, std::int64_t size) override;
 };
 
 // A state as the display set-up leaves it on a display of `bitsPerPixel`:
