@@ -51,6 +51,12 @@ Decoded DecodeBoth(noxa::FileStream& file, const noxa::FrameSet& set, const noxa
       file, set, noxa::StreamOf(row), {format, row.width, row.height, portable, noxa::PathChoice::Portable});
   Require(wide.pixels == portable, "the wide and portable loops wrote different bytes", frame);
   Require(wide.report == portableReport, "the wide and portable loops reported differently", frame);
+  // The 128-bit loops too, which a processor with wider vectors would not run.
+  std::vector<std::uint8_t> narrow(size, 0x5A);
+  const noxa::DecodeReport narrowReport = noxa::DecodeFrame(
+      file, set, noxa::StreamOf(row), {format, row.width, row.height, narrow, noxa::PathChoice::Wide128});
+  Require(wide.pixels == narrow, "the wide and 128-bit loops wrote different bytes", frame);
+  Require(wide.report == narrowReport, "the wide and 128-bit loops reported differently", frame);
   return wide;
 }
 

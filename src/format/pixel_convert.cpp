@@ -43,6 +43,23 @@ __attribute__((target("sse2"))) void ConvertChunks32Unpacked(const std::uint8_t*
   }
 }
 
+// The same sixteen words at a time in 256-bit registers. The unpacks work
+// inside each 128-bit half, so the halves are put back in order on the way out.
+__attribute__((target("avx2"))) void ConvertChunks32Avx2(const std::uint8_t* in, std::uint8_t* out,
+                                                         std::size_t chunks) {
+  const __m256i low5 = _mm256_set1_epi16(0x1F), high8 = _mm256_set1_epi16(-256), seven = _mm256_set1_epi16(7);
+  for (std::size_t c = 0; c < chunks; ++c, in += 32, out += 64) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i blue = _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(w, low5), 3), seven);
+    const __m256i blueGreen = _mm256_or_si256(blue, _mm256_and_si256(_mm256_slli_epi16(w, 5), high8));
+    const __m256i red = _mm256_or_si256(_mm256_srli_epi16(w, 8), seven);
+    const __m256i low = _mm256_unpacklo_epi16(blueGreen, red);   // pixels 0-3 and 8-11
+    const __m256i high = _mm256_unpackhi_epi16(blueGreen, red);  // pixels 4-7 and 12-15
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm256_permute2x128_si256(low, high, 0x31));
+  }
+}
+
 // Sixteen words become three planes of sixteen bytes (blue, green, red),
 // which three byte shuffles each interleave into 48 bytes of output.
 __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t* in, std::uint8_t* out,
@@ -141,7 +158,11 @@ void Convert32(const std::uint8_t* in, std::uint8_t* out, std::size_t count, Pat
 #if NOXA_X86_VERSIONS
   if (UseWidePath(WidePath::Sse2, paths)) {
     const std::size_t chunks = count / kChunkPixels;
-    ConvertChunks32Unpacked(in, out, chunks);
+    if (UseWidePath(WidePath::Avx2, paths)) {
+      ConvertChunks32Avx2(in, out, chunks);
+    } else {
+      ConvertChunks32Unpacked(in, out, chunks);
+    }
     const std::size_t done = chunks * kChunkPixels;
     return ConvertEach32(in + 2 * done, out + 4 * done, count - done);
   }

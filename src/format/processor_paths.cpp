@@ -14,6 +14,7 @@ unsigned ProcessorPaths() {
 #if NOXA_X86_VERSIONS
   static const unsigned paths =
       (__builtin_cpu_supports("sse2") ? Bit(WidePath::Sse2) : 0u) |
+      (__builtin_cpu_supports("avx2") ? Bit(WidePath::Avx2) : 0u) |
       (__builtin_cpu_supports("ssse3") ? Bit(WidePath::Ssse3) : 0u) |
       (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&
@@ -43,7 +44,12 @@ PathChoice DefaultPathChoice() {
 bool ProcessorHasWidePath(WidePath path) { return (ProcessorPaths() & Bit(path)) != 0; }
 
 bool UseWidePath(WidePath path, PathChoice choice) {
-  return choice == PathChoice::Wide && ProcessorHasWidePath(path);
+  switch (choice) {
+    case PathChoice::Wide: return ProcessorHasWidePath(path);
+    case PathChoice::Wide128: return path != WidePath::Avx2 && path != WidePath::Avx512Vbmi && ProcessorHasWidePath(path);
+    case PathChoice::Portable: break;
+  }
+  return false;
 }
 
 }  // namespace noxa

@@ -23,14 +23,17 @@ namespace noxa {
 
 enum class WidePath {
   Sse2,         // 16-bit lanes unpacked: 32-bit pixels from 5-6-5 words
+  Avx2,         // the same, sixteen words at a time (256 bits)
   Ssse3,        // byte shuffles: 24-bit pixels from 5-6-5 words
-  Avx512Vbmi,   // byte-table lookups: paletted pairs
+  Avx512Vbmi,   // byte-table lookups: paletted pairs (512 bits)
   WasmSimd128,  // WebAssembly's vectors: pixels from 5-6-5 words, literal runs
 };
 
 // The loops a decode runs: the processor's wide versions wherever the build
-// and the processor have them, or the portable loops alone.
-enum class PathChoice { Wide, Portable };
+// and the processor have them; only those of 128-bit vectors, as a processor
+// without the wider ones runs (so that tests reach them on any processor); or
+// the portable loops alone.
+enum class PathChoice { Wide, Wide128, Portable };
 
 // The choice of a decode that names none: Portable when NOXA_PORTABLE asked
 // for it when the program first decoded, Wide otherwise. The environment is

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "support/fixtures.h"
 #include "support/processor_path_runs.h"
@@ -57,14 +58,17 @@ inline Decoded DecodeStreamOnce(const Bytes& stream, StreamKind kind, int width,
 // `before` is what the frame's bytes hold before the call.
 inline Decoded DecodeStream(const Bytes& stream, StreamKind kind, int width, int height, int depth,
                             const Palette& palette = {}, std::uint8_t before = 0) {
-  Decoded wide, portable;
+  std::optional<Decoded> wide;
   OnEachProcessorPath([&](PathChoice paths) {
-    (paths == PathChoice::Portable ? portable : wide) =
-        DecodeStreamOnce(stream, kind, width, height, depth, palette, before, paths);
+    const Decoded decoded = DecodeStreamOnce(stream, kind, width, height, depth, palette, before, paths);
+    if (!wide) {
+      wide = decoded;
+      return;
+    }
+    EXPECT_TRUE(decoded.pixels == wide->pixels) << PathsName(paths) << " wrote other bytes";
+    EXPECT_EQ(decoded.consumed, wide->consumed) << PathsName(paths) << " read another length";
   });
-  EXPECT_TRUE(portable.pixels == wide.pixels) << "the portable path wrote other bytes";
-  EXPECT_EQ(portable.consumed, wide.consumed) << "the portable path read another length";
-  return wide;
+  return *wide;
 }
 
 }  // namespace noxa::test

@@ -10,12 +10,20 @@
 namespace noxa {
 namespace {
 
-constexpr WidePath kWidePaths[] = {WidePath::Sse2, WidePath::Ssse3, WidePath::Avx512Vbmi, WidePath::WasmSimd128};
+constexpr WidePath kWidePaths[] = {WidePath::Sse2,       WidePath::Avx2,       WidePath::Ssse3,
+                                   WidePath::Avx512Vbmi, WidePath::WasmSimd128};
 
 TEST(ProcessorPaths, ThePortableChoiceTurnsEveryWidePathOffAndTheWideOneTakesWhatTheProcessorHas) {
   for (WidePath path : kWidePaths) {
     EXPECT_FALSE(UseWidePath(path, PathChoice::Portable));
     EXPECT_EQ(UseWidePath(path, PathChoice::Wide), ProcessorHasWidePath(path));
+  }
+}
+
+TEST(ProcessorPaths, The128BitChoiceLeavesOutTheWiderVectors) {
+  for (WidePath path : kWidePaths) {
+    const bool wider = path == WidePath::Avx2 || path == WidePath::Avx512Vbmi;
+    EXPECT_EQ(UseWidePath(path, PathChoice::Wide128), !wider && ProcessorHasWidePath(path));
   }
 }
 
