@@ -28,9 +28,11 @@ CNOXView::CNOXView(noxa::ViewerState& state, QWidget* parent)
       state_(state),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
-  // Where no blit reaches, the view shows the plain window background.
+  // Where no blit reaches, the view shows the plain window background. The
+  // view fills it there itself (paintEvent): under the backdrop it would be
+  // painted over with every frame.
   setBackgroundRole(QPalette::Base);
-  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);  // the pixel under the pointer is followed without a button held
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     bar->hide();
@@ -49,14 +51,18 @@ bool CNOXView::PreCreateWindow(noxa::WindowHandle mainFrameWindow, noxa::UserInt
   return noxa::SetUpDisplay(state_, platform, ui, mainFrameWindow);
 }
 
-void CNOXView::paintEvent(QPaintEvent*) {
+void CNOXView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const noxa::Rect covered = noxa::BackdropArea(state_, look_);
+  const QRegion bare = event->region() - QRect(covered.left, covered.top, covered.right - covered.left,
+                                                covered.bottom - covered.top);
+  for (const QRect& part : bare) painter.fillRect(part, palette().brush(backgroundRole()));
   OnDraw(painter);
 }
 
 void CNOXView::OnDraw(QPainter& painter) {
-  const noxa::QtPrimarySurface::PaintScope scope(state_.primarySurface.get(), painter);
-  noxa::QtViewCanvas canvas(*this, painter);
+  noxa::QtPrimarySurface::PaintScope scope(state_.primarySurface.get(), painter);
+  noxa::QtViewCanvas canvas(*this, painter, &scope);
   // The frame is decoded again for its key only while the key is on.
   const noxa::KeyMask* keyed = look_.keyTransparent ? &keyMask_.For(state_, look_) : nullptr;
   noxa::PaintView(state_, canvas, ZoomForPaint(), look_, keyed);

@@ -58,6 +58,11 @@ void PaintBackdrop(ViewerState& state, ViewCanvas& canvas, const ViewLook& look,
   state.primarySurface->Blit(destination, *state.backgroundSurface, area);
 }
 
+// A paint blits the backdrop and the frame only while a file's frame is on show.
+bool PictureShown(const ViewerState& state) {
+  return state.fileOpen == 1 && state.imageSurface && state.primarySurface;
+}
+
 // A mask of another size belongs to another frame, and is not used.
 bool MaskFits(const KeyMask* keyed, const ViewerState& state) {
   return keyed != nullptr && keyed->any && keyed->width == state.width && keyed->height == state.height;
@@ -84,10 +89,16 @@ Rect ImageDestination(Point origin, int width, int height) {
   return Rect{origin.x, origin.y, ClampToInt32(origin.x + scale * width), ClampToInt32(origin.y + scale * height)};
 }
 
+Rect BackdropArea(const ViewerState& state, const ViewLook& look) {
+  const bool backdrop = look.backdrop != ViewBackdrop::Black || state.backgroundSurface;
+  if (!PictureShown(state) || !backdrop) return {};
+  return {0, 0, state.screenWidth, state.screenHeight};
+}
+
 void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, const ViewLook& look,
                const KeyMask* keyed) {
   RestoreSurfaces(state);
-  if (state.fileOpen == 1 && state.imageSurface && state.primarySurface) BlitPicture(state, canvas, zoom, look, keyed);
+  if (PictureShown(state)) BlitPicture(state, canvas, zoom, look, keyed);
   if (state.savingFlag != 0) DrawShadowedText(canvas, state.savingText, {20, 20}, kSavingShadow, kSavingText);
   if (!look.statusLine) return;
   char status[256];

@@ -32,4 +32,10 @@ Rect ImageDestination(Point origin, int width, int height);
 void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom = {}, const ViewLook& look = {},
                const KeyMask* keyed = nullptr);
 
+// The part of the client area that PaintView covers wholly before it draws
+// anything else: the screen-sized backdrop behind a frame on show, in client
+// coordinates. Empty when no frame is shown; the view's own background must
+// show there, and wherever the view reaches past the screen's size.
+Rect BackdropArea(const ViewerState& state, const ViewLook& look);
+
 }  // namespace noxa

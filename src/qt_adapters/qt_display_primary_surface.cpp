@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <limits>
 
@@ -54,25 +55,43 @@ QRect QtPrimarySurface::TargetOf(const Rect& destination) const {
 }
 
 bool QtPrimarySurface::Blit(const Rect& destination, Surface& surface, const Rect& source) {
-  if (!CanBlit(destination, surface, source)) return false;
+  if (!CanBlit(destination, surface, source)) {
+    if (painter_) DrawHeldBlack();
+    return false;
+  }
+  const QRect target = TargetOf(destination);
   if (surface.IsClear()) {
     // All zero bytes are black in every format; no need to read them.
-    painter_->fillRect(TargetOf(destination), Qt::black);
+    DrawHeldBlack();
+    heldBlack_ = target;
     return true;
   }
   SurfaceLock lock;
-  if (!surface.Lock(lock)) return false;
+  if (!surface.Lock(lock)) {
+    DrawHeldBlack();
+    return false;
+  }
   bool drawn = false;
   if (LockHoldsSurface(lock, surface)) {
+    // Every format here is opaque: the frame covers its whole target.
+    DrawHeldBlack(target);
     // Wraps the locked pixels without copying them.
     const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch,
                        FormatForBytesPerPixel(bytesPerPixel_));
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_->drawImage(TargetOf(destination), image, ToQRect(QPoint(source.left, source.top), source));
+    painter_->drawImage(target, image, ToQRect(QPoint(source.left, source.top), source));
     drawn = true;
+  } else {
+    DrawHeldBlack();
   }
   surface.Unlock();
   return drawn;
+}
+
+void QtPrimarySurface::DrawHeldBlack(const QRect& coveredNext) {
+  if (heldBlack_.isEmpty()) return;
+  for (const QRect& part : QRegion(heldBlack_) - coveredNext) painter_->fillRect(part, Qt::black);
+  heldBlack_ = QRect();
 }
 
 // The source is copied with an alpha channel, clear at the hidden pixels, and
@@ -80,6 +99,7 @@ bool QtPrimarySurface::Blit(const Rect& destination, Surface& surface, const Rec
 // hidden pixels' edges sharp at every zoom.
 bool QtPrimarySurface::BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
                                   std::span<const std::uint8_t> hidden) {
+  if (painter_) DrawHeldBlack();  // the frame is drawn over it
   if (!CanBlit(destination, surface, source)) return false;
   if (hidden.size() < std::size_t(surface.Width()) * std::size_t(surface.Height())) return false;
   QImage copy;
@@ -121,7 +141,13 @@ QtPrimarySurface::PaintScope::PaintScope(PrimarySurface* surface, QPainter& pain
 }
 
 QtPrimarySurface::PaintScope::~PaintScope() {
-  if (surface_) surface_->painter_ = nullptr;
+  if (!surface_) return;
+  DrawHeldBlack();
+  surface_->painter_ = nullptr;
+}
+
+void QtPrimarySurface::PaintScope::DrawHeldBlack() {
+  if (surface_ && surface_->painter_) surface_->DrawHeldBlack();
 }
 
 }  // namespace noxa

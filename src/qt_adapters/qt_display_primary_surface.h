@@ -2,6 +2,10 @@
 // The screen as the viewer blits to it: the view widget. Blits land only
 // while the view paints (inside a PaintScope), through the view's painter;
 // the view's own rectangle is the clip, since a widget paints only itself.
+//
+// The black of a cleared surface (the background) is held back until the
+// next drawing, so that the part a frame then covers is not filled only to be
+// drawn over: every paint fills the view's background, and a frame most of it.
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +41,10 @@ class QtPrimarySurface : public PrimarySurface {
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
 
+    // Draws any black held back; to be called before drawing on the painter
+    // by other means (the view's texts and fills).
+    void DrawHeldBlack();
+
    private:
     QtPrimarySurface* surface_;
   };
@@ -46,10 +54,13 @@ class QtPrimarySurface : public PrimarySurface {
   bool LockHoldsSurface(const SurfaceLock& lock, const Surface& surface) const;
   // The destination in the view's coordinates.
   QRect TargetOf(const Rect& destination) const;
+  // Fills the black held back, but for what `coveredNext` is about to cover.
+  void DrawHeldBlack(const QRect& coveredNext = QRect());
 
   QPointer<QWidget> view_;
   int bytesPerPixel_;
   QPainter* painter_ = nullptr;
+  QRect heldBlack_;  // in the view's coordinates; empty when none is held
 };
 
 }  // namespace noxa

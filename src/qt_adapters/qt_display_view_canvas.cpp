@@ -9,7 +9,12 @@ namespace noxa {
 // The painter's font is left as the view's default. (Unsmoothed letters would
 // look closer to a desktop bitmap font, but Qt 6.4 draws them wrongly on a
 // 16-bit X display: a second copy appears half a row to the right.)
-QtViewCanvas::QtViewCanvas(QWidget& view, QPainter& painter) : view_(view), painter_(painter) {}
+QtViewCanvas::QtViewCanvas(QWidget& view, QPainter& painter, QtPrimarySurface::PaintScope* scope)
+    : view_(view), painter_(painter), scope_(scope) {}
+
+void QtViewCanvas::BeforeDrawing() {
+  if (scope_) scope_->DrawHeldBlack();
+}
 
 Point QtViewCanvas::ClientToScreen(Point client) const {
   const QPoint global = view_.mapToGlobal(QPoint(client.x, client.y));
@@ -22,6 +27,7 @@ void QtViewCanvas::SetTransparentBackground() { painter_.setBackgroundMode(Qt::T
 
 void QtViewCanvas::TextOut(int x, int y, std::string_view text) {
   // Qt places text by its baseline; the caller gives the top-left corner.
+  BeforeDrawing();
   const int ascent = painter_.fontMetrics().ascent();
   painter_.drawText(x, y + ascent, QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
@@ -39,12 +45,16 @@ QRect ToQRect(const Rect& area) {
 
 }  // namespace
 
-void QtViewCanvas::FillRect(const Rect& area, Rgb colour) { painter_.fillRect(ToQRect(area), ToQColor(colour)); }
+void QtViewCanvas::FillRect(const Rect& area, Rgb colour) {
+  BeforeDrawing();
+  painter_.fillRect(ToQRect(area), ToQColor(colour));
+}
 
 // One tile of four squares, repeated from the client corner (the brush's
 // origin) across the area.
 void QtViewCanvas::FillCheckerboard(const Rect& area, int side, Rgb first, Rgb second) {
   if (side <= 0) return FillRect(area, first);
+  BeforeDrawing();
   QPixmap tile(2 * side, 2 * side);
   tile.fill(ToQColor(first));
   QPainter tilePainter(&tile);

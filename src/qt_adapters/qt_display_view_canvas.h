@@ -6,13 +6,16 @@
 #include <QWidget>
 
 #include "display/view_painting.h"
+#include "qt_adapters/qt_display_primary_surface.h"
 
 namespace noxa {
 
 class QtViewCanvas : public ViewCanvas {
  public:
-  // Both must outlive the canvas; `painter` is active on `view`.
-  QtViewCanvas(QWidget& view, QPainter& painter);
+  // Both must outlive the canvas; `painter` is active on `view`. The paint's
+  // blits, when it has any, go through `scope`: black it holds back is drawn
+  // before the canvas draws.
+  QtViewCanvas(QWidget& view, QPainter& painter, QtPrimarySurface::PaintScope* scope = nullptr);
 
   Point ClientToScreen(Point client) const override;
   void SetTextColor(Rgb colour) override;
@@ -22,8 +25,11 @@ class QtViewCanvas : public ViewCanvas {
   void FillCheckerboard(const Rect& area, int side, Rgb first, Rgb second) override;
 
  private:
+  void BeforeDrawing();
+
   QWidget& view_;
   QPainter& painter_;
+  QtPrimarySurface::PaintScope* scope_;
 };
 
 }  // namespace noxa

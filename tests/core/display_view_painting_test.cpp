@@ -156,6 +156,41 @@ TEST(PaintView, MissingImageSkipsBothBlitsAndMissingBackgroundOnlyItsOwn) {
   EXPECT_EQ(paint.primary->blits[0].destination, (Rect{100, 50, 160, 95}));
 }
 
+// What a paint covers before anything else: the screen-sized backdrop, and
+// only while a frame is shown over it.
+TEST(BackdropArea, IsTheScreenSizedBackdropBehindAFrameOnShow) {
+  struct Case {
+    const char* what;
+    void (*change)(ViewerState&, ViewLook&);
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"a frame over the background", [](ViewerState&, ViewLook&) {}, {0, 0, 800, 600}},
+      {"no file open", [](ViewerState& s, ViewLook&) { s.fileOpen = 0; }, {}},
+      {"no image surface", [](ViewerState& s, ViewLook&) { s.imageSurface.reset(); }, {}},
+      {"no background surface", [](ViewerState& s, ViewLook&) { s.backgroundSurface.reset(); }, {}},
+      {"a checkerboard without a background surface",
+       [](ViewerState& s, ViewLook& l) {
+         s.backgroundSurface.reset();
+         l.backdrop = ViewBackdrop::Checkerboard;
+       },
+       {0, 0, 800, 600}},
+      {"a colour without a background surface",
+       [](ViewerState& s, ViewLook& l) {
+         s.backgroundSurface.reset();
+         l.backdrop = ViewBackdrop::Colour;
+       },
+       {0, 0, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    PaintFixture paint;
+    paint.ShowFrame(40, 30);
+    ViewLook look;
+    c.change(paint.state, look);
+    EXPECT_EQ(BackdropArea(paint.state, look), c.expected) << c.what;
+  }
+}
+
 TEST(PaintView, SavingNoticeComesBeforeTheStatusLine) {
   PaintFixture paint;
   paint.state.savingFlag = 1;

@@ -190,6 +190,31 @@ TEST_F(ViewPaintingAtScreenDepth, NothingIsBlittedWhileNoFileIsOpen) {
   EXPECT_LT(CountColour(shown, QRect(0, 0, 200, 24), window), 200 * 24);
 }
 
+// The view fills its own background only where no backdrop will go: here
+// past a screen narrower and shorter than the view.
+TEST_F(ViewPaintingAtScreenDepth, PastTheScreenSizeTheViewShowsItsBackground) {
+  ShowFrame(32);
+  state_.screenWidth = 300;
+  state_.screenHeight = 250;
+  const QImage shown = Grab();
+  const QRgb window = view_.palette().color(QPalette::Base).rgb(), black = qRgb(0, 0, 0);
+  EXPECT_EQ(shown.pixel(299, 249), black);
+  EXPECT_EQ(CountColour(shown, QRect(300, 0, 100, 300), window), 100 * 300);
+  EXPECT_EQ(CountColour(shown, QRect(0, 250, 300, 50), window), 300 * 50);
+}
+
+// A frame that cannot be drawn leaves the black background whole, and the
+// status line is still drawn over it.
+TEST_F(ViewPaintingAtScreenDepth, AFrameThatCannotBeDrawnLeavesBlackUnderTheStatusLine) {
+  ShowFrame(32, [](int, int) { return qRgb(0, 0, 255); });
+  static_cast<MemorySurface&>(*state_.imageSurface).FailLocks(true);
+  const QImage shown = Grab();
+  EXPECT_EQ(CountColour(shown, QRect(0, kFirstClearRow, 400, 300 - kFirstClearRow), qRgb(0, 0, 0)),
+            400 * (300 - kFirstClearRow));
+  EXPECT_FALSE(BoundsOf(shown, QRect(0, 0, 200, 24), [](QRgb c) { return qGreen(c) > 200 && qBlue(c) < 100; })
+                   .isEmpty());
+}
+
 TEST_F(ViewPaintingAtScreenDepth, SavingNoticeIsCyanBelowTheStatusLine) {
   ShowFrame(32, [](int, int) { return qRgb(0, 0, 255); });
   state_.savingFlag = 1;
