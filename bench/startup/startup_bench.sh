@@ -2,14 +2,18 @@
 # Start-up benchmark: the time from starting `noxa FILE` to the frame's pixels
 # being on the X server's screen, beside feh and nsxiv showing the same frame
 # as a PNG, in the same run and the same private X server. The screen is read
-# from outside every couple of milliseconds (bench/startup/first_pixels_probe);
+# from outside each time something is drawn on it
+# (bench/startup/first_pixels_probe);
 # the runs of the three viewers are interleaved so a busy machine slows them
-# alike. Prints each viewer's median, fastest and slowest run.
-# Usage: bench/startup/startup_bench.sh BUILD_DIR [RUNS, default 11]
+# alike. Prints each viewer's median, fastest and slowest run. Other noxa
+# programs given after RUNS (an older build, say) run in the same rounds, as
+# "noxa2", "noxa3"..., so a change is measured against what it changed.
+# Usage: bench/startup/startup_bench.sh BUILD_DIR [RUNS, default 11] [NOXA_PROGRAM...]
 set -euo pipefail
 
 build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-11}
+shift $(($# < 2 ? $# : 2))
 probe="$build/bench/first_pixels_probe"
 [ -x "$probe" ] || { echo "missing $probe: build first" >&2; exit 1; }
 # shellcheck source=bench/lib/bench_display.bash
@@ -38,9 +42,17 @@ declare -A command=(
   [feh]="feh $png"
   [nsxiv]="nsxiv $png"
 )
+viewers=(noxa)
+for program in "$@"; do
+  [ -x "$program" ] || { echo "missing $program" >&2; exit 1; }
+  viewers+=("noxa$((${#viewers[@]} + 1))")
+  command[${viewers[-1]}]="$program $work/picture.tbf"
+  echo "${viewers[-1]}: $program"
+done
+viewers+=(feh nsxiv)
 declare -A times=()
 for run in $(seq "$runs"); do
-  for viewer in noxa feh nsxiv; do
+  for viewer in "${viewers[@]}"; do
     # shellcheck disable=SC2086
     ms=$("$probe" "$marker" "$enough" 20000 -- ${command[$viewer]}) || { echo "$viewer: $ms" >&2; exit 1; }
     times[$viewer]+="$ms "
@@ -50,10 +62,13 @@ done
 stats() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{v[NR]=$1} END {printf "%.1f %.1f %.1f\n", v[int((NR+1)/2)], v[1], v[NR]}'; }
 printf '%-6s %10s %10s %10s   (ms from start to the frame on the screen, %d runs each)\n' viewer median fastest slowest "$runs"
 declare -A median=()
-for viewer in noxa feh nsxiv; do
+for viewer in "${viewers[@]}"; do
   read -r med low high < <(stats "${times[$viewer]}")
   median[$viewer]=$med
   printf '%-6s %10s %10s %10s\n' "$viewer" "$med" "$low" "$high"
 done
 awk -v n="${median[noxa]}" -v s="${median[nsxiv]}" -v f="${median[feh]}" \
   'BEGIN {printf "noxa / nsxiv = %.2f (goal: at most 1)   noxa / feh = %.2f (goal: at most 2)\n", n / s, n / f}'
+for viewer in "${viewers[@]:1:${#viewers[@]}-3}"; do
+  awk -v n="${median[noxa]}" -v o="${median[$viewer]}" -v name="$viewer" 'BEGIN {printf "noxa / %s = %.2f\n", name, n / o}'
+done
