@@ -35,6 +35,7 @@ test_packages=(
   lintian                 # the Debian package checked as Debian checks its own
   feh nsxiv               # the start-up benchmark's other viewers
   libxext-dev libxdamage-dev  # its probe: the screen read through shared memory when drawn on
+  dbus-daemon             # its session bus, as a desktop has
   chromium nodejs         # sheets loaded by game engines in a real browser (tests/browser)
 )
 # What builds the browser page: emscripten compiles the core and the C

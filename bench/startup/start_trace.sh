@@ -11,8 +11,9 @@ build=$(cd "${1:?build folder}" && pwd)
 runs=${2:-9}
 # shellcheck source=bench/lib/bench_display.bash
 source "$(dirname "$0")/../lib/bench_display.bash"
-bench_begin
+bench_begin dbus-daemon
 bench_start_display 90 1024x768x24
+bench_start_session_bus
 
 convert -size 320x240 gradient:'#203080-#e0c040' -fill '#ff00ff' -draw 'rectangle 100,60 219,179' \
   "$work/picture.png"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up benchmark: the time from starting `noxa FILE` to the frame's pixels
 # being on the X server's screen, beside feh and nsxiv showing the same frame
-# as a PNG, in the same run and the same private X server. The screen is read
-# from outside each time something is drawn on it
-# (bench/startup/first_pixels_probe);
-# the runs of the three viewers are interleaved so a busy machine slows them
-# alike. Prints each viewer's median, fastest and slowest run. Other noxa
-# programs given after RUNS (an older build, say) run in the same rounds, as
-# "noxa2", "noxa3"..., so a change is measured against what it changed.
+# as a PNG, in the same run, the same private X server and the same private
+# session bus (a desktop has one: see bench_start_session_bus). The screen is
+# read from outside each time something is drawn on it
+# (bench/startup/first_pixels_probe); the runs of the viewers are interleaved
+# so a busy machine slows them alike. Prints each viewer's median, fastest
+# and slowest run. Other noxa programs given after RUNS (an older build, say)
+# run in the same rounds, as "noxa2", "noxa3"..., so a change is measured
+# against what it changed.
 # Usage: bench/startup/startup_bench.sh BUILD_DIR [RUNS, default 11] [NOXA_PROGRAM...]
 set -euo pipefail
 
@@ -18,8 +19,9 @@ probe="$build/bench/first_pixels_probe"
 [ -x "$probe" ] || { echo "missing $probe: build first" >&2; exit 1; }
 # shellcheck source=bench/lib/bench_display.bash
 source "$(dirname "$0")/../lib/bench_display.bash"
-bench_begin feh nsxiv
+bench_begin feh nsxiv dbus-daemon
 bench_start_display 80 1024x768x24
+bench_start_session_bus
 
 # A 320 x 240 frame (shown 1:1 by all three: noxa enlarges only frames of 150
 # pixels or less) with a 120 x 120 magenta square, the marker, away from
