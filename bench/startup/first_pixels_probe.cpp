@@ -69,10 +69,12 @@ class ScreenReader {
   }
   bool Ready() const { return attached_ && image_->bits_per_pixel == 32; }
 
-  // Pixels within a small distance of the marker: 16-bit frames widen to
-  // 24 bits with a slightly different rounding in each viewer.
-  long CountMarker(const Marker& marker) {
-    if (!XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes)) return 0;
+  // Whether the screen holds `wanted` pixels within a small distance of the
+  // marker: 16-bit frames widen to 24 bits with a slightly different
+  // rounding in each viewer. Counting stops at the row where enough are
+  // seen, so the time measured ends as close to the read as it can.
+  bool ShowsMarker(const Marker& marker, long wanted) {
+    if (!XShmGetImage(display_, DefaultRootWindow(display_), image_, 0, 0, AllPlanes)) return false;
     const int rs = Shift(image_->red_mask), gs = Shift(image_->green_mask), bs = Shift(image_->blue_mask);
     long count = 0;
     for (int y = 0; y < image_->height; ++y) {
@@ -83,8 +85,9 @@ class ScreenReader {
                  std::abs(int((p >> gs) & 0xff) - marker.green) <= 8 &&
                  std::abs(int((p >> bs) & 0xff) - marker.blue) <= 8;
       }
+      if (count >= wanted) return true;
     }
-    return count;
+    return false;
   }
 
  private:
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
     const Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
     XSync(display, False);
     WaitForDrawing(display, damage, damageEvent, std::chrono::milliseconds(0));
-    if (screen.CountMarker(marker) >= wanted) {
+    if (screen.ShowsMarker(marker, wanted)) {
       std::fputs("first_pixels_probe: the marker is on the screen before the start\n", stderr);
       return 1;
     }
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
       // reported.
       WaitForDrawing(display, damage, damageEvent,
                      std::min<Clock::duration>(std::chrono::milliseconds(50), start + timeout - Clock::now()));
-      seen = screen.CountMarker(marker) >= wanted;
+      seen = screen.ShowsMarker(marker, wanted);
     }
     ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     Stop(child);
