@@ -53,8 +53,11 @@ for program in "$@"; do
 done
 viewers+=(feh nsxiv)
 declare -A times=()
+# Each round starts one viewer further along the list, so that none always
+# runs right after the same one (whose exit the X server is still tidying).
 for run in $(seq "$runs"); do
-  for viewer in "${viewers[@]}"; do
+  for i in "${!viewers[@]}"; do
+    viewer=${viewers[(i + run) % ${#viewers[@]}]}
     # shellcheck disable=SC2086
     ms=$("$probe" "$marker" "$enough" 20000 -- ${command[$viewer]}) || { echo "$viewer: $ms" >&2; exit 1; }
     times[$viewer]+="$ms "
