@@ -34,6 +34,8 @@ test_packages=(
   dpkg-dev                # the Debian package's dependencies (dpkg-shlibdeps)
   lintian                 # the Debian package checked as Debian checks its own
   feh nsxiv               # the start-up benchmark's other viewers
+  libxext-dev libxdamage-dev  # its probe: the screen read through shared memory when drawn on
+  dbus-daemon             # its session bus, as a desktop has
   chromium nodejs         # sheets loaded by game engines in a real browser (tests/browser)
 )
 # What builds the browser page: emscripten compiles the core and the C

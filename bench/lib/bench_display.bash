@@ -1,15 +1,18 @@
 # What the benchmarks that show noxa on a screen share: a scratch folder in
-# `work`, a private X server, and every process they start ended at exit.
+# `work`, a private X server, a private session bus if asked, and every
+# process they start ended at exit.
 # The sourcing script sets `build` first; it may set `noxa_pid` to a program
 # it started.
 
 work=""
 xvfb_pid=""
+bus_pid=""
 noxa_pid=""
 
 bench_cleanup() {
   [ -n "$noxa_pid" ] && kill "$noxa_pid" 2>/dev/null && wait "$noxa_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   rm -rf "$work"
 }
 
@@ -43,4 +46,17 @@ bench_start_display() {
   done
   echo "no X display could be started" >&2
   exit 1
+}
+
+# Starts a session bus of its own and points DBUS_SESSION_BUS_ADDRESS at it,
+# as a desktop session has one. Without a bus, the toolkit's first use of it
+# (whether the desktop shows menus itself) makes libdbus try to launch one,
+# a fork and exec that no desktop pays.
+bench_start_session_bus() {
+  local started
+  started=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+    { echo "no session bus could be started" >&2; exit 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$started")
+  bus_pid=$(sed -n 2p <<<"$started")
+  export DBUS_SESSION_BUS_ADDRESS
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -19,6 +21,24 @@ bool tracing = false;
 Clock::time_point origin;
 
 double Milliseconds() { return std::chrono::duration<double, std::milli>(Clock::now() - origin).count(); }
+
+// `who` is RUSAGE_THREAD (the calling thread) or RUSAGE_SELF (the process).
+double ProcessorMilliseconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  const auto milliseconds = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+  return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+// The processor time of the main thread and of the whole process so far,
+// after each line: a step whose time on the clock is far above the main
+// thread's processor time waited (for the X server, another process, a
+// lock, or the processor itself on a busy machine).
+void PrintLine(double at, const char* what, const char* took) {
+  std::fprintf(stderr, "noxa start: %8.1f ms  %s%s  [processor: main thread %.1f ms, process %.1f ms]\n", at,
+               what, took, ProcessorMilliseconds(RUSAGE_THREAD),
+               ProcessorMilliseconds(RUSAGE_SELF));
+}
 
 // Runs the first exposures of each window and the first paints of the
 // view inside the filter, so that each is timed from start to end: for an
@@ -40,7 +60,10 @@ class FirstPaints : public QObject {
     if (what == nullptr) return false;
     const double begin = Milliseconds();
     watched->event(event);
-    std::fprintf(stderr, "noxa start: %8.1f ms  %s (%.1f ms)\n", Milliseconds(), what, Milliseconds() - begin);
+    const double end = Milliseconds();
+    char took[32];
+    std::snprintf(took, sizeof took, " (%.1f ms)", end - begin);
+    PrintLine(end, what, took);
     return true;
   }
 
@@ -66,7 +89,7 @@ void StartTraceBegin() {
 }
 
 void StartTrace(const char* step) {
-  if (tracing) std::fprintf(stderr, "noxa start: %8.1f ms  %s\n", Milliseconds(), step);
+  if (tracing) PrintLine(Milliseconds(), step, "");
 }
 
 void StartTraceFollowEvents(QApplication& application) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the start's time goes, told on stderr while NOXA_TRACE_START is set:
-// one line per step, in milliseconds. With a number of nanoseconds of the
+// one line per step, in milliseconds, with the processor time of the main
+// thread and of the process so far. With a number of nanoseconds of the
 // system clock (`NOXA_TRACE_START=$(date +%s%N) noxa FILE`) the times count
 // from then, so loading the program counts too; otherwise from main().
 // The view's first paints and the main window's first exposure are told as
