@@ -29,10 +29,12 @@ long StatusKiB(const std::string& field) {
 // Starts the peak over from the present resident size.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// What a surface holds: nothing while it is known to be clear.
+// What a surface holds of its own: nothing while it is known to be clear, or
+// while it lies over the frame's pixel buffer.
 double SurfaceKiB(const noxa::Surface* surface) {
   const auto* memory = dynamic_cast<const noxa::MemorySurface*>(surface);
-  return memory && !memory->IsClear() ? double(memory->Pitch()) * memory->Height() / 1024 : 0;
+  if (!memory || memory->IsClear() || memory->SharesMemory()) return 0;
+  return double(memory->Pitch()) * memory->Height() / 1024;
 }
 
 }  // namespace
