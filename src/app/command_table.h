@@ -111,7 +111,7 @@ struct CommandRow {
   FrameCheck checked = nullptr;        // null: the item carries no check mark
   ArgumentCommand argumentCommand = nullptr;  // called with `argument`
   ArgumentCheck argumentChecked = nullptr;    // the check mark, asked with `argument`
-  CommandArgument argument;
+  CommandArgument argument{};
 
   // Without a handler a command is always disabled.
   bool HasHandler() const {

@@ -10,10 +10,10 @@
 namespace noxa::shell {
 
 struct DisplayEnvironment {
-  std::string platformArgument;  // the value of a "-platform" argument, if any
-  std::string qpaPlatform;       // QT_QPA_PLATFORM
-  std::string display;           // DISPLAY
-  std::string waylandDisplay;    // WAYLAND_DISPLAY
+  std::string platformArgument{};  // the value of a "-platform" argument, if any
+  std::string qpaPlatform{};       // QT_QPA_PLATFORM
+  std::string display{};           // DISPLAY
+  std::string waylandDisplay{};    // WAYLAND_DISPLAY
 };
 
 DisplayEnvironment CurrentDisplayEnvironment(int argc, char** argv);

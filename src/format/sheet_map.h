@@ -36,7 +36,7 @@ struct SheetMap {
   int width = 0;
   int height = 0;
   int frameMilliseconds = 0;  // how long each frame shows
-  std::vector<SheetTag> tags;
+  std::vector<SheetTag> tags{};
   std::vector<SheetCell> cells;
 };
 

@@ -82,7 +82,9 @@ TEST(SheetSplit, PartsFitTheMaximumSideOrNothingFits) {
       counts.push_back(part.count);
       EXPECT_EQ(part.first, next);
       next += part.count;
-      if (c.maxSize > 0) EXPECT_LE(std::max(part.grid.Width(), part.grid.Height()), c.maxSize);
+      if (c.maxSize > 0) {
+        EXPECT_LE(std::max(part.grid.Width(), part.grid.Height()), c.maxSize);
+      }
     }
     EXPECT_EQ(counts, c.counts) << "max " << c.maxSize << " padding " << c.padding;
   }

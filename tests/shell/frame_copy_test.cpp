@@ -69,7 +69,9 @@ TEST_F(FrameCopyTest, SixteenBitFrameInTrueColourAndClearOnlyWhereTheKeyIsShownS
   ASSERT_EQ(copied.size(), QSize(4, 1));
   for (int x = 0; x < 4; ++x) {
     EXPECT_EQ(qAlpha(copied.pixel(x, 0)), x == 2 ? 0 : 255) << x;
-    if (x != 2) EXPECT_EQ(copied.pixel(x, 0), colours[x]) << x;
+    if (x != 2) {
+      EXPECT_EQ(copied.pixel(x, 0), colours[x]) << x;
+    }
   }
 }
 

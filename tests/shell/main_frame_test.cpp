@@ -73,7 +73,7 @@ struct ExpectedCommand {
   ViewerCommand viewerCommand = nullptr;
   FrameCommand frameCommand = nullptr;
   ArgumentCommand argumentCommand = nullptr;
-  CommandArgument argument;
+  CommandArgument argument{};
 };
 
 const std::vector<ExpectedCommand> kExpectedCommands = {

@@ -236,7 +236,9 @@ TEST(Noxatool, InfoReadsAChainOnPastOffsetsBeforeTheStart) {
     EXPECT_EQ(frame["streamEndedEarly"].toBool(), false) << "frame " << i;
     const QJsonArray problems = frame["problems"].toArray();
     ASSERT_EQ(problems.size(), i < 2 ? 1 : 0) << "frame " << i;
-    if (i < 2) EXPECT_TRUE(problems[0].toString().contains("offset -5 is before the start of the file")) << "frame " << i;
+    if (i < 2) {
+      EXPECT_TRUE(problems[0].toString().contains("offset -5 is before the start of the file")) << "frame " << i;
+    }
   }
 }
 

@@ -82,8 +82,12 @@ TEST(PalettedOutputs, PaletteWrittenAloneInEachPaintProgramsFormat) {
     const Bytes bytes = ReadAll(file);
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.substr(0, c.starts.size()), c.starts);
-    if (!c.entry1.empty()) EXPECT_NE(text.find(c.entry1), std::string::npos);
-    if (c.size != 0) EXPECT_EQ(bytes.size(), c.size);
+    if (!c.entry1.empty()) {
+      EXPECT_NE(text.find(c.entry1), std::string::npos);
+    }
+    if (c.size != 0) {
+      EXPECT_EQ(bytes.size(), c.size);
+    }
   }
   EXPECT_FALSE(fs::exists(folder.Path() / "palettes/twin.taf")) << "no frames are written";
 
