@@ -46,7 +46,8 @@ bool ProcessorHasWidePath(WidePath path) { return (ProcessorPaths() & Bit(path))
 bool UseWidePath(WidePath path, PathChoice choice) {
   switch (choice) {
     case PathChoice::Wide: return ProcessorHasWidePath(path);
-    case PathChoice::Wide128: return path != WidePath::Avx2 && path != WidePath::Avx512Vbmi && ProcessorHasWidePath(path);
+    case PathChoice::Wide128:
+      return path != WidePath::Avx2 && path != WidePath::Avx512Vbmi && ProcessorHasWidePath(path);
     case PathChoice::Portable: break;
   }
   return false;

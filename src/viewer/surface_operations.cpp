@@ -15,7 +15,8 @@ std::unique_ptr<Surface> CreateOffscreenSurface(ViewerState& state, std::int32_t
 
 std::unique_ptr<Surface> CreateFrameSurface(ViewerState& state) {
   if (!state.directDraw) return nullptr;
-  const std::int64_t size = state.pixelBuffer ? FrameBytes(state.width, state.height, BytesPerPixel(state.bitsPerPixel)) : 0;
+  const std::int64_t size =
+      state.pixelBuffer ? FrameBytes(state.width, state.height, BytesPerPixel(state.bitsPerPixel)) : 0;
   return state.directDraw->CreateSurfaceFor(state.width, state.height, state.pixelBuffer, size);
 }
 
