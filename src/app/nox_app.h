@@ -22,9 +22,9 @@ class CNOXApp : public QObject {
  public:
   struct Options {
     // Null: the program's own settings (see OpenProgramSettings).
-    std::function<std::unique_ptr<QSettings>()> openSettings{};
+    std::function<std::unique_ptr<QSettings>()> openSettings;
     // Empty: the view's own display set-up.
-    CMainFrame::ViewPreparation prepareView{};
+    CMainFrame::ViewPreparation prepareView;
     // Null: real message boxes. Every message of the program is shown by it.
     noxa::MessageBoxShower showMessageBox;
   };

@@ -204,7 +204,11 @@ class ViewLookAcrossRuns : public ::testing::Test {
  protected:
   void SetUp() override { OpenProgramSettings()->clear(); }
   void TearDown() override { OpenProgramSettings()->clear(); }
-  CNOXApp::Options Recorded() { return {.showMessageBox = log.Shower()}; }
+  CNOXApp::Options Recorded() {
+    CNOXApp::Options options;
+    options.showMessageBox = log.Shower();
+    return options;
+  }
 
   noxa::testing::MessageLog log;
   noxa::ViewerState state;
