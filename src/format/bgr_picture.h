@@ -4,40 +4,15 @@
 // draws its sheets and animations from, and the thumbnailer scales.
 
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "format/decoders.h"
 #include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/picture.h"
 
 namespace noxa {
-
-// std::allocator, except that a new element is left as its memory held it:
-// a decode writes every byte of a picture, and clearing a frame first would
-// cost about as much as decoding it.
-template <typename T>
-struct UnsetAllocator : std::allocator<T> {
-  using value_type = T;
-  template <typename U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
-  };
-  UnsetAllocator() = default;
-  template <typename U>
-  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    if constexpr (sizeof...(Args) == 0) {
-      ::new (static_cast<void*>(at)) U;
-    } else {
-      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-  }
-};
 
 // Rows from the top, each left to right, 3 bytes a pixel (blue, green, red),
 // without gaps: width x height x 3 bytes.

@@ -17,39 +17,10 @@
 
 #include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/pixel_format.h"
 #include "format/processor_paths.h"
 
 namespace noxa {
-
-// None stores no pixel: the stream is read exactly as a decode reads it, for
-// the report alone.
-// Index8 stores each pixel's palette index as the file holds it, for a
-// paletted (VIDEO 19) set; a 16-bit set's pixels then stay 0. With Rgb565 for
-// a 16-bit set it gives the values a file stores, where two indices of one
-// colour stay apart.
-enum class PixelFormat { None, Rgb565, Bgr24, Bgrx32, Index8 };
-
-constexpr int BytesPerPixelOf(PixelFormat format) {
-  switch (format) {
-    case PixelFormat::Rgb565: return 2;
-    case PixelFormat::Bgr24: return 3;
-    case PixelFormat::Bgrx32: return 4;
-    case PixelFormat::Index8: return 1;
-    case PixelFormat::None: break;
-  }
-  return 0;
-}
-
-// The format of a display's or an export's 16, 24 or 32 bits per pixel;
-// None for any other depth.
-constexpr PixelFormat PixelFormatOfDepth(std::uint32_t bitsPerPixel) {
-  switch (bitsPerPixel) {
-    case 16: return PixelFormat::Rgb565;
-    case 24: return PixelFormat::Bgr24;
-    case 32: return PixelFormat::Bgrx32;
-    default: return PixelFormat::None;
-  }
-}
 
 struct FrameDestination {
   PixelFormat format = PixelFormat::None;

@@ -15,11 +15,11 @@ int Distance(Bgr a, Bgr b) {
   return db * db + dg * dg + dr * dr;
 }
 
-Bgr PixelAt(const Picture& picture, std::size_t i) {
+Bgr PixelAt(const PackerPicture& picture, std::size_t i) {
   return {picture.bgr[3 * i], picture.bgr[3 * i + 1], picture.bgr[3 * i + 2]};
 }
 
-std::size_t PixelCount(const Picture& picture) {
+std::size_t PixelCount(const PackerPicture& picture) {
   return std::size_t(std::max(0, picture.width)) * std::size_t(std::max(0, picture.height));
 }
 
@@ -66,7 +66,7 @@ std::uint16_t NearestWord(Bgr colour, bool* exact) {
   return best;
 }
 
-EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& changed) {
+EncodedFrame PackFrame16(const PackerPicture& picture, Coding coding, std::size_t& changed) {
   std::vector<std::uint16_t> words(PixelCount(picture));
   std::unordered_map<std::uint32_t, std::uint16_t> known;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -86,9 +86,9 @@ EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& cha
           useCoded ? std::move(coded) : std::move(raw)};
 }
 
-std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quantize, std::string& error) {
+std::optional<Palette> BuildPalette(std::span<const PackerPicture> pictures, bool quantize, std::string& error) {
   std::map<std::uint32_t, std::size_t> uses;  // 6-bit red, green, blue -> pixels
-  for (const Picture& picture : pictures) {
+  for (const PackerPicture& picture : pictures) {
     for (std::size_t i = 0; i < PixelCount(picture); ++i) {
       const Bgr c = PixelAt(picture, i);
       ++uses[(std::uint32_t(c.red >> 2) << 16) | (std::uint32_t(c.green >> 2) << 8) | std::uint32_t(c.blue >> 2)];
@@ -110,7 +110,7 @@ std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quan
   return palette;
 }
 
-EncodedFrame PackFrame8(const Picture& picture, const Palette& palette, std::size_t& changed) {
+EncodedFrame PackFrame8(const PackerPicture& picture, const Palette& palette, std::size_t& changed) {
   std::vector<std::uint8_t> indices(PixelCount(picture));
   std::unordered_map<std::uint32_t, std::uint8_t> known;
   const bool ownIndices = picture.indices.size() == indices.size();

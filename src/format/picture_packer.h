@@ -27,7 +27,7 @@ std::uint16_t NearestWord(Bgr colour, bool* exact = nullptr);
 // Whether `colour` is what one of the two widenings makes of `word`.
 bool WidenedFrom(std::uint16_t word, Bgr colour);
 
-struct Picture {
+struct PackerPicture {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint8_t> bgr;  // rows from the top
@@ -40,15 +40,15 @@ struct Picture {
 enum class Coding { Shortest, Raw, RunLength };
 
 // A 16-bit frame; `changed` grows by the pixels whose colour no word has.
-EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& changed);
+EncodedFrame PackFrame16(const PackerPicture& picture, Coding coding, std::size_t& changed);
 
 // The palette of a set of pictures: each distinct colour, taken to 6 bits.
 // Empty, with `error` set, when they hold more than 256 colours and
 // `quantize` is false; with `quantize` the 256 commonest colours are kept.
-std::optional<Palette> BuildPalette(std::span<const Picture> pictures, bool quantize, std::string& error);
+std::optional<Palette> BuildPalette(std::span<const PackerPicture> pictures, bool quantize, std::string& error);
 
 // A paletted frame through `palette` (nearest entry where none is exact); an
 // entry's colour is exact in either widening of its 6-bit values.
-EncodedFrame PackFrame8(const Picture& picture, const Palette& palette, std::size_t& changed);
+EncodedFrame PackFrame8(const PackerPicture& picture, const Palette& palette, std::size_t& changed);
 
 }  // namespace noxa

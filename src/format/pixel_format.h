@@ -1,12 +1,48 @@
 #pragma once
-// The pixel conversions of the decoders, shared with everything that must
-// produce the same bytes.
+// The pixel formats a frame is decoded into, and the conversions of the
+// decoders, shared with everything that must produce the same bytes.
 
 #include <cstdint>
 
 #include "format/frame_table.h"
 
 namespace noxa {
+
+// None stores no pixel: the stream is read exactly as a decode reads it, for
+// the report alone.
+// Index8 stores each pixel's palette index as the file holds it, for a
+// paletted (VIDEO 19) set; a 16-bit set's pixels then stay 0. With Rgb565 for
+// a 16-bit set it gives the values a file stores, where two indices of one
+// colour stay apart.
+// Rgb24 and Rgba32 are true colour, as the outputs other than TGA write it
+// (each field widened by repeating its top bits: WordToTrueColour), red
+// first; Rgba32's fourth byte is 255, or 0 for a clear pixel. Bgr24 and
+// Bgrx32 hold the decoders' widening (WordToBgr), which TGA files keep.
+enum class PixelFormat { None, Rgb565, Bgr24, Bgrx32, Index8, Rgb24, Rgba32 };
+
+constexpr int BytesPerPixelOf(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Rgb565: return 2;
+    case PixelFormat::Bgr24: return 3;
+    case PixelFormat::Bgrx32: return 4;
+    case PixelFormat::Index8: return 1;
+    case PixelFormat::Rgb24: return 3;
+    case PixelFormat::Rgba32: return 4;
+    case PixelFormat::None: break;
+  }
+  return 0;
+}
+
+// The format of a display's or an export's 16, 24 or 32 bits per pixel;
+// None for any other depth.
+constexpr PixelFormat PixelFormatOfDepth(std::uint32_t bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 16: return PixelFormat::Rgb565;
+    case 24: return PixelFormat::Bgr24;
+    case 32: return PixelFormat::Bgrx32;
+    default: return PixelFormat::None;
+  }
+}
 
 // A 5-6-5 word at 24 bits, as blue, green, red. Red and blue have their three
 // low bits set (a zero field gives 7); green is bits 3 to 10 of the word, so

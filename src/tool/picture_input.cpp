@@ -102,16 +102,16 @@ std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::st
   return Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadNotTga(path, error);
 }
 
-std::optional<Picture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
+std::optional<PackerPicture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
   if (!GiveTransparentPixels(image, transparent, error)) return std::nullopt;
   if (!FrameSizeAllowed(image.width, image.height)) {
     error = kTooLargeText;
     return std::nullopt;
   }
-  return Picture{image.width, image.height, std::move(image.pixels), std::move(image.indices)};
+  return PackerPicture{image.width, image.height, std::move(image.pixels), std::move(image.indices)};
 }
 
-std::optional<Picture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
+std::optional<PackerPicture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
                                    std::string& error) {
   std::optional<BgrImage> image = ReadImageFile(path, error);
   if (!image) return std::nullopt;

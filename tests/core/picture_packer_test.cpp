@@ -9,8 +9,8 @@
 namespace noxa {
 namespace {
 
-Picture FromWords(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& words) {
-  Picture picture{width, height, {}, {}};
+PackerPicture FromWords(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& words) {
+  PackerPicture picture{width, height, {}, {}};
   for (std::uint16_t w : words) {
     const Bgr c = WordToBgr(w);
     picture.bgr.insert(picture.bgr.end(), {c.blue, c.green, c.red});
@@ -79,7 +79,7 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
   std::mt19937 random(5);
   for (int round = 0; round < 60; ++round) {
     const int width = int(random() % 300), height = int(random() % 4);
-    const Picture picture = FromWords(width, height, RandomWords(random, std::size_t(width * height)));
+    const PackerPicture picture = FromWords(width, height, RandomWords(random, std::size_t(width * height)));
     for (Coding coding : {Coding::Shortest, Coding::Raw, Coding::RunLength}) {
       std::size_t changed = 0;
       const EncodedFrame frame = PackFrame16(picture, coding, changed);
@@ -95,7 +95,7 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
 }
 
 TEST(PackFrame16, CountsThePixelsItChanged) {
-  const Picture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}, {}};  // a word's colour, then one no word has
+  const PackerPicture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}, {}};  // a word's colour, then one no word has
   std::size_t changed = 0;
   PackFrame16(picture, Coding::Shortest, changed);
   EXPECT_EQ(changed, 1u);
@@ -103,9 +103,9 @@ TEST(PackFrame16, CountsThePixelsItChanged) {
 
 TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
   std::mt19937 random(9);
-  std::vector<Picture> pictures;
+  std::vector<PackerPicture> pictures;
   for (int p = 0; p < 3; ++p) {
-    Picture picture{int(random() % 50), 3, {}, {}};
+    PackerPicture picture{int(random() % 50), 3, {}, {}};
     for (int i = 0; i < picture.width * picture.height; ++i) {
       const int level = int(random() % 40) * 4;  // widened 6-bit values
       picture.bgr.insert(picture.bgr.end(), {std::uint8_t(level), std::uint8_t(252 - level), std::uint8_t(level / 2 * 2 & 0xFC)});
@@ -115,7 +115,7 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
   std::string error;
   const auto palette = BuildPalette(pictures, false, error);
   ASSERT_TRUE(palette) << error;
-  for (const Picture& picture : pictures) {
+  for (const PackerPicture& picture : pictures) {
     std::size_t changed = 0;
     const EncodedFrame frame = PackFrame8(picture, *palette, changed);
     EXPECT_EQ(changed, 0u);
@@ -124,7 +124,7 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
 }
 
 TEST(BuildPalette, MoreThan256ColoursNeedQuantizing) {
-  Picture picture{300, 1, {}, {}};
+  PackerPicture picture{300, 1, {}, {}};
   for (int i = 0; i < 300; ++i) picture.bgr.insert(picture.bgr.end(), {std::uint8_t(i % 64 * 4), std::uint8_t(i / 64 * 4), 0});
   for (int i = 0; i < 10; ++i) picture.bgr.insert(picture.bgr.end(), {8, 0, 0});  // the commonest colour
   picture.width = 310;
