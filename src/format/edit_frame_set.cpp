@@ -31,10 +31,15 @@ struct EditFrame {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::int64_t streamAt = 0;
-  // Stored TAF frame: the bytes after its record up to the next thing the
+  // TAF: the file's bytes after the frame's record up to the next thing the
   // file holds, and the next-record offset the record held.
   std::int64_t tailStart = 0;
   std::int64_t tailEnd = 0;
+  // The file's bytes after the frame's pixels up to the next thing the file
+  // holds (part of a stored frame's range): a frame that replaces it keeps
+  // them after its own pixels.
+  std::int64_t gapStart = 0;
+  std::int64_t gapEnd = 0;
   std::int32_t storedNext = 0;
   // New TBF or TGP frame: its 16 header bytes.
   std::array<std::uint8_t, 16> header{};
@@ -193,10 +198,10 @@ struct EditedFrameSet::State {
     return out;
   }
 
-  std::array<std::uint8_t, 16> HeaderOf(const FrameHandle& frame) const {
+  std::array<std::uint8_t, 16> HeaderOf(const EditFrame& frame) const {
     std::array<std::uint8_t, 16> header{};
-    if (!frame->stored) return frame->header;
-    const std::int64_t at = read.container == ImageFormat::Tbf ? 0 : frame->start;
+    if (!frame.stored) return frame.header;
+    const std::int64_t at = read.container == ImageFormat::Tbf ? 0 : frame.start;
     const auto bytes = FileRange(at, at + 16);
     std::copy(bytes.begin(), bytes.end(), header.begin());
     return header;
@@ -211,8 +216,10 @@ struct EditedFrameSet::State {
   void Open();
   void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
   TakenPixels Take(const PictureIn& in, const ColourOptions& options, const FrameHandle* replaced) const;
+  // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
+  // place and the file's bytes that lay around it.
   FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
-                       std::array<std::uint8_t, 16> header, std::int64_t place) const;
+                       const EditFrame* old, std::int64_t place) const;
   std::string RefusePicture(const PictureIn& in) const;
   std::optional<Bytes> Save(std::string& error) const;
 };
@@ -336,6 +343,10 @@ void EditedFrameSet::State::Open() {
       frame->end = std::max(headerEnd, streamEnd);
       trailerStart = frame->end;
     }
+    if (f.measured && !f.report.endedEarly && !f.report.streamOutsideFile) {
+      frame->gapStart = std::min(std::max(headerEnd, streamEnd), frame->end);
+      frame->gapEnd = frame->end;
+    }
     if (f.recordAt >= 0) {
       frame->tailStart = f.recordAt + kTafRecordSize;
       frame->tailEnd = std::max(frame->tailStart, std::min(regions.EndOf(f.recordAt, limit, length), length));
@@ -349,7 +360,7 @@ void EditedFrameSet::State::Open() {
       if (FrameSizeAllowed(f.row.width, f.row.height)) {
         FrameHandle asStored = frame;
         Bytes pixels = StoredPixels(asStored);
-        frame->header = HeaderOf(asStored);
+        frame->header = HeaderOf(*asStored);
         frame->stored = false;
         if (read.video == kVideo8) {
           frame->stream = EncodePairs8(pixels);
@@ -512,8 +523,16 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
 }
 
 FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
-                                            std::array<std::uint8_t, 16> header, std::int64_t place) const {
+                                            const EditFrame* old, std::int64_t place) const {
   auto frame = std::make_shared<EditFrame>();
+  std::array<std::uint8_t, 16> header{};
+  if (old) {
+    header = HeaderOf(*old);
+    frame->tailStart = old->tailStart;
+    frame->tailEnd = old->tailEnd;
+    frame->gapStart = old->gapStart;
+    frame->gapEnd = old->gapEnd;
+  }
   frame->stored = false;
   frame->pakFlag = pakFlag;
   frame->width = std::int16_t(width);
@@ -571,9 +590,18 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   const auto append = [](Bytes& out, std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
+  // A frame's bytes after its header: a stored frame's range, or a new
+  // frame's stream and the file's bytes it keeps after it.
   const auto streamOf = [this](const FrameHandle& frame) -> std::span<const std::uint8_t> {
     if (frame->stored) return FileRange(frame->start, frame->end);
     return frame->stream;
+  };
+  const auto gapOf = [this](const FrameHandle& frame) -> std::span<const std::uint8_t> {
+    if (frame->stored) return {};
+    return FileRange(frame->gapStart, frame->gapEnd);
+  };
+  const auto sizeOf = [&](const FrameHandle& frame) {
+    return std::int64_t(streamOf(frame).size() + gapOf(frame).size());
   };
   if (frames.size() > std::size_t(kMaxFrames)) {
     error = "The set holds more than 32767 frames";
@@ -594,9 +622,10 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   };
   if (read.container == ImageFormat::Tbf) {
     const FrameHandle& frame = frames.at(0);
-    const auto header = HeaderOf(frame);
+    const auto header = HeaderOf(*frame);
     append(out, header);
     append(out, streamOf(frame));
+    append(out, gapOf(frame));
     append(out, FileRange(trailerStart, trailerEnd));
     return out;
   }
@@ -610,6 +639,7 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
       at[i] = std::int64_t(out.size());
       if (!frame->stored) append(out, frame->header);
       append(out, streamOf(frame));
+      append(out, gapOf(frame));
     }
     append(out, FileRange(trailerStart, trailerEnd));
     for (std::int64_t offset : at) {
@@ -628,11 +658,11 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   std::int64_t next = kTafDirectoryOffset;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     recordAt[i] = next;
-    next += kTafRecordSize + (frames[i]->stored ? frames[i]->tailEnd - frames[i]->tailStart : 0);
+    next += kTafRecordSize + std::int64_t(FileRange(frames[i]->tailStart, frames[i]->tailEnd).size());
   }
   for (std::size_t i : order) {
     streamAt[i] = next;
-    next += std::int64_t(streamOf(frames[i]).size());
+    next += sizeOf(frames[i]);
   }
   if (next > std::numeric_limits<std::int32_t>::max()) return tooFar();
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -643,9 +673,12 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
     const bool lastAsStored = i + 1 == frames.size() && frame->stored && !original.empty() && frame == original.back();
     Put32(out, i + 1 < frames.size() ? recordAt[i + 1] : lastAsStored ? frame->storedNext : next);
     Put32(out, frame->stored ? streamAt[i] + (frame->streamAt - frame->start) : streamAt[i]);
-    if (frame->stored) append(out, FileRange(frame->tailStart, frame->tailEnd));
+    append(out, FileRange(frame->tailStart, frame->tailEnd));
   }
-  for (std::size_t i : order) append(out, streamOf(frames[i]));
+  for (std::size_t i : order) {
+    append(out, streamOf(frames[i]));
+    append(out, gapOf(frames[i]));
+  }
   append(out, FileRange(trailerStart, trailerEnd));
   return out;
 }
@@ -750,7 +783,7 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
   }
   std::vector<FrameHandle> next = s.frames;
   next[std::size_t(index)] =
-      s.NewFrame(taken, picture.picture.width, picture.picture.height, old->pakFlag, s.HeaderOf(old), old->place);
+      s.NewFrame(taken, picture.picture.width, picture.picture.height, old->pakFlag, old.get(), old->place);
   result.applied = true;
   result.name = "Replace frame " + std::to_string(index);
   if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
@@ -787,7 +820,7 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
       result.error = taken.error;
       return result;
     }
-    added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, {}, place));
+    added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, nullptr, place));
   }
   std::vector<FrameHandle> next = s.frames;
   next.insert(next.begin() + before, added.begin(), added.end());
@@ -936,7 +969,7 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
     const FrameHandle& old = s.frames[i];
     TakenPixels taken;
     taken.indices = std::move(indices);
-    next[i] = s.NewFrame(taken, old->width, old->height, old->pakFlag, s.HeaderOf(old), old->place);
+    next[i] = s.NewFrame(taken, old->width, old->height, old->pakFlag, old.get(), old->place);
   }
   result.applied = true;
   result.name = name;

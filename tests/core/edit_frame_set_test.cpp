@@ -316,6 +316,21 @@ TEST(EditFrameSet, OtherCodersFilesKeepUnchangedFramesByteForByte) {
   }
 }
 
+// A frame replaced keeps the bytes that followed it in the file.
+TEST(EditFrameSet, BytesAfterAReplacedFrameStay) {
+  const Bytes tgp = OtherCodersTgp();
+  EditedFrameSet set = OpenSet(tgp);
+  ASSERT_TRUE(set.Replace(2, WordsPicture(5, 1, 0x7000)).applied);
+  const Bytes saved = Saved(set);
+  Bytes want = test::FrameHeaderBytes({1, 5, 1, {}}, 0x51);
+  const Bytes stream = test::Words({0xFFFB, 0x7000, 0x7001, 0x7002, 0x7003, 0x7004, 0xB0B0});
+  want.insert(want.end(), stream.begin(), stream.end() - 2);
+  want.insert(want.end(), {0xB0, 0xB1});
+  EXPECT_TRUE(Contains(saved, want));
+  EXPECT_TRUE(Contains(saved, {0xC0, 0xC1, 0xC2, 0xC3, 0xC4}));
+  ExpectSavedAsModel(set);
+}
+
 TEST(EditFrameSet, SixteenBitColoursComeInExactlyOrAreCounted) {
   const Bytes tgp = test::MakeTgp({test::RawFrame(3, 1, 0)});
   EditedFrameSet set = OpenSet(tgp);
