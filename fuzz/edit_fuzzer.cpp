@@ -127,16 +127,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0 || size > (1 << 16)) return 0;
   const std::size_t scriptSize = std::min<std::size_t>(data[0], size - 1);
   auto file = std::make_shared<const Bytes>(data + 1 + scriptSize, data + size);
+  {
+    // Frames that declare far more pixels than this input could hold would
+    // only make the run slow (a frame cut short is written out whole).
+    auto stream = noxa::FileStream::FromView(file, *file);
+    noxa::FrameSet read = noxa::ReadFrameSet(*stream);
+    noxa::TakeFramesFollowedFromTheStart(read);
+    std::int64_t total = 0;
+    for (int i = 0; i < noxa::FrameCountOf(read); ++i) {
+      const noxa::FrameEntry row = noxa::FrameOf(read, i);
+      const std::int64_t pixels = std::int64_t(row.width) * row.height;
+      if (pixels > (1 << 16)) return 0;
+      total += std::max<std::int64_t>(pixels, 0);
+    }
+    if (total > (1 << 21)) return 0;
+  }
   std::string error;
   std::optional<noxa::EditedFrameSet> opened = noxa::EditedFrameSet::Open(file, error);
   if (!opened) return 0;
   noxa::EditedFrameSet& set = *opened;
-  // Frames that declare more pixels than this input could sensibly hold
-  // would only make the run slow.
-  for (int i = 0; i < set.FrameCount(); ++i) {
-    const noxa::FrameEntry row = set.FrameAt(i);
-    if (std::int64_t(row.width) * row.height > (1 << 20)) return 0;
-  }
   if (!set.Changed()) {
     const std::optional<Bytes> same = set.Save(error);
     Require(same && *same == *file, "a save with no change gives other bytes");
@@ -146,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::optional<Bytes> saved = set.Save(error);
   if (!saved) return 0;
+  // Unchanged, a damaged file saves as its own bytes, not as the model
+  // holds it.
+  if (!set.Changed() && !set.LostOnSave().empty()) return 0;
   auto stream = noxa::FileStream::FromBytes(*saved);
   const noxa::FrameSet back = noxa::ReadFrameSet(*stream);
   Require(back.container == set.Container(), "the container changed");

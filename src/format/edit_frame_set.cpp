@@ -5,6 +5,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "format/picture_packer.h"
@@ -265,12 +266,14 @@ void EditedFrameSet::State::Open() {
   struct Found {
     FrameEntry row;
     std::int64_t start = 0, recordAt = -1;
+    int number = 0;  // in the file
     DecodeReport report;
     bool measured = false;
   };
   std::vector<Found> found;
   const auto add = [&found](const FrameEntry& row, std::int64_t start, std::int64_t recordAt) {
     Found f;
+    f.number = int(found.size());
     f.row = row;
     f.start = start;
     f.recordAt = recordAt;
@@ -279,6 +282,7 @@ void EditedFrameSet::State::Open() {
   Regions regions;
   if (read.container == ImageFormat::Tbf) {
     add(FrameOf(read, 0), kFrameHeaderSize, -1);
+    found.back().number = 0;
     regions.Add(kFrameHeaderSize);
     leadEnd = std::min<std::int64_t>(kFrameHeaderSize, length);
   } else if (read.container == ImageFormat::Tgp) {
@@ -290,6 +294,7 @@ void EditedFrameSet::State::Open() {
         continue;
       }
       add(rows[i], rows[i].recordOffset, -1);
+      found.back().number = int(i);
       regions.Add(rows[i].recordOffset);
       first = std::min<std::int64_t>(first, rows[i].recordOffset);
     }
@@ -302,6 +307,7 @@ void EditedFrameSet::State::Open() {
         lost.push_back(Format("Frame %lld lies past the end of the file: a save leaves it out", (long long)i));
       } else {
         add(rows[i], rows[i].dataOffset, recordAt);
+        found.back().number = int(i);
         regions.Add(recordAt);
         if (Inside(rows[i].dataOffset, 0, length)) regions.Add(rows[i].dataOffset);
       }
@@ -316,14 +322,31 @@ void EditedFrameSet::State::Open() {
     limit = std::max(leadEnd, length - 4 * std::int64_t(read.frameTable.size()));
   }
   trailerStart = trailerEnd = limit;
+  // Rows that name the same bytes (a table that repeats an offset, a chain
+  // that loops) are one frame, measured and kept once.
+  std::vector<std::size_t> sameAs(found.size());
+  {
+    using Key = std::tuple<std::int64_t, std::int64_t, int, int, int, std::int32_t, std::int32_t>;
+    std::map<Key, std::size_t> firstOf;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      const Found& f = found[k];
+      const Key key{f.start, f.recordAt, f.row.pakFlag, f.row.width, f.row.height, f.row.recordOffset, f.row.dataOffset};
+      sameAs[k] = firstOf.try_emplace(key, k).first->second;
+    }
+  }
   const FrameSet decoding = DecodingSet();
-  for (Found& f : found) {
-    if (!HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (sameAs[k] != k || !HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
     f.report = DecodeFrame(*whole, decoding, StreamOf(f.row), {PixelFormat::None, f.row.width, f.row.height, {}});
     f.measured = true;
   }
   const std::int64_t last = regions.Last();
   for (std::size_t k = 0; k < found.size(); ++k) {
+    if (sameAs[k] != k) {
+      frames.push_back(frames[sameAs[k]]);
+      continue;
+    }
     Found& f = found[k];
     auto frame = std::make_shared<EditFrame>();
     frame->pakFlag = f.row.pakFlag;
@@ -356,7 +379,7 @@ void EditedFrameSet::State::Open() {
     if (f.measured && (f.report.endedEarly || f.report.streamOutsideFile)) {
       // The file lacks some of its pixels: a save writes the frame whole,
       // coded as it was, the missing pixels black.
-      const int number = int(k);
+      const int number = f.number;
       if (FrameSizeAllowed(f.row.width, f.row.height)) {
         FrameHandle asStored = frame;
         Bytes pixels = StoredPixels(asStored);
