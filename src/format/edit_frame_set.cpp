@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "format/picture_packer.h"
 #include "format/pixel_buffer.h"
@@ -133,9 +134,16 @@ struct Change {
   std::size_t cost = 0;
 };
 
-std::size_t CostOf(const std::vector<FrameHandle>& frames) {
-  std::size_t cost = frames.capacity() * sizeof(FrameHandle);
-  for (const FrameHandle& frame : frames) cost += frame->stored ? sizeof(EditFrame) : frame->Cost();
+// What a change keeps: its lists of handles and the frames it made (those
+// after it that were not there before), each frame counted by the one
+// change that made it.
+std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<FrameHandle>& after) {
+  std::size_t cost = sizeof(Change) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
+  std::unordered_set<const EditFrame*> had;
+  for (const FrameHandle& frame : before) had.insert(frame.get());
+  for (const FrameHandle& frame : after) {
+    if (had.insert(frame.get()).second) cost += frame->Cost();
+  }
   return cost;
 }
 
@@ -585,7 +593,7 @@ void EditedFrameSet::State::Record(std::string name, std::vector<FrameHandle> ne
   change.after.assign(next.begin() + std::ptrdiff_t(prefix), next.end() - std::ptrdiff_t(suffix));
   change.paletteBefore = palette;
   change.paletteAfter = nextPalette;
-  change.cost = sizeof(Change) + CostOf(change.before) + CostOf(change.after);
+  change.cost = CostOf(change.before, change.after);
   frames = std::move(next);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
