@@ -30,10 +30,9 @@ python=/usr/bin/python3
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1 || skip "Qt's Wayland platform plugin is not installed"
 
 sample="$here/../../samples/sunset.tbf"
-"$noxatool" export "$sample" --format png --frames 0 -o "$workdir/frame.png" --quiet || fail "noxatool export failed"
-frame_png=$(ls "$workdir"/frame*.png 2>/dev/null | head -n 1)
-[ -n "$frame_png" ] || frame_png=$(find "$workdir/frame.png" -name '*.png' | head -n 1)
-[ -s "$frame_png" ] || fail "noxatool wrote no PNG"
+"$noxatool" export "$sample" --format png --frames 0 -o "$workdir/export" --quiet || fail "noxatool export failed"
+frame_png=$(find "$workdir/export" -name '*.png' | head -n 1)
+[ -n "$frame_png" ] || fail "noxatool wrote no PNG"
 
 runtime="$workdir/run"
 mkdir -m 700 "$runtime"
@@ -69,10 +68,14 @@ import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGBA")
 frame = Image.open(sys.argv[2]).convert("RGB")
+# The compositor's screen widens the 16-bit colours of the sample on its own:
+# a channel within 8 of the exported one is the same colour.
 colours = set(frame.getdata())
+near = {(r + dr, g + dg, b + db) for (r, g, b) in colours
+        for dr in range(-8, 9) for dg in range(-8, 9) for db in range(-8, 9)}
 pixels = list(shot.getdata())
 see_through = sum(1 for p in pixels if p[3] != 255)
-matching = sum(1 for p in pixels if p[3] == 255 and p[:3] in colours)
+matching = sum(1 for p in pixels if p[3] == 255 and p[:3] in near)
 want = int(frame.width * frame.height * 2.25 * 0.8)
 print(f"{see_through} pixels not opaque; {matching} pixels of the frame's colours, want {want} or more")
 sys.exit(0 if see_through == 0 and matching >= want else 1)
