@@ -162,8 +162,8 @@ struct EditedFrameSet::State {
   std::shared_ptr<const Bytes> file;
   FrameSet read;
   std::vector<std::string> lost;
-  std::vector<FrameHandle> original, frames;
-  Palette originalPalette{}, palette{};
+  std::vector<FrameHandle> asRead, frames;
+  Palette paletteAsRead{}, palette{};
   // The file's own bytes around the frames: the header and whatever lies
   // before the first frame [0, leadEnd), and after the last [trailerStart, trailerEnd).
   std::int64_t leadEnd = 0;
@@ -261,7 +261,7 @@ class Regions {
 
 void EditedFrameSet::State::Open() {
   const std::int64_t length = std::int64_t(file->size());
-  palette = originalPalette = read.palette;
+  palette = paletteAsRead = read.palette;
   auto whole = FileStream::FromView(file, *file);
   std::vector<FrameEntry> rows = read.cutRows.empty() ? read.frameTable : read.cutRows;
   std::vector<bool> missing(rows.size(), false);
@@ -415,7 +415,7 @@ void EditedFrameSet::State::Open() {
   if (read.container == ImageFormat::Taf && length < kTafDirectoryOffset) {
     lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
   }
-  original = frames;
+  asRead = frames;
 }
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
@@ -617,7 +617,7 @@ void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<F
 }  // namespace
 
 std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
-  if (frames == original && palette == originalPalette) return *file;
+  if (frames == asRead && palette == paletteAsRead) return *file;
   const auto append = [](Bytes& out, std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
@@ -684,7 +684,7 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   append(out, FileRange(0, kTafDirectoryOffset));
   out.resize(kTafDirectoryOffset, 0);
   Poke16(&out[6], int(frames.size()));
-  if (palette != originalPalette) std::copy(palette.begin(), palette.end(), out.begin() + kTafPaletteOffset);
+  if (palette != paletteAsRead) std::copy(palette.begin(), palette.end(), out.begin() + kTafPaletteOffset);
   std::vector<std::int64_t> recordAt(frames.size()), streamAt(frames.size());
   std::int64_t next = kTafDirectoryOffset;
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -701,7 +701,7 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
     Put16(out, frame->pakFlag);
     Put16(out, frame->width);
     Put16(out, frame->height);
-    const bool lastAsStored = i + 1 == frames.size() && frame->stored && !original.empty() && frame == original.back();
+    const bool lastAsStored = i + 1 == frames.size() && frame->stored && !asRead.empty() && frame == asRead.back();
     Put32(out, i + 1 < frames.size() ? recordAt[i + 1] : lastAsStored ? frame->storedNext : next);
     Put32(out, frame->stored ? streamAt[i] + (frame->streamAt - frame->start) : streamAt[i]);
     append(out, FileRange(frame->tailStart, frame->tailEnd));
@@ -1009,7 +1009,7 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
 }
 
 bool EditedFrameSet::Changed() const {
-  return state_->frames != state_->original || state_->palette != state_->originalPalette;
+  return state_->frames != state_->asRead || state_->palette != state_->paletteAsRead;
 }
 bool EditedFrameSet::CanUndo() const { return !state_->undo.empty(); }
 bool EditedFrameSet::CanRedo() const { return !state_->redo.empty(); }

@@ -180,7 +180,7 @@ TEST(EditFrameSet, OperationsSaveAsTheModelAndUndoToTheFile) {
       {"reverse", [](EditedFrameSet& s, int) { return s.Reverse(1, 3); }, {0, 3, 2, 1}, "Reverse frames 1-3"},
   };
   for (const Kind& kind : Kinds()) {
-    const ReadBack original = Read(kind.bytes);
+    const ReadBack asRead = Read(kind.bytes);
     for (const Operation& op : operations) {
       SCOPED_TRACE(std::string(kind.name) + " " + op.what);
       EditedFrameSet set = OpenSet(kind.bytes);
@@ -192,7 +192,7 @@ TEST(EditFrameSet, OperationsSaveAsTheModelAndUndoToTheFile) {
       ASSERT_EQ(set.FrameCount(), int(op.expected.size()));
       for (std::size_t i = 0; i < op.expected.size(); ++i) {
         const int from = op.expected[i];
-        const Pixels want = from >= 0 ? original.frames[std::size_t(from)] : NewPixels(kind.video, -1 - from);
+        const Pixels want = from >= 0 ? asRead.frames[std::size_t(from)] : NewPixels(kind.video, -1 - from);
         EXPECT_EQ(ModelPixels(set, int(i)), want) << "frame " << i;
       }
       ExpectSavedAsModel(set);
@@ -544,6 +544,31 @@ TEST(EditFrameSet, NamesOfFrameLists) {
   EXPECT_EQ(FrameNumbersText(std::vector<int>{3}), "frame 3");
   EXPECT_EQ(FrameNumbersText(std::vector<int>{5, 3, 4}), "frames 3-5");
   EXPECT_EQ(FrameNumbersText(std::vector<int>{1, 4, 7, 8, 9}), "frames 1, 4, 7-9");
+}
+
+}  // namespace
+}  // namespace noxa
+
+namespace noxa {
+namespace {
+
+// A table that names one frame's bytes for several frames: one frame to the
+// model, written out once for each place it holds in a save.
+TEST(EditFrameSet, RowsNamingTheSameBytesAreOneFrame) {
+  Bytes tgp = {'N', 'G', 'S', 0, 0, 0};
+  test::PutLe16(tgp, 3);
+  const Bytes header = test::FrameHeaderBytes({0, 2, 1, {}});
+  tgp.insert(tgp.end(), header.begin(), header.end());
+  const Bytes stream = test::Words({0x1234, 0x5678});
+  tgp.insert(tgp.end(), stream.begin(), stream.end());
+  for (int i = 0; i < 3; ++i) test::PutLe32(tgp, 8);
+  EditedFrameSet set = OpenSet(tgp);
+  ASSERT_EQ(set.FrameCount(), 3);
+  EXPECT_EQ(set.Frames()[0], set.Frames()[2]);
+  EXPECT_EQ(Saved(set), tgp);
+  ASSERT_TRUE(set.Replace(1, WordsPicture(1, 1, 0x4321)).applied);
+  ExpectSavedAsModel(set);
+  EXPECT_EQ(ModelPixels(set, 2), (Bytes{0x34, 0x12, 0x78, 0x56}));
 }
 
 }  // namespace
