@@ -230,6 +230,7 @@ struct EditedFrameSet::State {
   FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
                        const EditFrame* old, std::int64_t place) const;
   std::string RefusePicture(const PictureIn& in) const;
+  std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
 };
 
@@ -440,6 +441,17 @@ std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
   if (p.format == PixelFormat::Index8 && !in.palette) return "The indexed picture comes without its palette";
   if (!HasDecoder(read.video)) {
     return Format("The set's VIDEO %lld has no decoder: its frames cannot be made from pictures", read.video);
+  }
+  return {};
+}
+
+std::string EditedFrameSet::State::RefuseOptions(const ColourOptions& options) const {
+  if (!options.transparent) return {};
+  const std::uint32_t most = read.video == kVideo8 ? 255 : 0xFFFF;
+  if (*options.transparent > most) {
+    return Format(read.video == kVideo8 ? "The transparent colour %lld is no palette index (0 to 255)"
+                                        : "The transparent colour %lld is no 5-6-5 word (0 to 65535)",
+                  *options.transparent);
   }
   return {};
 }
@@ -803,6 +815,7 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
   State& s = *state_;
   if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   if (std::string why = s.RefusePicture(picture); !why.empty()) return Refused(why);
+  if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
   const FrameHandle& old = s.frames[std::size_t(index)];
   TakenPixels taken = s.Take(picture, options, &old);
   EditResult result;
@@ -830,6 +843,7 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
                           (long long)s.frames.size()));
   }
   if (pictures.empty()) return Refused("No pictures are given");
+  if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
   if (s.frames.size() + pictures.size() > std::size_t(kMaxFrames)) {
     return Refused(TooMany(s.frames.size() + pictures.size()));
   }

@@ -453,6 +453,7 @@ TEST(EditFrameSet, PaletteSwapOrColoursKept) {
 TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
   const Bytes tgp = test::MakeTgp({test::RawFrame(1, 1), test::RawFrame(1, 1)});
   const Bytes tbf = test::MakeTbf(test::RawFrame(2, 1));
+  const Bytes taf17 = test::MakeTaf(17, {test::RawFrame(1, 1)});
   const auto picture = [](int w, int h) { return PictureIn{{PixelFormat::Rgb24, w, h, {}}, std::nullopt}; };
   struct Case {
     const char* what;
@@ -480,6 +481,11 @@ TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
        "Frame 3 does not exist: frames move before frames 0 to 2"},
       {"backwards", &tgp, [](EditedFrameSet& s) { return s.Reverse(1, 0); },
        "Frames 1-0 run backwards: the first comes first"},
+      {"transparent", &tgp, [](EditedFrameSet& s) {
+         return s.Replace(0, WordsPicture(1, 1, 0), {.nearest = false, .transparent = 0x10000});
+       }, "The transparent colour 65536 is no 5-6-5 word (0 to 65535)"},
+      {"no decoder", &taf17, [](EditedFrameSet& s) { return s.Replace(0, WordsPicture(1, 1, 0)); },
+       "The set's VIDEO 17 has no decoder: its frames cannot be made from pictures"},
       {"tbf insert", &tbf, [](EditedFrameSet& s) { return s.Insert(0, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },
        "A TBF file holds one picture: it can be replaced, nothing more"},
       {"tbf palette", &tbf, [](EditedFrameSet& s) { return s.ReplacePalette({}, PaletteKeep::Indices); },
