@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
-#include "app/display_presence.h"
-#include "app/lock_indicators.h"
-#include "app/toolbar_images.h"
+#include "app/startup/command_line.h"
+#include "app/startup/display_presence.h"
+#include "app/window/lock_indicators.h"
+#include "app/window/toolbar_images.h"
 
 namespace {
 

@@ -1,0 +1,178 @@
+#pragma once
+// The main window: menu bar, accelerators, toolbar and status bar, all built
+// from the command table, around the one view. The program's commands are its
+// handlers; each hands the viewer state and the user interface to the viewer
+// procedure that does the work.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/window/command_table.h"
+#include "app/window/file_watch.h"
+#include "app/window/lock_indicators.h"
+#include "ports/display_driver.h"
+#include "ports/user_interface.h"
+#include "viewer/playback.h"
+
+class CNOXView;
+class QMenu;
+namespace noxa::shell {
+class FrameInfoDock;
+class WindowExport;
+}
+class QToolBar;
+
+namespace noxa {
+struct ViewerState;
+namespace shell {
+class StatusPanes;
+class FrameOverview;
+}
+}  // namespace noxa
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The view's display set-up; false refuses the view. By default the view's
+  // own PreCreateWindow.
+  using ViewPreparation =
+      std::function<bool(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui)>;
+
+  CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Makes the view, then the toolbar and the status bar. False when the view
+  // was refused; the frame is then unusable and is to be destroyed.
+  bool Create(const ViewPreparation& prepareView = {});
+
+  noxa::WindowHandle MainWindowHandle();
+  // The caption: the document title, " - ", the window title "Noxa".
+  void SetDocumentTitle(const QString& documentTitle);
+  // Replaces the recent-file entries of the File menu by these texts; none
+  // brings the grayed placeholder back.
+  void SetRecentFiles(const QStringList& menuTexts);
+
+  // The menu item or toolbar button of a command, and the key that sends it.
+  QAction* CommandAction(int id) const;
+  QAction* AcceleratorAction(int id) const;
+  QToolBar* ToolBar() const { return toolBar_; }
+  CNOXView* View() const { return view_; }
+  noxa::shell::StatusPanes& Panes() { return *panes_; }
+
+  // Where the CAP, NUM and SCRL panes read the lock keys; polled while the
+  // window lives.
+  void SetLockStateSource(std::function<noxa::shell::LockStates()> source);
+  void UpdateLockIndicators();
+  // Brings the check marks in line with what is shown.
+  void UpdateCommandUI();
+
+  // Opens `path` into the viewer with Open's steps, states and messages, but
+  // without its dialog. True when the file could be read.
+  bool OpenFileWithoutDialog(const QString& path);
+
+  // The command table's handlers that act on the window itself.
+  void OnFileOpen();
+  void OnAppExit();
+  void OnViewToolbar();
+  void OnViewStatusBar();
+  bool IsToolbarShown() const;
+  bool IsStatusBarShown() const;
+  void OnViewFrameOverview();
+  bool IsFrameOverviewShown() const;
+  noxa::shell::FrameOverview* Overview() const { return overview_; }
+  void OnPlayPause();
+  void OnPlayFaster();
+  void OnPlaySlower();
+  bool IsPlaying() const { return playback_.Playing(); }
+  void OnZoom(const noxa::shell::CommandArgument& zoom);
+  bool IsZoom(const noxa::shell::CommandArgument& zoom) const;
+  void OnBackdrop(const noxa::shell::CommandArgument& backdrop);
+  bool IsBackdrop(const noxa::shell::CommandArgument& backdrop) const;
+  void OnKeyTransparent();
+  bool IsKeyTransparent() const;
+  void OnChooseKeyColour();
+  void OnCopyFrame();
+  void OnExport();
+  // The export under way, or null.
+  noxa::shell::WindowExport* RunningExport() const;
+  void OnStatusLineShown();
+  bool IsStatusLineShown() const;
+  void OnViewFrameInformation();
+  bool IsFrameInformationShown() const;
+  noxa::shell::FrameInfoDock* FrameInformation() const { return frameInfo_; }
+
+  const noxa::Playback& PlaybackState() const { return playback_; }
+
+ signals:
+  // Commands the application handles; About is a command of the table.
+  void aboutRequested();
+  void recentFileChosen(int index);
+  // Open opened this file into the viewer.
+  void fileOpened(const QString& path);
+  // Another command (the folder's next or previous file) opened this file.
+  void fileShown(const QString& path);
+  // A file was dropped on the window (the first, when several were).
+  void fileDropped(const QString& path);
+
+ protected:
+  bool event(QEvent* event) override;
+  // Right-clicking the toolbar or the menu bar opens nothing.
+  QMenu* createPopupMenu() override { return nullptr; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildAccelerators();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void RunCommand(const noxa::shell::CommandRow& row);
+  // The file watch and the view's scroll bars brought in line with the file
+  // and frame on show.
+  void FollowFileOnShow();
+  bool MenuIsOpen() const;
+  // One frame of playback, then the timer armed again if it goes on.
+  void PlayStep();
+  // The timer and the message pane brought in line with the playback state;
+  // the timer waits the interval less what the last step took.
+  void FollowPlayback(int spentMilliseconds = 0);
+  // Shows the frame the overview picked, as Go to frame would.
+  void ShowOverviewChoice(int frame);
+
+  noxa::ViewerState& state_;
+  noxa::UserInterface& ui_;
+  std::map<int, QAction*> actions_;
+  struct CheckedRow {
+    const noxa::shell::CommandRow* row;
+    QAction* action;
+  };
+  std::vector<CheckedRow> checkedRows_;  // the rows with a check mark, in table order
+  std::map<int, QAction*> accelerators_;
+  std::map<QObject*, const noxa::shell::CommandRow*> buttonRows_;
+  QMenu* fileMenu_ = nullptr;
+  QList<QAction*> recentActions_;
+  CNOXView* view_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  std::unique_ptr<noxa::shell::StatusPanes> panes_;
+  std::function<noxa::shell::LockStates()> lockSource_;
+  QTimer lockTimer_;
+  noxa::Playback playback_;
+  // Every command's user interface: the window's own, pausing playback
+  // before any message box or dialog.
+  noxa::PausingUserInterface pausingUi_{ui_, playback_};
+  QTimer playTimer_;  // single shot: armed again only once a frame is drawn
+  noxa::shell::FileWatch fileWatch_;
+  noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
+  noxa::shell::FrameOverview* overview_ = nullptr;
+  QPointer<noxa::shell::WindowExport> export_;
+};
