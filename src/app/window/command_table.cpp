@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/window/main_frame.h"
 #include "app/window/shell_strings.h"
 #include "export/tga_export.h"
 #include "viewer/folder_files.h"
@@ -12,7 +11,7 @@
 namespace noxa::shell {
 namespace {
 
-using M = CMainFrame;
+using M = WindowCommands;
 using enum MenuPopup;
 
 // Within a popup the rows stand in menu order; toolbar buttons follow their slot.
@@ -57,7 +56,7 @@ const std::array kTable = {
                .viewerCommand = OnFrameInfo},
     CommandRow{.id = kIdAppAbout, .popup = Help, .menuText = "&About Noxa...", .toolbarSlot = 10,
                .prompt = "Display program information, version number and copyright",
-               .tooltip = "About", .frameCommand = &M::aboutRequested},
+               .tooltip = "About", .frameCommand = &M::OnAppAbout},
     // Keys and buttons that nothing handles: always disabled, kept for their
     // prompts and places.
     CommandRow{.id = kIdEditCopy, .shortcut = "Ctrl+Ins",

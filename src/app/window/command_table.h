@@ -5,11 +5,8 @@
 
 #include <span>
 
-#include "display/view_look.h"
-#include "display/view_zoom.h"
+#include "app/window/window_commands.h"
 #include "ports/user_interface.h"
-
-class CMainFrame;
 
 namespace noxa {
 struct ViewerState;
@@ -75,22 +72,13 @@ enum CommandId : int {
 enum class MenuPopup { None, File, Edit, View, Help };
 
 // A viewer procedure does the work of most commands on the state and the user
-// interface the window holds; the few that act on the window itself are its
-// members.
+// interface the window holds; the few that act on the window itself are the
+// window's (window_commands.h).
 using ViewerCommand = void (*)(ViewerState& state, UserInterface& ui);
-using FrameCommand = void (CMainFrame::*)();
-using FrameCheck = bool (CMainFrame::*)() const;
-
-// What a row hands to a handler that serves a family of rows (nsxiv's
-// argument column): the zoom each View > Zoom row picks, the backdrop each
-// background row picks.
-struct CommandArgument {
-  ZoomMode zoomMode = ZoomMode::Automatic;
-  int zoomFactor = 1;  // ZoomMode::Factor only
-  ViewBackdrop backdrop = ViewBackdrop::Black;
-};
-using ArgumentCommand = void (CMainFrame::*)(const CommandArgument&);
-using ArgumentCheck = bool (CMainFrame::*)(const CommandArgument&) const;
+using FrameCommand = void (WindowCommands::*)();
+using FrameCheck = bool (WindowCommands::*)() const;
+using ArgumentCommand = void (WindowCommands::*)(const CommandArgument&);
+using ArgumentCheck = bool (WindowCommands::*)(const CommandArgument&) const;
 
 // Rows are written with designated initializers; a field left out keeps the
 // default below.

@@ -3,6 +3,12 @@
 // from the command table, around the one view. The program's commands are its
 // handlers; each hands the viewer state and the user interface to the viewer
 // procedure that does the work.
+//
+// Its code lies in four files: main_frame.cpp makes the window and runs
+// every command through it; main_frame_bars.cpp builds the menus, keys,
+// toolbar and status bar from the command table; main_frame_handlers.cpp
+// holds the commands that act on the window itself; main_frame_prompts.cpp
+// puts each command's prompt in the status bar.
 
 #include <functional>
 #include <map>
@@ -17,6 +23,8 @@
 #include "app/window/command_table.h"
 #include "app/window/file_watch.h"
 #include "app/window/lock_indicators.h"
+#include "app/window/playback_timer.h"
+#include "app/window/window_commands.h"
 #include "ports/display_driver.h"
 #include "ports/user_interface.h"
 #include "viewer/playback.h"
@@ -37,7 +45,7 @@ class FrameOverview;
 }
 }  // namespace noxa
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   Q_OBJECT
 
  public:
@@ -79,34 +87,37 @@ class CMainFrame : public QMainWindow {
   bool OpenFileWithoutDialog(const QString& path);
 
   // The command table's handlers that act on the window itself.
-  void OnFileOpen();
-  void OnAppExit();
-  void OnViewToolbar();
-  void OnViewStatusBar();
-  bool IsToolbarShown() const;
-  bool IsStatusBarShown() const;
-  void OnViewFrameOverview();
-  bool IsFrameOverviewShown() const;
+  void OnFileOpen() override;
+  void OnExport() override;
+  void OnAppExit() override;
+  void OnCopyFrame() override;
+  void OnViewToolbar() override;
+  bool IsToolbarShown() const override;
+  void OnViewStatusBar() override;
+  bool IsStatusBarShown() const override;
+  void OnViewFrameOverview() override;
+  bool IsFrameOverviewShown() const override;
+  void OnViewFrameInformation() override;
+  bool IsFrameInformationShown() const override;
+  void OnPlayPause() override;
+  bool IsPlaying() const override { return playback_.Playing(); }
+  void OnPlayFaster() override;
+  void OnPlaySlower() override;
+  void OnZoom(const noxa::shell::CommandArgument& zoom) override;
+  bool IsZoom(const noxa::shell::CommandArgument& zoom) const override;
+  void OnBackdrop(const noxa::shell::CommandArgument& backdrop) override;
+  bool IsBackdrop(const noxa::shell::CommandArgument& backdrop) const override;
+  void OnKeyTransparent() override;
+  bool IsKeyTransparent() const override;
+  void OnChooseKeyColour() override;
+  void OnStatusLineShown() override;
+  bool IsStatusLineShown() const override;
+  // Passed on as aboutRequested.
+  void OnAppAbout() override;
+
   noxa::shell::FrameOverview* Overview() const { return overview_; }
-  void OnPlayPause();
-  void OnPlayFaster();
-  void OnPlaySlower();
-  bool IsPlaying() const { return playback_.Playing(); }
-  void OnZoom(const noxa::shell::CommandArgument& zoom);
-  bool IsZoom(const noxa::shell::CommandArgument& zoom) const;
-  void OnBackdrop(const noxa::shell::CommandArgument& backdrop);
-  bool IsBackdrop(const noxa::shell::CommandArgument& backdrop) const;
-  void OnKeyTransparent();
-  bool IsKeyTransparent() const;
-  void OnChooseKeyColour();
-  void OnCopyFrame();
-  void OnExport();
   // The export under way, or null.
   noxa::shell::WindowExport* RunningExport() const;
-  void OnStatusLineShown();
-  bool IsStatusLineShown() const;
-  void OnViewFrameInformation();
-  bool IsFrameInformationShown() const;
   noxa::shell::FrameInfoDock* FrameInformation() const { return frameInfo_; }
 
   const noxa::Playback& PlaybackState() const { return playback_; }
@@ -141,11 +152,13 @@ class CMainFrame : public QMainWindow {
   // and frame on show.
   void FollowFileOnShow();
   bool MenuIsOpen() const;
-  // One frame of playback, then the timer armed again if it goes on.
+  // One frame of playback, and the window brought in line with it; the
+  // timer arms itself again once it returns.
   void PlayStep();
-  // The timer and the message pane brought in line with the playback state;
-  // the timer waits the interval less what the last step took.
-  void FollowPlayback(int spentMilliseconds = 0);
+  // The timer and the message pane brought in line with the playback state.
+  void FollowPlayback();
+  // The message pane's idle text: the rate while playing.
+  void ShowPlaybackRate();
   // Shows the frame the overview picked, as Go to frame would.
   void ShowOverviewChoice(int frame);
 
@@ -170,7 +183,7 @@ class CMainFrame : public QMainWindow {
   // Every command's user interface: the window's own, pausing playback
   // before any message box or dialog.
   noxa::PausingUserInterface pausingUi_{ui_, playback_};
-  QTimer playTimer_;  // single shot: armed again only once a frame is drawn
+  noxa::shell::PlaybackTimer playTimer_{playback_, [this] { PlayStep(); }};
   noxa::shell::FileWatch fileWatch_;
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
   noxa::shell::FrameOverview* overview_ = nullptr;
