@@ -66,8 +66,8 @@ const std::array kTable = {
                .prompt = "Switch back to the previous window pane"},
     CommandRow{.id = kIdBlankButton1, .toolbarSlot = 11, .toolbarSeparatorBefore = true},
     CommandRow{.id = kIdBlankButton2, .toolbarSlot = 12},
-    // Added to the original set: playing, zooming, the files of the folder,
-    // and the arrow keys beside Space and Home. None clashes with a key above.
+    // Playing, zooming, the files of the folder, and the arrow keys beside
+    // Space and Home. None clashes with a key above.
     CommandRow{.id = kIdPlayPause, .popup = View, .menuText = "Play / P&ause\tP", .menuSeparatorBefore = true,
                .shortcut = "P", .prompt = "Play the frames, or pause them.", .frameCommand = &M::OnPlayPause,
                .checked = &M::IsPlaying},
@@ -140,7 +140,7 @@ const std::array kTable = {
                .shortcut = "F8",
                .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
                .frameCommand = &M::OnViewFrameInformation, .checked = &M::IsFrameInformationShown},
-    // Ctrl+C alone: the original Edit Copy's Ctrl+Insert stays unhandled.
+    // Ctrl+C alone: Edit Copy's Ctrl+Insert above stays unhandled.
     CommandRow{.id = kIdCopyFrame, .popup = Edit, .menuText = "&Copy\tCtrl+C", .shortcut = "Ctrl+C",
                .prompt = "Put the frame on show on the clipboard as a picture.",
                .frameCommand = &M::OnCopyFrame},

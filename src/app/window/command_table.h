@@ -1,7 +1,8 @@
 #pragma once
 // The one table of user commands. Menus, accelerators, toolbar buttons and
-// status-bar prompts are all built by looping over it; a command's id is the
-// number it has always had.
+// status-bar prompts are all built by looping over it. A command's id is
+// fixed: the frame commands keep the numbers below, and a command added
+// later takes a number of its own.
 
 #include <span>
 
@@ -37,7 +38,7 @@ enum CommandId : int {
   kIdPrevPane = 57681,
   kIdViewToolbar = 59392,
   kIdViewStatusBar = 59393,
-  // Commands added to the original set, numbered after it.
+  // Playing, zooming, the folder's files and more keys, numbered apart.
   kIdPlayPause = 32800,
   kIdPlayFaster = 32801,
   kIdPlaySlower = 32802,

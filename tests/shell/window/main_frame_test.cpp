@@ -51,7 +51,8 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&View",
      {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
       {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775},
-      // Added after the original items, which stay as they were.
+      // Playing, zooming, the folder's files and the view's look, after the
+      // frame commands.
       {nullptr, 0}, {"Play / P&ause\tP", 32800}, {"Play &faster\t]", 32801}, {"Play s&lower\t[", 32802},
       {nullptr, 0}, {"Zoom a&utomatic\t0", 32803}, {"Zoom &1 x\t1", 32804}, {"Zoom &2 x\t2", 32805},
       {"Zoom &3 x\t3", 32806}, {"Zoom &4 x\t4", 32807}, {"Zoom &6 x\t6", 32808}, {"Zoom &8 x\t8", 32809},
