@@ -75,6 +75,22 @@ constexpr std::array kSubcommands = {
                .options = kPackOptions,
                .positionals = kPictures,
                .run = RunPack},
+    Subcommand{.name = "edit",
+               .arguments = "FILE [-o OUT] OPERATION...",
+               .summary = "frames of a TBF, TGP or TAF file replaced, inserted, deleted, moved; its palette changed",
+               .description =
+                   "Changes the frame set in FILE by the operations given, in the order given, each numbering the "
+                   "frames as the one before left them, and writes it once at the end: FILE itself, or OUT with -o. "
+                   "Every frame not changed keeps its stored bytes (its header, the bytes no decoder reads, its "
+                   "coding); a changed frame is coded as the frame it replaces was. Pictures are PNG, TGA or WebP. "
+                   "A 16-bit set takes each colour to its 5-6-5 word (the nearest, counted, where none gives it); "
+                   "a paletted set takes an indexed picture's indices as they are and a true-colour picture's "
+                   "colours exactly, refusing colours its palette lacks unless --nearest. The file is written "
+                   "whole beside itself and renamed over the old one, so a failure or an interrupt leaves it as "
+                   "it was; a file with other hard links is refused.",
+               .options = kEditOptions,
+               .positionals = kOneFile,
+               .run = RunEdit},
     Subcommand{.name = "anim",
                .arguments = "FILE -o OUT.webp|OUT.gif",
                .summary = "the frames as an animated WebP (lossless) or GIF",
