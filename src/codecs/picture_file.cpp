@@ -108,7 +108,7 @@ PixelFormat ChooseTransforms(png_structp png, png_infop info, PictureIn& in) {
 }
 
 std::optional<PictureIn> ReadPng(std::span<const std::uint8_t> bytes, std::string& error) {
-  PngSource source{bytes};
+  PngSource source{bytes, 0, {}};
   PngRead read;
   read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnPngError, OnPngWarning);
   if (!read.png) return Refused(error, "out of memory");

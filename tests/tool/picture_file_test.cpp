@@ -23,10 +23,10 @@ struct PngRecipe {
   int colourType = PNG_COLOR_TYPE_RGB;
   int bitDepth = 8;
   bool interlaced = false;
-  Bytes samples;  // the rows as PNG stores them, packed
+  Bytes samples{};  // the rows as PNG stores them, packed
   std::vector<png_color> palette{};
   Bytes alphas{};                   // tRNS of a palette
-  std::optional<png_color_16> key;  // tRNS of grey or RGB
+  std::optional<png_color_16> key{};  // tRNS of grey or RGB
 };
 
 void WriteTo(png_structp png, png_bytep data, png_size_t size) {
