@@ -344,11 +344,13 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("pack", "the file is as it was");
   if (!result.Saved()) return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)), kExitSomeFailed;
   const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";
-  std::printf("%s: %s, VIDEO %d (%s), %d frame%s, %zu bytes, as %s with %s; %zu pixels changed to the nearest "
-              "colour\n",
+  int coded = 0;
+  for (int frame = 0; frame < set->FrameCount(); ++frame) coded += set->FrameAt(frame).pakFlag != 0 ? 1 : 0;
+  std::printf("%s: %s, VIDEO %d (%s), %d frame%s (%d run-length coded, %d raw), %zu bytes; from %s: %s; %zu "
+              "pixels changed to the nearest colour\n",
               request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
-              set->FrameCount(), set->FrameCount() == 1 ? "" : "s", saved->size(), source.named.c_str(),
-              changed.c_str(), edit.nearest);
+              set->FrameCount(), set->FrameCount() == 1 ? "" : "s", coded, set->FrameCount() - coded, saved->size(),
+              source.named.c_str(), changed.c_str(), edit.nearest);
   return kExitDone;
 }
 

@@ -324,9 +324,8 @@ inline constexpr OptionRow kKeepRow{
     .name = "keep",
     .valueName = "WHAT",
     .help = "With --palette: indices (each pixel keeps its entry and takes its new colour) or colours (each pixel "
-            "takes the entry of the new palette with its colour).",
-    .kind = OptionKind::Text,
-    .choices = "indices|colours"};
+            "takes the entry of the new palette with its colour); no default, since each loses something.",
+    .kind = OptionKind::Text};
 inline constexpr OptionRow kNearestRow{
     .name = "nearest",
     .help = "Colours a palette lacks take its nearest entry (how many pixels did is said); without it such a "
