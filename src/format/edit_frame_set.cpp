@@ -5,7 +5,9 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "format/picture_packer.h"
 #include "format/pixel_buffer.h"
@@ -31,10 +33,15 @@ struct EditFrame {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::int64_t streamAt = 0;
-  // Stored TAF frame: the bytes after its record up to the next thing the
+  // TAF: the file's bytes after the frame's record up to the next thing the
   // file holds, and the next-record offset the record held.
   std::int64_t tailStart = 0;
   std::int64_t tailEnd = 0;
+  // The file's bytes after the frame's pixels up to the next thing the file
+  // holds (part of a stored frame's range): a frame that replaces it keeps
+  // them after its own pixels.
+  std::int64_t gapStart = 0;
+  std::int64_t gapEnd = 0;
   std::int32_t storedNext = 0;
   // New TBF or TGP frame: its 16 header bytes.
   std::array<std::uint8_t, 16> header{};
@@ -127,9 +134,16 @@ struct Change {
   std::size_t cost = 0;
 };
 
-std::size_t CostOf(const std::vector<FrameHandle>& frames) {
-  std::size_t cost = frames.capacity() * sizeof(FrameHandle);
-  for (const FrameHandle& frame : frames) cost += frame->stored ? sizeof(EditFrame) : frame->Cost();
+// What a change keeps: its lists of handles and the frames it made (those
+// after it that were not there before), each frame counted by the one
+// change that made it.
+std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<FrameHandle>& after) {
+  std::size_t cost = sizeof(Change) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
+  std::unordered_set<const EditFrame*> had;
+  for (const FrameHandle& frame : before) had.insert(frame.get());
+  for (const FrameHandle& frame : after) {
+    if (had.insert(frame.get()).second) cost += frame->Cost();
+  }
   return cost;
 }
 
@@ -148,8 +162,8 @@ struct EditedFrameSet::State {
   std::shared_ptr<const Bytes> file;
   FrameSet read;
   std::vector<std::string> lost;
-  std::vector<FrameHandle> original, frames;
-  Palette originalPalette{}, palette{};
+  std::vector<FrameHandle> asRead, frames;
+  Palette paletteAsRead{}, palette{};
   // The file's own bytes around the frames: the header and whatever lies
   // before the first frame [0, leadEnd), and after the last [trailerStart, trailerEnd).
   std::int64_t leadEnd = 0;
@@ -193,10 +207,10 @@ struct EditedFrameSet::State {
     return out;
   }
 
-  std::array<std::uint8_t, 16> HeaderOf(const FrameHandle& frame) const {
+  std::array<std::uint8_t, 16> HeaderOf(const EditFrame& frame) const {
     std::array<std::uint8_t, 16> header{};
-    if (!frame->stored) return frame->header;
-    const std::int64_t at = read.container == ImageFormat::Tbf ? 0 : frame->start;
+    if (!frame.stored) return frame.header;
+    const std::int64_t at = read.container == ImageFormat::Tbf ? 0 : frame.start;
     const auto bytes = FileRange(at, at + 16);
     std::copy(bytes.begin(), bytes.end(), header.begin());
     return header;
@@ -211,9 +225,12 @@ struct EditedFrameSet::State {
   void Open();
   void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
   TakenPixels Take(const PictureIn& in, const ColourOptions& options, const FrameHandle* replaced) const;
+  // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
+  // place and the file's bytes that lay around it.
   FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
-                       std::array<std::uint8_t, 16> header, std::int64_t place) const;
+                       const EditFrame* old, std::int64_t place) const;
   std::string RefusePicture(const PictureIn& in) const;
+  std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
 };
 
@@ -245,7 +262,7 @@ class Regions {
 
 void EditedFrameSet::State::Open() {
   const std::int64_t length = std::int64_t(file->size());
-  palette = originalPalette = read.palette;
+  palette = paletteAsRead = read.palette;
   auto whole = FileStream::FromView(file, *file);
   std::vector<FrameEntry> rows = read.cutRows.empty() ? read.frameTable : read.cutRows;
   std::vector<bool> missing(rows.size(), false);
@@ -258,12 +275,14 @@ void EditedFrameSet::State::Open() {
   struct Found {
     FrameEntry row;
     std::int64_t start = 0, recordAt = -1;
+    int number = 0;  // in the file
     DecodeReport report;
     bool measured = false;
   };
   std::vector<Found> found;
   const auto add = [&found](const FrameEntry& row, std::int64_t start, std::int64_t recordAt) {
     Found f;
+    f.number = int(found.size());
     f.row = row;
     f.start = start;
     f.recordAt = recordAt;
@@ -272,6 +291,7 @@ void EditedFrameSet::State::Open() {
   Regions regions;
   if (read.container == ImageFormat::Tbf) {
     add(FrameOf(read, 0), kFrameHeaderSize, -1);
+    found.back().number = 0;
     regions.Add(kFrameHeaderSize);
     leadEnd = std::min<std::int64_t>(kFrameHeaderSize, length);
   } else if (read.container == ImageFormat::Tgp) {
@@ -283,6 +303,7 @@ void EditedFrameSet::State::Open() {
         continue;
       }
       add(rows[i], rows[i].recordOffset, -1);
+      found.back().number = int(i);
       regions.Add(rows[i].recordOffset);
       first = std::min<std::int64_t>(first, rows[i].recordOffset);
     }
@@ -295,6 +316,7 @@ void EditedFrameSet::State::Open() {
         lost.push_back(Format("Frame %lld lies past the end of the file: a save leaves it out", (long long)i));
       } else {
         add(rows[i], rows[i].dataOffset, recordAt);
+        found.back().number = int(i);
         regions.Add(recordAt);
         if (Inside(rows[i].dataOffset, 0, length)) regions.Add(rows[i].dataOffset);
       }
@@ -309,14 +331,31 @@ void EditedFrameSet::State::Open() {
     limit = std::max(leadEnd, length - 4 * std::int64_t(read.frameTable.size()));
   }
   trailerStart = trailerEnd = limit;
+  // Rows that name the same bytes (a table that repeats an offset, a chain
+  // that loops) are one frame, measured and kept once.
+  std::vector<std::size_t> sameAs(found.size());
+  {
+    using Key = std::tuple<std::int64_t, std::int64_t, int, int, int, std::int32_t, std::int32_t>;
+    std::map<Key, std::size_t> firstOf;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      const Found& f = found[k];
+      const Key key{f.start, f.recordAt, f.row.pakFlag, f.row.width, f.row.height, f.row.recordOffset, f.row.dataOffset};
+      sameAs[k] = firstOf.try_emplace(key, k).first->second;
+    }
+  }
   const FrameSet decoding = DecodingSet();
-  for (Found& f : found) {
-    if (!HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (sameAs[k] != k || !HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
     f.report = DecodeFrame(*whole, decoding, StreamOf(f.row), {PixelFormat::None, f.row.width, f.row.height, {}});
     f.measured = true;
   }
   const std::int64_t last = regions.Last();
   for (std::size_t k = 0; k < found.size(); ++k) {
+    if (sameAs[k] != k) {
+      frames.push_back(frames[sameAs[k]]);
+      continue;
+    }
     Found& f = found[k];
     auto frame = std::make_shared<EditFrame>();
     frame->pakFlag = f.row.pakFlag;
@@ -336,6 +375,10 @@ void EditedFrameSet::State::Open() {
       frame->end = std::max(headerEnd, streamEnd);
       trailerStart = frame->end;
     }
+    if (f.measured && !f.report.endedEarly && !f.report.streamOutsideFile) {
+      frame->gapStart = std::min(std::max(headerEnd, streamEnd), frame->end);
+      frame->gapEnd = frame->end;
+    }
     if (f.recordAt >= 0) {
       frame->tailStart = f.recordAt + kTafRecordSize;
       frame->tailEnd = std::max(frame->tailStart, std::min(regions.EndOf(f.recordAt, limit, length), length));
@@ -345,11 +388,11 @@ void EditedFrameSet::State::Open() {
     if (f.measured && (f.report.endedEarly || f.report.streamOutsideFile)) {
       // The file lacks some of its pixels: a save writes the frame whole,
       // coded as it was, the missing pixels black.
-      const int number = int(k);
+      const int number = f.number;
       if (FrameSizeAllowed(f.row.width, f.row.height)) {
         FrameHandle asStored = frame;
         Bytes pixels = StoredPixels(asStored);
-        frame->header = HeaderOf(asStored);
+        frame->header = HeaderOf(*asStored);
         frame->stored = false;
         if (read.video == kVideo8) {
           frame->stream = EncodePairs8(pixels);
@@ -373,7 +416,7 @@ void EditedFrameSet::State::Open() {
   if (read.container == ImageFormat::Taf && length < kTafDirectoryOffset) {
     lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
   }
-  original = frames;
+  asRead = frames;
 }
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
@@ -398,6 +441,17 @@ std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
   if (p.format == PixelFormat::Index8 && !in.palette) return "The indexed picture comes without its palette";
   if (!HasDecoder(read.video)) {
     return Format("The set's VIDEO %lld has no decoder: its frames cannot be made from pictures", read.video);
+  }
+  return {};
+}
+
+std::string EditedFrameSet::State::RefuseOptions(const ColourOptions& options) const {
+  if (!options.transparent) return {};
+  const std::uint32_t most = read.video == kVideo8 ? 255 : 0xFFFF;
+  if (*options.transparent > most) {
+    return Format(read.video == kVideo8 ? "The transparent colour %lld is no palette index (0 to 255)"
+                                        : "The transparent colour %lld is no 5-6-5 word (0 to 65535)",
+                  *options.transparent);
   }
   return {};
 }
@@ -512,8 +566,16 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
 }
 
 FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
-                                            std::array<std::uint8_t, 16> header, std::int64_t place) const {
+                                            const EditFrame* old, std::int64_t place) const {
   auto frame = std::make_shared<EditFrame>();
+  std::array<std::uint8_t, 16> header{};
+  if (old) {
+    header = HeaderOf(*old);
+    frame->tailStart = old->tailStart;
+    frame->tailEnd = old->tailEnd;
+    frame->gapStart = old->gapStart;
+    frame->gapEnd = old->gapEnd;
+  }
   frame->stored = false;
   frame->pakFlag = pakFlag;
   frame->width = std::int16_t(width);
@@ -543,7 +605,7 @@ void EditedFrameSet::State::Record(std::string name, std::vector<FrameHandle> ne
   change.after.assign(next.begin() + std::ptrdiff_t(prefix), next.end() - std::ptrdiff_t(suffix));
   change.paletteBefore = palette;
   change.paletteAfter = nextPalette;
-  change.cost = sizeof(Change) + CostOf(change.before) + CostOf(change.after);
+  change.cost = CostOf(change.before, change.after);
   frames = std::move(next);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
@@ -567,13 +629,22 @@ void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<F
 }  // namespace
 
 std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
-  if (frames == original && palette == originalPalette) return *file;
+  if (frames == asRead && palette == paletteAsRead) return *file;
   const auto append = [](Bytes& out, std::span<const std::uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
+  // A frame's bytes after its header: a stored frame's range, or a new
+  // frame's stream and the file's bytes it keeps after it.
   const auto streamOf = [this](const FrameHandle& frame) -> std::span<const std::uint8_t> {
     if (frame->stored) return FileRange(frame->start, frame->end);
     return frame->stream;
+  };
+  const auto gapOf = [this](const FrameHandle& frame) -> std::span<const std::uint8_t> {
+    if (frame->stored) return {};
+    return FileRange(frame->gapStart, frame->gapEnd);
+  };
+  const auto sizeOf = [&](const FrameHandle& frame) {
+    return std::int64_t(streamOf(frame).size() + gapOf(frame).size());
   };
   if (frames.size() > std::size_t(kMaxFrames)) {
     error = "The set holds more than 32767 frames";
@@ -594,9 +665,10 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   };
   if (read.container == ImageFormat::Tbf) {
     const FrameHandle& frame = frames.at(0);
-    const auto header = HeaderOf(frame);
+    const auto header = HeaderOf(*frame);
     append(out, header);
     append(out, streamOf(frame));
+    append(out, gapOf(frame));
     append(out, FileRange(trailerStart, trailerEnd));
     return out;
   }
@@ -610,6 +682,7 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
       at[i] = std::int64_t(out.size());
       if (!frame->stored) append(out, frame->header);
       append(out, streamOf(frame));
+      append(out, gapOf(frame));
     }
     append(out, FileRange(trailerStart, trailerEnd));
     for (std::int64_t offset : at) {
@@ -623,16 +696,16 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   append(out, FileRange(0, kTafDirectoryOffset));
   out.resize(kTafDirectoryOffset, 0);
   Poke16(&out[6], int(frames.size()));
-  if (palette != originalPalette) std::copy(palette.begin(), palette.end(), out.begin() + kTafPaletteOffset);
+  if (palette != paletteAsRead) std::copy(palette.begin(), palette.end(), out.begin() + kTafPaletteOffset);
   std::vector<std::int64_t> recordAt(frames.size()), streamAt(frames.size());
   std::int64_t next = kTafDirectoryOffset;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     recordAt[i] = next;
-    next += kTafRecordSize + (frames[i]->stored ? frames[i]->tailEnd - frames[i]->tailStart : 0);
+    next += kTafRecordSize + std::int64_t(FileRange(frames[i]->tailStart, frames[i]->tailEnd).size());
   }
   for (std::size_t i : order) {
     streamAt[i] = next;
-    next += std::int64_t(streamOf(frames[i]).size());
+    next += sizeOf(frames[i]);
   }
   if (next > std::numeric_limits<std::int32_t>::max()) return tooFar();
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -640,12 +713,15 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
     Put16(out, frame->pakFlag);
     Put16(out, frame->width);
     Put16(out, frame->height);
-    const bool lastAsStored = i + 1 == frames.size() && frame->stored && !original.empty() && frame == original.back();
+    const bool lastAsStored = i + 1 == frames.size() && frame->stored && !asRead.empty() && frame == asRead.back();
     Put32(out, i + 1 < frames.size() ? recordAt[i + 1] : lastAsStored ? frame->storedNext : next);
     Put32(out, frame->stored ? streamAt[i] + (frame->streamAt - frame->start) : streamAt[i]);
-    if (frame->stored) append(out, FileRange(frame->tailStart, frame->tailEnd));
+    append(out, FileRange(frame->tailStart, frame->tailEnd));
   }
-  for (std::size_t i : order) append(out, streamOf(frames[i]));
+  for (std::size_t i : order) {
+    append(out, streamOf(frames[i]));
+    append(out, gapOf(frames[i]));
+  }
   append(out, FileRange(trailerStart, trailerEnd));
   return out;
 }
@@ -739,6 +815,7 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
   State& s = *state_;
   if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   if (std::string why = s.RefusePicture(picture); !why.empty()) return Refused(why);
+  if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
   const FrameHandle& old = s.frames[std::size_t(index)];
   TakenPixels taken = s.Take(picture, options, &old);
   EditResult result;
@@ -750,7 +827,7 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
   }
   std::vector<FrameHandle> next = s.frames;
   next[std::size_t(index)] =
-      s.NewFrame(taken, picture.picture.width, picture.picture.height, old->pakFlag, s.HeaderOf(old), old->place);
+      s.NewFrame(taken, picture.picture.width, picture.picture.height, old->pakFlag, old.get(), old->place);
   result.applied = true;
   result.name = "Replace frame " + std::to_string(index);
   if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
@@ -766,6 +843,7 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
                           (long long)s.frames.size()));
   }
   if (pictures.empty()) return Refused("No pictures are given");
+  if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
   if (s.frames.size() + pictures.size() > std::size_t(kMaxFrames)) {
     return Refused(TooMany(s.frames.size() + pictures.size()));
   }
@@ -787,7 +865,7 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
       result.error = taken.error;
       return result;
     }
-    added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, {}, place));
+    added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, nullptr, place));
   }
   std::vector<FrameHandle> next = s.frames;
   next.insert(next.begin() + before, added.begin(), added.end());
@@ -936,7 +1014,7 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
     const FrameHandle& old = s.frames[i];
     TakenPixels taken;
     taken.indices = std::move(indices);
-    next[i] = s.NewFrame(taken, old->width, old->height, old->pakFlag, s.HeaderOf(old), old->place);
+    next[i] = s.NewFrame(taken, old->width, old->height, old->pakFlag, old.get(), old->place);
   }
   result.applied = true;
   result.name = name;
@@ -945,7 +1023,7 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
 }
 
 bool EditedFrameSet::Changed() const {
-  return state_->frames != state_->original || state_->palette != state_->originalPalette;
+  return state_->frames != state_->asRead || state_->palette != state_->paletteAsRead;
 }
 bool EditedFrameSet::CanUndo() const { return !state_->undo.empty(); }
 bool EditedFrameSet::CanRedo() const { return !state_->redo.empty(); }
