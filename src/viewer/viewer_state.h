@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ports/display_driver.h"
 #include "ports/surface.h"
@@ -20,6 +21,9 @@ namespace noxa {
 struct ViewerState {
   // The file of the last Open that chose a file and could open it.
   std::unique_ptr<FileStream> file;
+  // While a frame set changed in the window is shown: the bytes `file` reads,
+  // those a save of the changed set would write. Null for a file as read.
+  std::shared_ptr<const std::vector<std::uint8_t>> editedBytes;
   int fileOpen = 0;    // 1 while a recognised file is shown
   int multiFrame = 0;  // 1 for a TGP or TAF file (the frame table is in use)
   // The open file's model: video, numFrames, frameTable and palette. Open

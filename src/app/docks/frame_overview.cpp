@@ -27,6 +27,10 @@ FrameOverview::FrameOverview(const ViewerState& state, QWidget* parent)
   list_->setModel(model_);
   setWidget(list_);
   connect(list_, &OverviewListView::frameChosen, this, &FrameOverview::frameChosen);
+  connect(list_, &OverviewListView::framesDropped, this, [this](const QList<int>& frames, int before) {
+    emit framesMoveRequested(std::vector<int>(frames.begin(), frames.end()), before);
+  });
+  connect(list_, &OverviewListView::filesDropped, this, &FrameOverview::picturesDropped);
   connect(list_, &OverviewListView::rowsInSight, this,
           [this](int first, int last) { model_->Thumbnails().KeepOnly(first, last); });
   connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -58,7 +62,7 @@ void FrameOverview::LoadFrames() {
   if (state_.multiFrame != 1) return;
   const int count = std::clamp<std::int64_t>(state_.frames.numFrames, 0, std::int64_t(state_.frames.frameTable.size()));
   if (count == 0) return;
-  model_->ShowFrames(std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames}), count);
+  model_->ShowFrames(std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames, state_.editedBytes}), count);
 }
 
 // Scrolled to only when the frame on show changes, so that the user may look
@@ -69,8 +73,22 @@ void FrameOverview::MarkFrameOnShow() {
   const int onShow = model_->OnShow();
   if (onShow < 0 || onShow == before) return;
   const QModelIndex index = model_->index(onShow);
-  list_->setCurrentIndex(index);
+  // A frame shown from a Shift or Ctrl click keeps the selection it is in;
+  // any other frame shown becomes the one selected.
+  if (list_->selectionModel()->isSelected(index)) {
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  } else {
+    list_->setCurrentIndex(index);
+  }
   list_->scrollTo(index);
+}
+
+std::vector<int> FrameOverview::SelectedFrames() const {
+  std::vector<int> frames;
+  if (list_->selectionModel() == nullptr) return frames;
+  for (const QModelIndex& index : list_->selectionModel()->selectedIndexes()) frames.push_back(index.row());
+  std::sort(frames.begin(), frames.end());
+  return frames;
 }
 
 }  // namespace noxa::shell

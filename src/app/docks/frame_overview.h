@@ -6,6 +6,7 @@
 // unrecognised file or none shows an empty overview: it lists frame sets.
 
 #include <string>
+#include <vector>
 
 #include <QDockWidget>
 
@@ -35,10 +36,15 @@ class FrameOverview : public QDockWidget {
 
   FrameOverviewModel& Model() { return *model_; }
   OverviewListView& List() { return *list_; }
+  // The frames selected with the mouse or the keyboard, in frame order.
+  std::vector<int> SelectedFrames() const;
 
  signals:
   // A click, or Enter on the keyboard's choice, picked `frame`.
   void frameChosen(int frame);
+  // Frames dragged before frame `before`; picture files dropped before it.
+  void framesMoveRequested(const std::vector<int>& frames, int before);
+  void picturesDropped(const QStringList& paths, int before);
 
  private:
   // What tells one opened file from the next: every Open makes a new stream

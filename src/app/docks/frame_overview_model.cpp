@@ -58,4 +58,10 @@ QVariant FrameOverviewModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+Qt::ItemFlags FrameOverviewModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  if (index.isValid()) flags |= Qt::ItemIsDragEnabled;
+  return flags;
+}
+
 }  // namespace noxa::shell

@@ -31,6 +31,8 @@ class FrameOverviewModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Frames can be dragged, to move them.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
   // Asking for a picture queues its decode: the model's own cache changes

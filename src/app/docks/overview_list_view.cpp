@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollBar>
 
 #include "app/docks/overview_thumbnails.h"
@@ -25,7 +30,11 @@ OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
   setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::NoSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setIconSize({OverviewThumbnails::kBox, OverviewThumbnails::kBox});
   setGridSize({OverviewThumbnails::kBox + kCellMargin,
@@ -75,6 +84,84 @@ void OverviewListView::ReportRowsInSight() {
   const int end = bottom.isValid() ? bottom.row() : last;
   const int margin = std::max(0, end - first) + 1;
   emit rowsInSight(std::max(0, first - margin), std::min(last, end + margin));
+}
+
+// The selected frames travel as their numbers; the drop asks the window to
+// move them, and the list itself moves nothing.
+void OverviewListView::startDrag(Qt::DropActions) {
+  QList<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.append(index.row());
+  if (rows.isEmpty() && currentIndex().isValid()) rows.append(currentIndex().row());
+  if (rows.isEmpty()) return;
+  std::sort(rows.begin(), rows.end());
+  auto* drag = new QDrag(this);
+  drag->setMimeData(FramesMimeData(rows));
+  drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+void OverviewListView::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data->hasFormat(QString::fromLatin1(kFramesMimeType)) || data->hasUrls()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void OverviewListView::dragMoveEvent(QDragMoveEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data->hasFormat(QString::fromLatin1(kFramesMimeType)) || data->hasUrls()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void OverviewListView::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  const int before = DropPlace(event->position().toPoint());
+  if (data->hasFormat(QString::fromLatin1(kFramesMimeType))) {
+    const QList<int> frames = FramesOfMimeData(data);
+    event->acceptProposedAction();
+    if (!frames.isEmpty()) emit framesDropped(frames, before);
+    return;
+  }
+  QStringList paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.append(url.toLocalFile());
+  }
+  if (paths.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  emit filesDropped(paths, before);
+}
+
+int OverviewListView::DropPlace(const QPoint& point) const {
+  const int count = model() != nullptr ? model()->rowCount() : 0;
+  const QModelIndex index = indexAt(point);
+  if (!index.isValid()) return count;
+  const QRect cell = visualRect(index);
+  return point.x() > cell.center().x() ? index.row() + 1 : index.row();
+}
+
+QMimeData* FramesMimeData(const QList<int>& frames) {
+  QStringList numbers;
+  for (int frame : frames) numbers.append(QString::number(frame));
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kFramesMimeType), numbers.join(QLatin1Char(',')).toLatin1());
+  return data;
+}
+
+QList<int> FramesOfMimeData(const QMimeData* data) {
+  QList<int> frames;
+  for (const QByteArray& number : data->data(QString::fromLatin1(kFramesMimeType)).split(',')) {
+    bool ok = false;
+    const int frame = number.toInt(&ok);
+    if (ok && frame >= 0) frames.append(frame);
+  }
+  return frames;
 }
 
 }  // namespace noxa::shell

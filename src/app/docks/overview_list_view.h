@@ -4,8 +4,14 @@
 // Home, the arrows, Page Up and Down, End, the digits, F, P...) keep their
 // meanings while it has the focus: they are the window's shortcuts, which Qt
 // tries before the list sees the key, and the list claims none of them.
+// Shift and Ctrl clicks select several frames; frames dragged within the list
+// are asked to move, picture files dropped on it to be inserted, each before
+// the frame where they land.
 
 #include <QListView>
+
+class QMimeData;
+#include <QStringList>
 
 namespace noxa::shell {
 
@@ -21,14 +27,30 @@ class OverviewListView : public QListView {
   void frameChosen(int frame);
   // The rows from `first` to `last` are in sight, or close to it.
   void rowsInSight(int first, int last);
+  // Frames dragged in the list and dropped before frame `before` (the count: at the end).
+  void framesDropped(const QList<int>& frames, int before);
+  // Local files dropped before frame `before`.
+  void filesDropped(const QStringList& paths, int before);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void initViewItemOption(QStyleOptionViewItem* option) const override;
   void resizeEvent(QResizeEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void ReportRowsInSight();
+  // The frame a drop at `point` goes before: the cell's own when it lands on
+  // its left half, the next one's on its right half, the end past the last.
+  int DropPlace(const QPoint& point) const;
 };
+
+// Frame numbers dragged within the overview, as the drag carries them.
+inline constexpr const char* kFramesMimeType = "application/x-noxa-frames";
+QMimeData* FramesMimeData(const QList<int>& frames);
+QList<int> FramesOfMimeData(const QMimeData* data);
 
 }  // namespace noxa::shell

@@ -1,5 +1,7 @@
 #include "app/docks/overview_thumbnails.h"
 
+#include <span>
+
 #include <algorithm>
 
 #include <QPainter>
@@ -98,7 +100,8 @@ void OverviewThumbnails::Work() {
     }
     if (source != readFrom) {
       file.reset();
-      file = FileStream::Open(source->path);
+      file = source->bytes ? FileStream::FromView(source->bytes, std::span<const std::uint8_t>(*source->bytes))
+                           : FileStream::Open(source->path);
       readFrom = source;
     }
     const QImage picture = file ? DecodeOverviewPicture(*file, source->frames, frame) : QImage();

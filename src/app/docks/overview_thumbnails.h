@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <QCache>
 #include <QImage>
@@ -27,6 +28,8 @@ namespace noxa::shell {
 struct OverviewSource {
   std::string path;
   FrameSet frames;
+  // A frame set changed in memory: its bytes, read in place of the path's.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
 };
 
 class OverviewThumbnails : public QObject {

@@ -68,6 +68,21 @@ enum CommandId : int {
   kIdViewFrameInformation = 32835,
   kIdCopyFrame = 32840,
   kIdExport = 32841,
+  // Changing the frame set, and saving it.
+  kIdUndo = 32850,
+  kIdRedo = 32851,
+  kIdRedoShifted = 32852,
+  kIdPasteFrame = 32853,
+  kIdReplaceFrame = 32854,
+  kIdInsertFrames = 32855,
+  kIdDeleteFrames = 32856,
+  kIdDuplicateFrame = 32857,
+  kIdMoveFrames = 32858,
+  kIdReverseFrames = 32859,
+  kIdFramesFromSheet = 32860,
+  kIdEditPalette = 32861,
+  kIdSaveFrameSet = 32862,
+  kIdSaveFrameSetAs = 32863,
 };
 
 enum class MenuPopup { None, File, Edit, View, Help };

@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QCloseEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QScreen>
@@ -51,8 +52,7 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   BuildMenus();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
-  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this,
-          [this] { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); });
+  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::FileChangedOnDisk);
 }
 
 CMainFrame::~CMainFrame() {
@@ -91,6 +91,16 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
   noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
+  connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this, [this](const std::vector<int>& frames, int before) {
+    MoveFramesBefore(frames, before);
+    FollowPlayback();
+    UpdateCommandUI();
+  });
+  connect(overview_, &noxa::shell::FrameOverview::picturesDropped, this, [this](const QStringList& paths, int before) {
+    InsertPictureFiles(paths, before);
+    FollowPlayback();
+    UpdateCommandUI();
+  });
   // The lock keys are first read at the timer's first tick, once the window
   // is up, as idle time fills a status bar: reading them asks the X server
   // six times, on the way to the first paint.
@@ -103,11 +113,26 @@ noxa::WindowHandle CMainFrame::MainWindowHandle() {
 }
 
 void CMainFrame::SetDocumentTitle(const QString& documentTitle) {
-  setWindowTitle(LiteralTitle(documentTitle) + QString::fromLatin1(noxa::shell::kCaptionSeparator) +
+  documentTitle_ = documentTitle;
+  RefreshCaption();
+}
+
+// Changes not saved put a star before the document's name.
+void CMainFrame::RefreshCaption() {
+  const QString mark = edit_.Unsaved() ? QStringLiteral("*") : QString();
+  setWindowTitle(mark + LiteralTitle(documentTitle_) + QString::fromLatin1(noxa::shell::kCaptionSeparator) +
                  QString::fromLatin1(noxa::shell::kWindowTitle));
 }
 
+// The commands that show another file, or the file read again, ask first
+// while changes are not saved.
+static bool DropsChanges(int id) {
+  using namespace noxa::shell;
+  return id == kIdFileOpen || id == kIdNextFile || id == kIdPrevFile || id == kIdReload;
+}
+
 void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
+  if (DropsChanges(row.id) && !MayDropChanges()) return;
   if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
@@ -151,6 +176,11 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
 }
 
 void CMainFrame::FollowFileOnShow() {
+  // Another file, or the file read again: the changes belonged to the one before.
+  if (edit_.Active() && (state_.file.get() != edit_.Shown() || state_.fileOpen != 1)) {
+    edit_.Forget();
+    RefreshCaption();
+  }
   fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
@@ -176,5 +206,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   const QString path = noxa::shell::FirstDroppedFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
+  if (!MayDropChanges()) return;
   emit fileDropped(path);
 }

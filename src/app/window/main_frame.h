@@ -22,6 +22,7 @@
 
 #include "app/window/command_table.h"
 #include "app/window/file_watch.h"
+#include "app/window/frame_set_edit.h"
 #include "app/window/lock_indicators.h"
 #include "app/window/playback_timer.h"
 #include "app/window/window_commands.h"
@@ -91,6 +92,33 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void OnExport() override;
   void OnAppExit() override;
   void OnCopyFrame() override;
+  void OnSaveFrameSet() override;
+  void OnSaveFrameSetAs() override;
+  void OnUndo() override;
+  void OnRedo() override;
+  void OnPasteFrame() override;
+  void OnReplaceFrame() override;
+  void OnInsertFrames() override;
+  void OnDeleteFrames() override;
+  void OnDuplicateFrame() override;
+  void OnMoveFrames() override;
+  void OnReverseFrames() override;
+  void OnFramesFromSheet() override;
+  void OnEditPalette() override;
+
+  // The frame set being changed, and what its commands ask the user: each
+  // prompt given here replaces the real dialog (tests answer in its place).
+  const noxa::shell::FrameSetEdit& Edit() const { return edit_; }
+  void SetEditPrompts(const noxa::shell::EditPrompts& prompts);
+  // Saves the changed set over its file; true when saved (or nothing to save).
+  bool SaveFrameSet();
+  // Asks what to do with changes not saved before something drops them:
+  // true lets it go on (saved, or dropped), false leaves everything as it is.
+  bool MayDropChanges();
+  // Frame numbers picked in the overview, put before frame `before`; picture
+  // files inserted before frame `before`.
+  void MoveFramesBefore(const std::vector<int>& frames, int before);
+  void InsertPictureFiles(const QStringList& paths, int before);
   void OnViewToolbar() override;
   bool IsToolbarShown() const override;
   void OnViewStatusBar() override;
@@ -140,6 +168,7 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildActions();
@@ -161,6 +190,22 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void ShowPlaybackRate();
   // Shows the frame the overview picked, as Go to frame would.
   void ShowOverviewChoice(int frame);
+  // The editing model, made at the first change; null after a message.
+  noxa::EditedFrameSet* EditedSet();
+  // An operation's result: kept and shown, or its refusal said.
+  void TakeEdit(const noxa::EditResult& result);
+  // An operation that takes pictures' colours: asked again with the nearest
+  // colours when the palette lacks some and the user agrees.
+  void TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
+  // The changed set put on show, the caption marked, the docks following.
+  void ShowEditedSet();
+  // The frames Delete, Duplicate and Paste act on: those selected in the
+  // overview while it is shown, else the frame on show.
+  std::vector<int> TargetFrames() const;
+  bool SaveFrameSetTo(const QString& path);
+  void RefreshCaption();
+  void UpdateEditCommands();
+  void FileChangedOnDisk();
 
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
@@ -188,4 +233,7 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
   noxa::shell::FrameOverview* overview_ = nullptr;
   QPointer<noxa::shell::WindowExport> export_;
+  noxa::shell::FrameSetEdit edit_;
+  noxa::shell::EditPrompts prompts_ = noxa::shell::DefaultEditPrompts();
+  QString documentTitle_;
 };

@@ -127,7 +127,9 @@ void CMainFrame::SetRecentFiles(const QStringList& menuTexts) {
     auto* entry = new QAction(menuTexts[i], this);
     entry->setData(noxa::shell::kIdRecentFileFirst + i);
     entry->setStatusTip(QString::fromLatin1(noxa::shell::kRecentFilePrompt));
-    connect(entry, &QAction::triggered, this, [this, i] { emit recentFileChosen(i); });
+    connect(entry, &QAction::triggered, this, [this, i] {
+      if (MayDropChanges()) emit recentFileChosen(i);
+    });
     fileMenu_->insertAction(placeholder, entry);
     recentActions_.append(entry);
   }
@@ -155,6 +157,7 @@ void CMainFrame::UpdateLockIndicators() {
 // It runs after every command and every frame played: only the rows that
 // carry a check mark are asked, and Qt leaves an unchanged mark alone.
 void CMainFrame::UpdateCommandUI() {
+  UpdateEditCommands();
   for (const auto& [row, action] : checkedRows_) {
     action->setChecked(row->checked != nullptr ? (this->*row->checked)() : (this->*row->argumentChecked)(row->argument));
   }

@@ -3,6 +3,7 @@
 // the Export dialog.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <QToolBar>
@@ -28,6 +29,11 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OnExport() {
   if (state_.fileOpen != 1 || state_.filePath.empty()) return;
+  // noxatool reads the file: changes not saved would not be in the export.
+  if (edit_.Unsaved()) {
+    if (!prompts_.askSaveBeforeExport(this, QFileInfo(QFile::decodeName(state_.filePath.c_str())).fileName())) return;
+    if (!SaveFrameSet()) return;
+  }
   // One export at a time: a second Export brings the first one's progress
   // forward.
   if (export_) {

@@ -22,8 +22,22 @@ class WindowCommands {
   virtual void OnFileOpen() = 0;
   virtual void OnExport() = 0;
   virtual void OnAppExit() = 0;
+  virtual void OnSaveFrameSet() = 0;
+  virtual void OnSaveFrameSetAs() = 0;
   // Edit
   virtual void OnCopyFrame() = 0;
+  // Edit: changing the frame set
+  virtual void OnUndo() = 0;
+  virtual void OnRedo() = 0;
+  virtual void OnPasteFrame() = 0;
+  virtual void OnReplaceFrame() = 0;
+  virtual void OnInsertFrames() = 0;
+  virtual void OnDeleteFrames() = 0;
+  virtual void OnDuplicateFrame() = 0;
+  virtual void OnMoveFrames() = 0;
+  virtual void OnReverseFrames() = 0;
+  virtual void OnFramesFromSheet() = 0;
+  virtual void OnEditPalette() = 0;
   // View: the bars and the docks
   virtual void OnViewToolbar() = 0;
   virtual bool IsToolbarShown() const = 0;

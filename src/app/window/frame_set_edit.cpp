@@ -1,0 +1,146 @@
+#include "app/window/frame_set_edit.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "format/file_stream.h"
+#include "viewer/viewer_state.h"
+
+namespace noxa::shell {
+namespace {
+
+constexpr const char* kPictureFilter = "Pictures (*.png *.tga *.webp);;All files (*)";
+
+UnsavedAnswer AskUnsaved(QWidget* owner, const QString& fileName) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Noxa"),
+                  QStringLiteral("Save the changes to %1?").arg(fileName),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save: return UnsavedAnswer::Save;
+    case QMessageBox::Discard: return UnsavedAnswer::Discard;
+    default: return UnsavedAnswer::Cancel;
+  }
+}
+
+bool AskSaveBeforeExport(QWidget* owner, const QString& fileName) {
+  return QMessageBox::question(owner, QStringLiteral("Noxa"),
+                               QStringLiteral("Export reads %1 as saved. Save the changes first?").arg(fileName),
+                               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Save) == QMessageBox::Save;
+}
+
+bool AskReloadChanged(QWidget* owner, const QString& fileName) {
+  return QMessageBox::question(owner, QStringLiteral("Noxa"),
+                               QStringLiteral("%1 was changed by another program. Read it again and drop the "
+                                              "changes made here?")
+                                   .arg(fileName),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+QStringList ChoosePictures(QWidget* owner, const QString& title, bool many) {
+  if (many) return QFileDialog::getOpenFileNames(owner, title, QString(), QString::fromLatin1(kPictureFilter));
+  const QString one = QFileDialog::getOpenFileName(owner, title, QString(), QString::fromLatin1(kPictureFilter));
+  return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QString ChooseFile(QWidget* owner, const QString& title, const QString& filter) {
+  return QFileDialog::getOpenFileName(owner, title, QString(), filter);
+}
+
+QString ChooseSaveName(QWidget* owner, const QString& suggested) {
+  return QFileDialog::getSaveFileName(owner, QStringLiteral("Save Frame Set As"), suggested,
+                                      QStringLiteral("Frame sets (*.tbf *.tgp *.taf);;All files (*)"));
+}
+
+std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& label, const QString& text) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(owner, title, label, QLineEdit::Normal, text, &ok);
+  if (!ok) return std::nullopt;
+  return answer;
+}
+
+bool AskNearest(QWidget* owner, const QString& list) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Noxa"),
+                  QStringLiteral("The palette lacks these colours (pixels of each):"), QMessageBox::Cancel, owner);
+  box.setInformativeText(list);
+  QPushButton* nearest = box.addButton(QStringLiteral("Take the nearest entries"), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == nearest;
+}
+
+PaletteAnswer AskPaletteKeep(QWidget* owner) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Noxa"),
+                  QStringLiteral("Keep the frames' palette indices (their colours change), or keep their colours "
+                                 "(their indices change)?"),
+                  QMessageBox::Cancel, owner);
+  QPushButton* indices = box.addButton(QStringLiteral("Keep indices"), QMessageBox::AcceptRole);
+  QPushButton* colours = box.addButton(QStringLiteral("Keep colours"), QMessageBox::AcceptRole);
+  box.exec();
+  if (box.clickedButton() == indices) return PaletteAnswer::KeepIndices;
+  if (box.clickedButton() == colours) return PaletteAnswer::KeepColours;
+  return PaletteAnswer::Cancel;
+}
+
+}  // namespace
+
+EditPrompts DefaultEditPrompts() {
+  return {AskUnsaved, AskSaveBeforeExport, AskReloadChanged, ChoosePictures, ChooseFile,
+          ChooseSaveName, AskText, AskNearest, AskPaletteKeep};
+}
+
+EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error) {
+  if (set_) return &*set_;
+  if (!state.file || state.fileOpen != 1) {
+    error = "no frame set is shown";
+    return nullptr;
+  }
+  FileStream& file = *state.file;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::size_t(std::max<std::int64_t>(0, file.Size())));
+  const std::int64_t back = file.Tell();
+  file.Seek(0);
+  const std::size_t got = file.Read(bytes->data(), bytes->size());
+  file.Seek(back);
+  bytes->resize(got);
+  std::optional<EditedFrameSet> opened = EditedFrameSet::Open(std::move(bytes), error);
+  if (!opened) return nullptr;
+  set_ = std::move(opened);
+  position_ = 0;
+  savedPosition_ = 0;
+  lossTold_ = false;
+  shown_ = state.file.get();
+  return &*set_;
+}
+
+void FrameSetEdit::Forget() {
+  set_.reset();
+  position_ = 0;
+  savedPosition_ = 0;
+  shown_ = nullptr;
+  lossTold_ = false;
+}
+
+void FrameSetEdit::Applied() {
+  // The saved state lay among the changes undone, which redo can reach no more.
+  if (savedPosition_ > position_) savedPosition_ = -1;
+  ++position_;
+}
+
+void FrameSetEdit::Undone() { --position_; }
+void FrameSetEdit::Redone() { ++position_; }
+void FrameSetEdit::Saved() { savedPosition_ = position_; }
+
+bool FrameSetEdit::IsOwnWrite(const QString& path) const {
+  if (!written_) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() != qint64(written_->size())) return false;
+  const QByteArray now = file.readAll();
+  return now.size() == qsizetype(written_->size()) &&
+         std::equal(now.begin(), now.end(), written_->begin(),
+                    [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+}
+
+}  // namespace noxa::shell

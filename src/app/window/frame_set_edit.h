@@ -1,0 +1,106 @@
+#pragma once
+// The frame set being changed in the window: the editing model over the
+// bytes the viewer read, from the first change until the file on show is
+// another one. It knows which state of the set is the one on disk, so that
+// the caption and the questions before Open, the folder's files, Reload and
+// closing ask only while there are changes that are not saved.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "format/edit_frame_set.h"
+
+class QWidget;
+
+namespace noxa {
+class FileStream;
+struct ViewerState;
+}  // namespace noxa
+
+namespace noxa::shell {
+
+enum class UnsavedAnswer { Save, Discard, Cancel };
+enum class PaletteAnswer { KeepIndices, KeepColours, Cancel };
+
+// What the editing commands ask the user. Each has a default that shows a
+// real dialog; tests answer in its place.
+struct EditPrompts {
+  // "Save the changes to ball.tgp?" before a command that would drop them.
+  std::function<UnsavedAnswer(QWidget* owner, const QString& fileName)> askUnsaved;
+  // Export runs on the file: true saves first, false does not export.
+  std::function<bool(QWidget* owner, const QString& fileName)> askSaveBeforeExport;
+  // The file changed on disk while changes are not saved: true reads it
+  // again, dropping them.
+  std::function<bool(QWidget* owner, const QString& fileName)> askReloadChanged;
+  // Picture files (one, or several when `many`); empty when cancelled.
+  std::function<QStringList(QWidget* owner, const QString& title, bool many)> choosePictures;
+  // One file to read (a palette, a sheet's map); empty when cancelled.
+  std::function<QString(QWidget* owner, const QString& title, const QString& filter)> chooseFile;
+  // The name to save the set under; empty when cancelled.
+  std::function<QString(QWidget* owner, const QString& suggested)> chooseSaveName;
+  // A line of text (frames to move, a range to reverse); nothing when cancelled.
+  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& label,
+                                       const QString& text)>
+      askText;
+  // Colours the palette lacks, listed: true takes the nearest entries.
+  std::function<bool(QWidget* owner, const QString& list)> askNearest;
+  // How a palette is applied.
+  std::function<PaletteAnswer(QWidget* owner)> askPaletteKeep;
+};
+
+// The prompts with real dialogs.
+EditPrompts DefaultEditPrompts();
+
+class FrameSetEdit {
+ public:
+  // True from the first change until Forget.
+  bool Active() const { return set_.has_value(); }
+  // Changes made since the set was read or last saved.
+  bool Unsaved() const { return Active() && position_ != savedPosition_; }
+
+  // The model, made at the first change from the bytes the viewer read
+  // (`state.file`); null with `error` set when they are no frame set.
+  EditedFrameSet* Begin(const ViewerState& state, std::string& error);
+  EditedFrameSet* Set() { return set_ ? &*set_ : nullptr; }
+  const EditedFrameSet* Set() const { return set_ ? &*set_ : nullptr; }
+  // Drops the model and its changes.
+  void Forget();
+
+  // Keeps count of where the set stands against the state on disk.
+  void Applied();
+  void Undone();
+  void Redone();
+  void Saved();
+
+  // The stream the viewer shows the changed set through: while the viewer's
+  // file is another one, the file on show has changed under the edit.
+  void Showing(const FileStream* stream) { shown_ = stream; }
+  const FileStream* Shown() const { return shown_; }
+
+  // The bytes last written by a save of the window's own, to tell that save
+  // from another program's change on disk.
+  void Wrote(std::shared_ptr<const std::vector<std::uint8_t>> bytes) { written_ = std::move(bytes); }
+  bool IsOwnWrite(const QString& path) const;
+
+  // The model's warnings about what a save cannot keep, once per file.
+  bool LossToldBefore() const { return lossTold_; }
+  void LossTold() { lossTold_ = true; }
+
+ private:
+  std::optional<EditedFrameSet> set_;
+  // Changes made and not undone, counted from the set as read; the count at
+  // the last save (-1: a state redo can no longer reach).
+  int position_ = 0;
+  int savedPosition_ = 0;
+  const FileStream* shown_ = nullptr;
+  std::shared_ptr<const std::vector<std::uint8_t>> written_;
+  bool lossTold_ = false;
+};
+
+}  // namespace noxa::shell

@@ -1,0 +1,461 @@
+// The commands that change the frame set on show, save it, and ask before
+// anything drops changes not saved. The changes live in the editing model;
+// the viewer shows the set as a save would write it.
+
+#include <algorithm>
+#include <memory>
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QStatusBar>
+
+#include "app/docks/frame_overview.h"
+#include "app/window/main_frame.h"
+#include "app/window/nox_view.h"
+#include "codecs/picture_file.h"
+#include "format/palette_file.h"
+#include "format/safe_save.h"
+#include "tool_options/frame_selection.h"
+#include "viewer/edited_file.h"
+#include "viewer/viewer_state.h"
+
+using noxa::shell::PaletteAnswer;
+using noxa::shell::UnsavedAnswer;
+
+namespace {
+
+constexpr const char* kEditCaption = "Noxa";
+constexpr int kMissingColoursListed = 16;
+
+QString FileNameOf(const noxa::ViewerState& state) {
+  return QFileInfo(QFile::decodeName(state.filePath.c_str())).fileName();
+}
+
+// A picture from the clipboard as the model takes one: true colour, a
+// pixel clear only where it is wholly transparent.
+noxa::PictureIn PictureOfImage(const QImage& image) {
+  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+  noxa::PictureIn in;
+  in.picture.format = noxa::PixelFormat::Rgba32;
+  in.picture.width = rgba.width();
+  in.picture.height = rgba.height();
+  in.picture.bytes.resize(std::size_t(rgba.width()) * std::size_t(rgba.height()) * 4);
+  for (int y = 0; y < rgba.height(); ++y) {
+    const uchar* from = rgba.constScanLine(y);
+    std::uint8_t* to = in.picture.bytes.data() + std::size_t(y) * std::size_t(rgba.width()) * 4;
+    for (int x = 0; x < rgba.width(); ++x) {
+      to[4 * x] = from[4 * x];
+      to[4 * x + 1] = from[4 * x + 1];
+      to[4 * x + 2] = from[4 * x + 2];
+      to[4 * x + 3] = from[4 * x + 3] == 0 ? 0 : 255;
+    }
+  }
+  return in;
+}
+
+QString MissingColoursText(const std::vector<noxa::MissingColour>& missing) {
+  QStringList lines;
+  for (std::size_t i = 0; i < missing.size() && i < std::size_t(kMissingColoursListed); ++i) {
+    const noxa::TrueColour& c = missing[i].colour;
+    lines.append(QStringLiteral("#%1%2%3: %4 pixel%5")
+                     .arg(c.red, 2, 16, QLatin1Char('0'))
+                     .arg(c.green, 2, 16, QLatin1Char('0'))
+                     .arg(c.blue, 2, 16, QLatin1Char('0'))
+                     .arg(missing[i].pixels)
+                     .arg(missing[i].pixels == 1 ? "" : "s")
+                     .toUpper()
+                     .replace(QStringLiteral("PIXEL"), QStringLiteral("pixel")));
+  }
+  if (missing.size() > std::size_t(kMissingColoursListed)) {
+    lines.append(QStringLiteral("and %1 more").arg(missing.size() - std::size_t(kMissingColoursListed)));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void CMainFrame::SetEditPrompts(const noxa::shell::EditPrompts& prompts) {
+  const auto take = [](auto& mine, const auto& given) {
+    if (given) mine = given;
+  };
+  take(prompts_.askUnsaved, prompts.askUnsaved);
+  take(prompts_.askSaveBeforeExport, prompts.askSaveBeforeExport);
+  take(prompts_.askReloadChanged, prompts.askReloadChanged);
+  take(prompts_.choosePictures, prompts.choosePictures);
+  take(prompts_.chooseFile, prompts.chooseFile);
+  take(prompts_.chooseSaveName, prompts.chooseSaveName);
+  take(prompts_.askText, prompts.askText);
+  take(prompts_.askNearest, prompts.askNearest);
+  take(prompts_.askPaletteKeep, prompts.askPaletteKeep);
+}
+
+noxa::EditedFrameSet* CMainFrame::EditedSet() {
+  if (state_.fileOpen != 1 || !state_.file) return nullptr;
+  std::string error;
+  noxa::EditedFrameSet* set = edit_.Begin(state_, error);
+  if (set == nullptr) pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
+  return set;
+}
+
+void CMainFrame::TakeEdit(const noxa::EditResult& result) {
+  if (!result.applied) {
+    if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
+    return;
+  }
+  edit_.Applied();
+  ShowEditedSet();
+  if (result.nearestPixels > 0) {
+    statusBar()->showMessage(QStringLiteral("%1: %2 pixels took the nearest colour.")
+                                 .arg(QString::fromStdString(result.name))
+                                 .arg(result.nearestPixels));
+  }
+}
+
+void CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
+  noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr) return;
+  noxa::ColourOptions options;
+  // A clear pixel takes the key colour the view shows as transparent.
+  const noxa::ViewLook look = view_ ? view_->Look() : noxa::ViewLook{};
+  options.transparent = set->Video() == noxa::kVideo16 ? std::uint32_t(look.wordKey) : std::uint32_t(look.indexKey);
+  noxa::EditResult result = operation(options);
+  if (!result.applied && !result.missing.empty()) {
+    if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return;
+    options.nearest = true;
+    result = operation(options);
+  }
+  TakeEdit(result);
+}
+
+void CMainFrame::ShowEditedSet() {
+  noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr) return;
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes = set->Save(error);
+  if (!bytes) {
+    // Only a set too large for the file's offsets gets here: the change goes.
+    pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
+    if (set->Undo()) edit_.Undone();
+    return;
+  }
+  if (view_) view_->ForgetKeyMask();
+  noxa::ShowEditedFile(state_, pausingUi_, std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+  edit_.Showing(state_.file.get());
+  RefreshCaption();
+  FollowFileOnShow();
+  UpdateCommandUI();
+}
+
+std::vector<int> CMainFrame::TargetFrames() const {
+  if (overview_ != nullptr && !overview_->isHidden()) {
+    std::vector<int> selected = overview_->SelectedFrames();
+    if (!selected.empty()) return selected;
+  }
+  return {state_.multiFrame == 1 ? state_.currentFrame : 0};
+}
+
+void CMainFrame::UpdateEditCommands() {
+  const noxa::EditedFrameSet* set = edit_.Set();
+  const bool canUndo = set && set->CanUndo();
+  const bool canRedo = set && set->CanRedo();
+  if (QAction* undo = CommandAction(noxa::shell::kIdUndo)) {
+    undo->setEnabled(canUndo);
+    undo->setText(canUndo ? QStringLiteral("&Undo %1\tCtrl+Z").arg(QString::fromStdString(set->UndoName()))
+                          : QStringLiteral("&Undo\tCtrl+Z"));
+  }
+  if (QAction* redo = CommandAction(noxa::shell::kIdRedo)) {
+    redo->setEnabled(canRedo);
+    redo->setText(canRedo ? QStringLiteral("&Redo %1\tCtrl+Y").arg(QString::fromStdString(set->RedoName()))
+                          : QStringLiteral("&Redo\tCtrl+Y"));
+  }
+  if (QAction* save = CommandAction(noxa::shell::kIdSaveFrameSet)) save->setEnabled(edit_.Unsaved());
+}
+
+void CMainFrame::OnUndo() {
+  noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr || !set->Undo()) return;
+  edit_.Undone();
+  ShowEditedSet();
+}
+
+void CMainFrame::OnRedo() {
+  noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr || !set->Redo()) return;
+  edit_.Redone();
+  ShowEditedSet();
+}
+
+void CMainFrame::OnPasteFrame() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (image.isNull() || state_.fileOpen != 1) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  const noxa::PictureIn picture = PictureOfImage(image);
+  const std::vector<int> frames = TargetFrames();
+  // One change a frame, each undone on its own.
+  for (int frame : frames) {
+    const int before = set->FrameCount();
+    TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); });
+    if (set->FrameCount() != before) break;
+  }
+}
+
+void CMainFrame::OnReplaceFrame() {
+  if (state_.fileOpen != 1) return;
+  const QStringList chosen = prompts_.choosePictures(this, QStringLiteral("Replace Frame"), false);
+  if (chosen.isEmpty()) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  std::string error;
+  const std::optional<noxa::PictureIn> picture = noxa::codecs::ReadPictureFile(QFile::encodeName(chosen.front()).toStdString(), error);
+  if (!picture) {
+    pausingUi_.MessageBox(QFileInfo(chosen.front()).fileName().toStdString() + ": " + error, kEditCaption,
+                          noxa::MessageIcon::Exclamation);
+    return;
+  }
+  const int frame = TargetFrames().front();
+  TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, *picture, options); });
+}
+
+void CMainFrame::InsertPictureFiles(const QStringList& paths, int before) {
+  if (paths.isEmpty() || state_.fileOpen != 1) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  std::vector<noxa::PictureIn> pictures;
+  for (const QString& path : paths) {
+    std::string error;
+    std::optional<noxa::PictureIn> picture = noxa::codecs::ReadPictureFile(QFile::encodeName(path).toStdString(), error);
+    if (!picture) {
+      pausingUi_.MessageBox(QFileInfo(path).fileName().toStdString() + ": " + error, kEditCaption,
+                            noxa::MessageIcon::Exclamation);
+      return;
+    }
+    pictures.push_back(std::move(*picture));
+  }
+  before = std::clamp(before, 0, set->FrameCount());
+  TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Insert(before, pictures, options); });
+}
+
+void CMainFrame::OnInsertFrames() {
+  if (state_.fileOpen != 1) return;
+  const QStringList chosen = prompts_.choosePictures(this, QStringLiteral("Insert Frames"), true);
+  const std::vector<int> frames = TargetFrames();
+  InsertPictureFiles(chosen, frames.back() + 1);
+}
+
+void CMainFrame::OnDeleteFrames() {
+  if (state_.fileOpen != 1) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  const std::vector<int> frames = TargetFrames();
+  TakeEdit(set->Delete(frames));
+}
+
+void CMainFrame::OnDuplicateFrame() {
+  if (state_.fileOpen != 1) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  // From the last, so that each copy leaves the numbers of those before it.
+  std::vector<int> frames = TargetFrames();
+  std::sort(frames.rbegin(), frames.rend());
+  for (int frame : frames) {
+    const noxa::EditResult result = set->Duplicate(frame);
+    TakeEdit(result);
+    if (!result.applied) break;
+  }
+}
+
+void CMainFrame::MoveFramesBefore(const std::vector<int>& frames, int before) {
+  if (frames.empty() || state_.fileOpen != 1) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  TakeEdit(set->Move(frames, std::clamp(before, 0, set->FrameCount())));
+}
+
+void CMainFrame::OnMoveFrames() {
+  if (state_.fileOpen != 1 || state_.multiFrame != 1) return;
+  const std::vector<int> targets = TargetFrames();
+  const QString suggested = QString::fromStdString(noxa::FrameNumbersText(targets)).section(' ', 1).remove(' ') +
+                            QStringLiteral(":0");
+  const std::optional<QString> text = prompts_.askText(
+      this, QStringLiteral("Move Frames"),
+      QStringLiteral("The frames to move, then the frame they go before (such as 7-9:0):"), suggested);
+  if (!text) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  const qsizetype colon = text->lastIndexOf(':');
+  bool numberOk = false;
+  const int to = colon > 0 ? text->mid(colon + 1).trimmed().toInt(&numberOk) : 0;
+  const auto selection = colon > 0 ? noxa::tool::FrameSelection::Parse(text->left(colon).trimmed().toStdString())
+                                   : std::nullopt;
+  if (!numberOk || !selection) {
+    pausingUi_.MessageBox("Move takes the frames and where they go, such as 7-9:0, not \"" + text->toStdString() + "\"",
+                          kEditCaption, noxa::MessageIcon::Exclamation);
+    return;
+  }
+  const auto picked = selection->Pick(set->FrameCount());
+  if (!picked.missing.empty() || to < 0 || to > set->FrameCount()) {
+    pausingUi_.MessageBox("The set has frames 0 to " + std::to_string(set->FrameCount() - 1) + ": \"" +
+                              text->toStdString() + "\" names others",
+                          kEditCaption, noxa::MessageIcon::Exclamation);
+    return;
+  }
+  TakeEdit(set->Move(picked.frames, to));
+}
+
+void CMainFrame::OnReverseFrames() {
+  if (state_.fileOpen != 1 || state_.multiFrame != 1) return;
+  const std::vector<int> targets = TargetFrames();
+  const int count = std::max(1, state_.frames.numFrames);
+  const QString suggested = targets.size() > 1 ? QStringLiteral("%1-%2").arg(targets.front()).arg(targets.back())
+                                               : QStringLiteral("0-%1").arg(count - 1);
+  const std::optional<QString> text = prompts_.askText(
+      this, QStringLiteral("Reverse Frames"), QStringLiteral("The first and last frame to reverse (such as 2-6):"),
+      suggested);
+  if (!text) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  const QStringList ends = text->trimmed().split('-');
+  bool firstOk = false, lastOk = false;
+  const int first = ends.size() == 2 ? ends[0].trimmed().toInt(&firstOk) : 0;
+  const int last = ends.size() == 2 ? ends[1].trimmed().toInt(&lastOk) : 0;
+  if (!firstOk || !lastOk || first > last || first < 0 || last >= set->FrameCount()) {
+    pausingUi_.MessageBox("Reverse takes a range of the set's frames 0 to " + std::to_string(set->FrameCount() - 1) +
+                              ", such as 2-6, not \"" + text->toStdString() + "\"",
+                          kEditCaption, noxa::MessageIcon::Exclamation);
+    return;
+  }
+  TakeEdit(set->Reverse(first, last));
+}
+
+void CMainFrame::OnEditPalette() {
+  if (state_.fileOpen != 1) return;
+  const QString path = prompts_.chooseFile(
+      this, QStringLiteral("Palette"),
+      QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"));
+  if (path.isEmpty()) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  std::string error;
+  const std::optional<noxa::PaletteRead> palette = noxa::ReadPaletteFile(QFile::encodeName(path).toStdString(), error);
+  if (!palette) {
+    pausingUi_.MessageBox(QFileInfo(path).fileName().toStdString() + ": " + error, kEditCaption,
+                          noxa::MessageIcon::Exclamation);
+    return;
+  }
+  const PaletteAnswer keep = prompts_.askPaletteKeep(this);
+  if (keep == PaletteAnswer::Cancel) return;
+  const noxa::PaletteKeep how = keep == PaletteAnswer::KeepIndices ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours;
+  TakeColourEdit(
+      [&](const noxa::ColourOptions& options) { return set->ReplacePalette(palette->palette, how, options); });
+}
+
+void CMainFrame::OnFramesFromSheet() {
+  pausingUi_.MessageBox(std::string("Frames from a sheet: run noxatool edit FILE --from-sheet SHEET.json; the window "
+                                    "reads the file again when it is written."),
+                        kEditCaption, noxa::MessageIcon::None);
+}
+
+bool CMainFrame::SaveFrameSetTo(const QString& path) {
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return false;
+  if (!edit_.LossToldBefore() && !set->LostOnSave().empty()) {
+    std::string lines;
+    for (const std::string& line : set->LostOnSave()) lines += line + "\n";
+    pausingUi_.MessageBox("The file was read with problems; a save writes it whole:\n" + lines, kEditCaption,
+                          noxa::MessageIcon::Exclamation);
+    edit_.LossTold();
+  }
+  std::string error;
+  std::optional<std::vector<std::uint8_t>> bytes = set->Save(error);
+  if (!bytes) {
+    pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
+    return false;
+  }
+  auto written = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+  edit_.Wrote(written);
+  const noxa::SaveResult result = noxa::SaveWholeFile(QFile::encodeName(path).toStdString(), *written);
+  if (!result.Saved()) {
+    pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+bool CMainFrame::SaveFrameSet() {
+  if (!edit_.Unsaved()) return true;
+  const QString path = QFile::decodeName(state_.filePath.c_str());
+  if (!SaveFrameSetTo(path)) {
+    // A file that cannot be replaced whole (other hard links, a folder that
+    // takes no temporary file) can still be written under another name.
+    const QString other = prompts_.chooseSaveName(this, path);
+    if (other.isEmpty() || !SaveFrameSetTo(other)) return false;
+    edit_.Saved();
+    state_.filePath = QFile::encodeName(other).toStdString();
+    emit fileOpened(other);
+    FollowFileOnShow();
+    RefreshCaption();
+    return true;
+  }
+  edit_.Saved();
+  RefreshCaption();
+  UpdateCommandUI();
+  return true;
+}
+
+void CMainFrame::OnSaveFrameSet() { SaveFrameSet(); }
+
+void CMainFrame::OnSaveFrameSetAs() {
+  if (state_.fileOpen != 1) return;
+  const QString other = prompts_.chooseSaveName(this, QFile::decodeName(state_.filePath.c_str()));
+  if (other.isEmpty() || !SaveFrameSetTo(other)) return;
+  edit_.Saved();
+  const QFileInfo info(other);
+  state_.filePath = QFile::encodeName(info.absoluteFilePath()).toStdString();
+  state_.fileName = QFile::encodeName(info.completeBaseName()).toStdString();
+  state_.fileExt = QFile::encodeName(info.suffix()).toStdString();
+  emit fileOpened(info.absoluteFilePath());
+  FollowFileOnShow();
+  RefreshCaption();
+  UpdateCommandUI();
+}
+
+bool CMainFrame::MayDropChanges() {
+  if (!edit_.Unsaved()) return true;
+  switch (prompts_.askUnsaved(this, FileNameOf(state_))) {
+    case UnsavedAnswer::Save: return SaveFrameSet();
+    case UnsavedAnswer::Discard:
+      edit_.Forget();
+      RefreshCaption();
+      return true;
+    case UnsavedAnswer::Cancel: break;
+  }
+  return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!MayDropChanges()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+// The window's own save is no change from outside; another program's change
+// is read again, unless it would drop changes the user wants to keep.
+void CMainFrame::FileChangedOnDisk() {
+  const QString path = QFile::decodeName(state_.filePath.c_str());
+  if (edit_.Active() && edit_.IsOwnWrite(path)) {
+    fileWatch_.Follow(path);
+    return;
+  }
+  if (edit_.Unsaved()) {
+    if (!prompts_.askReloadChanged(this, FileNameOf(state_))) return;
+    edit_.Forget();
+  }
+  RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload));
+}
