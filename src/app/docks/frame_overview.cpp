@@ -26,7 +26,11 @@ FrameOverview::FrameOverview(const ViewerState& state, QWidget* parent)
   setObjectName(QStringLiteral("frameOverview"));
   list_->setModel(model_);
   setWidget(list_);
-  connect(list_, &OverviewListView::frameChosen, this, &FrameOverview::frameChosen);
+  connect(list_, &OverviewListView::frameChosen, this, [this](int frame) {
+    choosing_ = true;
+    emit frameChosen(frame);
+    choosing_ = false;
+  });
   connect(list_, &OverviewListView::framesDropped, this, [this](const QList<int>& frames, int before) {
     emit framesMoveRequested(std::vector<int>(frames.begin(), frames.end()), before);
   });
@@ -73,9 +77,9 @@ void FrameOverview::MarkFrameOnShow() {
   const int onShow = model_->OnShow();
   if (onShow < 0 || onShow == before) return;
   const QModelIndex index = model_->index(onShow);
-  // A frame shown from a Shift or Ctrl click keeps the selection it is in;
-  // any other frame shown becomes the one selected.
-  if (list_->selectionModel()->isSelected(index)) {
+  // A frame shown by a click keeps the selection the click made (Shift and
+  // Ctrl clicks select several); any other frame shown becomes the one selected.
+  if (choosing_) {
     list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
   } else {
     list_->setCurrentIndex(index);

@@ -66,6 +66,7 @@ class FrameOverview : public QDockWidget {
   OverviewListView* list_;
   ShownFile shown_;
   bool loaded_ = false;
+  bool choosing_ = false;  // a frame picked in the list is being shown
 };
 
 }  // namespace noxa::shell

@@ -33,6 +33,8 @@ OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setDragEnabled(true);
   setAcceptDrops(true);
+  // A static list leaves its viewport refusing drops; the drops land there.
+  viewport()->setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

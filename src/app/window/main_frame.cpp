@@ -50,6 +50,7 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   BuildActions();
   BuildAccelerators();
   BuildMenus();
+  UpdateEditCommands();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::FileChangedOnDisk);

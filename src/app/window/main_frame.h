@@ -119,6 +119,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // files inserted before frame `before`.
   void MoveFramesBefore(const std::vector<int>& frames, int before);
   void InsertPictureFiles(const QStringList& paths, int before);
+  // What the file watch reports: the file on show changed on disk.
+  void FileChangedOnDisk();
   void OnViewToolbar() override;
   bool IsToolbarShown() const override;
   void OnViewStatusBar() override;
@@ -205,7 +207,6 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   bool SaveFrameSetTo(const QString& path);
   void RefreshCaption();
   void UpdateEditCommands();
-  void FileChangedOnDisk();
 
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;

@@ -46,8 +46,13 @@ struct ExpectedMenu {
 const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&File",
      {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
-      {"&Export...\tCtrl+E", 32841}, {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
-    {"&Edit", {{"&Copy\tCtrl+C", 32840}}},
+      {"&Export...\tCtrl+E", 32841}, {nullptr, 0}, {"Save &Frame Set\tCtrl+Shift+S", 32862},
+      {"Save Frame Se&t As...", 32863}, {nullptr, 0}, {"Recent File", 57616}, {nullptr, 0}, {"E&xit", 57665}}},
+    {"&Edit",
+     {{"&Copy\tCtrl+C", 32840}, {nullptr, 0}, {"&Undo\tCtrl+Z", 32850}, {"&Redo\tCtrl+Y", 32851}, {nullptr, 0},
+      {"&Paste over Frame\tCtrl+V", 32853}, {"R&eplace Frame...", 32854}, {"&Insert Frames...", 32855},
+      {"&Delete Frames\tDel", 32856}, {"Dup&licate Frame", 32857}, {"&Move Frames...", 32858},
+      {"Re&verse Frames...", 32859}, {"Frames from &Sheet...", 32860}, {"P&alette...", 32861}}},
     {"&View",
      {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
       {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775},
@@ -150,7 +155,32 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32841,
      .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool does.",
      .frameCommand = &WindowCommands::OnExport},
+    {.id = 32850, .prompt = "Take back the last change to the frame set.", .frameCommand = &WindowCommands::OnUndo},
+    {.id = 32851, .prompt = "Make the change taken back again.", .frameCommand = &WindowCommands::OnRedo},
+    {.id = 32852, .prompt = "Make the change taken back again.", .frameCommand = &WindowCommands::OnRedo},
+    {.id = 32853, .prompt = "Replace the selected frames, or the frame on show, by the picture on the clipboard.",
+     .frameCommand = &WindowCommands::OnPasteFrame},
+    {.id = 32854, .prompt = "Replace the frame on show by a picture file (PNG, TGA, WebP).",
+     .frameCommand = &WindowCommands::OnReplaceFrame},
+    {.id = 32855, .prompt = "Insert picture files as frames after the frame on show.",
+     .frameCommand = &WindowCommands::OnInsertFrames},
+    {.id = 32856, .prompt = "Delete the selected frames, or the frame on show.",
+     .frameCommand = &WindowCommands::OnDeleteFrames},
+    {.id = 32857, .prompt = "Put a copy of each selected frame, or of the frame on show, right after it.",
+     .frameCommand = &WindowCommands::OnDuplicateFrame},
+    {.id = 32858, .prompt = "Move frames before another frame.", .frameCommand = &WindowCommands::OnMoveFrames},
+    {.id = 32859, .prompt = "Put a range of frames in reverse order.", .frameCommand = &WindowCommands::OnReverseFrames},
+    {.id = 32860, .prompt = "Put the frames of a sprite sheet and its JSON map back onto the set's frames.",
+     .frameCommand = &WindowCommands::OnFramesFromSheet},
+    {.id = 32861, .prompt = "Give an 8-bit set the palette of a file (.pal, .act, .gpl or an 8-bit TAF).",
+     .frameCommand = &WindowCommands::OnEditPalette},
+    {.id = 32862, .prompt = "Write the changed frame set over its file.", .frameCommand = &WindowCommands::OnSaveFrameSet},
+    {.id = 32863, .prompt = "Write the frame set, changed or not, to a file of another name.",
+     .frameCommand = &WindowCommands::OnSaveFrameSetAs},
 };
+
+// Items grayed until there is a change to take back, make again or save.
+bool WaitsForAChange(int id) { return id == 32850 || id == 32851 || id == 32862; }
 
 // Toolbar order; 0 stands for a separator.
 const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
@@ -165,7 +195,9 @@ const std::vector<std::pair<const char*, int>> kExpectedAccelerators = {
     {"P", 32800}, {"]", 32801}, {"[", 32802}, {"0", 32803}, {"1", 32804}, {"2", 32805}, {"3", 32806},
     {"4", 32807}, {"6", 32808}, {"8", 32809}, {"F", 32810}, {"PgDown", 32811}, {"PgUp", 32812},
     {"Right", 32813}, {"Left", 32814}, {"End", 32815}, {"Ctrl+Q", 32816}, {"F5", 32817},
-    {"T", 32823}, {"F8", 32835}, {"F9", 32830}, {"Ctrl+C", 32840}, {"Ctrl+E", 32841}};
+    {"T", 32823}, {"F8", 32835}, {"F9", 32830}, {"Ctrl+C", 32840}, {"Ctrl+E", 32841},
+    {"Ctrl+Z", 32850}, {"Ctrl+Y", 32851}, {"Ctrl+Shift+Z", 32852}, {"Ctrl+V", 32853}, {"Del", 32856},
+    {"Ctrl+Shift+S", 32862}};
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -224,9 +256,11 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
     if (want.tooltip != nullptr) {
       EXPECT_EQ(action->toolTip(), QString::fromLatin1(want.tooltip));
     }
-    // With no file open every program command is available; nothing handles the rest.
-    EXPECT_EQ(action->isEnabled(),
-              want.viewerCommand != nullptr || want.frameCommand != nullptr || want.argumentCommand != nullptr);
+    // With no file open every program command is available but those that
+    // wait for a change; nothing handles the rest.
+    EXPECT_EQ(action->isEnabled(), !WaitsForAChange(want.id) && (want.viewerCommand != nullptr ||
+                                                                 want.frameCommand != nullptr ||
+                                                                 want.argumentCommand != nullptr));
   }
   EXPECT_EQ(CommandTable().size(), kExpectedCommands.size());
 }
@@ -405,8 +439,9 @@ TEST_F(MainFrameTest, RecentEntriesReplaceThePlaceholderAndReportTheirIndex) {
     if (item->isVisible() && !item->isSeparator()) texts.append(item->text());
   }
   EXPECT_EQ(texts, (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "&Export...\tCtrl+E",
-                                "&1 b.tgp", "&2 /.../a.tgp", "E&xit"}));
-  Menu(0)->actions().at(6)->trigger();  // "&2 ..." after four items and a separator
+                                "Save &Frame Set\tCtrl+Shift+S", "Save Frame Se&t As...", "&1 b.tgp",
+                                "&2 /.../a.tgp", "E&xit"}));
+  Menu(0)->actions().at(9)->trigger();  // "&2 ..." after six items and two separators
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
 

@@ -1,0 +1,294 @@
+// Changing a frame set in the window on the offscreen platform: the Edit
+// commands on the frames selected in the overview or the frame on show,
+// drags and drops on the overview, paste, undo and redo with their names,
+// the save (the bytes the editing model and noxatool edit write), and the
+// question before anything drops changes not saved.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+
+#include "app/docks/frame_overview.h"
+#include "app/docks/frame_overview_model.h"
+#include "app/docks/overview_list_view.h"
+#include "format/edit_frame_set.h"
+#include "format/pixel_convert.h"
+#include "shell/shown_window.h"
+#include "viewer/viewer_commands.h"
+
+namespace {
+
+using namespace noxa::shell;
+using noxa::test::Bytes;
+using noxa::test::FrameRecipe;
+using noxa::test::MakeTgp;
+
+constexpr int kDeadlineMilliseconds = 20000;
+constexpr int kFirstWord = 0x0841;  // frame i holds word kFirstWord + i everywhere
+
+FrameRecipe FlatFrame(int width, int height, int word) {
+  FrameRecipe frame{0, width, height, {}};
+  for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
+  return frame;
+}
+
+Bytes FiveFrames() {
+  std::vector<FrameRecipe> frames;
+  for (int i = 0; i < 5; ++i) frames.push_back(FlatFrame(6, 4, kFirstWord + i));
+  return MakeTgp(frames);
+}
+
+QRgb ColourOf(int word) {
+  const noxa::Bgr c = noxa::WordToBgr(std::uint16_t(word));
+  return qRgb(c.red, c.green, c.blue);
+}
+
+// The model's bytes for `edit` applied to `file`.
+Bytes ModelSave(const Bytes& file, const std::function<void(noxa::EditedFrameSet&)>& edit) {
+  std::string error;
+  auto set = noxa::EditedFrameSet::Open(std::make_shared<const Bytes>(file), error);
+  EXPECT_TRUE(set) << error;
+  if (!set) return {};
+  edit(*set);
+  return set->Save(error).value_or(Bytes{});
+}
+
+class FrameSetEditTest : public noxa::testing::ShownWindowTest {
+ protected:
+  void SetUp() override {
+    ShowWindow(800, 560, true);
+    frame.SetEditPrompts({.askUnsaved = [this](QWidget*, const QString& name) {
+                            asked.append(name);
+                            return answer;
+                          },
+                          .askSaveBeforeExport = {},
+                          .askReloadChanged = [this](QWidget*, const QString& name) {
+                            asked.append(name);
+                            return false;
+                          }});
+    original = FiveFrames();
+    path = folder.Write("walk.tgp", original);
+    Open(path);
+    frame.SetDocumentTitle(QStringLiteral("walk.tgp"));
+    ASSERT_EQ(state.frames.numFrames, 5);
+  }
+
+  void ShowOverview() {
+    Run(kIdViewFrameOverview);
+    ASSERT_TRUE(frame.IsFrameOverviewShown());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&List()));
+  }
+  FrameOverviewModel& Model() { return frame.Overview()->Model(); }
+  OverviewListView& List() { return frame.Overview()->List(); }
+  QPoint LeftOf(int row) {
+    const QRect cell = List().visualRect(Model().index(row));
+    return {cell.left() + 2, cell.center().y()};
+  }
+  void Click(int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, modifiers, List().visualRect(Model().index(row)).center());
+  }
+  void Drop(QMimeData* data, QPoint at) {
+    // As a drag does: entered (which makes the list the drop's target), then dropped.
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(List().viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(List().viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    delete data;
+  }
+  // The word each frame of the set on show holds, read through the viewer.
+  std::vector<int> FrameWords() {
+    std::vector<int> words;
+    const int shown = state.currentFrame;
+    for (int i = 0; i < state.frames.numFrames; ++i) {
+      noxa::ShowFrameNumber(state, ui, i);
+      const QRgb colour = Decoded(0, 0);
+      int word = -1;
+      for (int w = 0; w < 0x10000 && word < 0; ++w) {
+        if (ColourOf(w) == colour) word = w;
+      }
+      words.push_back(word - kFirstWord);
+    }
+    noxa::ShowFrameNumber(state, ui, shown);
+    return words;
+  }
+  Bytes OnDisk() { return noxa::test::ReadAll(path); }
+
+  Bytes original;
+  std::string path;
+  UnsavedAnswer answer = UnsavedAnswer::Cancel;
+  QStringList asked;
+};
+
+TEST_F(FrameSetEditTest, NothingChangesUntilTheFirstChange) {
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
+  EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
+  EXPECT_EQ(frame.CommandAction(kIdUndo)->text(), QStringLiteral("&Undo\tCtrl+Z"));
+  EXPECT_EQ(state.editedBytes, nullptr);
+  Run(kIdReload);
+  frame.close();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(OnDisk(), original);
+}
+
+// Shift and Ctrl clicks select; Delete acts on them, a drag moves frames,
+// Undo and Redo name what they do, and the save writes what the model and
+// noxatool edit write from the same operations.
+TEST_F(FrameSetEditTest, DeleteMoveUndoAndSaveWriteWhatTheModelWrites) {
+  ShowOverview();
+  Click(1);
+  Click(3, Qt::ShiftModifier);
+  EXPECT_EQ(frame.Overview()->SelectedFrames(), (std::vector<int>{1, 2, 3}));
+  Click(2, Qt::ControlModifier);
+  EXPECT_EQ(frame.Overview()->SelectedFrames(), (std::vector<int>{1, 3}));
+  Run(kIdDeleteFrames);
+  EXPECT_EQ(state.frames.numFrames, 3);
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("*walk.tgp - Noxa"));
+  EXPECT_EQ(frame.CommandAction(kIdUndo)->text(), QStringLiteral("&Undo Delete frames 1, 3\tCtrl+Z"));
+  EXPECT_TRUE(frame.CommandAction(kIdUndo)->isEnabled());
+  EXPECT_EQ(Model().rowCount(), 3) << "the overview lists the changed set";
+  EXPECT_EQ(OnDisk(), original) << "nothing written before a save";
+
+  // Frame 2 (the file's frame 4) dragged before frame 0.
+  Drop(FramesMimeData({2}), LeftOf(0));
+  EXPECT_EQ(FrameWords(), (std::vector<int>{4, 0, 2}));
+  Run(kIdUndo);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(frame.CommandAction(kIdRedo)->text().section(' ', 0, 0), QStringLiteral("&Redo"));
+  EXPECT_TRUE(frame.CommandAction(kIdRedo)->isEnabled());
+  Run(kIdRedoShifted);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{4, 0, 2}));
+
+  Run(kIdSaveFrameSet);
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
+  const Bytes expected = ModelSave(original, [](noxa::EditedFrameSet& set) {
+    const std::vector<int> gone{1, 3};
+    set.Delete(gone);
+    const std::vector<int> moved{2};
+    set.Move(moved, 0);
+  });
+  EXPECT_EQ(OnDisk(), expected);
+
+  // The window's own save is not a change from outside: nothing is read again.
+  const void* shown = state.file.get();
+  frame.FileChangedOnDisk();
+  EXPECT_EQ(state.file.get(), shown);
+  EXPECT_TRUE(frame.CommandAction(kIdUndo)->isEnabled());
+
+  const std::string copy = folder.Write("copy.tgp", original);
+  QProcess tool;
+  tool.start(QStringLiteral(NOXATOOL_PATH), {"edit", QString::fromStdString(copy), "--delete", "1,3", "--move", "2:0"});
+  ASSERT_TRUE(tool.waitForFinished(kDeadlineMilliseconds));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  EXPECT_EQ(noxa::test::ReadAll(copy), expected);
+}
+
+// Without the overview, Delete, Duplicate and Paste act on the frame on show.
+TEST_F(FrameSetEditTest, PasteAndDuplicateActOnTheFrameOnShow) {
+  noxa::ShowFrameNumber(state, ui, 2);
+  QImage red(6, 4, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  QGuiApplication::clipboard()->setImage(red);
+  Run(kIdPasteFrame);
+  EXPECT_EQ(state.currentFrame, 2);
+  EXPECT_EQ(Decoded(3, 2), ColourOf(0xF800));
+  Run(kIdDuplicateFrame);
+  EXPECT_EQ(state.frames.numFrames, 6);
+  const std::vector<int> words = FrameWords();
+  EXPECT_EQ(words[2], words[3]);
+  EXPECT_EQ(words[2], 0xF800 - kFirstWord);
+  Run(kIdUndo);
+  Run(kIdUndo);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa")) << "every change undone: nothing to save";
+}
+
+// A picture file dropped on the overview is inserted before the frame where it lands.
+TEST_F(FrameSetEditTest, PictureDroppedOnTheOverviewIsInsertedWhereItLands) {
+  ShowOverview();
+  QImage blue(6, 4, QImage::Format_RGB32);
+  blue.fill(qRgb(0, 0, 255));
+  const QString picture = QString::fromStdString((folder.Path() / "blue.png").string());
+  ASSERT_TRUE(blue.save(picture));
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(picture)});
+  Drop(data, LeftOf(1));
+  EXPECT_EQ(state.frames.numFrames, 6);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 0x001F - kFirstWord, 1, 2, 3, 4}));
+}
+
+// Each command that would drop changes asks first: Cancel leaves everything
+// as it was (Open's dialog not shown); Discard runs the command as before;
+// Save writes the set, then the command runs.
+TEST_F(FrameSetEditTest, CommandsThatDropChangesAskFirst) {
+  const std::string next = folder.Write("xwalk.tgp", MakeTgp({FlatFrame(2, 2, 0x1234)}));
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"Open", [&] { Open(next); }},
+      {"Page Down", [&] { Run(kIdNextFile); }},
+      {"F5", [&] { Run(kIdReload); }},
+      {"close", [&] { frame.close(); }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    frame.show();
+    Open(path);
+    Run(kIdDeleteFrames);
+    ASSERT_EQ(state.frames.numFrames, 4);
+    asked.clear();
+    ui.Clear();
+    ui.openAnswers.clear();
+
+    answer = UnsavedAnswer::Cancel;
+    command();
+    EXPECT_EQ(asked, QStringList{"walk.tgp"});
+    EXPECT_EQ(state.frames.numFrames, 4) << "still the changed set";
+    EXPECT_EQ(state.filePath, path);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(ui.events.empty()) << "no dialog, no message";
+    EXPECT_TRUE(frame.Edit().Unsaved());
+
+    answer = UnsavedAnswer::Discard;
+    ui.openAnswers.clear();
+    command();
+    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_EQ(OnDisk(), original) << "discarded, not saved";
+    if (std::string(name) == "close") {
+      EXPECT_FALSE(frame.isVisible());
+    } else if (std::string(name) == "F5") {
+      EXPECT_EQ(state.frames.numFrames, 5) << "read again";
+    } else {
+      EXPECT_EQ(state.filePath, next);
+    }
+  }
+
+  // Save: written, then the command runs.
+  frame.show();
+  Open(path);
+  Run(kIdDeleteFrames);
+  answer = UnsavedAnswer::Save;
+  Run(kIdReload);
+  EXPECT_EQ(state.frames.numFrames, 4) << "the saved file read again";
+  EXPECT_EQ(OnDisk(), ModelSave(original, [](noxa::EditedFrameSet& set) {
+              const std::vector<int> first{0};
+              set.Delete(first);
+            }));
+}
+
+// A change by another program while changes are not saved asks instead of reading the file again.
+TEST_F(FrameSetEditTest, ChangeOnDiskWithUnsavedChangesAsks) {
+  Run(kIdDeleteFrames);
+  folder.Write("walk.tgp", MakeTgp({FlatFrame(2, 2, 0x1234)}));
+  frame.FileChangedOnDisk();
+  EXPECT_EQ(asked, QStringList{"walk.tgp"});
+  EXPECT_EQ(state.frames.numFrames, 4) << "kept: the user said no";
+  EXPECT_TRUE(frame.Edit().Unsaved());
+}
+
+}  // namespace
