@@ -159,7 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // holds it.
   if (!set.Changed() && !set.LostOnSave().empty()) return 0;
   auto stream = noxa::FileStream::FromBytes(*saved);
-  const noxa::FrameSet back = noxa::ReadFrameSet(*stream);
+  // A TGP cut short is taken, as the model takes it, as its frames followed
+  // from the start.
+  noxa::FrameSet back = noxa::ReadFrameSet(*stream);
+  noxa::TakeFramesFollowedFromTheStart(back);
   Require(back.container == set.Container(), "the container changed");
   Require(noxa::FrameCountOf(back) == set.FrameCount(), "the frame count differs");
   for (int i = 0; i < set.FrameCount(); ++i) {

@@ -295,6 +295,10 @@ void EditedFrameSet::State::Open() {
     regions.Add(kFrameHeaderSize);
     leadEnd = std::min<std::int64_t>(kFrameHeaderSize, length);
   } else if (read.container == ImageFormat::Tgp) {
+    if (!read.cutRows.empty()) {
+      lost.push_back("The file is cut short and its offset table is gone: its frames are taken as they follow one "
+                     "another from the start, and a save writes a new table");
+    }
     leadEnd = std::min<std::int64_t>(8, length);
     std::int64_t first = length;
     for (std::size_t i = 0; i < rows.size(); ++i) {

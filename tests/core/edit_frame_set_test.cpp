@@ -540,8 +540,8 @@ TEST(EditFrameSet, CutFilesSayWhatASaveCannotKeep) {
   const Bytes tgp = test::MakeTgp({test::RawFrame(2, 2, 0x1000), test::RawFrame(2, 2, 0x2000)});
   EditedFrameSet cutTgp = OpenSet(Bytes(tgp.begin(), tgp.begin() + 8 + 24 + 10));
   EXPECT_EQ(cutTgp.FrameCount(), 1);
-  ASSERT_EQ(cutTgp.LostOnSave().size(), 1u);
-  EXPECT_EQ(cutTgp.LostOnSave()[0], "Frame 1 lies past the end of the file: a save leaves it out");
+  ASSERT_EQ(cutTgp.LostOnSave().size(), 2u);
+  EXPECT_EQ(cutTgp.LostOnSave()[1], "Frame 1 lies past the end of the file: a save leaves it out");
   ASSERT_TRUE(cutTgp.Duplicate(0).applied);
   ExpectSavedAsModel(cutTgp);
 }
