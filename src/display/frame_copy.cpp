@@ -12,7 +12,7 @@ std::optional<Picture> CopyFrameOnShow(ViewerState& state, const ViewLook& look)
   const std::optional<FrameEntry> row = FrameOnShow(state);
   if (!row) return std::nullopt;
   const KeyMask mask = look.keyTransparent ? MakeKeyMask(state, look) : KeyMask{};
-  const std::size_t pixels = std::size_t(std::max(0, row->width)) * std::size_t(std::max(0, row->height));
+  const std::size_t pixels = std::size_t(std::max<int>(0, row->width)) * std::size_t(std::max<int>(0, row->height));
   const bool masked = mask.any && mask.hidden.size() == pixels;
   DecodedPicture decoded =
       DecodePicture(*state.file, state.frames, *row, masked ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
