@@ -149,8 +149,8 @@ TEST(Thumbnail, LargestFrameAllowedIsReducedIntoTheBox) {
   ASSERT_TRUE(result.Made()) << result.error;
   EXPECT_EQ(result.picture.width, 256);
   EXPECT_EQ(result.picture.height, 256);
-  EXPECT_GT(result.picture.bytes[2], 250);  // red at the top
-  EXPECT_GT(result.picture.bytes[(255 * 256) * 3], 250);  // blue at the bottom
+  EXPECT_GT(result.picture.bytes[0], 250);  // red at the top
+  EXPECT_GT(result.picture.bytes[(255 * 256) * 3 + 2], 250);  // blue at the bottom
 }
 
 }  // namespace
