@@ -410,6 +410,8 @@ std::size_t DecodePixels(FileStream& file, const FrameSet& set, bool coded, std:
         return std::size_t(out.End() - to.pixels.data());
       }
       break;  // 16-bit words hold no palette index: read for the report, left 0
+    case PixelFormat::Rgb24:
+    case PixelFormat::Rgba32:  // widened from the stored values by DecodePicture, never here
     case PixelFormat::None: break;
   }
   Tally tally(pixels);

@@ -150,7 +150,7 @@ std::optional<std::vector<SheetFrame>> ReadSheetMap(const fs::path& path, std::s
   return frames;
 }
 
-std::optional<PackerPicture> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error) {
+std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error) {
   if (!image_ || path_ != frame.image) {
     path_ = frame.image;
     image_ = ReadImageFile(frame.image, error);

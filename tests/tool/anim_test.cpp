@@ -235,6 +235,26 @@ TEST(NoxatoolAnim, TransparentColourIsClearInBothFormats) {
   }
 }
 
+// A frame that cannot be decoded is left empty in an animation or a sheet,
+// and a warning says which and why.
+TEST(NoxatoolAnim, AFrameLeftEmptySaysWhy) {
+  TempFolder folder;
+  const std::string file = folder.Write("odd.tgp", MakeTgp({RawFrame(2, 2), {0, -3, 2, {}}, RawFrame(1, 1)}));
+  const QString input = QString::fromStdString(file);
+  const QString warning = input + ": warning: frame 1: left empty: its size is negative or more than 2^27 pixels";
+  const QStringList runs[] = {
+      {"anim", input, "-o", Text(folder.Path() / "odd.gif")},
+      {"anim", input, "-o", Text(folder.Path() / "odd.webp")},
+      {"sheet", input, "-o", Text(folder.Path() / "odd.png")},
+  };
+  for (const QStringList& arguments : runs) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const ToolRun run = RunTool(arguments);
+    EXPECT_TRUE(std::filesystem::exists(arguments[3].toStdString())) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(warning), 1) << "have:\n" << run.err.toStdString();
+  }
+}
+
 TEST(NoxatoolAnim, ErrorsExitAsTheOtherCommandsDo) {
   TempFolder folder;
   const QString input = QString::fromStdString(folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(2, 2)})));
