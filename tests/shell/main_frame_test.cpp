@@ -43,6 +43,7 @@ struct ExpectedMenu {
   std::vector<MenuEntry> entries;
 };
 
+// clang-format off
 const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&File",
      {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
@@ -65,6 +66,7 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
 };
+// clang-format on
 
 struct ExpectedCommand {
   int id = 0;
@@ -76,6 +78,7 @@ struct ExpectedCommand {
   CommandArgument argument{};
 };
 
+// clang-format off
 const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32776, .prompt = "Open files.", .frameCommand = &CMainFrame::OnFileOpen},
     {.id = 32772, .prompt = "Save one TGA file.", .viewerCommand = noxa::OnSaveOneTga},
@@ -150,6 +153,7 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
      .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool does.",
      .frameCommand = &CMainFrame::OnExport},
 };
+// clang-format on
 
 // Toolbar order; 0 stands for a separator.
 const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
