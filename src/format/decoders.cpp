@@ -110,8 +110,10 @@ class Indices {
 // write up to two chunks past the run's end; the next run overwrites those
 // bytes. So they run only while the frame has room for the run and two
 // chunks more.
+// (In parentheses, since clang-format takes a variable template's `a * B`
+// for a pointer declaration.)
 template <int Bytes>
-constexpr std::size_t kChunkBytes = kChunkPixels * Bytes;
+constexpr std::size_t kChunkBytes = (kChunkPixels * Bytes);
 
 template <int Bytes>
 bool RoomForRun(const std::uint8_t* out, const std::uint8_t* end, std::size_t pixels) {

@@ -300,6 +300,7 @@ TEST_P(RestoreSurfacesOrder, LooksAtTheImageOnlyWhenThePrimaryWasLost) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreSurfacesOrder,
     ::testing::Values(
@@ -322,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {"primary.IsLost", "primary.Restore", "image.IsLost", "image.Restore"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(RestoreSurfaces, LostBackgroundIsRestoredAndClearedOnlyWithThePrimary) {
   for (bool primaryLost : {false, true}) {

@@ -156,6 +156,7 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
 // clang-format on
 
 // Toolbar order; 0 stands for a separator.
+// clang-format off
 const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
                                            32774, 32783, 0,     32779, 32784,
                                            32777, 57664, 0,     32781, 32782};
@@ -184,6 +185,7 @@ class MainFrameTest : public ::testing::Test {
   noxa::test::FakeUserInterface ui;
   CMainFrame frame{state, ui};
 };
+// clang-format on
 
 TEST_F(MainFrameTest, MenuBarHoldsThePopupsAndItemsInOrder) {
   const QList<QAction*> popups = frame.menuBar()->actions();
