@@ -312,7 +312,7 @@ struct PaletteChunks {
 // once, not pair by pair.
 template <int Bytes>
 void DecodePairsFast(FileStream& file, Output<Bytes>& frame, const PaletteChunks<Bytes>& colours) {
-  constexpr std::size_t kLongestRun = 255 * Bytes;
+  constexpr std::size_t kLongestRun = std::size_t{255} * Bytes;
   const std::uint8_t* in = file.Cursor();
   const std::uint8_t* const inEnd = in + file.Buffered();
   std::uint8_t* out = frame.Next();

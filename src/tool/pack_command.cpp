@@ -114,6 +114,7 @@ std::optional<Palette> ChoosePalette(const std::vector<PackerPicture>& pictures,
 std::vector<EncodedFrame> PackFrames(const std::vector<PackerPicture>& pictures, const PackRequest& request,
                                      const Palette& palette, std::size_t& changed) {
   std::vector<EncodedFrame> frames;
+  frames.reserve(pictures.size());
   for (const PackerPicture& picture : pictures) {
     frames.push_back(request.video == kVideo16 ? PackFrame16(picture, request.coding, changed)
                                                : PackFrame8(picture, palette, changed));
