@@ -21,13 +21,11 @@ std::optional<unsigned long> PaintableVisual(const VisualInfo& defaultVisual, st
 
 namespace {
 
+// Qt draws on X when its first platform is xcb: the check names Qt the
+// platform it found when Qt's first would not start.
 bool DrawsOnX(const DisplayEnvironment& environment) {
-  const std::string& platform =
-      !environment.platformArgument.empty() ? environment.platformArgument : environment.qpaPlatform;
-  const bool xcb = platform.rfind("xcb", 0) == 0;
-  if (!platform.empty() && !xcb) return false;
-  if (!xcb && !environment.waylandDisplay.empty()) return false;
-  return !environment.display.empty();
+  const std::vector<std::string> order = QtPlatformOrder(environment);
+  return !order.empty() && order.front().rfind("xcb", 0) == 0 && !environment.display.empty();
 }
 
 bool NamesAVisual(int argc, char** argv) {
@@ -49,11 +47,13 @@ std::optional<ScreenVisuals> ReadXScreen(const std::string& name) {
     return std::nullopt;
   }
   std::optional<ScreenVisuals> read;
+  std::shared_ptr<void> held(connection, [](void* open) { xcb_disconnect(static_cast<xcb_connection_t*>(open)); });
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
   if (screens.rem > 0) {
     const xcb_screen_t& screen = *screens.data;
     read.emplace();
+    read->connection = held;
     read->defaultVisual = {screen.root_visual, VisualClass::kTrueColor, screen.root_depth};
     for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0; xcb_depth_next(&depths)) {
       for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals)) {
@@ -63,7 +63,6 @@ std::optional<ScreenVisuals> ReadXScreen(const std::string& name) {
       }
     }
   }
-  xcb_disconnect(connection);
   return read;
 #else
   // Nothing can be read: the display is taken as there, and as paintable.

@@ -5,6 +5,7 @@
 // GrayScale visual, or a TrueColor one, correctly; the program asks Qt for one
 // by itself through Qt's own -visual option.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,10 @@ std::optional<unsigned long> PaintableVisual(const VisualInfo& defaultVisual, st
 struct ScreenVisuals {
   VisualInfo defaultVisual;
   std::vector<VisualInfo> visuals;
+  // The connection the screen was read through, closed when the last copy
+  // goes. Kept until Qt has its own: an X server that loses its last client
+  // resets, and Qt connecting during the reset cannot start.
+  std::shared_ptr<void> connection{};
 };
 
 // Connects to the X display `name` and reads its screen from what the server

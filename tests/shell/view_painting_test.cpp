@@ -132,6 +132,26 @@ INSTANTIATE_TEST_SUITE_P(Depths, ViewPainting, ::testing::Values(16u, 24u, 32u),
 
 class ViewPaintingAtScreenDepth : public ViewPainting {};
 
+// A window with an alpha channel (as every window on Wayland): the frame's
+// fourth bytes are 0, and none of it may show through.
+TEST_F(ViewPaintingAtScreenDepth, FrameIsOpaqueOnAWindowWithAnAlphaChannel) {
+  ShowFrame(32);
+  QImage window(view_.size(), QImage::Format_ARGB32_Premultiplied);
+  window.fill(Qt::transparent);
+  view_.render(&window);
+  int seeThrough = 0, wrong = 0;
+  for (int y = kFirstClearRow; y < kShownHeight; ++y) {
+    for (int x = 0; x < kShownWidth; ++x) {
+      const QRgb pixel = window.pixel(x, y);
+      seeThrough += qAlpha(pixel) != 255;
+      wrong += !IsNearestSample(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)), 32, x, y);
+    }
+  }
+  EXPECT_EQ(seeThrough, 0);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(window.pixel(399, 299), qRgb(0, 0, 0));
+}
+
 TEST_F(ViewPaintingAtScreenDepth, SetUpReadsTheScreen) {
   // The offscreen platform's screen: 32 bits deep.
   EXPECT_EQ(state_.bitsPerPixel, 32u);
