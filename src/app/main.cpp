@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QLibraryInfo>
 
-#include "app/command_line.h"
-#include "app/deferred_style_icons.h"
-#include "app/display_presence.h"
-#include "app/early_font_configuration.h"
-#include "app/nox_app.h"
-#include "app/paintable_visual.h"
-#include "app/start_trace.h"
-#include "app/frame_memory_reuse.h"
+#include "app/startup/command_line.h"
+#include "app/startup/deferred_style_icons.h"
+#include "app/startup/display_presence.h"
+#include "app/startup/early_font_configuration.h"
+#include "app/startup/nox_app.h"
+#include "app/startup/paintable_visual.h"
+#include "app/startup/start_trace.h"
+#include "app/startup/frame_memory_reuse.h"
 #include "viewer/viewer_state.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/command_line.h"
-#include "app/display_presence.h"
-#include "app/lock_indicators.h"
-#include "app/toolbar_images.h"
+#include "app/startup/command_line.h"
+#include "app/startup/display_presence.h"
+#include "app/window/lock_indicators.h"
+#include "app/window/toolbar_images.h"
 
 namespace {
 
