@@ -99,6 +99,7 @@ std::optional<Palette> BuildPalette(std::span<const PictureToPack> pictures, boo
     return std::nullopt;
   }
   std::vector<std::pair<std::size_t, std::uint32_t>> byUse;
+  byUse.reserve(uses.size());
   for (const auto& [colour, count] : uses) byUse.emplace_back(count, colour);
   std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   Palette palette{};

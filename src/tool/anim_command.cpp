@@ -95,6 +95,7 @@ int RunAnim(const CommandLine& line) {
   }
   Animation animation;
   std::vector<FrameEntry> rows;
+  rows.reserve(chosen.size());
   for (int i : chosen) rows.push_back(info.frames[std::size_t(i)].entry);
   if (!codecs::FitCanvas(animation, rows, options.scale, options.kind)) {
     ReportError(options.file, "the animation would be too large; try a smaller --scale");

@@ -37,6 +37,7 @@ struct FrameTarget {
 bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const std::filesystem::path& folder,
                 const std::string& name, const ExportOptions& options, ExportResult& result) {
   std::vector<FrameEntry> rows;
+  rows.reserve(frames.size());
   for (int index : frames) rows.push_back(info.frames[std::size_t(index)].entry);
   const int last = frames.empty() ? 0 : frames.back();
   const ListFileSize list{

@@ -121,6 +121,7 @@ std::optional<Palette> ChoosePalette(const std::vector<PictureToPack>& pictures,
 std::vector<EncodedFrame> PackFrames(const std::vector<PictureToPack>& pictures, const PackRequest& request,
                                      const Palette& palette, std::size_t& changed) {
   std::vector<EncodedFrame> frames;
+  frames.reserve(pictures.size());
   for (const PictureToPack& picture : pictures) {
     frames.push_back(request.video == kVideo16 ? PackFrame16(picture.colours, request.coding, changed)
                                                : PackFrame8(picture, palette, changed));

@@ -56,7 +56,7 @@ class MapRows {
   }
 
   bool AddList(const QJsonArray& rows) {
-    for (const QJsonValue& value : rows) {
+    for (const auto& value : rows) {
       const QJsonObject row = value.toObject();
       const QJsonValue name = row["filename"].isString() ? row["filename"] : row["name"];
       const std::string place = "at place " + std::to_string(frames_.size());
@@ -92,7 +92,7 @@ class MapRows {
 
 bool ReadLayout(const QJsonObject& root, MapRows& rows) {
   if (root["textures"].isArray()) {
-    for (const QJsonValue& texture : root["textures"].toArray()) {
+    for (const auto& texture : root["textures"].toArray()) {
       const QJsonObject sheet = texture.toObject();
       if (!rows.SetImage(sheet["image"]) || !rows.AddList(sheet["frames"].toArray())) return false;
     }

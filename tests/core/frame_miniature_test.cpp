@@ -28,12 +28,14 @@ struct MiniatureCase {
 // Each target pixel is the frame pixel under its top-left corner: whole
 // blocks when enlarged, a sample of the frame when reduced.
 TEST(FrameMiniature, EveryPixelIsTheFramePixelNearestItsPlace) {
+  // clang-format off
   const MiniatureCase cases[] = {
       {4, 2, 64, 64, 32},    // enlarged 16 times
       {10, 40, 64, 10, 40},  // fits: kept as it is
       {200, 100, 64, 64, 32},  // reduced
       {3, 300, 64, 1, 64},   // reduced, the short side at least 1
   };
+  // clang-format on
   for (const MiniatureCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.box);
     const Bytes tgp = MakeTgp({RawFrame(1, 1, 0x0001), RawFrame(c.width, c.height)});

@@ -160,6 +160,7 @@ TEST(NoxatoolAnim, FrameRateAndLoopReachBothReaders) {
   TempFolder folder;
   const std::string input = folder.Write(
       "walk.taf", MakeTaf(16, {Sprite16(4, 4, 1), Sprite16(4, 4, 2), Sprite16(4, 4, 3), Sprite16(4, 4, 4)}));
+  // clang-format off
   struct Case {
     std::string out;
     QStringList options;
@@ -172,6 +173,7 @@ TEST(NoxatoolAnim, FrameRateAndLoopReachBothReaders) {
       {"fast.gif", {"--fps", "60"}, {20, 20, 20, 20}, {"4 4 4 2", "4 4 4 2", "4 4 4 2", "4 4 4 2"}, 0},
       {"once.gif", {"--loop", "1"}, {80, 90, 80, 80}, {"4 4 4 8", "4 4 4 9", "4 4 4 8", "4 4 4 8"}, QJsonValue()},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     const auto out = folder.Path() / c.out;

@@ -15,6 +15,7 @@ using M = WindowCommands;
 using enum MenuPopup;
 
 // Within a popup the rows stand in menu order; toolbar buttons follow their slot.
+// clang-format off
 const std::array kTable = {
     CommandRow{.id = kIdFileOpen, .popup = File, .menuText = "&Open...\tCtrl+O",
                .shortcut = "Ctrl+O", .toolbarSlot = 1, .prompt = "Open files.",
@@ -150,6 +151,7 @@ const std::array kTable = {
                          "does.",
                .frameCommand = &M::OnExport},
 };
+// clang-format on
 
 }  // namespace
 

@@ -43,6 +43,7 @@ struct ExpectedMenu {
   std::vector<MenuEntry> entries;
 };
 
+// clang-format off
 const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&File",
      {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
@@ -66,6 +67,7 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
 };
+// clang-format on
 
 struct ExpectedCommand {
   int id = 0;
@@ -77,6 +79,7 @@ struct ExpectedCommand {
   CommandArgument argument{};
 };
 
+// clang-format off
 const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32776, .prompt = "Open files.", .frameCommand = &WindowCommands::OnFileOpen},
     {.id = 32772, .prompt = "Save one TGA file.", .viewerCommand = noxa::OnSaveOneTga},
@@ -151,8 +154,10 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
      .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool does.",
      .frameCommand = &WindowCommands::OnExport},
 };
+// clang-format on
 
 // Toolbar order; 0 stands for a separator.
+// clang-format off
 const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
                                            32774, 32783, 0,     32779, 32784,
                                            32777, 57664, 0,     32781, 32782};
@@ -181,6 +186,7 @@ class MainFrameTest : public ::testing::Test {
   noxa::test::FakeUserInterface ui;
   CMainFrame frame{state, ui};
 };
+// clang-format on
 
 TEST_F(MainFrameTest, MenuBarHoldsThePopupsAndItemsInOrder) {
   const QList<QAction*> popups = frame.menuBar()->actions();
