@@ -28,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto file = noxa::FileStream::FromBytes(std::vector<std::uint8_t>(data + 1, data + size));
   const noxa::ThumbnailResult result = noxa::MakeThumbnail(*file, box, kFuzzMaxPixels);
   if (!result.Made()) {
-    Check(result.picture.bgr.empty());
+    Check(result.picture.bytes.empty());
     return 0;
   }
-  const noxa::BgrPicture& picture = result.picture;
+  const noxa::Picture& picture = result.picture;
+  Check(picture.format == noxa::PixelFormat::Rgb24);
   Check(picture.width >= 1 && picture.height >= 1 && picture.width <= box && picture.height <= box);
-  Check(picture.bgr.size() == std::size_t(picture.width) * std::size_t(picture.height) * 3);
+  Check(picture.bytes.size() == std::size_t(picture.width) * std::size_t(picture.height) * 3);
   return 0;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "format/frame_table.h"
-#include "format/rgba_picture.h"
+#include "format/picture.h"
 
 namespace noxa::codecs {
 
@@ -22,10 +22,10 @@ struct Animation {
   int loop = 0;               // times it plays; 0 for ever
   bool dither = false;        // GIF: dither the frames whose colours must be reduced
   int frameCount = 0;
-  // Frame `index` (0 to frameCount - 1), at most the canvas's size, opaque
-  // or with clear pixels; an empty picture for a frame without pixels. The
-  // canvas around a frame is transparent.
-  std::function<RgbaPicture(int index)> frame;
+  // Frame `index` (0 to frameCount - 1), an Rgba32 picture at most the
+  // canvas's size, opaque or with clear pixels; an empty picture for a frame
+  // without pixels. The canvas around a frame is transparent.
+  std::function<Picture(int index)> frame;
   // Called now and then while a frame is encoded, for a caller that watches
   // a long encode for signs of life; may be empty.
   std::function<void()> working;

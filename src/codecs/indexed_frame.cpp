@@ -53,12 +53,12 @@ std::uint32_t PixelWord(const std::uint8_t* pixel) {
   return std::uint32_t(pixel[0]) | pixel[1] << 8 | pixel[2] << 16 | std::uint32_t(pixel[3]) << 24;
 }
 
-bool IndexExactly(const RgbaPicture& frame, IndexedFrame& out) {
+bool IndexExactly(const Picture& frame, IndexedFrame& out) {
   ColourIndex index;
   std::uint8_t* to = out.indices.data();
   const std::size_t width = std::size_t(frame.width);
   for (std::size_t y = 0; y < std::size_t(frame.height); ++y) {
-    const std::uint8_t* row = frame.rgba.data() + y * width * 4;
+    const std::uint8_t* row = frame.bytes.data() + y * width * 4;
     std::uint32_t last = ~PixelWord(row);
     int lastIndex = 0;
     for (std::size_t x = 0; x < width; ++x) {
@@ -88,14 +88,14 @@ int CallWorking(float, void* working) {
 }
 
 // 255 colours, so that one entry is left for the canvas around the frame.
-bool IndexReduced(const RgbaPicture& frame, bool dither, const std::function<void()>& working, IndexedFrame& out) {
+bool IndexReduced(const Picture& frame, bool dither, const std::function<void()>& working, IndexedFrame& out) {
   const LiqPointer<liq_attr, liq_attr_destroy> attributes(liq_attr_create());
   if (!attributes || liq_set_max_colors(attributes.get(), kMaxColours - 1) != LIQ_OK) return false;
   void* watcher = const_cast<std::function<void()>*>(&working);
   if (working) liq_attr_set_progress_callback(attributes.get(), CallWorking, watcher);
   std::vector<void*> rows(std::size_t(frame.height));
   for (std::size_t y = 0; y < rows.size(); ++y) {
-    rows[y] = const_cast<std::uint8_t*>(frame.rgba.data() + y * std::size_t(frame.width) * 4);
+    rows[y] = const_cast<std::uint8_t*>(frame.bytes.data() + y * std::size_t(frame.width) * 4);
   }
   const LiqPointer<liq_image, liq_image_destroy> image(
       liq_image_create_rgba_rows(attributes.get(), rows.data(), frame.width, frame.height, 0));
@@ -118,7 +118,7 @@ bool IndexReduced(const RgbaPicture& frame, bool dither, const std::function<voi
 
 }  // namespace
 
-IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither, const std::function<void()>& working) {
+IndexedFrame IndexFrame(const Picture& frame, bool dither, const std::function<void()>& working) {
   IndexedFrame out;
   if (frame.Empty()) {
     out.width = out.height = 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "format/pixel_format.h"
-#include "format/rgba_picture.h"
+#include "format/picture.h"
 
 namespace noxa::codecs {
 
@@ -24,6 +24,6 @@ struct IndexedFrame {
 // be empty. Reduction dithers only when asked: dithering makes sprites
 // shimmer from frame to frame. Nothing (no indices) when memory is short.
 // `working` (which may be empty) is called now and then during a reduction.
-IndexedFrame IndexFrame(const RgbaPicture& frame, bool dither, const std::function<void()>& working = {});
+IndexedFrame IndexFrame(const Picture& frame, bool dither, const std::function<void()>& working = {});
 
 }  // namespace noxa::codecs

@@ -4,16 +4,19 @@
 #include <cstring>
 #include <new>
 
+#include "format/frame_decode.h"
+#include "format/problem_text.h"
+
 namespace noxa::codecs {
 namespace {
 
 // The frame's opaque pixels at (x, y); its clear ones leave the sheet
 // transparent.
-void DrawAt(RgbaPicture& sheet, const RgbaPicture& frame, int x, int y) {
+void DrawAt(Picture& sheet, const Picture& frame, int x, int y) {
   const std::size_t sheetRow = std::size_t(sheet.width) * 4, frameRow = std::size_t(frame.width) * 4;
   for (std::int32_t row = 0; row < frame.height; ++row) {
-    std::uint8_t* to = sheet.rgba.data() + std::size_t(y + row) * sheetRow + std::size_t(x) * 4;
-    const std::uint8_t* from = frame.rgba.data() + std::size_t(row) * frameRow;
+    std::uint8_t* to = sheet.bytes.data() + std::size_t(y + row) * sheetRow + std::size_t(x) * 4;
+    const std::uint8_t* from = frame.bytes.data() + std::size_t(row) * frameRow;
     for (std::int32_t column = 0; column < frame.width; ++column, to += 4, from += 4) {
       if (from[3] != 0) std::memcpy(to, from, 4);
     }
@@ -28,11 +31,12 @@ std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<c
                                           const std::function<void()>& frameDrawn) {
   const SheetGrid& grid = part.grid;
   SheetPicture sheet;
-  RgbaPicture& picture = sheet.picture;
+  Picture& picture = sheet.picture;
+  picture.format = PixelFormat::Rgba32;
   picture.width = std::int32_t(std::max<std::int64_t>(1, grid.Width()));
   picture.height = std::int32_t(std::max<std::int64_t>(1, grid.Height()));
   try {
-    picture.rgba.assign(std::size_t(picture.width) * std::size_t(picture.height) * 4, 0);
+    picture.bytes.assign(std::size_t(picture.width) * std::size_t(picture.height) * 4, 0);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
@@ -51,11 +55,14 @@ std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<c
     }
     const int index = frames[std::size_t(part.first + place)];
     const FrameEntry& entry = info.frames[std::size_t(index)].entry;
-    std::optional<RgbaPicture> frame = DecodeToRgba(*info.file, info.set, entry);
-    if (frame && choices.transparent) ClearColour(*frame, *choices.transparent);
+    DecodedPicture frame = DecodePicture(*info.file, info.set, entry, PixelFormat::Rgba32);
+    if (!frame) {
+      sheet.emptyFrames.push_back("frame " + std::to_string(index) + ": " + tool::EmptyFrameWords(frame.refusal));
+    }
+    if (frame && choices.transparent) ClearColour(frame.picture, *choices.transparent);
     const FrameSize size{std::max<int>(0, entry.width), std::max<int>(0, entry.height)};
     const SheetCell cell = PlaceOnSheet(grid, place, index, size, choices.stem, nameWidth);
-    if (frame && !frame->Empty()) DrawAt(picture, *frame, cell.x, cell.y);
+    if (frame && !frame.picture.Empty()) DrawAt(picture, frame.picture, cell.x, cell.y);
     sheet.map.cells.push_back(cell);
     if (frameDrawn) frameDrawn();
   }

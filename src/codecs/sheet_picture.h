@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/container_info.h"
-#include "format/rgba_picture.h"
+#include "format/picture.h"
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
 
@@ -28,8 +28,11 @@ struct SheetChoices {
 };
 
 struct SheetPicture {
-  RgbaPicture picture;  // at least 1 x 1
+  Picture picture;  // Rgba32, at least 1 x 1
   SheetMap map;
+  // A line for each frame with pixels that could not be decoded and is left
+  // empty on the sheet: "frame N: left empty: " and why.
+  std::vector<std::string> emptyFrames;
   bool stopped = false;  // stopped before its last frame: picture and map unfinished
 };
 

@@ -21,7 +21,7 @@ struct EncoderDeleter {
 using Encoder = std::unique_ptr<WebPAnimEncoder, EncoderDeleter>;
 
 // The canvas of one frame: the frame at the top left, transparent around it.
-bool FillCanvas(WebPPicture& picture, const RgbaPicture& frame) {
+bool FillCanvas(WebPPicture& picture, const Picture& frame) {
   picture.use_argb = 1;
   if (!WebPPictureAlloc(&picture)) return false;
   for (int y = 0; y < picture.height; ++y) {
@@ -29,7 +29,7 @@ bool FillCanvas(WebPPicture& picture, const RgbaPicture& frame) {
     int copied = 0;
     if (!frame.Empty() && y < frame.height) {
       copied = std::min(frame.width, picture.width);
-      const std::uint8_t* from = frame.rgba.data() + std::size_t(y) * std::size_t(frame.width) * 4;
+      const std::uint8_t* from = frame.bytes.data() + std::size_t(y) * std::size_t(frame.width) * 4;
       for (int x = 0; x < copied; ++x, from += 4) row[x] = WebpArgb(from);
     }
     std::memset(row + copied, 0, std::size_t(picture.width - copied) * 4);

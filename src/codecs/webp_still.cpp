@@ -15,7 +15,7 @@ int CollectBytes(const std::uint8_t* data, std::size_t size, const WebPPicture* 
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture, const std::function<void()>& working) {
+std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::function<void()>& working) {
   WebPConfig config;
   WebPPicture webp;
   if (picture.Empty() || !WebPConfigInit(&config) || !WebPPictureInit(&webp)) return {};
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture, const s
   webp.custom_ptr = &bytes;
   HookWorking(webp, working);
   bool encoded = WebPPictureAlloc(&webp) != 0;
-  const std::uint8_t* from = picture.rgba.data();
+  const std::uint8_t* from = picture.bytes.data();
   for (int y = 0; encoded && y < webp.height; ++y) {
     std::uint32_t* row = webp.argb + std::size_t(y) * std::size_t(webp.argb_stride);
     for (int x = 0; x < webp.width; ++x, from += 4) row[x] = WebpArgb(from);

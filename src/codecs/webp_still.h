@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "format/rgba_picture.h"
+#include "format/picture.h"
 
 namespace noxa::codecs {
 
@@ -14,6 +14,6 @@ namespace noxa::codecs {
 // under clear pixels included; nothing when the encoder refuses it (a side
 // past 16383 pixels, or memory short). `working` is called now and then
 // while it encodes.
-std::vector<std::uint8_t> EncodeLosslessWebp(const RgbaPicture& picture, const std::function<void()>& working = {});
+std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::function<void()>& working = {});
 
 }  // namespace noxa::codecs

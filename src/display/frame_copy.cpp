@@ -1,34 +1,27 @@
 #include "display/frame_copy.h"
 
-#include <new>
+#include <algorithm>
 
 #include "display/key_mask.h"
-#include "format/true_colour_picture.h"
+#include "format/frame_decode.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
 
-std::optional<CopiedFrame> CopyFrameOnShow(ViewerState& state, const ViewLook& look) {
+std::optional<Picture> CopyFrameOnShow(ViewerState& state, const ViewLook& look) {
   const std::optional<FrameEntry> row = FrameOnShow(state);
   if (!row) return std::nullopt;
-  const std::optional<TrueColourPicture> picture = DecodeToTrueColour(*state.file, state.frames, *row);
-  if (!picture) return std::nullopt;
   const KeyMask mask = look.keyTransparent ? MakeKeyMask(state, look) : KeyMask{};
-  const std::size_t pixels = std::size_t(picture->width) * std::size_t(picture->height);
+  const std::size_t pixels = std::size_t(std::max<int>(0, row->width)) * std::size_t(std::max<int>(0, row->height));
   const bool masked = mask.any && mask.hidden.size() == pixels;
-  CopiedFrame copy{picture->width, picture->height, {}, masked};
-  try {
-    copy.rgba.resize(pixels * 4);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
+  DecodedPicture decoded =
+      DecodePicture(*state.file, state.frames, *row, masked ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
+  if (!decoded) return std::nullopt;
+  if (masked) {
+    std::uint8_t* alpha = decoded.picture.bytes.data() + 3;
+    for (std::size_t i = 0; i < pixels; ++i, alpha += 4) *alpha = mask.hidden[i] ? 0 : 255;
   }
-  for (std::size_t i = 0; i < pixels; ++i) {
-    copy.rgba[4 * i] = picture->rgb[3 * i];
-    copy.rgba[4 * i + 1] = picture->rgb[3 * i + 1];
-    copy.rgba[4 * i + 2] = picture->rgb[3 * i + 2];
-    copy.rgba[4 * i + 3] = masked && mask.hidden[i] ? 0 : 255;
-  }
-  return copy;
+  return std::move(decoded.picture);
 }
 
 }  // namespace noxa

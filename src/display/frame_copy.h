@@ -3,23 +3,17 @@
 // as the picture files other than TGA are, and clear where the view lets the
 // backdrop show through the key colour.
 
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "display/view_look.h"
+#include "format/picture.h"
 
 namespace noxa {
 
 struct ViewerState;
 
-struct CopiedFrame {
-  std::int32_t width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // rows from the top: red, green, blue, alpha (0 or 255)
-  bool anyClear = false;           // at least one pixel has alpha 0
-};
-
-// Nothing when no frame with pixels is on show or memory is short.
-std::optional<CopiedFrame> CopyFrameOnShow(ViewerState& state, const ViewLook& look);
+// Rgba32 (alpha 0 or 255) when at least one pixel is clear, Rgb24 when none
+// is. Nothing when no frame with pixels is on show or memory is short.
+std::optional<Picture> CopyFrameOnShow(ViewerState& state, const ViewLook& look);
 
 }  // namespace noxa

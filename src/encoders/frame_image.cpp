@@ -1,34 +1,25 @@
 #include "encoders/frame_image.h"
 
-#include <algorithm>
+#include <array>
 
-#include "format/pixel_format.h"
-#include "format/true_colour_picture.h"
 #include "encoders/image_output.h"
+#include "format/frame_decode.h"
+#include "format/pixel_format.h"
 
 namespace noxa::tool {
 
-QImage FrameImage(ContainerInfo& info, const FrameEntry& row) {
-  const std::optional<TrueColourPicture> picture = DecodeToTrueColour(*info.file, info.set, row);
-  return picture ? TrueColourImage(*picture) : QImage();
-}
-
-QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row) {
-  if (info.set.video != kVideo8) return FrameImage(info, row);
-  const std::optional<std::vector<std::uint8_t>> indices = DecodeToIndices(*info.file, info.set, row);
-  if (!indices || row.width <= 0 || row.height <= 0) return {};
-  QImage image(row.width, row.height, QImage::Format_Indexed8);
-  if (image.isNull()) return {};
-  QList<QRgb> table;
+QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row, PictureRefusal& refusal) {
+  const bool paletted = info.set.video == kVideo8;
+  const DecodedPicture decoded =
+      DecodePicture(*info.file, info.set, row, paletted ? PixelFormat::Index8 : PixelFormat::Rgb24);
+  refusal = decoded.refusal;
+  if (!decoded) return {};
+  if (!paletted) return QImageOf(decoded.picture);
+  std::array<TrueColour, 256> colours;
   for (int entry = 0; entry < 256; ++entry) {
-    const TrueColour c = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
-    table.push_back(qRgb(c.red, c.green, c.blue));
+    colours[std::size_t(entry)] = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
   }
-  image.setColorTable(table);
-  for (int y = 0; y < row.height; ++y) {
-    std::copy_n(indices->data() + std::size_t(y) * std::size_t(row.width), row.width, image.scanLine(y));
-  }
-  return image;
+  return QImageOf(decoded.picture, colours);
 }
 
 }  // namespace noxa::tool

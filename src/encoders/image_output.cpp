@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <algorithm>
 #include <cstring>
 
 #include "format/existing_file.h"
@@ -34,14 +35,17 @@ std::optional<WrittenFile> Existing(const std::filesystem::path& path, bool over
 
 }  // namespace
 
-WrittenFile WriteTgaImage(const std::filesystem::path& path, const BgrPicture& picture, bool overwrite) {
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite) {
+  if (picture.format != PixelFormat::Bgr24 || picture.bytes.size() != picture.RowBytes() * std::size_t(std::max(0, picture.height))) {
+    return {0, "not a picture of 24 bits a pixel"};
+  }
   const std::uint64_t bytes = std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel));
   const TgaHeader header = MakeTgaHeader(picture.width, picture.height);
-  if (auto existing = Existing(path, overwrite, bytes, {header, {picture.bgr.data(), picture.bgr.size()}})) {
+  if (auto existing = Existing(path, overwrite, bytes, {header, {picture.bytes.data(), picture.bytes.size()}})) {
     return *existing;
   }
   OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bgr.data());
+  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bytes.data());
   return Finished(out, written, bytes);
 }
 
@@ -74,42 +78,51 @@ WrittenFile WriteEncoded(const QImage& image, const char* format, const std::fil
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }
 
-QImage QImageOf(const BgrPicture& picture) {
+QImage QImageOf(const Picture& picture, std::span<const TrueColour> colours) {
   const std::int32_t width = picture.width, height = picture.height;
-  if (width <= 0 || height <= 0) return {};
-  const std::uint8_t* bgr = picture.bgr.data();
-  QImage image(width, height, QImage::Format_RGB32);
+  if (picture.Empty() || picture.format == PixelFormat::None ||
+      picture.bytes.size() < picture.RowBytes() * std::size_t(height)) {
+    return {};
+  }
+  if (picture.format == PixelFormat::Index8) {
+    if (colours.empty()) return {};
+    QImage image(width, height, QImage::Format_Indexed8);
+    if (image.isNull()) return {};
+    QList<QRgb> table;
+    for (const TrueColour& c : colours.first(std::min<std::size_t>(colours.size(), 256))) {
+      table.push_back(qRgb(c.red, c.green, c.blue));
+    }
+    image.setColorTable(table);
+    for (std::int32_t y = 0; y < height; ++y) std::copy_n(picture.Row(y).data(), width, image.scanLine(y));
+    return image;
+  }
+  const bool alpha = picture.format == PixelFormat::Rgba32;
+  QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (image.isNull()) return {};
   for (std::int32_t y = 0; y < height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::uint8_t* source = bgr + std::size_t(y) * std::size_t(width) * 3;
-    for (std::int32_t x = 0; x < width; ++x) line[x] = qRgb(source[3 * x + 2], source[3 * x + 1], source[3 * x]);
-  }
-  return image;
-}
-
-QImage TrueColourImage(const TrueColourPicture& picture) {
-  const std::int32_t width = picture.width, height = picture.height;
-  if (width <= 0 || height <= 0) return {};
-  QImage image(width, height, QImage::Format_RGB32);
-  if (image.isNull()) return {};
-  for (std::int32_t y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::uint8_t* source = picture.rgb.data() + std::size_t(y) * std::size_t(width) * 3;
-    for (std::int32_t x = 0; x < width; ++x) line[x] = qRgb(source[3 * x], source[3 * x + 1], source[3 * x + 2]);
-  }
-  return image;
-}
-
-QImage RgbaImage(const RgbaPicture& picture) {
-  if (picture.Empty()) return {};
-  QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-  if (image.isNull()) return {};
-  for (std::int32_t y = 0; y < picture.height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::uint8_t* source = picture.rgba.data() + std::size_t(y) * std::size_t(picture.width) * 4;
-    for (std::int32_t x = 0; x < picture.width; ++x, source += 4) {
-      line[x] = qRgba(source[0], source[1], source[2], source[3]);
+    const std::uint8_t* p = picture.Row(y).data();
+    switch (picture.format) {
+      case PixelFormat::Bgr24:
+        for (std::int32_t x = 0; x < width; ++x, p += 3) line[x] = qRgb(p[2], p[1], p[0]);
+        break;
+      case PixelFormat::Bgrx32:
+        for (std::int32_t x = 0; x < width; ++x, p += 4) line[x] = qRgb(p[2], p[1], p[0]);
+        break;
+      case PixelFormat::Rgb24:
+        for (std::int32_t x = 0; x < width; ++x, p += 3) line[x] = qRgb(p[0], p[1], p[2]);
+        break;
+      case PixelFormat::Rgba32:
+        for (std::int32_t x = 0; x < width; ++x, p += 4) line[x] = qRgba(p[0], p[1], p[2], p[3]);
+        break;
+      case PixelFormat::Rgb565:
+        for (std::int32_t x = 0; x < width; ++x, p += 2) {
+          const TrueColour c = WordToTrueColour(std::uint16_t(p[0] | (p[1] << 8)));
+          line[x] = qRgb(c.red, c.green, c.blue);
+        }
+        break;
+      case PixelFormat::Index8:
+      case PixelFormat::None: break;
     }
   }
   return image;

@@ -1,6 +1,5 @@
 #pragma once
-// Writing one decoded frame (24-bit blue, green, red rows from the top) as
-// an image file.
+// Pictures as Qt images, and writing them as image files.
 
 #include <QImage>
 #include <cstdint>
@@ -8,21 +7,24 @@
 #include <optional>
 #include <string>
 
-#include "format/bgr_picture.h"
+#include <span>
+
 #include "format/export_size.h"
-#include "format/rgba_picture.h"
-#include "format/true_colour_picture.h"
+#include "format/picture.h"
 
 namespace noxa::tool {
 
 const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
-// The frame as an opaque picture (a null image for a side of 0).
-QImage QImageOf(const BgrPicture& picture);
-QImage TrueColourImage(const TrueColourPicture& picture);
-// The picture with its alpha (QImage::Format_ARGB32, not premultiplied, so
-// that colours under clear pixels stay as they are).
-QImage RgbaImage(const RgbaPicture& picture);
+// The one way from a Picture to a QImage. Rgba32 keeps its alpha
+// (QImage::Format_ARGB32, not premultiplied, so that colours under clear
+// pixels stay as they are); Index8 becomes an indexed image
+// (QImage::Format_Indexed8) with `colours` as its colour table, so that two
+// entries of one colour stay apart; every other format is opaque
+// (QImage::Format_RGB32), a 5-6-5 word widened to true colour. A null image
+// for a side of 0, a picture without all its bytes, an Index8 picture
+// without colours, the format None or memory short.
+QImage QImageOf(const Picture& picture, std::span<const TrueColour> colours = {});
 
 struct WrittenFile {
   std::uint64_t bytes = 0;
@@ -48,8 +50,8 @@ WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, 
 WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
                          bool overwrite = true);
 
-// The viewer's TGA bytes of a picture decoded at 24 bits.
-WrittenFile WriteTgaImage(const std::filesystem::path& path, const BgrPicture& picture, bool overwrite = true);
+// The viewer's TGA bytes of a Bgr24 picture (a frame decoded at 24 bits).
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite = true);
 
 // PNG goes through Qt's writer (lossless, and Qt is already what the tool is
 // built on), with pixels of `transparent` made fully transparent.

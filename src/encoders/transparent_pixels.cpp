@@ -1,6 +1,6 @@
 #include "encoders/transparent_pixels.h"
 
-#include "format/rgba_picture.h"
+#include "format/pixel_format.h"
 
 namespace noxa::tool {
 

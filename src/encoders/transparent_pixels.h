@@ -10,7 +10,7 @@
 namespace noxa::tool {
 
 // Colours are compared at the 5-6-5 precision of the game's 16-bit words
-// (SameStoredColour of format/rgba_picture.h), so "#ff00ff" finds the
+// (SameStoredColour of format/pixel_format.h), so "#ff00ff" finds the
 // magenta the files store, which widens to (255, 3, 255).
 bool SameStoredColour(QRgb a, QRgb b);
 

@@ -1,7 +1,7 @@
 #include "export/frame_export.h"
 
 #include "export/export_messages.h"
-#include "format/bgr_picture.h"
+#include "format/frame_decode.h"
 #include "format/tga_header.h"
 #include "format/formatted_text.h"
 #include "viewer/viewer_state.h"
@@ -22,13 +22,14 @@ void ReportFailure(const OutputFile& out, UserInterface& ui, const char* otherwi
 }  // namespace
 
 bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameEntry& frame) {
-  const std::optional<BgrPicture> picture = DecodeToPicture(*state.file, state.frames, frame);
-  if (!picture) {
+  const DecodedPicture decoded = DecodePicture(*state.file, state.frames, frame, PixelFormat::Bgr24);
+  if (!decoded) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);
     out.Abandon();
     return false;
   }
-  if (!WriteTgaFile(out, picture->width, picture->height, picture->bgr.data())) {
+  const Picture& picture = decoded.picture;
+  if (!WriteTgaFile(out, picture.width, picture.height, picture.bytes.data())) {
     ReportFailure(out, ui, kCantWriteFileText);
     return false;
   }

@@ -110,8 +110,10 @@ class Indices {
 // write up to two chunks past the run's end; the next run overwrites those
 // bytes. So they run only while the frame has room for the run and two
 // chunks more.
+// (In parentheses, since clang-format takes a variable template's `a * B`
+// for a pointer declaration.)
 template <int Bytes>
-constexpr std::size_t kChunkBytes = kChunkPixels * Bytes;
+constexpr std::size_t kChunkBytes = (kChunkPixels * Bytes);
 
 template <int Bytes>
 bool RoomForRun(const std::uint8_t* out, const std::uint8_t* end, std::size_t pixels) {
@@ -310,7 +312,7 @@ struct PaletteChunks {
 // once, not pair by pair.
 template <int Bytes>
 void DecodePairsFast(FileStream& file, Output<Bytes>& frame, const PaletteChunks<Bytes>& colours) {
-  constexpr std::size_t kLongestRun = 255 * Bytes;
+  constexpr std::size_t kLongestRun = std::size_t{255} * Bytes;
   const std::uint8_t* in = file.Cursor();
   const std::uint8_t* const inEnd = in + file.Buffered();
   std::uint8_t* out = frame.Next();
@@ -410,6 +412,8 @@ std::size_t DecodePixels(FileStream& file, const FrameSet& set, bool coded, std:
         return std::size_t(out.End() - to.pixels.data());
       }
       break;  // 16-bit words hold no palette index: read for the report, left 0
+    case PixelFormat::Rgb24:
+    case PixelFormat::Rgba32:  // widened from the stored values by DecodePicture, never here
     case PixelFormat::None: break;
   }
   Tally tally(pixels);

@@ -6,11 +6,15 @@
 //
 // A destination's pixels are rows from the top, each left to right, packed
 // without gaps: Rgb565 one 5-6-5 word, low byte first; Bgr24 blue, green,
-// red; Bgrx32 blue, green, red, 0. Every byte of `pixels` is written: what
-// no decoder reaches (a stream that ends early, a VIDEO without decoder,
-// bytes past width x height pixels) is zero, so a buffer needs no clearing
-// beforehand and never shows what it held. Nothing is written past
-// `pixels`, and a decode always ends.
+// red; Bgrx32 blue, green, red, 0; Index8 a paletted set's index (a 16-bit
+// set's pixels stay 0). The true-colour formats Rgb24 and Rgba32 are made by
+// DecodePicture (frame_decode.h) from the stored values: here they read the
+// stream for the report and leave every byte 0, as None does.
+//
+// Every byte of `pixels` is written: what no decoder reaches (a stream that
+// ends early, a VIDEO without decoder, bytes past width x height pixels) is
+// zero, so a buffer needs no clearing beforehand and never shows what it
+// held. Nothing is written past `pixels`, and a decode always ends.
 
 #include <cstdint>
 #include <span>

@@ -43,6 +43,9 @@ struct EditFrame {
   std::int64_t gapStart = 0;
   std::int64_t gapEnd = 0;
   std::int32_t storedNext = 0;
+  // The frame whose record ends the file's chain, or one made in its place:
+  // standing last, its record keeps the next-record value the file stored.
+  bool endsChain = false;
   // New TBF or TGP frame: its 16 header bytes.
   std::array<std::uint8_t, 16> header{};
   std::vector<std::uint8_t> stream;  // new frame: its stream
@@ -362,6 +365,7 @@ void EditedFrameSet::State::Open() {
     }
     Found& f = found[k];
     auto frame = std::make_shared<EditFrame>();
+    frame->endsChain = k + 1 == found.size();
     frame->pakFlag = f.row.pakFlag;
     frame->width = f.row.width;
     frame->height = f.row.height;
@@ -579,6 +583,8 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
     frame->tailEnd = old->tailEnd;
     frame->gapStart = old->gapStart;
     frame->gapEnd = old->gapEnd;
+    frame->storedNext = old->storedNext;
+    frame->endsChain = old->endsChain;
   }
   frame->stored = false;
   frame->pakFlag = pakFlag;
@@ -717,8 +723,9 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
     Put16(out, frame->pakFlag);
     Put16(out, frame->width);
     Put16(out, frame->height);
-    const bool lastAsStored = i + 1 == frames.size() && frame->stored && !asRead.empty() && frame == asRead.back();
-    Put32(out, i + 1 < frames.size() ? recordAt[i + 1] : lastAsStored ? frame->storedNext : next);
+    const bool endsAsStored =
+        i + 1 == frames.size() && (frame->endsChain || (!asRead.empty() && frame == asRead.back()));
+    Put32(out, i + 1 < frames.size() ? recordAt[i + 1] : endsAsStored ? frame->storedNext : next);
     Put32(out, frame->stored ? streamAt[i] + (frame->streamAt - frame->start) : streamAt[i]);
     append(out, FileRange(frame->tailStart, frame->tailEnd));
   }

@@ -9,6 +9,7 @@
 
 #include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/picture.h"
 #include "format/thumbnail_scaling.h"
 
 namespace noxa {
@@ -22,9 +23,11 @@ inline constexpr std::int64_t kMiniatureMaxPixels = std::int64_t(1) << 22;
 // box x box as FitInBox says. Empty for an index outside the set, a box
 // below 1, a frame without pixels or above kMiniatureMaxPixels. What the
 // stream lacks is black, as the decoders leave it.
-BgrPicture DecodeMiniature(FileStream& file, const FrameSet& set, int index, int box);
+// A Bgr24 picture: DecodePicture, then SampleNearest.
+Picture DecodeMiniature(FileStream& file, const FrameSet& set, int index, int box);
 
-// `frame` drawn at width x height (both above 0) by nearest neighbour.
-BgrPicture SampleNearest(const BgrPicture& frame, std::int32_t width, std::int32_t height);
+// `frame` drawn at width x height (both above 0) by nearest neighbour, in
+// its own format.
+Picture SampleNearest(const Picture& frame, std::int32_t width, std::int32_t height);
 
 }  // namespace noxa

@@ -34,7 +34,7 @@ struct ByteTable {
 
 NOXA_VBMI inline ByteTable LoadTable(const std::uint8_t* table) {
   ByteTable t;
-  for (int i = 0; i < 4; ++i) t.part[i] = _mm512_loadu_si512(table + 64 * i);
+  for (int i = 0; i < 4; ++i) t.part[i] = _mm512_loadu_si512(table + 64 * std::size_t(i));
   return t;
 }
 

@@ -63,4 +63,15 @@ enum class PictureRefusal {
   OutOfMemory,  // the allocation failed
 };
 
+// Makes `picture` a width x height picture of `format` whose bytes are
+// allocated and left unset, for a caller that writes every one. A side of 0
+// gives no bytes. TooLarge for a negative side or more than kMaxFramePixels
+// pixels, OutOfMemory when the allocation fails; `picture` is then left
+// empty.
+PictureRefusal AllocatePicture(Picture& picture, PixelFormat format, std::int32_t width, std::int32_t height);
+
+// In an Rgba32 picture, every pixel of `colour` (SameStoredColour) becomes
+// clear, keeping its colour. Pictures of other formats are left as they are.
+void ClearColour(Picture& picture, TrueColour colour);
+
 }  // namespace noxa

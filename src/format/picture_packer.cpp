@@ -15,11 +15,11 @@ int Distance(Bgr a, Bgr b) {
   return db * db + dg * dg + dr * dr;
 }
 
-Bgr PixelAt(const PackerPicture& picture, std::size_t i) {
-  return {picture.bgr[3 * i], picture.bgr[3 * i + 1], picture.bgr[3 * i + 2]};
+Bgr PixelAt(const Picture& colours, std::size_t i) {
+  return {colours.bytes[3 * i], colours.bytes[3 * i + 1], colours.bytes[3 * i + 2]};
 }
 
-std::size_t PixelCount(const PackerPicture& picture) {
+std::size_t PixelCount(const Picture& picture) {
   return std::size_t(std::max(0, picture.width)) * std::size_t(std::max(0, picture.height));
 }
 
@@ -66,7 +66,7 @@ std::uint16_t NearestWord(Bgr colour, bool* exact) {
   return best;
 }
 
-EncodedFrame PackFrame16(const PackerPicture& picture, Coding coding, std::size_t& changed) {
+EncodedFrame PackFrame16(const Picture& picture, Coding coding, std::size_t& changed) {
   std::vector<std::uint16_t> words(PixelCount(picture));
   std::unordered_map<std::uint32_t, std::uint16_t> known;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -86,11 +86,11 @@ EncodedFrame PackFrame16(const PackerPicture& picture, Coding coding, std::size_
           useCoded ? std::move(coded) : std::move(raw)};
 }
 
-std::optional<Palette> BuildPalette(std::span<const PackerPicture> pictures, bool quantize, std::string& error) {
+std::optional<Palette> BuildPalette(std::span<const PictureToPack> pictures, bool quantize, std::string& error) {
   std::map<std::uint32_t, std::size_t> uses;  // 6-bit red, green, blue -> pixels
-  for (const PackerPicture& picture : pictures) {
-    for (std::size_t i = 0; i < PixelCount(picture); ++i) {
-      const Bgr c = PixelAt(picture, i);
+  for (const PictureToPack& picture : pictures) {
+    for (std::size_t i = 0; i < PixelCount(picture.colours); ++i) {
+      const Bgr c = PixelAt(picture.colours, i);
       ++uses[(std::uint32_t(c.red >> 2) << 16) | (std::uint32_t(c.green >> 2) << 8) | std::uint32_t(c.blue >> 2)];
     }
   }
@@ -99,6 +99,7 @@ std::optional<Palette> BuildPalette(std::span<const PackerPicture> pictures, boo
     return std::nullopt;
   }
   std::vector<std::pair<std::size_t, std::uint32_t>> byUse;
+  byUse.reserve(uses.size());
   for (const auto& [colour, count] : uses) byUse.emplace_back(count, colour);
   std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   Palette palette{};
@@ -110,14 +111,14 @@ std::optional<Palette> BuildPalette(std::span<const PackerPicture> pictures, boo
   return palette;
 }
 
-EncodedFrame PackFrame8(const PackerPicture& picture, const Palette& palette, std::size_t& changed) {
-  std::vector<std::uint8_t> indices(PixelCount(picture));
+EncodedFrame PackFrame8(const PictureToPack& picture, const Palette& palette, std::size_t& changed) {
+  std::vector<std::uint8_t> indices(PixelCount(picture.colours));
   std::unordered_map<std::uint32_t, std::uint8_t> known;
-  const bool ownIndices = picture.indices.size() == indices.size();
+  const std::uint8_t* own = picture.indices.bytes.size() == indices.size() ? picture.indices.bytes.data() : nullptr;
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    const Bgr colour = PixelAt(picture, i);
-    if (ownIndices && EntryDistance(palette, picture.indices[i], colour) == 0) {
-      indices[i] = picture.indices[i];
+    const Bgr colour = PixelAt(picture.colours, i);
+    if (own && EntryDistance(palette, own[i], colour) == 0) {
+      indices[i] = own[i];
       continue;
     }
     auto [it, added] = known.try_emplace(Key(colour), 0);
@@ -132,7 +133,7 @@ EncodedFrame PackFrame8(const PackerPicture& picture, const Palette& palette, st
     changed += EntryDistance(palette, it->second, colour) == 0 ? 0 : 1;
     indices[i] = it->second;
   }
-  return {1, std::int16_t(picture.width), std::int16_t(picture.height), EncodePairs8(indices)};
+  return {1, std::int16_t(picture.colours.width), std::int16_t(picture.colours.height), EncodePairs8(indices)};
 }
 
 }  // namespace noxa

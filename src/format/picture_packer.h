@@ -11,6 +11,7 @@
 
 #include "format/container_writer.h"
 #include "format/frame_table.h"
+#include "format/picture.h"
 #include "format/pixel_format.h"
 
 namespace noxa {
@@ -27,28 +28,27 @@ std::uint16_t NearestWord(Bgr colour, bool* exact = nullptr);
 // Whether `colour` is what one of the two widenings makes of `word`.
 bool WidenedFrom(std::uint16_t word, Bgr colour);
 
-struct PackerPicture {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::vector<std::uint8_t> bgr;  // rows from the top
-  // An indexed picture's own indices, one a pixel; empty for any other. A
-  // paletted frame keeps each index whose palette entry is the pixel's
-  // colour, so two entries of one colour stay apart.
-  std::vector<std::uint8_t> indices;
+// A picture to pack: its colours, a Bgr24 picture, and for a picture read
+// from an indexed file its own indices, an Index8 picture of the same size
+// (empty for any other). A paletted frame keeps each index whose palette
+// entry is the pixel's colour, so two entries of one colour stay apart.
+struct PictureToPack {
+  Picture colours;
+  Picture indices;
 };
 
 enum class Coding { Shortest, Raw, RunLength };
 
 // A 16-bit frame; `changed` grows by the pixels whose colour no word has.
-EncodedFrame PackFrame16(const PackerPicture& picture, Coding coding, std::size_t& changed);
+EncodedFrame PackFrame16(const Picture& colours, Coding coding, std::size_t& changed);
 
 // The palette of a set of pictures: each distinct colour, taken to 6 bits.
 // Empty, with `error` set, when they hold more than 256 colours and
 // `quantize` is false; with `quantize` the 256 commonest colours are kept.
-std::optional<Palette> BuildPalette(std::span<const PackerPicture> pictures, bool quantize, std::string& error);
+std::optional<Palette> BuildPalette(std::span<const PictureToPack> pictures, bool quantize, std::string& error);
 
 // A paletted frame through `palette` (nearest entry where none is exact); an
 // entry's colour is exact in either widening of its 6-bit values.
-EncodedFrame PackFrame8(const PackerPicture& picture, const Palette& palette, std::size_t& changed);
+EncodedFrame PackFrame8(const PictureToPack& picture, const Palette& palette, std::size_t& changed);
 
 }  // namespace noxa

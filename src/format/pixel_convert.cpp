@@ -86,7 +86,7 @@ __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t
     for (int part = 0; part < 3; ++part) {
       const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(bs, blue[part]), _mm_shuffle_epi8(gs, green[part])),
                                          _mm_shuffle_epi8(rs, red[part]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * part), bytes);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * std::size_t(part)), bytes);
     }
   }
 }

@@ -93,4 +93,11 @@ constexpr TrueColour PaletteEntryToTrueColour(const Palette& palette, std::uint8
   return {Widen6(palette[base] & 0x3Fu), Widen6(palette[base + 1] & 0x3Fu), Widen6(palette[base + 2] & 0x3Fu)};
 }
 
+// Colours compared at the 5-6-5 precision of the game's 16-bit words, so
+// that "#ff00ff" finds the magenta the files store, which widens to
+// (255, 3, 255).
+constexpr bool SameStoredColour(TrueColour a, TrueColour b) {
+  return a.red >> 3 == b.red >> 3 && a.green >> 2 == b.green >> 2 && a.blue >> 3 == b.blue >> 3;
+}
+
 }  // namespace noxa

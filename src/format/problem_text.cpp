@@ -148,6 +148,16 @@ std::vector<std::string> SizeProblems(const FrameEntry& frame) {
   return {};
 }
 
+const char* ExportRefusalWords(PictureRefusal refusal) {
+  return refusal == PictureRefusal::OutOfMemory ? "not enough memory to export it" : "its size cannot be exported";
+}
+
+const char* EmptyFrameWords(PictureRefusal refusal) {
+  return refusal == PictureRefusal::OutOfMemory
+             ? "left empty: not enough memory to decode it"
+             : "left empty: its size is negative or more than 2^27 pixels";
+}
+
 std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame, std::int64_t fileLength) {
   std::vector<std::string> texts;
   if (report.streamOutsideFile) {

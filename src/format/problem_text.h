@@ -9,6 +9,7 @@
 
 #include "format/decoders.h"
 #include "format/frame_set.h"
+#include "format/picture.h"
 
 namespace noxa::tool {
 
@@ -33,6 +34,12 @@ std::string ProblemText(const ReadProblem& problem);
 
 // A frame whose size no buffer takes: a negative side, or beyond the limit.
 std::vector<std::string> SizeProblems(const FrameEntry& frame);
+
+// Why a frame has no picture (a refusal other than None), as noxatool and
+// the page say it after "frame N: ". Export words: the frame is left out.
+const char* ExportRefusalWords(PictureRefusal refusal);
+// Words for a frame that a sheet or an animation leaves empty.
+const char* EmptyFrameWords(PictureRefusal refusal);
 
 // What the decode of `frame` met, one line for each thing; the missing
 // decoder is left to NoDecoderText, as it is the file's. A stream that ends

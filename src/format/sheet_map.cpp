@@ -47,6 +47,7 @@ void NoxaMap(JsonWriter& json, const SheetMap& map) {
   json.BeginObject().Key("image").String(map.imageName).Key("width").Number(map.width);
   json.Key("height").Number(map.height).Key("frames").BeginArray();
   for (const SheetCell& cell : map.cells) {
+    // clang-format off
     json.BeginObject()
         .Key("index").Number(cell.index)
         .Key("name").String(cell.name)
@@ -56,6 +57,7 @@ void NoxaMap(JsonWriter& json, const SheetMap& map) {
         .Key("height").Number(cell.height)
         .Key("duration").Number(map.frameMilliseconds)
         .End();
+    // clang-format on
   }
   json.End().Key("animations").BeginArray();
   for (const SheetTag& tag : map.tags) {

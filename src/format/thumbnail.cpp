@@ -9,7 +9,7 @@
 #include "format/decoders.h"
 #include "format/frame_set.h"
 #include "format/open_container.h"
-#include "format/true_colour_picture.h"
+#include "format/frame_decode.h"
 
 namespace noxa {
 namespace {
@@ -57,16 +57,12 @@ ThumbnailResult ThumbnailOf(FileStream& file, const FrameSet& set, int box, std:
     return Refused("frame %d is %d x %d, more than the %lld pixels a thumbnail decodes", *index, frame.width,
                    frame.height, static_cast<long long>(maxPixels));
   }
-  DecodeReport report;
-  std::optional<TrueColourPicture> decoded = DecodeToTrueColour(file, set, frame, &report);
+  // A thumbnail is a PNG, so in true colour.
+  const DecodedPicture decoded = DecodePicture(file, set, frame, PixelFormat::Rgb24);
   if (!decoded) return Refused("frame %d is too large to decode", *index);
-  const std::string problem = StreamProblem(report);
+  const std::string problem = StreamProblem(decoded.report);
   if (!problem.empty()) return Refused("damaged: frame %d cannot be shown whole, %s", *index, problem.c_str());
-  // A thumbnail is a PNG, so in true colour; the scaling works on blue,
-  // green, red.
-  BgrPicture picture{decoded->width, decoded->height, std::move(decoded->rgb)};
-  for (std::size_t i = 0; i + 2 < picture.bgr.size(); i += 3) std::swap(picture.bgr[i], picture.bgr[i + 2]);
-  return {ScaleToFit(picture, box), {}};
+  return {ScaleToFit(decoded.picture, box), {}};
 }
 
 }  // namespace

@@ -5,18 +5,23 @@
 namespace noxa {
 namespace {
 
-constexpr int kChannels = 3;
+// A picture of frame's format at width x height, its bytes to be written.
+Picture Sized(const Picture& frame, std::int32_t width, std::int32_t height) {
+  Picture out{frame.format, width, height, {}};
+  out.bytes.resize(std::size_t(width) * std::size_t(height) * std::size_t(BytesPerPixelOf(frame.format)));
+  return out;
+}
 
-BgrPicture Enlarge(const BgrPicture& frame, int factor) {
-  BgrPicture out{frame.width * factor, frame.height * factor, {}};
-  out.bgr.resize(std::size_t(out.width) * std::size_t(out.height) * kChannels);
-  std::uint8_t* target = out.bgr.data();
+Picture Enlarge(const Picture& frame, int factor) {
+  const std::size_t channels = std::size_t(BytesPerPixelOf(frame.format));
+  Picture out = Sized(frame, frame.width * factor, frame.height * factor);
+  std::uint8_t* target = out.bytes.data();
   for (std::int32_t y = 0; y < out.height; ++y) {
-    const std::uint8_t* row = frame.bgr.data() + std::size_t(y / factor) * std::size_t(frame.width) * kChannels;
+    const std::uint8_t* row = frame.Row(y / factor).data();
     for (std::int32_t x = 0; x < frame.width; ++x) {
       for (int repeat = 0; repeat < factor; ++repeat) {
-        std::copy_n(row + std::size_t(x) * kChannels, kChannels, target);
-        target += kChannels;
+        std::copy_n(row + std::size_t(x) * channels, channels, target);
+        target += channels;
       }
     }
   }
@@ -35,24 +40,25 @@ Span Covered(std::int64_t index, std::int64_t count, std::int64_t length) {
 }
 
 // Each thumbnail pixel is the mean of the frame pixels it covers.
-BgrPicture Reduce(const BgrPicture& frame, std::int32_t width, std::int32_t height) {
-  BgrPicture out{width, height, {}};
-  out.bgr.resize(std::size_t(width) * std::size_t(height) * kChannels);
-  std::uint8_t* target = out.bgr.data();
+// Every byte of a pixel is a channel of its own, averaged alone.
+Picture Reduce(const Picture& frame, std::int32_t width, std::int32_t height) {
+  constexpr int kMaxChannels = 4;
+  const int channels = BytesPerPixelOf(frame.format);
+  Picture out = Sized(frame, width, height);
+  std::uint8_t* target = out.bytes.data();
   for (std::int32_t y = 0; y < height; ++y) {
     const Span rows = Covered(y, height, frame.height);
     for (std::int32_t x = 0; x < width; ++x) {
       const Span columns = Covered(x, width, frame.width);
-      std::uint64_t sums[kChannels] = {};
+      std::uint64_t sums[kMaxChannels] = {};
       for (std::int64_t sy = rows.first; sy < rows.last; ++sy) {
-        const std::uint8_t* pixel = frame.bgr.data() + (std::size_t(sy) * std::size_t(frame.width) +
-                                                         std::size_t(columns.first)) * kChannels;
-        for (std::int64_t sx = columns.first; sx < columns.last; ++sx, pixel += kChannels) {
-          for (int c = 0; c < kChannels; ++c) sums[c] += pixel[c];
+        const std::uint8_t* pixel = frame.Row(std::int32_t(sy)).data() + std::size_t(columns.first) * std::size_t(channels);
+        for (std::int64_t sx = columns.first; sx < columns.last; ++sx, pixel += channels) {
+          for (int c = 0; c < channels; ++c) sums[c] += pixel[c];
         }
       }
       const std::uint64_t count = std::uint64_t(rows.last - rows.first) * std::uint64_t(columns.last - columns.first);
-      for (int c = 0; c < kChannels; ++c) *target++ = std::uint8_t((sums[c] + count / 2) / count);
+      for (int c = 0; c < channels; ++c) *target++ = std::uint8_t((sums[c] + count / 2) / count);
     }
   }
   return out;
@@ -71,7 +77,7 @@ ThumbnailFit FitInBox(std::int32_t width, std::int32_t height, int box) {
   return {side(width), side(height), 1};
 }
 
-BgrPicture ScaleToFit(const BgrPicture& frame, int box) {
+Picture ScaleToFit(const Picture& frame, int box) {
   const ThumbnailFit fit = FitInBox(frame.width, frame.height, box);
   if (fit.enlargement > 1) return Enlarge(frame, fit.enlargement);
   if (fit.width == frame.width && fit.height == frame.height) return frame;

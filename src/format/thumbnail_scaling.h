@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "format/bgr_picture.h"
+#include "format/picture.h"
 
 namespace noxa {
 
@@ -22,8 +22,9 @@ struct ThumbnailFit {
 // that its longer side is `box` and its shorter side at least 1.
 ThumbnailFit FitInBox(std::int32_t width, std::int32_t height, int box);
 
-// The frame drawn at its FitInBox size. `frame` must hold width x height
-// pixels, both above 0.
-BgrPicture ScaleToFit(const BgrPicture& frame, int box);
+// The frame drawn at its FitInBox size, in its own format. `frame` must hold
+// width x height pixels, both above 0, in a format of one byte a channel
+// (Bgr24, Bgrx32, Rgb24, Rgba32): a reduction averages each byte alone.
+Picture ScaleToFit(const Picture& frame, int box);
 
 }  // namespace noxa

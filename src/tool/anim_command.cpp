@@ -11,7 +11,8 @@
 #include "encoders/transparent_pixels.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
-#include "format/rgba_picture.h"
+#include "format/frame_decode.h"
+#include "format/problem_text.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
@@ -35,17 +36,16 @@ struct AnimOptions {
 
 // Nearest neighbour: every pixel becomes a `scale` x `scale` block. The
 // canvas's size check has already bounded the enlarged frame.
-RgbaPicture Enlarge(RgbaPicture frame, int scale) {
+// An Rgba32 picture in, an Rgba32 picture out; `refusal` says why it is
+// empty when memory is short.
+Picture Enlarge(Picture frame, int scale, PictureRefusal& refusal) {
   if (scale == 1 || frame.Empty()) return frame;
-  RgbaPicture large{frame.width * scale, frame.height * scale, {}};
-  try {
-    large.rgba.resize(std::size_t(large.width) * std::size_t(large.height) * 4);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-  std::uint8_t* to = large.rgba.data();
+  Picture large;
+  refusal = AllocatePicture(large, PixelFormat::Rgba32, frame.width * scale, frame.height * scale);
+  if (refusal != PictureRefusal::None) return {};
+  std::uint8_t* to = large.bytes.data();
   for (int y = 0; y < large.height; ++y) {
-    const std::uint8_t* source = frame.rgba.data() + std::size_t(y / scale) * std::size_t(frame.width) * 4;
+    const std::uint8_t* source = frame.Row(y / scale).data();
     for (int x = 0; x < large.width; ++x, to += 4) std::copy_n(source + std::size_t(x / scale) * 4, 4, to);
   }
   return large;
@@ -95,6 +95,7 @@ int RunAnim(const CommandLine& line) {
   }
   Animation animation;
   std::vector<FrameEntry> rows;
+  rows.reserve(chosen.size());
   for (int i : chosen) rows.push_back(info.frames[std::size_t(i)].entry);
   if (!codecs::FitCanvas(animation, rows, options.scale, options.kind)) {
     ReportError(options.file, "the animation would be too large; try a smaller --scale");
@@ -108,13 +109,23 @@ int RunAnim(const CommandLine& line) {
   // The encoders ask for the frames in order, so the frame asked for is the
   // number of frames done.
   std::atomic<int> framesDone{0};
+  // Said once the progress line is done with.
+  std::vector<std::string> emptyFrames;
   animation.frame = [&](int index) {
     framesDone = index;
-    std::optional<RgbaPicture> frame =
-        DecodeToRgba(*info.file, info.set, info.frames[std::size_t(chosen[std::size_t(index)])].entry);
-    if (!frame) return RgbaPicture{};
-    if (clear) ClearColour(*frame, *clear);
-    return Enlarge(std::move(*frame), options.scale);
+    const int number = chosen[std::size_t(index)];
+    DecodedPicture frame =
+        DecodePicture(*info.file, info.set, info.frames[std::size_t(number)].entry, PixelFormat::Rgba32);
+    PictureRefusal refusal = frame.refusal;
+    Picture picture;
+    if (frame) {
+      if (clear) ClearColour(frame.picture, *clear);
+      picture = Enlarge(std::move(frame.picture), options.scale, refusal);
+    }
+    if (refusal != PictureRefusal::None) {
+      emptyFrames.push_back("frame " + std::to_string(number) + ": " + EmptyFrameWords(refusal));
+    }
+    return picture;
   };
   CatchInterrupts();
   animation.stop = &InterruptFlag();
@@ -128,6 +139,7 @@ int RunAnim(const CommandLine& line) {
                                                                : codecs::EncodeWebpAnimation(animation, encoded, error);
   if (made) framesDone = animation.frameCount;
   progress.Finish();
+  for (const std::string& line : emptyFrames) ReportError(options.file, QString::fromStdString("warning: " + line));
   // An interrupt that came once the last frame was encoded was too late to
   // stop anything: the file is written whole.
   if (!made && Interrupted()) return ReportInterrupted("anim", "nothing was written");

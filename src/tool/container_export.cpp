@@ -3,7 +3,8 @@
 #include <thread>
 
 #include "format/export_size.h"
-#include "format/bgr_picture.h"
+#include "format/frame_decode.h"
+#include "format/problem_text.h"
 #include "format/frame_list.h"
 #include "format/container_info.h"
 #include "encoders/frame_image.h"
@@ -36,6 +37,7 @@ struct FrameTarget {
 bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const std::filesystem::path& folder,
                 const std::string& name, const ExportOptions& options, ExportResult& result) {
   std::vector<FrameEntry> rows;
+  rows.reserve(frames.size());
   for (int index : frames) rows.push_back(info.frames[std::size_t(index)].entry);
   const int last = frames.empty() ? 0 : frames.back();
   const ListFileSize list{
@@ -58,17 +60,26 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const char* extension = Extension(kind);
   // TGA keeps the viewer's widening, whose bytes are the file's words; PNG
   // is in true colour, and a paletted frame's PNG keeps the file's indices.
-  std::optional<BgrPicture> tga;
+  DecodedPicture tga;
   QImage png;
-  if (kind == ImageKind::Tga) tga = DecodeToPicture(*info.file, info.set, row);
-  else png = FrameIndexedImage(info, row);
+  PictureRefusal refusal = PictureRefusal::None;
+  if (kind == ImageKind::Tga) {
+    tga = DecodePicture(*info.file, info.set, row, PixelFormat::Bgr24);
+    refusal = tga.refusal;
+  } else {
+    png = FrameIndexedImage(info, row, refusal);
+    // A decoded frame whose image Qt cannot hold met short memory there.
+    if (png.isNull() && refusal == PictureRefusal::None && row.width > 0 && row.height > 0) {
+      refusal = PictureRefusal::OutOfMemory;
+    }
+  }
   if (kind == ImageKind::Tga ? !tga : png.isNull()) {
-    result.errors.push_back("frame " + std::to_string(index) + ": its size cannot be exported");
+    result.errors.push_back("frame " + std::to_string(index) + ": " + ExportRefusalWords(refusal));
     return;
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
   const WrittenFile written =
-      kind == ImageKind::Tga ? WriteTgaImage(path, *tga, options.overwrite)
+      kind == ImageKind::Tga ? WriteTgaImage(path, tga.picture, options.overwrite)
                              : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(path);

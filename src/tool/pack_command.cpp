@@ -107,7 +107,7 @@ std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) 
 
 // The palette of a paletted file: given, the source's, or built from the
 // pictures; for 16-bit frames an unused one. Reports its own failure.
-std::optional<Palette> ChoosePalette(const std::vector<PackerPicture>& pictures, const PackRequest& request) {
+std::optional<Palette> ChoosePalette(const std::vector<PictureToPack>& pictures, const PackRequest& request) {
   if (request.video == kVideo16) return Palette{};
   if (request.palettePath.isEmpty() && request.sourcePalette) return request.sourcePalette;
   std::string error;
@@ -118,11 +118,12 @@ std::optional<Palette> ChoosePalette(const std::vector<PackerPicture>& pictures,
   return palette;
 }
 
-std::vector<EncodedFrame> PackFrames(const std::vector<PackerPicture>& pictures, const PackRequest& request,
+std::vector<EncodedFrame> PackFrames(const std::vector<PictureToPack>& pictures, const PackRequest& request,
                                      const Palette& palette, std::size_t& changed) {
   std::vector<EncodedFrame> frames;
-  for (const PackerPicture& picture : pictures) {
-    frames.push_back(request.video == kVideo16 ? PackFrame16(picture, request.coding, changed)
+  frames.reserve(pictures.size());
+  for (const PictureToPack& picture : pictures) {
+    frames.push_back(request.video == kVideo16 ? PackFrame16(picture.colours, request.coding, changed)
                                                : PackFrame8(picture, palette, changed));
   }
   return frames;
@@ -158,8 +159,8 @@ bool ReadOptions(const CommandLine& line, const std::optional<SourceFormat>& sou
   return line.Read(kTransparentRow, request.transparent);
 }
 
-std::optional<std::vector<PackerPicture>> ReadPictures(const PackInputs& inputs, const PackRequest& request) {
-  std::vector<PackerPicture> pictures;
+std::optional<std::vector<PictureToPack>> ReadPictures(const PackInputs& inputs, const PackRequest& request) {
+  std::vector<PictureToPack> pictures;
   SheetCutter sheets;
   for (const PackPicture& input : inputs.pictures) {
     std::string error;

@@ -102,16 +102,20 @@ std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::st
   return Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadNotTga(path, error);
 }
 
-std::optional<PackerPicture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
+std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
   if (!GiveTransparentPixels(image, transparent, error)) return std::nullopt;
   if (!FrameSizeAllowed(image.width, image.height)) {
     error = kTooLargeText;
     return std::nullopt;
   }
-  return PackerPicture{image.width, image.height, std::move(image.pixels), std::move(image.indices)};
+  PictureToPack picture{{PixelFormat::Bgr24, image.width, image.height, {image.pixels.begin(), image.pixels.end()}}, {}};
+  if (!image.indices.empty()) {
+    picture.indices = {PixelFormat::Index8, image.width, image.height, {image.indices.begin(), image.indices.end()}};
+  }
+  return picture;
 }
 
-std::optional<PackerPicture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
+std::optional<PictureToPack> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
                                    std::string& error) {
   std::optional<BgrImage> image = ReadImageFile(path, error);
   if (!image) return std::nullopt;

@@ -17,13 +17,13 @@ namespace noxa::tool {
 // `transparent`, and without it the picture is refused (`error` says how
 // many there are), so a cut-out background never turns into some colour
 // unasked.
-std::optional<PackerPicture> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
-                                   std::string& error);
+std::optional<PictureToPack> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
+                                         std::string& error);
 
 // The two steps of ReadPicture, for a picture that holds several frames (a
 // sheet): the file as it is, alpha and all, then one frame's picture of it.
 std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::string& error);
-std::optional<PackerPicture> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error);
+std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error);
 
 struct FolderPictures {
   std::vector<std::filesystem::path> files;

@@ -99,7 +99,7 @@ codecs::SheetChoices Choices(const SheetRequest& request) {
           .stop = &InterruptFlag()};
 }
 
-WrittenFile WriteWebp(const RgbaPicture& picture, const std::filesystem::path& path, bool overwrite) {
+WrittenFile WriteWebp(const Picture& picture, const std::filesystem::path& path, bool overwrite) {
   const std::vector<std::uint8_t> bytes = codecs::EncodeLosslessWebp(picture);
   if (bytes.empty()) return {.error = "the WebP encoder refused the sheet"};
   return WriteWholeFile(path, bytes.data(), bytes.size(), overwrite);
@@ -168,10 +168,13 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
       made.RemoveAll();
       return SheetsWritten::Interrupted;
     }
+    for (const std::string& line : drawn->emptyFrames) {
+      ReportError(request.file, QString::fromStdString("warning: " + line));
+    }
     const std::string json = SheetMapJson(drawn->map);
     const WrittenFile image = made.Write(path, [&] {
       return request.webp ? WriteWebp(drawn->picture, path, request.overwrite)
-                          : WriteEncoded(RgbaImage(drawn->picture), "png", path, request.overwrite);
+                          : WriteEncoded(QImageOf(drawn->picture), "png", path, request.overwrite);
     });
     if (!Written(image, path)) return SheetsWritten::Failed;
     const WrittenFile map = made.Write(JsonBeside(path), [&] {

@@ -56,7 +56,7 @@ class MapRows {
   }
 
   bool AddList(const QJsonArray& rows) {
-    for (const QJsonValue& value : rows) {
+    for (const auto& value : rows) {
       const QJsonObject row = value.toObject();
       const QJsonValue name = row["filename"].isString() ? row["filename"] : row["name"];
       const std::string place = "at place " + std::to_string(frames_.size());
@@ -92,7 +92,7 @@ class MapRows {
 
 bool ReadLayout(const QJsonObject& root, MapRows& rows) {
   if (root["textures"].isArray()) {
-    for (const QJsonValue& texture : root["textures"].toArray()) {
+    for (const auto& texture : root["textures"].toArray()) {
       const QJsonObject sheet = texture.toObject();
       if (!rows.SetImage(sheet["image"]) || !rows.AddList(sheet["frames"].toArray())) return false;
     }
@@ -150,7 +150,7 @@ std::optional<std::vector<SheetFrame>> ReadSheetMap(const fs::path& path, std::s
   return frames;
 }
 
-std::optional<PackerPicture> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error) {
+std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error) {
   if (!image_ || path_ != frame.image) {
     path_ = frame.image;
     image_ = ReadImageFile(frame.image, error);

@@ -36,7 +36,7 @@ class SheetCutter {
  public:
   // The frame as pack takes a picture (fully transparent pixels as
   // ReadPicture gives them); refused when the rectangle leaves the image.
-  std::optional<PackerPicture> Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error);
+  std::optional<PictureToPack> Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error);
 
  private:
   std::filesystem::path path_;

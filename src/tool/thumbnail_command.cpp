@@ -13,7 +13,7 @@ namespace {
 
 // The PNG appears under its name only once it is whole: a file manager that
 // finds a file there takes it as the thumbnail.
-bool WritePngWhole(const QString& path, const BgrPicture& picture) {
+bool WritePngWhole(const QString& path, const Picture& picture) {
   const QImage image = QImageOf(picture);
   QSaveFile file(path);
   if (image.isNull() || !file.open(QIODevice::WriteOnly)) return false;

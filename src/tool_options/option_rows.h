@@ -70,6 +70,7 @@ struct PositionalRow {
 
 // --- The options several commands share --------------------------------
 
+// clang-format off
 inline constexpr OptionRow kOutputRow{.name = "output",
                                       .shortName = "o",
                                       .valueName = "OUT",
@@ -397,6 +398,7 @@ inline constexpr OptionRow kSizeRow{.name = "size",
                                     .whenMissing = "-s SIZE is required"};
 
 inline constexpr std::array kThumbnailOptions = {kSizeRow};
+// clang-format on
 
 // --- Reading ---------------------------------------------------------------
 

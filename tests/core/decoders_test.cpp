@@ -34,6 +34,7 @@ TEST(Conversion, FiveSixFiveWordsWidenWithTheLowBitsOfRedAndBlueSet) {
 }
 
 TEST(Conversion, PaletteEntriesWidenBySixBitsToEight) {
+  // clang-format off
   struct Case {
     std::uint8_t red, green, blue;
     Bgr want24;
@@ -45,6 +46,7 @@ TEST(Conversion, PaletteEntriesWidenBySixBitsToEight) {
       {0, 0, 0, {0x00, 0x00, 0x00}, 0x0000},
       {0xFF, 0x40, 0x41, {0x04, 0x00, 0xFC}, 0xF800},  // values above 63 lose their top bits
   };
+  // clang-format on
   for (const Case& c : cases) {
     Palette palette{};
     palette[3 * 200] = c.red, palette[3 * 200 + 1] = c.green, palette[3 * 200 + 2] = c.blue;
@@ -76,6 +78,7 @@ Palette ExamplePalette() {
 TEST(Decoders, WorkedExamples) {
   const Bytes coded5x1 = Words({3, 0xF800, 0xFFFE, 0x07E0, 0x001F});
   const Bytes pairs4x1 = {3, 1, 0, 2, 1, 2};
+  // clang-format off
   const Example examples[] = {
       {"raw 2x1", StreamKind::Raw16, Words({0x1234, 0xFFFF}), 2, 1, 16, {0x34, 0x12, 0xFF, 0xFF}, 4},
       {"raw 2x1", StreamKind::Raw16, Words({0x1234, 0xFFFF}), 2, 1, 24, {0xA7, 0x46, 0x17, 0xFF, 0xFF, 0xFF}, 4},
@@ -100,6 +103,7 @@ TEST(Decoders, WorkedExamples) {
        {0xFC, 0xFC, 0xFC, 0, 0xFC, 0xFC, 0xFC, 0, 0xFC, 0xFC, 0xFC, 0, 0x28, 0x54, 0x84, 0}, 6},
       {"8-bit 4x1", StreamKind::Pairs8, pairs4x1, 4, 1, 16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA5, 0x82}, 6},
   };
+  // clang-format on
   for (const Example& e : examples) {
     const test::Decoded got = DecodeStream(e.stream, e.kind, e.width, e.height, e.depth, ExamplePalette());
     EXPECT_EQ(got.pixels, e.want) << e.name << " at " << e.depth;
@@ -108,6 +112,7 @@ TEST(Decoders, WorkedExamples) {
 }
 
 TEST(Decoders, BadInputNeverWritesPastTheFrameAndAlwaysEnds) {
+  // clang-format off
   const Example examples[] = {
       {"a repeat run past the end is cut", StreamKind::Coded16, Words({5, 0x1234, 1, 0x5555}), 2, 1, 16,
        {0x34, 0x12, 0x34, 0x12}, 4},
@@ -129,6 +134,7 @@ TEST(Decoders, BadInputNeverWritesPastTheFrameAndAlwaysEnds) {
       {"a negative width reads nothing", StreamKind::Coded16, Words({1, 2}), -2, 1, 16, {}, 0},
       {"two negative sides read nothing", StreamKind::Raw16, Words({1, 2}), -1, -1, 16, {}, 0},
   };
+  // clang-format on
   for (const Example& e : examples) {
     // The frame holds 0xEE before the call: what a decoder leaves shows.
     const test::Decoded got = DecodeStream(e.stream, e.kind, e.width, e.height, e.depth, ExamplePalette(), 0xEE);
@@ -214,6 +220,7 @@ TEST(DecodeFrame, WritesEveryByteWhateverTheBufferHeld) {
 // What a decode reports, the same whether it stores pixels or only reads the
 // stream for its report.
 TEST(DecodeFrame, ReportsWhatTheStreamHeld) {
+  // clang-format off
   struct Case {
     const char* name;
     int video;
@@ -239,6 +246,7 @@ TEST(DecodeFrame, ReportsWhatTheStreamHeld) {
       {"no pixels, nothing read", 16, false, Words({1}), 0, 0, 5, {}},
       {"VIDEO without decoder", 17, false, Words({1}), 0, 1, 1, {.noDecoder = true}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int depth : {0, 16, 24, 32}) {
       Bytes out(std::size_t(std::max(0, c.width * c.height)) * 4);
@@ -255,6 +263,7 @@ TEST(DecodeFrame, ReportsWhatTheStreamHeld) {
 // set has no indices and stays 0.
 TEST(DecodeFrame, IndicesAreThePaletteEntriesAsStored) {
   Palette palette{};  // entries 4 and 9 are both black
+  // clang-format off
   struct Case {
     const char* name;
     int video;
@@ -268,6 +277,7 @@ TEST(DecodeFrame, IndicesAreThePaletteEntriesAsStored) {
       {"ending early", 19, {1, 7, 2}, 4, {7, 0, 0, 0}, {.bytesRead = 3, .pixelsDecoded = 1, .endedEarly = true}},
       {"16-bit words", 16, Words({1, 2, 3, 4}), 4, {0, 0, 0, 0}, {.bytesRead = 8, .pixelsDecoded = 4}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Bytes taf = test::MakeTaf(c.video, {{1, std::int16_t(c.width), 1, c.stream}}, &palette);
     auto file = FileStream::FromBytes(taf);

@@ -65,6 +65,7 @@ TEST_P(SetUpAtScreenDepth, RefusesFifteenBitsOrLessAndDescribesTheRest) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Depths, SetUpAtScreenDepth,
     ::testing::Values(
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{32, true, 32,
                   "-====== DDraw Info ======-\nWidth:1024\nHeight:768\nR:ff0000 G:ff00 B:ff A:0\nBitperpix:32"}),
     [](const auto& info) { return std::to_string(info.param.screenDepth) + "Bits"; });
+// clang-format on
 
 TEST(SetUpDisplay, SucceedsInOrderAndBindsTheClipperToTheMainFrame) {
   SetUpRun setUp;
@@ -127,6 +129,7 @@ TEST_P(SetUpFailure, ShowsItsOneMessageAndStops) {
   EXPECT_EQ(setUp.state.mainFrameWindow, kFrame);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Steps, SetUpFailure,
     ::testing::Values(
@@ -150,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SetClipper", [](FakeDisplayPlatform& p) { p.script.failSetClipper = true; },
                     "Error! Can`t Set Clipper!", "NOXA", MessageIcon::None, "primary.SetClipper", true}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(DisplayModeForScreen, DepthTable) {
   struct Row {

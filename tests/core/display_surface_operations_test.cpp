@@ -149,6 +149,7 @@ TEST(MemorySurface, LiesOverAFramesPixelsOnlyWhenItsRowsFallThere) {
     std::int64_t bytesShort;
     bool shared;
   };
+  // clang-format off
   const Case cases[] = {
       {"rows of 64 bytes at 32 bits", 16, 4, 0, true},
       {"rows of 128 bytes at 16 bits", 64, 2, 0, true},
@@ -157,6 +158,7 @@ TEST(MemorySurface, LiesOverAFramesPixelsOnlyWhenItsRowsFallThere) {
       {"rows of 63 bytes at 24 bits", 21, 3, 0, false},
       {"a buffer a byte short", 16, 4, 1, false},
   };
+  // clang-format on
   constexpr std::int32_t kHeight = 3;
   for (const Case& c : cases) {
     const std::int64_t size = std::int64_t(c.width) * c.bytesPerPixel * kHeight - c.bytesShort;
@@ -298,6 +300,7 @@ TEST_P(RestoreSurfacesOrder, LooksAtTheImageOnlyWhenThePrimaryWasLost) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreSurfacesOrder,
     ::testing::Values(
@@ -320,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {"primary.IsLost", "primary.Restore", "image.IsLost", "image.Restore"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(RestoreSurfaces, LostBackgroundIsRestoredAndClearedOnlyWithThePrimary) {
   for (bool primaryLost : {false, true}) {

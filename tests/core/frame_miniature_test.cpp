@@ -10,8 +10,8 @@
 namespace noxa::test {
 namespace {
 
-Bgr PixelAt(const BgrPicture& picture, int x, int y) {
-  const std::uint8_t* p = &picture.bgr[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
+Bgr PixelAt(const Picture& picture, int x, int y) {
+  const std::uint8_t* p = &picture.bytes[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
   return {p[0], p[1], p[2]};
 }
 
@@ -28,21 +28,23 @@ struct MiniatureCase {
 // Each target pixel is the frame pixel under its top-left corner: whole
 // blocks when enlarged, a sample of the frame when reduced.
 TEST(FrameMiniature, EveryPixelIsTheFramePixelNearestItsPlace) {
+  // clang-format off
   const MiniatureCase cases[] = {
       {4, 2, 64, 64, 32},    // enlarged 16 times
       {10, 40, 64, 10, 40},  // fits: kept as it is
       {200, 100, 64, 64, 32},  // reduced
       {3, 300, 64, 1, 64},   // reduced, the short side at least 1
   };
+  // clang-format on
   for (const MiniatureCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.box);
     const Bytes tgp = MakeTgp({RawFrame(1, 1, 0x0001), RawFrame(c.width, c.height)});
     auto file = FileStream::FromBytes(tgp);
     const FrameSet set = ReadFrameSet(*file);
-    const BgrPicture small = DecodeMiniature(*file, set, 1, c.box);
+    const Picture small = DecodeMiniature(*file, set, 1, c.box);
     ASSERT_EQ(small.width, c.wantWidth);
     ASSERT_EQ(small.height, c.wantHeight);
-    ASSERT_EQ(small.bgr.size(), std::size_t(c.wantWidth) * std::size_t(c.wantHeight) * 3);
+    ASSERT_EQ(small.bytes.size(), std::size_t(c.wantWidth) * std::size_t(c.wantHeight) * 3);
     for (int y = 0; y < small.height; ++y) {
       for (int x = 0; x < small.width; ++x) {
         const int sx = int(std::int64_t(x) * c.width / c.wantWidth);
@@ -59,9 +61,9 @@ TEST(FrameMiniature, NothingForAFrameThatCannotBeShown) {
   auto file = FileStream::FromBytes(tgp);
   const FrameSet set = ReadFrameSet(*file);
   for (int index : {1, 2, 3, -1, 4}) {
-    EXPECT_TRUE(DecodeMiniature(*file, set, index, 64).bgr.empty()) << index;
+    EXPECT_TRUE(DecodeMiniature(*file, set, index, 64).bytes.empty()) << index;
   }
-  EXPECT_TRUE(DecodeMiniature(*file, set, 0, 0).bgr.empty()) << "no box";
+  EXPECT_TRUE(DecodeMiniature(*file, set, 0, 0).bytes.empty()) << "no box";
   EXPECT_EQ(DecodeMiniature(*file, set, 0, 64).width, 64);
 }
 
@@ -72,7 +74,7 @@ TEST(FrameMiniature, APixelStreamCutShortIsBlackWhereItEnds) {
   const Bytes tgp = MakeTgp({cut});
   auto file = FileStream::FromBytes(tgp);
   const FrameSet set = ReadFrameSet(*file);
-  const BgrPicture small = DecodeMiniature(*file, set, 0, 8);
+  const Picture small = DecodeMiniature(*file, set, 0, 8);
   ASSERT_EQ(small.width, 8);
   EXPECT_EQ(PixelAt(small, 2, 2), RawPixel(4, 1, 1));
   EXPECT_EQ(PixelAt(small, 7, 7), (Bgr{0, 0, 0}));

@@ -267,6 +267,7 @@ TEST(FrameSetProblems, AreNotedWhereTheReaderMeetsThem) {
   Bytes tafBeforeStart = test::MakeTaf(16, {test::RawFrame(1, 1), test::RawFrame(1, 1), test::RawFrame(1, 1)});
   test::SetTafNextRecord(tafBeforeStart, 1, -40);
   test::SetTafNextRecord(tafBeforeStart, 2, -7);  // after the last record no record is read: not noted
+  // clang-format off
   struct Case {
     const char* name;
     Bytes file;
@@ -288,6 +289,7 @@ TEST(FrameSetProblems, AreNotedWhereTheReaderMeetsThem) {
       {"TAF whose chain points before the start", tafBeforeStart, {{Kind::NextRecordPastFile, 1, -40}},
        FrameTableStatus::Built},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const FrameSet set = ReadBytes(c.file);
     EXPECT_EQ(set.problems, c.want) << c.name;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "format/bgr_picture.h"
+#include "format/frame_decode.h"
 #include "format/decoders.h"
 #include "format/open_container.h"
 #include "format/thumbnail.h"
@@ -44,36 +44,13 @@ TEST(OpenContainer, ReadsTheWholeContainerOrSaysWhyNot) {
   EXPECT_STREQ(OpenFailureText(OpenFailure::None), "");
 }
 
-TEST(DecodeToPicture, HoldsWhatDecodeFrameWritesAndRefusesWhatNoBufferHolds) {
-  const Bytes bytes = MakeTgp({RawFrame(3, 2), {0, 4, 0, {}}, {0, -2, 3, {}}, {0, 16385, 8192, {}}});
-  auto file = FileStream::FromBytes(bytes);
-  const FrameSet set = ReadFrameSet(*file);
-
-  DecodeReport report;
-  const std::optional<BgrPicture> picture = DecodeToPicture(*file, set, set.frameTable[0], &report);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->width, 3);
-  EXPECT_EQ(picture->height, 2);
-  Bytes want(3 * 2 * 3);
-  const DecodeReport wantReport =
-      DecodeFrame(*file, set, StreamOf(set.frameTable[0]), {PixelFormat::Bgr24, 3, 2, want});
-  EXPECT_EQ(Bytes(picture->bgr.begin(), picture->bgr.end()), want);
-  EXPECT_EQ(report, wantReport);
-
-  const std::optional<BgrPicture> empty = DecodeToPicture(*file, set, set.frameTable[1]);
-  ASSERT_TRUE(empty) << "a side of 0 is a picture of no bytes";
-  EXPECT_TRUE(empty->bgr.empty());
-  EXPECT_FALSE(DecodeToPicture(*file, set, set.frameTable[2])) << "a negative side";
-  EXPECT_FALSE(DecodeToPicture(*file, set, set.frameTable[3])) << "more than kMaxFramePixels";
-}
-
 TEST(Thumbnail, OfAPathOpensItOnceAndSaysWhenItCannot) {
   TempFolder folder;
   const std::string path = folder.Write("pic.tbf", MakeTbf(RawFrame(2, 2)));
   const ThumbnailResult made = MakeThumbnail(path, 4);
   ASSERT_TRUE(made.Made()) << made.error;
   auto stream = FileStream::FromBytes(MakeTbf(RawFrame(2, 2)));
-  EXPECT_EQ(made.picture.bgr, MakeThumbnail(*stream, 4).picture.bgr);
+  EXPECT_EQ(made.picture.bytes, MakeThumbnail(*stream, 4).picture.bytes);
 
   const ThumbnailResult missing = MakeThumbnail((folder.Path() / "missing.tbf").string(), 0);
   EXPECT_EQ(missing.error, "cannot be opened for reading") << "the file before the box";

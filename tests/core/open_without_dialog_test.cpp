@@ -34,6 +34,7 @@ void ExpectSame(const Outcome& have, const Outcome& want) {
 }
 
 TEST(OpenWithoutDialog, EndsAsOpenEndsAfterItsDialog) {
+  // clang-format off
   struct Case {
     const char* name;
     Bytes bytes;  // empty: no such file
@@ -46,6 +47,7 @@ TEST(OpenWithoutDialog, EndsAsOpenEndsAfterItsDialog) {
       {"huge.tbf", MakeTbf(HugeFrame()), true},                // its allocation message
       {"gone.tgp", {}, false},                                 // "Error!Can`t open file:gone"
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Viewer withDialog, withoutDialog;

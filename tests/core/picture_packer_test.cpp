@@ -9,11 +9,11 @@
 namespace noxa {
 namespace {
 
-PackerPicture FromWords(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& words) {
-  PackerPicture picture{width, height, {}, {}};
+Picture FromWords(std::int32_t width, std::int32_t height, const std::vector<std::uint16_t>& words) {
+  Picture picture{PixelFormat::Bgr24, width, height, {}};
   for (std::uint16_t w : words) {
     const Bgr c = WordToBgr(w);
-    picture.bgr.insert(picture.bgr.end(), {c.blue, c.green, c.red});
+    picture.bytes.insert(picture.bytes.end(), {c.blue, c.green, c.red});
   }
   return picture;
 }
@@ -30,9 +30,9 @@ std::vector<std::uint16_t> RandomWords(std::mt19937& random, std::size_t count) 
   return words;
 }
 
-std::vector<std::uint8_t> DecodeAt24(const EncodedFrame& frame, int video, const Palette& palette) {
+PictureBytes DecodeAt24(const EncodedFrame& frame, int video, const Palette& palette) {
   auto file = FileStream::FromBytes(frame.stream);
-  std::vector<std::uint8_t> out(std::size_t(frame.width) * std::size_t(frame.height) * 3);
+  PictureBytes out(std::size_t(frame.width) * std::size_t(frame.height) * 3);
   FrameSet set;
   set.video = video;
   set.palette = palette;
@@ -79,7 +79,7 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
   std::mt19937 random(5);
   for (int round = 0; round < 60; ++round) {
     const int width = int(random() % 300), height = int(random() % 4);
-    const PackerPicture picture = FromWords(width, height, RandomWords(random, std::size_t(width * height)));
+    const Picture picture = FromWords(width, height, RandomWords(random, std::size_t(width * height)));
     for (Coding coding : {Coding::Shortest, Coding::Raw, Coding::RunLength}) {
       std::size_t changed = 0;
       const EncodedFrame frame = PackFrame16(picture, coding, changed);
@@ -89,13 +89,14 @@ TEST(PackFrame16, DecodesToThePicturesPixelsInEveryCoding) {
       } else {
         EXPECT_EQ(frame.pakFlag, coding == Coding::RunLength ? 1 : 0);
       }
-      EXPECT_EQ(DecodeAt24(frame, kVideo16, Palette{}), picture.bgr) << "round " << round;
+      EXPECT_EQ(DecodeAt24(frame, kVideo16, Palette{}), picture.bytes) << "round " << round;
     }
   }
 }
 
 TEST(PackFrame16, CountsThePixelsItChanged) {
-  const PackerPicture picture{2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}, {}};  // a word's colour, then one no word has
+  // A word's colour, then one no word has.
+  const Picture picture{PixelFormat::Bgr24, 2, 1, {0x07, 0x00, 0x07, 0x10, 0x20, 0x30}};
   std::size_t changed = 0;
   PackFrame16(picture, Coding::Shortest, changed);
   EXPECT_EQ(changed, 1u);
@@ -103,31 +104,31 @@ TEST(PackFrame16, CountsThePixelsItChanged) {
 
 TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
   std::mt19937 random(9);
-  std::vector<PackerPicture> pictures;
+  std::vector<PictureToPack> pictures;
   for (int p = 0; p < 3; ++p) {
-    PackerPicture picture{int(random() % 50), 3, {}, {}};
-    for (int i = 0; i < picture.width * picture.height; ++i) {
+    PictureToPack picture{{PixelFormat::Bgr24, int(random() % 50), 3, {}}, {}};
+    for (int i = 0; i < picture.colours.width * picture.colours.height; ++i) {
       const int level = int(random() % 40) * 4;  // widened 6-bit values
-      picture.bgr.insert(picture.bgr.end(), {std::uint8_t(level), std::uint8_t(252 - level), std::uint8_t(level / 2 * 2 & 0xFC)});
+      picture.colours.bytes.insert(picture.colours.bytes.end(), {std::uint8_t(level), std::uint8_t(252 - level), std::uint8_t(level / 2 * 2 & 0xFC)});
     }
     pictures.push_back(picture);
   }
   std::string error;
   const auto palette = BuildPalette(pictures, false, error);
   ASSERT_TRUE(palette) << error;
-  for (const PackerPicture& picture : pictures) {
+  for (const PictureToPack& picture : pictures) {
     std::size_t changed = 0;
     const EncodedFrame frame = PackFrame8(picture, *palette, changed);
     EXPECT_EQ(changed, 0u);
-    EXPECT_EQ(DecodeAt24(frame, kVideo8, *palette), picture.bgr);
+    EXPECT_EQ(DecodeAt24(frame, kVideo8, *palette), picture.colours.bytes);
   }
 }
 
 TEST(BuildPalette, MoreThan256ColoursNeedQuantizing) {
-  PackerPicture picture{300, 1, {}, {}};
-  for (int i = 0; i < 300; ++i) picture.bgr.insert(picture.bgr.end(), {std::uint8_t(i % 64 * 4), std::uint8_t(i / 64 * 4), 0});
-  for (int i = 0; i < 10; ++i) picture.bgr.insert(picture.bgr.end(), {8, 0, 0});  // the commonest colour
-  picture.width = 310;
+  PictureToPack picture{{PixelFormat::Bgr24, 310, 1, {}}, {}};
+  PictureBytes& bytes = picture.colours.bytes;
+  for (int i = 0; i < 300; ++i) bytes.insert(bytes.end(), {std::uint8_t(i % 64 * 4), std::uint8_t(i / 64 * 4), 0});
+  for (int i = 0; i < 10; ++i) bytes.insert(bytes.end(), {8, 0, 0});  // the commonest colour
   std::string error;
   EXPECT_FALSE(BuildPalette({&picture, 1}, false, error));
   EXPECT_NE(error.find("300 colours"), std::string::npos) << error;

@@ -22,6 +22,7 @@ TEST(PixelBuffer, BytesPerPixelIsTwiceTheBitsOverSixteen) {
 // buffer is negative or far past the largest buffer.
 TEST(PixelBuffer, FrameBytesIsExactAndNegativeForANegativeSide) {
   constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+  // clang-format off
   struct Case {
     std::int32_t width, height;
     int bytesPerPixel;
@@ -38,6 +39,7 @@ TEST(PixelBuffer, FrameBytesIsExactAndNegativeForANegativeSide) {
       {kInt32Max, kInt32Max, 4, kInt64Max},  // past 64 bits: held at the largest value
       {kInt32Min, kInt32Min, 4, -kInt64Max},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(FrameBytes(c.width, c.height, c.bytesPerPixel), c.want)
         << c.width << " x " << c.height << " x " << c.bytesPerPixel;
@@ -52,6 +54,7 @@ TEST(PixelBuffer, AllocationIsZeroFilled) {
 
 // One limit for every frame: 2^27 pixels, whatever the shape.
 TEST(PixelBuffer, FrameSizeAllowedUpTo2To27Pixels) {
+  // clang-format off
   struct Case {
     std::int64_t width, height;
     bool want;
@@ -62,6 +65,7 @@ TEST(PixelBuffer, FrameSizeAllowedUpTo2To27Pixels) {
       {1, std::int64_t(1) << 27, true},           {1, (std::int64_t(1) << 27) + 1, false},
       {-1, 0, false},        {0, -1, false},        {-2, -3, false},   {kInt64Max, kInt64Max, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(FrameSizeAllowed(c.width, c.height), c.want) << c.width << " x " << c.height;
   }

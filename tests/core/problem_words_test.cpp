@@ -28,6 +28,7 @@ struct Case {
   std::vector<std::string> frame1;
 };
 
+// clang-format off
 const Case kCases[] = {
     {"whole", [](FrameSet&, std::vector<DecodeReport>&) {}, {}, {}},
     {"negative count",
@@ -91,6 +92,7 @@ const Case kCases[] = {
      [](FrameSet& s, std::vector<DecodeReport>&) { s.frameTable[1].recordOffset = 995; },
      {"1 frames have their header inside the offset table"}, {}},
 };
+// clang-format on
 
 TEST(ProblemWords, EachFindingOfTheReaderAndTheDecodeInItsWordsWhereItBelongs) {
   for (const Case& c : kCases) {

@@ -58,6 +58,7 @@ TEST(SheetLayout, SquareGridUnlessColumnsAreGivenAndNeverWiderThanTheFrames) {
 // fit is refused rather than split.
 TEST(SheetSplit, PartsFitTheMaximumSideOrNothingFits) {
   const std::vector<FrameSize> five(5, FrameSize{4, 3});
+  // clang-format off
   const struct {
     int columns, padding, maxSize;
     std::vector<int> counts;  // frames on each part; empty: refused
@@ -69,6 +70,7 @@ TEST(SheetSplit, PartsFitTheMaximumSideOrNothingFits) {
       {1, 0, 8, {2, 2, 1}},     // never more columns than asked
       {0, 1, 5, {}},            // 4 + 2 x 1 > 5
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto parts = SplitSheet(five, c.columns, c.padding, c.maxSize);
     if (c.counts.empty()) {

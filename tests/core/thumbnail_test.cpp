@@ -39,13 +39,14 @@ TEST(ThumbnailFit, EnlargesSmallFramesByWholeFactorsAndReducesLargeOnes) {
 }
 
 TEST(ThumbnailScaling, EnlargementMakesEachPixelASquareBlock) {
-  const BgrPicture frame{2, 1, {1, 2, 3, 4, 5, 6}};
-  const BgrPicture have = ScaleToFit(frame, 6);  // factor 3
+  const Picture frame{PixelFormat::Bgr24, 2, 1, {1, 2, 3, 4, 5, 6}};
+  const Picture have = ScaleToFit(frame, 6);  // factor 3
+  EXPECT_EQ(have.format, PixelFormat::Bgr24);
   ASSERT_EQ(have.width, 6);
   ASSERT_EQ(have.height, 3);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 6; ++x) {
-      const std::uint8_t* pixel = &have.bgr[std::size_t(y * 6 + x) * 3];
+      const std::uint8_t* pixel = &have.bytes[std::size_t(y * 6 + x) * 3];
       const std::uint8_t want = x < 3 ? 1 : 4;
       EXPECT_EQ(pixel[0], want) << x << "," << y;
       EXPECT_EQ(pixel[2], want + 2) << x << "," << y;
@@ -55,15 +56,15 @@ TEST(ThumbnailScaling, EnlargementMakesEachPixelASquareBlock) {
 
 TEST(ThumbnailScaling, ReductionAveragesTheCoveredPixels) {
   // 4 x 2 into a box of 2: each thumbnail pixel covers a 2 x 2 block.
-  BgrPicture frame{4, 2, {}};
+  Picture frame{PixelFormat::Bgr24, 4, 2, {}};
   const int blue[8] = {0, 100, 10, 10, 200, 100, 30, 10};
-  for (int b : blue) frame.bgr.insert(frame.bgr.end(), {std::uint8_t(b), 0, 255});
-  const BgrPicture have = ScaleToFit(frame, 2);
+  for (int b : blue) frame.bytes.insert(frame.bytes.end(), {std::uint8_t(b), 0, 255});
+  const Picture have = ScaleToFit(frame, 2);
   ASSERT_EQ(have.width, 2);
   ASSERT_EQ(have.height, 1);
-  EXPECT_EQ(have.bgr[0], 100);  // (0 + 100 + 200 + 100) / 4
-  EXPECT_EQ(have.bgr[3], 15);   // (10 + 10 + 30 + 10) / 4
-  EXPECT_EQ(have.bgr[2], 255);
+  EXPECT_EQ(have.bytes[0], 100);  // (0 + 100 + 200 + 100) / 4
+  EXPECT_EQ(have.bytes[3], 15);   // (10 + 10 + 30 + 10) / 4
+  EXPECT_EQ(have.bytes[2], 255);
 }
 
 TEST(Thumbnail, TakesTheFirstFrameWithPixelsAndMatchesItsDecodedPixels) {
@@ -82,12 +83,13 @@ TEST(Thumbnail, TakesTheFirstFrameWithPixelsAndMatchesItsDecodedPixels) {
   Bytes words(3 * 2 * 2);
   DecodeFrame(*again, set, StreamOf(row), {PixelFormat::Rgb565, 3, 2, words});
   // A thumbnail is a PNG, so in true colour.
+  ASSERT_EQ(result.picture.format, PixelFormat::Rgb24);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) {
       const std::size_t at = std::size_t((y / 2) * 3 + x / 2) * 2;
       const TrueColour want = WordToTrueColour(std::uint16_t(words[at] | words[at + 1] << 8));
-      const std::uint8_t* have = &result.picture.bgr[std::size_t(y * 6 + x) * 3];
-      EXPECT_EQ((TrueColour{have[2], have[1], have[0]}), want) << x << "," << y;
+      const std::uint8_t* have = &result.picture.bytes[std::size_t(y * 6 + x) * 3];
+      EXPECT_EQ((TrueColour{have[0], have[1], have[2]}), want) << x << "," << y;
     }
   }
 }
@@ -100,8 +102,8 @@ TEST(Thumbnail, PalettedFrameOfATafIsShown) {
   const ThumbnailResult result = MakeThumbnail(*stream, 4);
   ASSERT_TRUE(result.Made()) << result.error;
   EXPECT_EQ(result.picture.width, 4);
-  EXPECT_EQ(result.picture.bgr[0], 0);
-  EXPECT_EQ(result.picture.bgr[1], 255);
+  EXPECT_EQ(result.picture.bytes[0], 0);
+  EXPECT_EQ(result.picture.bytes[1], 255);
 }
 
 TEST(Thumbnail, RefusesWithAReason) {
@@ -130,7 +132,7 @@ TEST(Thumbnail, RefusesWithAReason) {
     auto stream = Stream(c.bytes);
     const ThumbnailResult result = MakeThumbnail(*stream, c.box);
     EXPECT_FALSE(result.Made()) << c.name;
-    EXPECT_TRUE(result.picture.bgr.empty()) << c.name;
+    EXPECT_TRUE(result.picture.bytes.empty()) << c.name;
     EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.name << ": have \"" << result.error << "\"";
   }
 }
@@ -147,8 +149,8 @@ TEST(Thumbnail, LargestFrameAllowedIsReducedIntoTheBox) {
   ASSERT_TRUE(result.Made()) << result.error;
   EXPECT_EQ(result.picture.width, 256);
   EXPECT_EQ(result.picture.height, 256);
-  EXPECT_GT(result.picture.bgr[2], 250);  // red at the top
-  EXPECT_GT(result.picture.bgr[(255 * 256) * 3], 250);  // blue at the bottom
+  EXPECT_GT(result.picture.bytes[0], 250);  // red at the top
+  EXPECT_GT(result.picture.bytes[(255 * 256) * 3 + 2], 250);  // blue at the bottom
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ struct PaintCase {
 };
 
 TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
+  // clang-format off
   const PaintCase cases[] = {
       // The TBF open allocates while the previous picture is still up...
       {"TBF pixel buffer", [](Viewer& v) { v.Open("big.tbf", MakeTbf(HugeFrame())); },
@@ -232,6 +233,7 @@ TEST(PaintDuringMessages, SeesNoImageThatDoesNotBelongToTheState) {
       {"file that cannot be opened", [](Viewer& v) { v.OpenPath((v.folder.Path() / "gone.tbf").string()); },
        {1, true, 3, 2, 0, 0}, true},
   };
+  // clang-format on
   for (const PaintCase& c : cases) {
     SCOPED_TRACE(c.name);
     Viewer v;

@@ -18,6 +18,7 @@
 namespace {
 
 TEST(QtFileFilters, TranslatesBarSeparatedPairs) {
+  // clang-format off
   const std::pair<std::string, QStringList> cases[] = {
       {"Image files (*.tbf,*.tgp,*.taf)|*.tbf;*.tgp;*.taf|TBF files (*.tbf)|*.tbf|"
        "TGP files (*.tgp)|*.tgp|TAF files (*.taf)|*.taf||",
@@ -31,6 +32,7 @@ TEST(QtFileFilters, TranslatesBarSeparatedPairs) {
       {"A|*.a", {"A (*.a)"}},
       {"A||B|*.b||", {"B (*.b)"}},
   };
+  // clang-format on
   for (const auto& [filter, want] : cases) {
     EXPECT_EQ(noxa::QtFileFilters(filter), want) << filter;
   }

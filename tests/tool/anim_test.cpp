@@ -160,6 +160,7 @@ TEST(NoxatoolAnim, FrameRateAndLoopReachBothReaders) {
   TempFolder folder;
   const std::string input = folder.Write(
       "walk.taf", MakeTaf(16, {Sprite16(4, 4, 1), Sprite16(4, 4, 2), Sprite16(4, 4, 3), Sprite16(4, 4, 4)}));
+  // clang-format off
   struct Case {
     std::string out;
     QStringList options;
@@ -172,6 +173,7 @@ TEST(NoxatoolAnim, FrameRateAndLoopReachBothReaders) {
       {"fast.gif", {"--fps", "60"}, {20, 20, 20, 20}, {"4 4 4 2", "4 4 4 2", "4 4 4 2", "4 4 4 2"}, 0},
       {"once.gif", {"--loop", "1"}, {80, 90, 80, 80}, {"4 4 4 8", "4 4 4 9", "4 4 4 8", "4 4 4 8"}, QJsonValue()},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     const auto out = folder.Path() / c.out;
@@ -232,6 +234,26 @@ TEST(NoxatoolAnim, TransparentColourIsClearInBothFormats) {
     EXPECT_EQ(alpha(0, 2), 0);
     EXPECT_EQ(alpha(1, 0), 255);
     EXPECT_EQ(alpha(1, 1), 0);
+  }
+}
+
+// A frame that cannot be decoded is left empty in an animation or a sheet,
+// and a warning says which and why.
+TEST(NoxatoolAnim, AFrameLeftEmptySaysWhy) {
+  TempFolder folder;
+  const std::string file = folder.Write("odd.tgp", MakeTgp({RawFrame(2, 2), {0, -3, 2, {}}, RawFrame(1, 1)}));
+  const QString input = QString::fromStdString(file);
+  const QString warning = input + ": warning: frame 1: left empty: its size is negative or more than 2^27 pixels";
+  const QStringList runs[] = {
+      {"anim", input, "-o", Text(folder.Path() / "odd.gif")},
+      {"anim", input, "-o", Text(folder.Path() / "odd.webp")},
+      {"sheet", input, "-o", Text(folder.Path() / "odd.png")},
+  };
+  for (const QStringList& arguments : runs) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    const ToolRun run = RunTool(arguments);
+    EXPECT_TRUE(std::filesystem::exists(arguments[3].toStdString())) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(warning), 1) << "have:\n" << run.err.toStdString();
   }
 }
 

@@ -202,6 +202,21 @@ TEST(Edit, SheetFramesReplaceTheSetsFramesInTheMapsOrder) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST(Edit, ClearPixelsTakeTheTransparentColourOrAreRefused) {
+  TempFolder folder;
+  const Bytes original = FiveFrames();
+  const std::string file = folder.Write("set.tgp", original);
+  const fs::path clear = WritePicture(folder.Path() / "clear.png", 1, 1, qRgba(0, 0, 0, 0));
+  ToolRun run = RunTool({"edit", QString::fromStdString(file), "--replace", "0=" + Q(clear)});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains("--replace 0=" + Q(clear) + ": ")) << run.err.toStdString();
+  EXPECT_EQ(ReadAll(file), original);
+  run = RunTool({"edit", QString::fromStdString(file), "--replace", "0=" + Q(clear), "--transparent", "magenta"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const Bytes frame = StoredFrame(file, 0);
+  EXPECT_EQ(Bytes(frame.begin() + 16, frame.end()), (Bytes{0x1F, 0xF8})) << "the 5-6-5 word of magenta";
+}
+
 // A paletted set: entry 1 and entry 3 hold one colour; entry 2 one no other holds.
 Palette TwinPalette() {
   Palette palette{};

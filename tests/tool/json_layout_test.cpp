@@ -16,11 +16,13 @@ namespace noxa {
 namespace {
 
 TEST(JsonLayout, QtIndentedWritesWhatQtWrites) {
+  // clang-format off
   const std::vector<std::string> texts = {
       "plain.tgp", "", "quote\" back\\slash /", "\x01\x08\x0c\x1f\x7f\t\n\r", "caf\xc3\xa9 \xf0\x9f\x98\x80 \xef\xbf\xbe",
       "\xff", "a\xe2\x82z", "\xe2\x82", "\xc0\xaf", "\xed\xa0\x80x", "\xf4\x90\x80\x80", "\xc3", "\x80\x80",
       "\xf8\x88\x80\x80\x80",
   };
+  // clang-format on
   QJsonArray qtArray;
   JsonWriter ours(JsonLayout::QtIndented);
   ours.BeginArray();

@@ -48,6 +48,7 @@ Bytes WithUnreadBytesFilled(Bytes bytes) {
 
 TEST(KeptBytes, EditedFrameIsTheOnlyDifference) {
   const Palette palette = SpritePalette(9);
+  // clang-format off
   struct Case {
     std::string file;
     Bytes bytes;
@@ -56,6 +57,7 @@ TEST(KeptBytes, EditedFrameIsTheOnlyDifference) {
       {"walk.taf", MakeTaf(16, {{1, 6, 4, SpriteStream16(24, 4)}, {1, 5, 5, SpriteStream16(25, 5)}})},
       {"gem.taf", MakeTaf(19, {{1, 6, 4, SpriteStream8(24, 6)}, {1, 5, 5, SpriteStream8(25, 7)}}, &palette)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TempFolder folder;

@@ -104,6 +104,7 @@ TEST(Noxatool, ExportWritesTheViewersBytes) {
 // viewer's widening; pack takes either back to the file's words, and counts
 // only a colour that neither widening gives.
 TEST(Noxatool, PngIsTrueColourAndBothWideningsPackBack) {
+  // clang-format off
   struct Colour {
     std::uint16_t word;
     QRgb png;
@@ -112,6 +113,7 @@ TEST(Noxatool, PngIsTrueColourAndBothWideningsPackBack) {
       {0x07E0, qRgb(0, 255, 0)},   {0x1234, qRgb(16, 69, 165)},   {0x8410, qRgb(132, 130, 132)},
       {0x0821, qRgb(8, 4, 8)},     {0x7BEF, qRgb(123, 125, 123)},
   };
+  // clang-format on
   Bytes words;
   for (const Colour& c : colours) words.insert(words.end(), {std::uint8_t(c.word), std::uint8_t(c.word >> 8)});
   TempFolder folder;

@@ -169,6 +169,7 @@ TEST(OptionRows, EveryRowIsInItsCommandsHelpAndItsDefaultIsTaken) {
 }
 
 TEST(OptionRows, OneReadingOfWholeNumbers) {
+  // clang-format off
   struct Case {
     const char* text;
     int lowest, highest;
@@ -179,6 +180,7 @@ TEST(OptionRows, OneReadingOfWholeNumbers) {
       {"", 0, 9, std::nullopt},  {"1x", 0, 9, std::nullopt}, {"2147483647", 0, INT_MAX, INT_MAX},
       {"2147483648", 0, INT_MAX, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(tool::ParseWholeNumber(c.text, c.lowest, c.highest), c.want) << "'" << c.text << "'";
   }

@@ -26,6 +26,7 @@ TEST(Overwrite, FilesOfOtherBytesAreLeftNamedAndReplacedOnlyWhenAsked) {
   TempFolder folder;
   const QString input = QString::fromStdString(folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(2, 2)})));
   const fs::path out = folder.Path() / "out", pngOut = folder.Path() / "png";
+  // clang-format off
   struct Case {
     std::string what;
     QStringList arguments;
@@ -38,6 +39,7 @@ TEST(Overwrite, FilesOfOtherBytesAreLeftNamedAndReplacedOnlyWhenAsked) {
       {"sheet", {"sheet", input, "-o", Q(folder.Path() / "sheet.png")}, folder.Path() / "sheet.png",
        {"--padding", "1"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(RunTool(c.arguments).exitCode, 0);

@@ -149,6 +149,7 @@ TEST(SheetPack, MapsNamingPixelsTheSheetLacksAreRefused) {
   sheet.setPixel(3, 2, qRgba(0, 0, 0, 0));
   ASSERT_TRUE(sheet.save(Q(folder.Path() / "s.png")));
   const std::string inside = R"({"x": 0, "y": 0, "width": 3, "height": 3})";  // all but the transparent pixel
+  // clang-format off
   struct Case {
     const char* name;
     std::string map;
@@ -184,6 +185,7 @@ TEST(SheetPack, MapsNamingPixelsTheSheetLacksAreRefused) {
        {"--like", Q(folder.Path() / "s.png")},
        {"--like", "not a TBF, TGP or TAF file"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteText(folder.Path() / "map.json", c.map);

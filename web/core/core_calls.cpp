@@ -19,7 +19,8 @@
 #include "format/json_writer.h"
 #include "format/key_colour.h"
 #include "format/pixel_buffer.h"
-#include "format/rgba_picture.h"
+#include "format/frame_decode.h"
+#include "format/problem_text.h"
 #include "codecs/animation.h"
 #include "choice_words.h"
 #include "frame_files.h"
@@ -43,10 +44,10 @@ int lastHandle = 0;
 struct Answer {
   std::string text;
   std::vector<std::uint8_t> bytes;
-  RgbaPicture picture;
+  Picture picture;
 
-  const std::uint8_t* Data() const { return picture.rgba.empty() ? bytes.data() : picture.rgba.data(); }
-  std::size_t Size() const { return picture.rgba.empty() ? bytes.size() : picture.rgba.size(); }
+  const std::uint8_t* Data() const { return picture.bytes.empty() ? bytes.data() : picture.bytes.data(); }
+  std::size_t Size() const { return picture.bytes.empty() ? bytes.size() : picture.bytes.size(); }
 } answer;
 
 int Done(std::string text, std::vector<std::uint8_t> bytes = {}) {
@@ -265,18 +266,19 @@ EMSCRIPTEN_KEEPALIVE int noxa_frame(int handle, int index, int keyClear) {
     }
     const FrameSet& set = file.info.set;
     const std::optional<std::uint32_t> key = keyClear ? std::optional(DefaultKey(set.video)) : std::nullopt;
-    std::optional<RgbaPicture> picture = DecodeToRgba(*file.info.file, set, *row, key);
-    if (!picture) return Failed(which + ": not enough memory to show it");
-    const bool empty = picture->Empty();
+    DecodedPicture decoded = DecodePicture(*file.info.file, set, *row, PixelFormat::Rgba32, {.clearKey = key});
+    if (!decoded) return Failed(which + ": not enough memory to show it");
+    Picture& picture = decoded.picture;
+    const bool empty = picture.Empty();
     JsonWriter json;
     json.BeginObject();
     json.Key("index").Number(index);
-    json.Key("width").Number(empty ? 0 : picture->width);
-    json.Key("height").Number(empty ? 0 : picture->height);
+    json.Key("width").Number(empty ? 0 : picture.width);
+    json.Key("height").Number(empty ? 0 : picture.height);
     json.Key("problems").String(Joined(file.info.frames[std::size_t(index)].problems));
     json.End();
     Done(json.Text());
-    answer.picture = std::move(*picture);
+    answer.picture = std::move(picture);
     return 1;
   });
 }
@@ -333,6 +335,9 @@ EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, in
       json.BeginObject().Key("name").String(made_file.name).Key("size").Number(std::int64_t(made_file.bytes.size())).End();
       bytes.insert(bytes.end(), made_file.bytes.begin(), made_file.bytes.end());
     }
+    json.End();
+    json.Key("emptyFrames").BeginArray();
+    for (const std::string& line : made.emptyFrames) json.String(line);
     json.End().End();
     return Done(json.Text(), std::move(bytes));
   });
@@ -362,19 +367,27 @@ EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int 
     Progress progress;
     const auto step = progress.Step();
     animation.working = progress.StillWorking();
+    std::vector<std::string> emptyFrames;  // in noxatool's words of its warnings
     animation.frame = [&](int index) {
-      std::optional<RgbaPicture> frame = DecodeToRgba(*info.file, info.set, rows[std::size_t(index)]);
+      DecodedPicture frame = DecodePicture(*info.file, info.set, rows[std::size_t(index)], PixelFormat::Rgba32);
       step(index + 1, count);
-      if (!frame) return RgbaPicture{};
-      if (clear) ClearColour(*frame, *clear);
-      return std::move(*frame);
+      if (!frame) {
+        emptyFrames.push_back("frame " + std::to_string(index) + ": " + tool::EmptyFrameWords(frame.refusal));
+        return Picture{};
+      }
+      if (clear) ClearColour(frame.picture, *clear);
+      return std::move(frame.picture);
     };
     std::vector<std::uint8_t> encoded;
     std::string error;
     const bool made = webp ? codecs::EncodeWebpAnimation(animation, encoded, error)
                            : codecs::EncodeGifAnimation(animation, encoded, error);
     if (!made) return Failed(name + ": " + error);
-    return Done("{}", std::move(encoded));
+    JsonWriter json;
+    json.BeginObject().Key("emptyFrames").BeginArray();
+    for (const std::string& line : emptyFrames) json.String(line);
+    json.End().End();
+    return Done(json.Text(), std::move(encoded));
   });
 }
 

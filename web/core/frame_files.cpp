@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "format/frame_list.h"
+#include "format/frame_decode.h"
 #include "format/pixel_buffer.h"
-#include "format/rgba_picture.h"
+#include "format/problem_text.h"
 #include "format/tga_header.h"
-#include "format/true_colour_picture.h"
 #include "png_file.h"
 #include "zip_file.h"
 
@@ -15,27 +15,29 @@ namespace {
 
 MadeFile PalettedPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
                      const std::function<void()>& working) {
-  const std::optional<std::vector<std::uint8_t>> indices = DecodeToIndices(*info.file, info.set, row);
-  if (!indices) return {{}, "not enough memory to export it"};
-  IndexedPicture picture{row.width, row.height, *indices, {}, {}};
+  const DecodedPicture indices = DecodePicture(*info.file, info.set, row, PixelFormat::Index8);
+  if (!indices) return {{}, tool::ExportRefusalWords(indices.refusal)};
+  PngPalette palette;
   for (int entry = 0; entry < 256; ++entry) {
     const TrueColour colour = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
-    picture.colours[std::size_t(entry)] = colour;
-    picture.clear[std::size_t(entry)] = transparent && SameStoredColour(colour, *transparent);
+    palette.colours[std::size_t(entry)] = colour;
+    palette.clear[std::size_t(entry)] = transparent && SameStoredColour(colour, *transparent);
   }
-  return {IndexedPng(picture, working), {}};
+  return {IndexedPng(indices.picture, palette, working), {}};
 }
 
 MadeFile TrueColourPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
                        const std::function<void()>& working) {
-  std::optional<RgbaPicture> picture = DecodeToRgba(*info.file, info.set, row);
-  if (!picture) return {{}, "not enough memory to export it"};
-  if (transparent) ClearColour(*picture, *transparent);
-  return {RgbaPng(*picture, working), {}};
+  DecodedPicture decoded = DecodePicture(*info.file, info.set, row, PixelFormat::Rgba32);
+  if (!decoded) return {{}, tool::ExportRefusalWords(decoded.refusal)};
+  if (transparent) ClearColour(decoded.picture, *transparent);
+  return {RgbaPng(decoded.picture, working), {}};
 }
 
 // noxatool's words for a frame it does not export.
-std::string Unexportable(int index) { return "frame " + std::to_string(index) + ": its size cannot be exported"; }
+std::string Unexportable(int index) {
+  return "frame " + std::to_string(index) + ": " + tool::ExportRefusalWords(PictureRefusal::TooLarge);
+}
 
 }  // namespace
 
@@ -46,7 +48,7 @@ MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour
   if (row.width == 0 || row.height == 0) return {{}, "PNG cannot hold a picture with a side of 0"};
   MadeFile png = info.set.video == kVideo8 ? PalettedPng(info, row, transparent, working)
                                            : TrueColourPng(info, row, transparent, working);
-  if (png.error.empty() && png.bytes.empty()) png.error = "not enough memory to export it";
+  if (png.error.empty() && png.bytes.empty()) png.error = tool::ExportRefusalWords(PictureRefusal::OutOfMemory);
   if (!png.error.empty()) png.error = "frame " + std::to_string(index) + ": " + png.error;
   return png;
 }

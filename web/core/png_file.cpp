@@ -74,15 +74,15 @@ bool PutRows(std::vector<std::uint8_t>& out, std::size_t rowBytes, std::int32_t 
 
 }  // namespace
 
-std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture, const std::function<void()>& working) {
-  if (picture.Empty()) return {};
+std::vector<std::uint8_t> RgbaPng(const Picture& picture, const std::function<void()>& working) {
+  if (picture.Empty() || picture.format != PixelFormat::Rgba32) return {};
   bool opaque = true;
-  for (std::size_t i = 3; opaque && i < picture.rgba.size(); i += 4) opaque = picture.rgba[i] == 255;
+  for (std::size_t i = 3; opaque && i < picture.bytes.size(); i += 4) opaque = picture.bytes[i] == 255;
   std::vector<std::uint8_t> out;
   PutHeader(out, picture.width, picture.height, opaque ? ColourType::Rgb : ColourType::Rgba);
   const std::size_t width = std::size_t(picture.width);
   const auto fillRow = [&](std::int32_t y, std::uint8_t* row) {
-    const std::uint8_t* from = picture.rgba.data() + std::size_t(y) * width * 4;
+    const std::uint8_t* from = picture.Row(y).data();
     if (!opaque) return void(std::copy_n(from, width * 4, row));
     for (std::size_t x = 0; x < width; ++x) std::copy_n(from + 4 * x, 3, row + 3 * x);
   };
@@ -90,10 +90,11 @@ std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture, const std::functio
   return out;
 }
 
-std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture, const std::function<void()>& working) {
-  if (picture.width <= 0 || picture.height <= 0) return {};
+std::vector<std::uint8_t> IndexedPng(const Picture& indices, const PngPalette& picture,
+                                     const std::function<void()>& working) {
+  if (indices.Empty() || indices.format != PixelFormat::Index8) return {};
   std::vector<std::uint8_t> out;
-  PutHeader(out, picture.width, picture.height, ColourType::Indexed);
+  PutHeader(out, indices.width, indices.height, ColourType::Indexed);
   std::vector<std::uint8_t> palette;
   for (const TrueColour& c : picture.colours) palette.insert(palette.end(), {c.red, c.green, c.blue});
   PutChunk(out, "PLTE", palette);
@@ -104,11 +105,9 @@ std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture, const std::f
     for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = picture.clear[i] ? 0 : 255;
     PutChunk(out, "tRNS", alpha);
   }
-  const std::size_t width = std::size_t(picture.width);
-  const auto fillRow = [&](std::int32_t y, std::uint8_t* row) {
-    std::copy_n(picture.indices.data() + std::size_t(y) * width, width, row);
-  };
-  if (!PutRows(out, width, picture.height, fillRow, working)) return {};
+  const std::size_t width = std::size_t(indices.width);
+  const auto fillRow = [&](std::int32_t y, std::uint8_t* row) { std::copy_n(indices.Row(y).data(), width, row); };
+  if (!PutRows(out, width, indices.height, fillRow, working)) return {};
   return out;
 }
 

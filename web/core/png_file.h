@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "format/pixel_format.h"
-#include "format/rgba_picture.h"
+#include "format/picture.h"
 
 namespace noxa::web {
 
@@ -20,16 +20,17 @@ namespace noxa::web {
 // True colour (RGB) when every pixel is opaque, else with alpha (RGBA),
 // colours under clear pixels kept. Nothing for a side of 0, which PNG
 // cannot hold.
-std::vector<std::uint8_t> RgbaPng(const RgbaPicture& picture, const std::function<void()>& working = {});
+// `picture` is Rgba32.
+std::vector<std::uint8_t> RgbaPng(const Picture& picture, const std::function<void()>& working = {});
 
-// A paletted picture: the file's indices and its 256 entries in true colour,
-// each entry opaque or clear, so that two entries of one colour stay apart.
-struct IndexedPicture {
-  std::int32_t width = 0, height = 0;
-  std::span<const std::uint8_t> indices;  // width x height, rows from the top
+// A paletted picture's 256 entries in true colour, each entry opaque or
+// clear, so that two entries of one colour stay apart.
+struct PngPalette {
   std::array<TrueColour, 256> colours{};
   std::array<bool, 256> clear{};
 };
-std::vector<std::uint8_t> IndexedPng(const IndexedPicture& picture, const std::function<void()>& working = {});
+// `indices` is an Index8 picture: the file's indices.
+std::vector<std::uint8_t> IndexedPng(const Picture& indices, const PngPalette& palette,
+                                     const std::function<void()>& working = {});
 
 }  // namespace noxa::web

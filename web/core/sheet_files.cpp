@@ -93,6 +93,7 @@ SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request
                                : "not enough memory to encode the sheet"};
     }
     made.files.push_back({name, std::move(image)});
+    made.emptyFrames.insert(made.emptyFrames.end(), sheet->emptyFrames.begin(), sheet->emptyFrames.end());
     made.files.push_back({PartName(stem, ".json", i, parts->size()), Bytes(SheetMapJson(sheet->map))});
     maps.push_back(std::move(sheet->map));
   }

@@ -37,6 +37,8 @@ struct NamedFile {
 struct SheetFiles {
   std::vector<NamedFile> files;
   std::string error;
+  // A line for each frame left empty, in noxatool's words of its warning.
+  std::vector<std::string> emptyFrames = {};
 };
 // `progress(frames drawn, frames)` after each frame, `working` while a sheet
 // is encoded.

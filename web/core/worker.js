@@ -93,12 +93,13 @@ const calls = {
     const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
       call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
     let at = 0;
-    const files = JSON.parse(made.text).files.map(({ name, size }) => {
+    const answer = JSON.parse(made.text);
+    const files = answer.files.map(({ name, size }) => {
       const bytes = made.bytes.slice(at, at + size);
       at += size;
       return { name, bytes };
     });
-    return { value: { files }, buffers: files.map((f) => f.bytes.buffer) };
+    return { value: { files, emptyFrames: answer.emptyFrames }, buffers: files.map((f) => f.bytes.buffer) };
   },
   anim({ handle, format, fps, loop, transparent, dither }) {
     const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);

@@ -9,13 +9,13 @@
 
 #include "format/file_stream.h"
 #include "format/frame_miniature.h"
+#include "encoders/image_output.h"
 
 namespace noxa::shell {
 
 QImage DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame) {
-  const BgrPicture small = DecodeMiniature(file, frames, frame, OverviewThumbnails::kBox);
-  if (small.width <= 0 || small.height <= 0) return {};
-  const QImage bgr(small.bgr.data(), small.width, small.height, int(small.width) * 3, QImage::Format_BGR888);
+  const QImage bgr = tool::QImageOf(DecodeMiniature(file, frames, frame, OverviewThumbnails::kBox));
+  if (bgr.isNull()) return {};
   // Centred in a clear square, so that every row of the grid lines up.
   QImage square(OverviewThumbnails::kBox, OverviewThumbnails::kBox, QImage::Format_ARGB32_Premultiplied);
   square.fill(Qt::transparent);

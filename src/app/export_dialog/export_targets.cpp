@@ -10,6 +10,7 @@ using tool::kAnimOptions;
 using tool::kExportOptions;
 using tool::kSheetOptions;
 
+// clang-format off
 constexpr std::array kTargets = {
     ExportTarget{.key = "png", .label = "PNG files, true colour", .command = "export", .options = kExportOptions,
                  .format = "png", .extension = "", .animation = false, .unfitOption = ""},
@@ -29,6 +30,7 @@ constexpr std::array kTargets = {
     ExportTarget{.key = "webp", .label = "Animated WebP, lossless", .command = "anim", .options = kAnimOptions,
                  .format = "", .extension = ".webp", .animation = true, .unfitOption = "dither"},
 };
+// clang-format on
 
 }  // namespace
 

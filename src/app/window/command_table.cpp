@@ -15,6 +15,7 @@ using M = WindowCommands;
 using enum MenuPopup;
 
 // Within a popup the rows stand in menu order; toolbar buttons follow their slot.
+// clang-format off
 const std::array kTable = {
     CommandRow{.id = kIdFileOpen, .popup = File, .menuText = "&Open...\tCtrl+O",
                .shortcut = "Ctrl+O", .toolbarSlot = 1, .prompt = "Open files.",
@@ -190,6 +191,7 @@ const std::array kTable = {
                .prompt = "Write the frame set, changed or not, to a file of another name.",
                .frameCommand = &M::OnSaveFrameSetAs},
 };
+// clang-format on
 
 }  // namespace
 

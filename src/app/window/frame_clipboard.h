@@ -6,6 +6,7 @@
 
 namespace noxa::shell {
 
-void PutFrameOnClipboard(const CopiedFrame& frame);
+// `frame` as CopyFrameOnShow gives it.
+void PutFrameOnClipboard(const Picture& frame);
 
 }  // namespace noxa::shell

@@ -28,6 +28,7 @@ QRgb PaletteColour(char letter) {
   }
 }
 
+// clang-format off
 constexpr Rows kOpenFolder = {
     "................", "................", ".kkkk...........", "koooook.........",
     "kooooookkkkkk...", "kooooooooooook..", "kooooooooooook..", "koookkkkkkkkkkkk",
@@ -91,6 +92,7 @@ constexpr Rows kYellowQuestion = {
 constexpr std::array<const Rows*, 10> kDrawnImages = {
     &kOpenFolder, &kDisketteOne, &kDisketteAll,   &kChevronsLeft, &kChevronsRight,
     &kPawPrint,   &kFlag,        &kWindowQuestion, &kMonitor,     &kYellowQuestion};
+// clang-format on
 
 }  // namespace
 

@@ -135,6 +135,7 @@ struct FormatCase {
 TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
   Run(kIdNextFrame);
   ASSERT_EQ(state.currentFrame, 1);
+  // clang-format off
   const FormatCase cases[] = {
       {"png", [](ExportDlg& d) { d.WhatChoice(ExportWhat::FrameOnShow)->click(); },
        {"--format", "png", "--frames", "1"}},
@@ -177,6 +178,7 @@ TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
        },
        {"--fps", "5", "--scale", "2"}},
   };
+  // clang-format on
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const FormatCase& c = cases[i];
     SCOPED_TRACE(std::string(c.as) + " case " + std::to_string(i));

@@ -43,6 +43,7 @@ struct ExpectedMenu {
   std::vector<MenuEntry> entries;
 };
 
+// clang-format off
 const std::vector<ExpectedMenu> kExpectedMenus = {
     {"&File",
      {{"&Open...\tCtrl+O", 32776}, {"&Save\tCtrl+S", 32772}, {"Save &As...", 32773},
@@ -71,6 +72,7 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
 };
+// clang-format on
 
 struct ExpectedCommand {
   int id = 0;
@@ -82,6 +84,7 @@ struct ExpectedCommand {
   CommandArgument argument{};
 };
 
+// clang-format off
 const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32776, .prompt = "Open files.", .frameCommand = &WindowCommands::OnFileOpen},
     {.id = 32772, .prompt = "Save one TGA file.", .viewerCommand = noxa::OnSaveOneTga},
@@ -178,11 +181,13 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32863, .prompt = "Write the frame set, changed or not, to a file of another name.",
      .frameCommand = &WindowCommands::OnSaveFrameSetAs},
 };
+// clang-format on
 
 // Items grayed until there is a change to take back, make again or save.
 bool WaitsForAChange(int id) { return id == 32850 || id == 32851 || id == 32862; }
 
 // Toolbar order; 0 stands for a separator.
+// clang-format off
 const std::vector<int> kExpectedToolbar = {32776, 32772, 32773, 0,     32775,
                                            32774, 32783, 0,     32779, 32784,
                                            32777, 57664, 0,     32781, 32782};
@@ -213,6 +218,7 @@ class MainFrameTest : public ::testing::Test {
   noxa::test::FakeUserInterface ui;
   CMainFrame frame{state, ui};
 };
+// clang-format on
 
 TEST_F(MainFrameTest, MenuBarHoldsThePopupsAndItemsInOrder) {
   const QList<QAction*> popups = frame.menuBar()->actions();
