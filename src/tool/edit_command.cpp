@@ -191,29 +191,9 @@ bool Reverse(EditRun& run, const QString& value, Refusal& refusal) {
 // One frame of a sheet: the rectangle cut out of its picture, which must
 // hold it whole.
 std::optional<PictureIn> CutFrame(const PictureIn& sheet, const SheetFrame& frame, Refusal& refusal) {
-  const Picture& whole = sheet.picture;
-  if (frame.width <= 0 || frame.height <= 0 || frame.x + frame.width > whole.width ||
-      frame.y + frame.height > whole.height) {
-    refusal = {QString::fromStdString(frame.map.string()),
-               QString("frame %1 (%2 x %3 at %4,%5) leaves the sheet's picture of %6 x %7")
-                   .arg(QString::fromStdString(frame.name))
-                   .arg(frame.width)
-                   .arg(frame.height)
-                   .arg(frame.x)
-                   .arg(frame.y)
-                   .arg(whole.width)
-                   .arg(whole.height)};
-    return std::nullopt;
-  }
-  PictureIn cut;
-  cut.palette = sheet.palette;
-  cut.picture = {whole.format, std::int32_t(frame.width), std::int32_t(frame.height), {}};
-  const std::size_t pixel = std::size_t(BytesPerPixelOf(whole.format));
-  cut.picture.bytes.reserve(cut.picture.RowBytes() * std::size_t(frame.height));
-  for (std::int32_t y = 0; y < cut.picture.height; ++y) {
-    const auto row = whole.Row(std::int32_t(frame.y) + y).subspan(std::size_t(frame.x) * pixel, cut.picture.RowBytes());
-    cut.picture.bytes.insert(cut.picture.bytes.end(), row.begin(), row.end());
-  }
+  std::string error;
+  std::optional<PictureIn> cut = CutSheetFrame(sheet, frame, error);
+  if (!cut) refusal = {QString::fromStdString(frame.map.string()), QString::fromStdString(error)};
   return cut;
 }
 

@@ -85,11 +85,16 @@ PaletteAnswer AskPaletteKeep(QWidget* owner) {
   return PaletteAnswer::Cancel;
 }
 
+bool Confirm(QWidget* owner, const QString& question) {
+  return QMessageBox::question(owner, QStringLiteral("Noxa"), question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 }  // namespace
 
 EditPrompts DefaultEditPrompts() {
   return {AskUnsaved, AskSaveBeforeExport, AskReloadChanged, ChoosePictures, ChooseFile,
-          ChooseSaveName, AskText, AskNearest, AskPaletteKeep};
+          ChooseSaveName, AskText, AskNearest, AskPaletteKeep, Confirm};
 }
 
 EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error) {

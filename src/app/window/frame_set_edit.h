@@ -52,6 +52,8 @@ struct EditPrompts {
   std::function<bool(QWidget* owner, const QString& list)> askNearest;
   // How a palette is applied.
   std::function<PaletteAnswer(QWidget* owner)> askPaletteKeep;
+  // A yes or no question (a sheet's map with another count of frames than the set).
+  std::function<bool(QWidget* owner, const QString& question)> confirm;
 };
 
 // The prompts with real dialogs.

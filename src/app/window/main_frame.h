@@ -198,6 +198,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void TakeEdit(const noxa::EditResult& result);
   // An operation that takes pictures' colours: asked again with the nearest
   // colours when the palette lacks some and the user agrees.
+  // How the colours of a picture are taken: a clear pixel as the view's key colour.
+  noxa::ColourOptions PictureColours() const;
   void TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
   // The changed set put on show, the caption marked, the docks following.
   void ShowEditedSet();

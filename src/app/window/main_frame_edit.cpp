@@ -3,6 +3,8 @@
 // the viewer shows the set as a save would write it.
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include "codecs/picture_file.h"
 #include "format/palette_file.h"
 #include "format/safe_save.h"
+#include "tool/sheet_input.h"
 #include "tool_options/frame_selection.h"
 #include "viewer/edited_file.h"
 #include "viewer/viewer_state.h"
@@ -61,14 +64,15 @@ QString MissingColoursText(const std::vector<noxa::MissingColour>& missing) {
   QStringList lines;
   for (std::size_t i = 0; i < missing.size() && i < std::size_t(kMissingColoursListed); ++i) {
     const noxa::TrueColour& c = missing[i].colour;
-    lines.append(QStringLiteral("#%1%2%3: %4 pixel%5")
-                     .arg(c.red, 2, 16, QLatin1Char('0'))
-                     .arg(c.green, 2, 16, QLatin1Char('0'))
-                     .arg(c.blue, 2, 16, QLatin1Char('0'))
+    const QString hex = QStringLiteral("%1%2%3")
+                            .arg(c.red, 2, 16, QLatin1Char('0'))
+                            .arg(c.green, 2, 16, QLatin1Char('0'))
+                            .arg(c.blue, 2, 16, QLatin1Char('0'))
+                            .toUpper();
+    lines.append(QStringLiteral("#%1: %2 pixel%3")
+                     .arg(hex)
                      .arg(missing[i].pixels)
-                     .arg(missing[i].pixels == 1 ? "" : "s")
-                     .toUpper()
-                     .replace(QStringLiteral("PIXEL"), QStringLiteral("pixel")));
+                     .arg(missing[i].pixels == 1 ? "" : "s"));
   }
   if (missing.size() > std::size_t(kMissingColoursListed)) {
     lines.append(QStringLiteral("and %1 more").arg(missing.size() - std::size_t(kMissingColoursListed)));
@@ -91,6 +95,7 @@ void CMainFrame::SetEditPrompts(const noxa::shell::EditPrompts& prompts) {
   take(prompts_.askText, prompts.askText);
   take(prompts_.askNearest, prompts.askNearest);
   take(prompts_.askPaletteKeep, prompts.askPaletteKeep);
+  take(prompts_.confirm, prompts.confirm);
 }
 
 noxa::EditedFrameSet* CMainFrame::EditedSet() {
@@ -115,13 +120,20 @@ void CMainFrame::TakeEdit(const noxa::EditResult& result) {
   }
 }
 
-void CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
-  noxa::EditedFrameSet* set = edit_.Set();
-  if (set == nullptr) return;
+noxa::ColourOptions CMainFrame::PictureColours() const {
   noxa::ColourOptions options;
   // A clear pixel takes the key colour the view shows as transparent.
   const noxa::ViewLook look = view_ ? view_->Look() : noxa::ViewLook{};
-  options.transparent = set->Video() == noxa::kVideo16 ? std::uint32_t(look.wordKey) : std::uint32_t(look.indexKey);
+  const noxa::EditedFrameSet* set = edit_.Set();
+  const bool words = set == nullptr || set->Video() == noxa::kVideo16;
+  options.transparent = words ? std::uint32_t(look.wordKey) : std::uint32_t(look.indexKey);
+  return options;
+}
+
+void CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
+  noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr) return;
+  noxa::ColourOptions options = PictureColours();
   noxa::EditResult result = operation(options);
   if (!result.applied && !result.missing.empty()) {
     if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return;
@@ -354,10 +366,74 @@ void CMainFrame::OnEditPalette() {
       [&](const noxa::ColourOptions& options) { return set->ReplacePalette(palette->palette, how, options); });
 }
 
+// The map's frames, in its order, onto frames 0 onwards; with the user's
+// leave, frames past the set's are added and frames past the map's deleted.
+// Each frame is a change of its own; colours the palette lacks are asked
+// about once for the whole sheet.
 void CMainFrame::OnFramesFromSheet() {
-  pausingUi_.MessageBox(std::string("Frames from a sheet: run noxatool edit FILE --from-sheet SHEET.json; the window "
-                                    "reads the file again when it is written."),
-                        kEditCaption, noxa::MessageIcon::None);
+  if (state_.fileOpen != 1) return;
+  const QString mapPath = prompts_.chooseFile(this, QStringLiteral("Frames from Sheet"),
+                                              QStringLiteral("Sprite sheet maps (*.json);;All files (*)"));
+  if (mapPath.isEmpty()) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  const auto fail = [this](const QString& file, const std::string& error) {
+    pausingUi_.MessageBox(QFileInfo(file).fileName().toStdString() + ": " + error, kEditCaption,
+                          noxa::MessageIcon::Exclamation);
+  };
+  std::string error;
+  const auto frames = noxa::tool::ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
+  if (!frames) return fail(mapPath, error);
+  const int count = set->FrameCount();
+  const int mapped = int(frames->size());
+  if (mapped != count &&
+      !prompts_.confirm(this, QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?")
+                                  .arg(mapped)
+                                  .arg(count))) {
+    return;
+  }
+  std::map<std::filesystem::path, noxa::PictureIn> sheets;  // each sheet read once
+  std::vector<noxa::PictureIn> pictures;
+  for (const noxa::tool::SheetFrame& frame : *frames) {
+    auto sheet = sheets.find(frame.image);
+    if (sheet == sheets.end()) {
+      std::optional<noxa::PictureIn> picture = noxa::codecs::ReadPictureFile(frame.image.string(), error);
+      if (!picture) return fail(QFile::decodeName(frame.image.string().c_str()), error);
+      sheet = sheets.emplace(frame.image, std::move(*picture)).first;
+    }
+    std::optional<noxa::PictureIn> cut = noxa::tool::CutSheetFrame(sheet->second, frame, error);
+    if (!cut) return fail(mapPath, error);
+    pictures.push_back(std::move(*cut));
+  }
+  noxa::ColourOptions options = PictureColours();
+  const auto apply = [&](const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
+    noxa::EditResult result = operation(options);
+    if (!result.applied && !result.missing.empty() && !options.nearest) {
+      if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return false;
+      options.nearest = true;
+      result = operation(options);
+    }
+    if (!result.applied) {
+      pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
+      return false;
+    }
+    edit_.Applied();
+    return true;
+  };
+  bool going = true;
+  for (int i = 0; going && i < std::min(count, mapped); ++i) {
+    going = apply([&](const noxa::ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
+  }
+  if (going && mapped > count) {
+    const std::span<const noxa::PictureIn> added(pictures.data() + count, std::size_t(mapped - count));
+    going = apply([&](const noxa::ColourOptions& colours) { return set->Insert(count, added, colours); });
+  }
+  if (going && mapped < count) {
+    std::vector<int> past;
+    for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
+    apply([&](const noxa::ColourOptions&) { return set->Delete(past); });
+  }
+  ShowEditedSet();
 }
 
 bool CMainFrame::SaveFrameSetTo(const QString& path) {

@@ -281,6 +281,105 @@ TEST_F(FrameSetEditTest, CommandsThatDropChangesAskFirst) {
             }));
 }
 
+// Runs noxatool with `arguments`; its exit code.
+int RunNoxatool(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral(NOXATOOL_PATH), arguments);
+  if (!tool.waitForFinished(kDeadlineMilliseconds)) return -1;
+  if (tool.exitCode() != 0) ADD_FAILURE() << tool.readAllStandardError().toStdString();
+  return tool.exitCode();
+}
+
+// A sheet's frames go back onto the set, the set taking the map's count when
+// the user agrees: the same bytes as noxatool edit --from-sheet --resize.
+TEST_F(FrameSetEditTest, FramesFromSheetWriteWhatNoxatoolEditWrites) {
+  const QString sheet = QString::fromStdString((folder.Path() / "sheet.png").string());
+  ASSERT_EQ(RunNoxatool({"sheet", QString::fromStdString(path), "-o", sheet}), 0);
+  const QString map = QString::fromStdString((folder.Path() / "sheet.json").string());
+  QStringList questions;
+  bool agree = false;
+  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&) { return map; },
+                        .confirm = [&](QWidget*, const QString& question) {
+                          questions.append(question);
+                          return agree;
+                        }});
+  Run(kIdDeleteFrames);  // frame 0: four frames left, the map has five
+  Run(kIdFramesFromSheet);
+  EXPECT_EQ(questions, QStringList{"The map has 5 frames, the set 4. Give the set the map's count?"});
+  EXPECT_EQ(state.frames.numFrames, 4) << "refused: nothing changed";
+  agree = true;
+  Run(kIdFramesFromSheet);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 1, 2, 3, 4}));
+  Run(kIdSaveFrameSet);
+  const std::string copy = folder.Write("copy.tgp", original);
+  ASSERT_EQ(RunNoxatool({"edit", QString::fromStdString(copy), "--delete", "0", "--from-sheet", map, "--resize"}), 0);
+  EXPECT_EQ(OnDisk(), noxa::test::ReadAll(copy));
+}
+
+// Save Frame Set As writes another file, which becomes the one on show; the
+// file as opened stays as it was.
+TEST_F(FrameSetEditTest, SaveAsWritesAnotherFileThatBecomesTheOneOnShow) {
+  const std::string other = (folder.Path() / "other.tgp").string();
+  frame.SetEditPrompts({.chooseSaveName = [&](QWidget*, const QString&) { return QString::fromStdString(other); }});
+  QStringList opened;
+  QObject::connect(&frame, &CMainFrame::fileOpened, [&](const QString& name) { opened.append(name); });
+  Run(kIdDeleteFrames);
+  Run(kIdSaveFrameSetAs);
+  const Bytes expected = ModelSave(original, [](noxa::EditedFrameSet& set) {
+    const std::vector<int> first{0};
+    set.Delete(first);
+  });
+  EXPECT_EQ(noxa::test::ReadAll(other), expected);
+  EXPECT_EQ(OnDisk(), original);
+  EXPECT_EQ(opened, QStringList{QString::fromStdString(other)});
+  EXPECT_EQ(state.filePath, other);
+  EXPECT_FALSE(frame.Edit().Unsaved());
+  Run(kIdUndo);
+  EXPECT_TRUE(frame.Edit().Unsaved()) << "the changes stay undoable after a save";
+}
+
+// A paletted set: a colour its palette lacks is listed with its pixel count;
+// Cancel changes nothing, the nearest entries are taken when asked for.
+TEST(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
+  noxa::test::TempFolder folder;
+  noxa::ViewerState state;
+  noxa::test::FakeUserInterface ui;
+  CMainFrame frame{state, ui};
+  ASSERT_TRUE(frame.Create());
+  frame.show();
+  noxa::Palette palette{};
+  palette[3] = 63;  // entry 1 red
+  palette[7] = 63;  // entry 2 green
+  const FrameRecipe red{0, 4, 2, {8, 1}};
+  const std::string path = folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette));
+  ui.openAnswers.push_back(noxa::test::ChooseFile(path));
+  frame.CommandAction(kIdFileOpen)->trigger();
+  ASSERT_EQ(state.frames.numFrames, 2);
+  QStringList lists;
+  bool nearest = false;
+  frame.SetEditPrompts({.askNearest = [&](QWidget*, const QString& list) {
+    lists.append(list);
+    return nearest;
+  }});
+  QImage picture(4, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(0, 0, 255));
+  picture.setPixel(0, 0, qRgb(0, 255, 0));
+  QGuiApplication::clipboard()->setImage(picture);
+  frame.CommandAction(kIdPasteFrame)->trigger();
+  EXPECT_EQ(lists, QStringList{"#0000FF: 7 pixels"});
+  EXPECT_FALSE(frame.Edit().Unsaved()) << "cancelled";
+  nearest = true;
+  frame.CommandAction(kIdPasteFrame)->trigger();
+  ASSERT_TRUE(frame.Edit().Unsaved());
+  // Green is entry 2 exactly; blue is nearest to black (entry 0).
+  const auto shown = [&](int i) {
+    const std::uint8_t* p = &state.pixelBuffer[std::size_t(i) * 4];
+    return qRgb(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(shown(0), qRgb(0, 252, 0)) << "entry 2, as the viewer widens its 6 bits";
+  EXPECT_EQ(shown(1), qRgb(0, 0, 0));
+}
+
 // A change by another program while changes are not saved asks instead of reading the file again.
 TEST_F(FrameSetEditTest, ChangeOnDiskWithUnsavedChangesAsks) {
   Run(kIdDeleteFrames);
