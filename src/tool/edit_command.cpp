@@ -59,9 +59,10 @@ std::optional<std::vector<int>> FramesOf(const QString& text, int count, const c
   }
   FrameSelection::Picked picked = selection->Pick(count);
   if (!picked.missing.empty()) {
-    refusal = {file, QString("--%1 names %2, which the set does not have (it has %3 frames)")
-                         .arg(option, QString::fromStdString(picked.missing))
-                         .arg(count),
+    refusal = {file,
+               QString("--%1 names %2, which the set does not have (it has %3 frames)")
+                   .arg(option, QString::fromStdString(picked.missing))
+                   .arg(count),
                kExitUsage};
     return std::nullopt;
   }
@@ -70,11 +71,10 @@ std::optional<std::vector<int>> FramesOf(const QString& text, int count, const c
 
 bool FrameRefused(int frame, int count, const char* option, const QString& file, Refusal& refusal) {
   if (frame < count) return false;
-  refusal = {file, QString("--%1 names frame %2, which the set does not have (it has %3 frames)")
-                       .arg(option)
-                       .arg(frame)
-                       .arg(count),
-             kExitUsage};
+  refusal = {
+      file,
+      QString("--%1 names frame %2, which the set does not have (it has %3 frames)").arg(option).arg(frame).arg(count),
+      kExitUsage};
   return true;
 }
 
@@ -102,7 +102,8 @@ QString MissingText(const std::vector<MissingColour>& missing) {
 bool Took(EditRun& run, const EditResult& result, const QString& option, Refusal& refusal) {
   if (!result.applied) {
     QString what = option + ": " + QString::fromStdString(result.error);
-    if (!result.missing.empty()) what += "; the colours missing: " + MissingText(result.missing) + " (--nearest takes the nearest)";
+    if (!result.missing.empty())
+      what += "; the colours missing: " + MissingText(result.missing) + " (--nearest takes the nearest)";
     refusal = {run.file, what};
     return false;
   }
@@ -162,7 +163,8 @@ bool Duplicate(EditRun& run, const QString& value, Refusal& refusal) {
 bool Move(EditRun& run, const QString& value, Refusal& refusal) {
   const qsizetype colon = value.lastIndexOf(':');
   const std::optional<int> to = colon > 0 ? Number(value.mid(colon + 1)) : std::nullopt;
-  if (!to) return refusal = {"edit", QString("--move takes LIST:TO such as 7-9:0, not \"%1\"").arg(value), kExitUsage}, false;
+  if (!to)
+    return refusal = {"edit", QString("--move takes LIST:TO such as 7-9:0, not \"%1\"").arg(value), kExitUsage}, false;
   const auto frames = FramesOf(value.left(colon), run.set.FrameCount(), "move", refusal, run.file);
   if (!frames || FrameRefused(*to, run.set.FrameCount() + 1, "move", run.file, refusal)) return false;
   // The list's order, not frame order: "9,7:0" puts 9 first.
@@ -254,8 +256,8 @@ struct OperationRow {
 };
 
 const OperationRow kOperations[] = {
-    {kReplaceRow, Replace}, {kInsertRow, Insert},       {kDeleteRow, Delete},          {kDuplicateRow, Duplicate},
-    {kMoveRow, Move},       {kReverseRow, Reverse},     {kFromSheetRow, FromSheet},    {kEditPaletteRow, ApplyPalette},
+    {kReplaceRow, Replace}, {kInsertRow, Insert},   {kDeleteRow, Delete},       {kDuplicateRow, Duplicate},
+    {kMoveRow, Move},       {kReverseRow, Reverse}, {kFromSheetRow, FromSheet}, {kEditPaletteRow, ApplyPalette},
 };
 
 Operation OperationOf(const OptionRow& row) {
@@ -271,7 +273,8 @@ bool TransparentFor(EditRun& run, std::optional<QRgb> colour, Refusal& refusal) 
   if (!colour) return true;
   const TrueColour wanted{std::uint8_t(qRed(*colour)), std::uint8_t(qGreen(*colour)), std::uint8_t(qBlue(*colour))};
   if (run.set.Video() != kVideo8) {
-    run.colours.transparent = std::uint32_t(((wanted.red & 0xF8) << 8) | ((wanted.green & 0xFC) << 3) | (wanted.blue >> 3));
+    run.colours.transparent =
+        std::uint32_t(((wanted.red & 0xF8) << 8) | ((wanted.green & 0xFC) << 3) | (wanted.blue >> 3));
     return true;
   }
   const Palette& palette = run.set.CurrentPalette();
@@ -332,8 +335,9 @@ int RunEdit(const CommandLine& line) {
     if (OperationOf(*given.row)) operations.push_back(given);
   }
   if (operations.empty()) {
-    return line.Refuse("nothing to do: give an operation (--replace, --insert, --delete, --duplicate, --move, "
-                       "--reverse, --from-sheet, --palette)"),
+    return line.Refuse(
+               "nothing to do: give an operation (--replace, --insert, --delete, --duplicate, --move, "
+               "--reverse, --from-sheet, --palette)"),
            kExitUsage;
   }
 

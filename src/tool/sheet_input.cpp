@@ -5,8 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "tool/picture_input.h"
 
@@ -47,8 +47,8 @@ class MapRows {
     const auto width = WholeNumber(rect[packer ? "w" : "width"]);
     const auto height = WholeNumber(rect[packer ? "h" : "height"]);
     if (!x || !y || !width || !height) {
-      return Fail("frame \"" + frame.name + "\" has no " + (packer ? "\"frame\" x, y, w and h" : "x, y, width and height") +
-                  " of whole numbers from 0");
+      return Fail("frame \"" + frame.name + "\" has no " +
+                  (packer ? "\"frame\" x, y, w and h" : "x, y, width and height") + " of whole numbers from 0");
     }
     frame.x = *x, frame.y = *y, frame.width = *width, frame.height = *height;
     frames_.push_back(std::move(frame));
@@ -72,9 +72,8 @@ class MapRows {
     for (auto it = rows.begin(); it != rows.end(); ++it) {
       if (!Add(it.value().toObject(), it.key().toStdString())) return false;
     }
-    std::stable_sort(frames_.begin() + std::ptrdiff_t(first), frames_.end(), [](const SheetFrame& a, const SheetFrame& b) {
-      return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::stable_sort(frames_.begin() + std::ptrdiff_t(first), frames_.end(),
+                     [](const SheetFrame& a, const SheetFrame& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return true;
   }
 
@@ -114,7 +113,8 @@ BgrImage CutOut(const BgrImage& sheet, const SheetFrame& frame) {
   const auto copyRows = [&](const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to, std::size_t size) {
     if (from.empty()) return;
     for (long long y = frame.y; y < frame.y + frame.height; ++y) {
-      const auto start = from.begin() + std::ptrdiff_t((std::size_t(y) * std::size_t(sheet.width) + std::size_t(frame.x)) * size);
+      const auto start =
+          from.begin() + std::ptrdiff_t((std::size_t(y) * std::size_t(sheet.width) + std::size_t(frame.x)) * size);
       to.insert(to.end(), start, start + std::ptrdiff_t(std::size_t(frame.width) * size));
     }
   };
@@ -135,9 +135,9 @@ std::optional<std::vector<SheetFrame>> ReadSheetMap(const fs::path& path, std::s
   QJsonParseError parse;
   const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
   if (!document.isObject()) {
-    error = document.isNull() ? "not JSON (" + parse.errorString().toStdString() + " at byte " +
-                                    std::to_string(parse.offset) + ")"
-                              : "not a sheet's JSON: not an object";
+    error = document.isNull()
+                ? "not JSON (" + parse.errorString().toStdString() + " at byte " + std::to_string(parse.offset) + ")"
+                : "not a sheet's JSON: not an object";
     return std::nullopt;
   }
   std::vector<SheetFrame> frames;
@@ -150,7 +150,8 @@ std::optional<std::vector<SheetFrame>> ReadSheetMap(const fs::path& path, std::s
   return frames;
 }
 
-std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent, std::string& error) {
+std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent,
+                                              std::string& error) {
   if (!image_ || path_ != frame.image) {
     path_ = frame.image;
     image_ = ReadImageFile(frame.image, error);
@@ -174,8 +175,8 @@ std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame&
   const Picture& whole = sheet.picture;
   if (frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0 || frame.x + frame.width > whole.width ||
       frame.y + frame.height > whole.height) {
-    error = "frame " + frame.name + " (" + std::to_string(frame.width) + " x " + std::to_string(frame.height) +
-            " at " + std::to_string(frame.x) + "," + std::to_string(frame.y) + ") leaves the sheet's picture of " +
+    error = "frame " + frame.name + " (" + std::to_string(frame.width) + " x " + std::to_string(frame.height) + " at " +
+            std::to_string(frame.x) + "," + std::to_string(frame.y) + ") leaves the sheet's picture of " +
             std::to_string(whole.width) + " x " + std::to_string(whole.height);
     return std::nullopt;
   }

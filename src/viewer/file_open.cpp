@@ -12,11 +12,11 @@
 #include <memory>
 #include <utility>
 
-#include "viewer/surface_operations.h"
 #include "format/decoders.h"
 #include "format/formatted_text.h"
 #include "format/open_container.h"
 #include "viewer/frame_loading.h"
+#include "viewer/surface_operations.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
@@ -89,8 +89,8 @@ void OpenTbf(ViewerState& state, const FrameSet& read, UserInterface& ui) {
   state.frames.numFrames = 0;
   state.currentFrame = 0;
   const FrameHeader& header = read.picture;
-  state.fileInfoText = FormatText("Name:%s Ext:%s\nX=%d Y=%d pFlag:%d\n", state.fileName.c_str(),
-                                  state.fileExt.c_str(), header.width, header.height, header.pakFlag);
+  state.fileInfoText = FormatText("Name:%s Ext:%s\nX=%d Y=%d pFlag:%d\n", state.fileName.c_str(), state.fileExt.c_str(),
+                                  header.width, header.height, header.pakFlag);
   state.width = header.width;
   state.height = header.height;
   state.compressed = CompressedFlag(header.pakFlag);
@@ -113,8 +113,8 @@ void OpenTgp(ViewerState& state, FrameSet& read, UserInterface& ui) {
   state.frames.numFrames = read.numFrames;
   state.multiFrame = 1;
   state.fileOpen = 1;
-  state.fileInfoText = FormatText("Name:%s Ext:%s\nNum frames:%d\n", state.fileName.c_str(),
-                                  state.fileExt.c_str(), state.frames.numFrames);
+  state.fileInfoText = FormatText("Name:%s Ext:%s\nNum frames:%d\n", state.fileName.c_str(), state.fileExt.c_str(),
+                                  state.frames.numFrames);
   if (!TakeFrameTable(state, read, ui)) return;
   state.frames.video = kVideo16;
   state.currentFrame = 0;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "ports/display_driver.h"
-#include "ports/surface.h"
 #include "format/file_stream.h"
 #include "format/frame_set.h"
 #include "format/pixel_buffer.h"
+#include "ports/display_driver.h"
+#include "ports/surface.h"
 
 namespace noxa {
 

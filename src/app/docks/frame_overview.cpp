@@ -66,7 +66,9 @@ void FrameOverview::LoadFrames() {
   if (state_.multiFrame != 1) return;
   const int count = std::clamp<std::int64_t>(state_.frames.numFrames, 0, std::int64_t(state_.frames.frameTable.size()));
   if (count == 0) return;
-  model_->ShowFrames(std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames, state_.editedBytes}), count);
+  model_->ShowFrames(
+      std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames, state_.editedBytes}),
+      count);
 }
 
 // Scrolled to only when the frame on show changes, so that the user may look

@@ -43,8 +43,7 @@ QVariant FrameOverviewModel::data(const QModelIndex& index, int role) const {
       return picture.isNull() ? QVariant() : QVariant(picture);
     }
     case Qt::TextAlignmentRole: return int(Qt::AlignHCenter | Qt::AlignTop);
-    case Qt::BackgroundRole:
-      return onShow ? QVariant(QApplication::palette().brush(QPalette::Highlight)) : QVariant();
+    case Qt::BackgroundRole: return onShow ? QVariant(QApplication::palette().brush(QPalette::Highlight)) : QVariant();
     case Qt::ForegroundRole:
       return onShow ? QVariant(QApplication::palette().brush(QPalette::HighlightedText)) : QVariant();
     case Qt::FontRole: {

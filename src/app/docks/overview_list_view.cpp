@@ -7,8 +7,8 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QScrollBar>
+#include <QUrl>
 
 #include "app/docks/overview_thumbnails.h"
 
@@ -39,8 +39,8 @@ OverviewListView::OverviewListView(QWidget* parent) : QListView(parent) {
   setDragDropMode(QAbstractItemView::DragDrop);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setIconSize({OverviewThumbnails::kBox, OverviewThumbnails::kBox});
-  setGridSize({OverviewThumbnails::kBox + kCellMargin,
-               OverviewThumbnails::kBox + fontMetrics().height() + kCellMargin});
+  setGridSize(
+      {OverviewThumbnails::kBox + kCellMargin, OverviewThumbnails::kBox + fontMetrics().height() + kCellMargin});
   connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit frameChosen(index.row()); });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &OverviewListView::ReportRowsInSight);
 }

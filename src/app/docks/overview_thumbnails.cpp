@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QThread>
 
+#include "encoders/image_output.h"
 #include "format/file_stream.h"
 #include "format/frame_miniature.h"
-#include "encoders/image_output.h"
 
 namespace noxa::shell {
 

@@ -101,26 +101,24 @@ using ArgumentCheck = bool (WindowCommands::*)(const CommandArgument&) const;
 struct CommandRow {
   int id = 0;
   MenuPopup popup = MenuPopup::None;
-  const char* menuText = nullptr;      // exactly as shown, the key text after a tab
+  const char* menuText = nullptr;  // exactly as shown, the key text after a tab
   bool menuSeparatorBefore = false;
-  int menuAfter = 0;                   // non-zero: the item stands right after this id's item
-                                       // (for rows added at the table's end)
-  const char* shortcut = nullptr;      // QKeySequence portable text
-  int toolbarSlot = 0;                 // 1-based from the left, separators not counted
+  int menuAfter = 0;               // non-zero: the item stands right after this id's item
+                                   // (for rows added at the table's end)
+  const char* shortcut = nullptr;  // QKeySequence portable text
+  int toolbarSlot = 0;             // 1-based from the left, separators not counted
   bool toolbarSeparatorBefore = false;
-  const char* prompt = "";             // status-bar prompt
-  const char* tooltip = nullptr;       // null: the button shows no tooltip
+  const char* prompt = "";        // status-bar prompt
+  const char* tooltip = nullptr;  // null: the button shows no tooltip
   ViewerCommand viewerCommand = nullptr;
   FrameCommand frameCommand = nullptr;
-  FrameCheck checked = nullptr;        // null: the item carries no check mark
+  FrameCheck checked = nullptr;               // null: the item carries no check mark
   ArgumentCommand argumentCommand = nullptr;  // called with `argument`
   ArgumentCheck argumentChecked = nullptr;    // the check mark, asked with `argument`
   CommandArgument argument{};
 
   // Without a handler a command is always disabled.
-  bool HasHandler() const {
-    return viewerCommand != nullptr || frameCommand != nullptr || argumentCommand != nullptr;
-  }
+  bool HasHandler() const { return viewerCommand != nullptr || frameCommand != nullptr || argumentCommand != nullptr; }
   bool Checkable() const { return checked != nullptr || argumentChecked != nullptr; }
 };
 

@@ -15,8 +15,7 @@ namespace {
 constexpr const char* kPictureFilter = "Pictures (*.png *.tga *.webp);;All files (*)";
 
 UnsavedAnswer AskUnsaved(QWidget* owner, const QString& fileName) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Noxa"),
-                  QStringLiteral("Save the changes to %1?").arg(fileName),
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Noxa"), QStringLiteral("Save the changes to %1?").arg(fileName),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
   box.setDefaultButton(QMessageBox::Save);
   switch (box.exec()) {
@@ -93,8 +92,8 @@ bool Confirm(QWidget* owner, const QString& question) {
 }  // namespace
 
 EditPrompts DefaultEditPrompts() {
-  return {AskUnsaved, AskSaveBeforeExport, AskReloadChanged, ChoosePictures, ChooseFile,
-          ChooseSaveName, AskText, AskNearest, AskPaletteKeep, Confirm};
+  return {AskUnsaved, AskSaveBeforeExport, AskReloadChanged, ChoosePictures, ChooseFile, ChooseSaveName,
+          AskText,    AskNearest,          AskPaletteKeep,   Confirm};
 }
 
 EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error) {

@@ -45,8 +45,7 @@ struct EditPrompts {
   // The name to save the set under; empty when cancelled.
   std::function<QString(QWidget* owner, const QString& suggested)> chooseSaveName;
   // A line of text (frames to move, a range to reverse); nothing when cancelled.
-  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& label,
-                                       const QString& text)>
+  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& label, const QString& text)>
       askText;
   // Colours the palette lacks, listed: true takes the nearest entries.
   std::function<bool(QWidget* owner, const QString& list)> askNearest;

@@ -1,8 +1,8 @@
 #include "app/window/main_frame.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QCloseEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QScreen>
@@ -28,9 +28,7 @@ bool PrepareWithView(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterfa
 }
 
 // A "[*]" in a title is Qt's modified-marker unless it is doubled.
-QString LiteralTitle(QString title) {
-  return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-}
+QString LiteralTitle(QString title) { return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
 
 // Three quarters of the screen, as a new top-level window gets by default.
 QSize DefaultFrameSize(const QWidget& frame) {
@@ -92,11 +90,12 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
   noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
-  connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this, [this](const std::vector<int>& frames, int before) {
-    MoveFramesBefore(frames, before);
-    FollowPlayback();
-    UpdateCommandUI();
-  });
+  connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this,
+          [this](const std::vector<int>& frames, int before) {
+            MoveFramesBefore(frames, before);
+            FollowPlayback();
+            UpdateCommandUI();
+          });
   connect(overview_, &noxa::shell::FrameOverview::picturesDropped, this, [this](const QStringList& paths, int before) {
     InsertPictureFiles(paths, before);
     FollowPlayback();

@@ -35,7 +35,7 @@ class QMenu;
 namespace noxa::shell {
 class FrameInfoDock;
 class WindowExport;
-}
+}  // namespace noxa::shell
 class QToolBar;
 
 namespace noxa {
@@ -43,7 +43,7 @@ struct ViewerState;
 namespace shell {
 class StatusPanes;
 class FrameOverview;
-}
+}  // namespace shell
 }  // namespace noxa
 
 class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
@@ -52,8 +52,7 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
  public:
   // The view's display set-up; false refuses the view. By default the view's
   // own PreCreateWindow.
-  using ViewPreparation =
-      std::function<bool(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui)>;
+  using ViewPreparation = std::function<bool(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui)>;
 
   CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidget* parent = nullptr);
   ~CMainFrame() override;

@@ -54,8 +54,7 @@ void CMainFrame::BuildAccelerators() {
     if (row.shortcut == nullptr) continue;
     auto* accelerator = new QAction(this);
     accelerator->setData(row.id);
-    accelerator->setShortcut(
-        QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+    accelerator->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
     accelerator->setEnabled(row.HasHandler());
     connect(accelerator, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     addAction(accelerator);
@@ -115,9 +114,7 @@ void CMainFrame::BuildToolBar() {
   connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
 }
 
-void CMainFrame::BuildStatusBar() {
-  panes_ = std::make_unique<noxa::shell::StatusPanes>(*statusBar());
-}
+void CMainFrame::BuildStatusBar() { panes_ = std::make_unique<noxa::shell::StatusPanes>(*statusBar()); }
 
 void CMainFrame::SetRecentFiles(const QStringList& menuTexts) {
   QAction* placeholder = actions_.at(noxa::shell::kIdRecentFileFirst);
@@ -159,6 +156,7 @@ void CMainFrame::UpdateLockIndicators() {
 void CMainFrame::UpdateCommandUI() {
   UpdateEditCommands();
   for (const auto& [row, action] : checkedRows_) {
-    action->setChecked(row->checked != nullptr ? (this->*row->checked)() : (this->*row->argumentChecked)(row->argument));
+    action->setChecked(row->checked != nullptr ? (this->*row->checked)()
+                                               : (this->*row->argumentChecked)(row->argument));
   }
 }

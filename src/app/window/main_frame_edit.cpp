@@ -69,10 +69,8 @@ QString MissingColoursText(const std::vector<noxa::MissingColour>& missing) {
                             .arg(c.green, 2, 16, QLatin1Char('0'))
                             .arg(c.blue, 2, 16, QLatin1Char('0'))
                             .toUpper();
-    lines.append(QStringLiteral("#%1: %2 pixel%3")
-                     .arg(hex)
-                     .arg(missing[i].pixels)
-                     .arg(missing[i].pixels == 1 ? "" : "s"));
+    lines.append(
+        QStringLiteral("#%1: %2 pixel%3").arg(hex).arg(missing[i].pixels).arg(missing[i].pixels == 1 ? "" : "s"));
   }
   if (missing.size() > std::size_t(kMissingColoursListed)) {
     lines.append(QStringLiteral("and %1 more").arg(missing.size() - std::size_t(kMissingColoursListed)));
@@ -223,7 +221,8 @@ void CMainFrame::OnReplaceFrame() {
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
   std::string error;
-  const std::optional<noxa::PictureIn> picture = noxa::codecs::ReadPictureFile(QFile::encodeName(chosen.front()).toStdString(), error);
+  const std::optional<noxa::PictureIn> picture =
+      noxa::codecs::ReadPictureFile(QFile::encodeName(chosen.front()).toStdString(), error);
   if (!picture) {
     pausingUi_.MessageBox(QFileInfo(chosen.front()).fileName().toStdString() + ": " + error, kEditCaption,
                           noxa::MessageIcon::Exclamation);
@@ -240,7 +239,8 @@ void CMainFrame::InsertPictureFiles(const QStringList& paths, int before) {
   std::vector<noxa::PictureIn> pictures;
   for (const QString& path : paths) {
     std::string error;
-    std::optional<noxa::PictureIn> picture = noxa::codecs::ReadPictureFile(QFile::encodeName(path).toStdString(), error);
+    std::optional<noxa::PictureIn> picture =
+        noxa::codecs::ReadPictureFile(QFile::encodeName(path).toStdString(), error);
     if (!picture) {
       pausingUi_.MessageBox(QFileInfo(path).fileName().toStdString() + ": " + error, kEditCaption,
                             noxa::MessageIcon::Exclamation);
@@ -291,19 +291,19 @@ void CMainFrame::MoveFramesBefore(const std::vector<int>& frames, int before) {
 void CMainFrame::OnMoveFrames() {
   if (state_.fileOpen != 1 || state_.multiFrame != 1) return;
   const std::vector<int> targets = TargetFrames();
-  const QString suggested = QString::fromStdString(noxa::FrameNumbersText(targets)).section(' ', 1).remove(' ') +
-                            QStringLiteral(":0");
-  const std::optional<QString> text = prompts_.askText(
-      this, QStringLiteral("Move Frames"),
-      QStringLiteral("The frames to move, then the frame they go before (such as 7-9:0):"), suggested);
+  const QString suggested =
+      QString::fromStdString(noxa::FrameNumbersText(targets)).section(' ', 1).remove(' ') + QStringLiteral(":0");
+  const std::optional<QString> text =
+      prompts_.askText(this, QStringLiteral("Move Frames"),
+                       QStringLiteral("The frames to move, then the frame they go before (such as 7-9:0):"), suggested);
   if (!text) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
   const qsizetype colon = text->lastIndexOf(':');
   bool numberOk = false;
   const int to = colon > 0 ? text->mid(colon + 1).trimmed().toInt(&numberOk) : 0;
-  const auto selection = colon > 0 ? noxa::tool::FrameSelection::Parse(text->left(colon).trimmed().toStdString())
-                                   : std::nullopt;
+  const auto selection =
+      colon > 0 ? noxa::tool::FrameSelection::Parse(text->left(colon).trimmed().toStdString()) : std::nullopt;
   if (!numberOk || !selection) {
     pausingUi_.MessageBox("Move takes the frames and where they go, such as 7-9:0, not \"" + text->toStdString() + "\"",
                           kEditCaption, noxa::MessageIcon::Exclamation);
@@ -325,9 +325,9 @@ void CMainFrame::OnReverseFrames() {
   const int count = std::max(1, state_.frames.numFrames);
   const QString suggested = targets.size() > 1 ? QStringLiteral("%1-%2").arg(targets.front()).arg(targets.back())
                                                : QStringLiteral("0-%1").arg(count - 1);
-  const std::optional<QString> text = prompts_.askText(
-      this, QStringLiteral("Reverse Frames"), QStringLiteral("The first and last frame to reverse (such as 2-6):"),
-      suggested);
+  const std::optional<QString> text =
+      prompts_.askText(this, QStringLiteral("Reverse Frames"),
+                       QStringLiteral("The first and last frame to reverse (such as 2-6):"), suggested);
   if (!text) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
@@ -346,9 +346,8 @@ void CMainFrame::OnReverseFrames() {
 
 void CMainFrame::OnEditPalette() {
   if (state_.fileOpen != 1) return;
-  const QString path = prompts_.chooseFile(
-      this, QStringLiteral("Palette"),
-      QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"));
+  const QString path = prompts_.chooseFile(this, QStringLiteral("Palette"),
+                                           QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"));
   if (path.isEmpty()) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
@@ -361,7 +360,8 @@ void CMainFrame::OnEditPalette() {
   }
   const PaletteAnswer keep = prompts_.askPaletteKeep(this);
   if (keep == PaletteAnswer::Cancel) return;
-  const noxa::PaletteKeep how = keep == PaletteAnswer::KeepIndices ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours;
+  const noxa::PaletteKeep how =
+      keep == PaletteAnswer::KeepIndices ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours;
   TakeColourEdit(
       [&](const noxa::ColourOptions& options) { return set->ReplacePalette(palette->palette, how, options); });
 }
@@ -387,9 +387,9 @@ void CMainFrame::OnFramesFromSheet() {
   const int count = set->FrameCount();
   const int mapped = int(frames->size());
   if (mapped != count &&
-      !prompts_.confirm(this, QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?")
-                                  .arg(mapped)
-                                  .arg(count))) {
+      !prompts_.confirm(
+          this,
+          QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?").arg(mapped).arg(count))) {
     return;
   }
   std::map<std::filesystem::path, noxa::PictureIn> sheets;  // each sheet read once
@@ -422,7 +422,8 @@ void CMainFrame::OnFramesFromSheet() {
   };
   bool going = true;
   for (int i = 0; going && i < std::min(count, mapped); ++i) {
-    going = apply([&](const noxa::ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
+    going =
+        apply([&](const noxa::ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
   }
   if (going && mapped > count) {
     const std::span<const noxa::PictureIn> added(pictures.data() + count, std::size_t(mapped - count));

@@ -63,15 +63,17 @@ class FrameSetEditTest : public noxa::testing::ShownWindowTest {
  protected:
   void SetUp() override {
     ShowWindow(800, 560, true);
-    frame.SetEditPrompts({.askUnsaved = [this](QWidget*, const QString& name) {
-                            asked.append(name);
-                            return answer;
-                          },
+    frame.SetEditPrompts({.askUnsaved =
+                              [this](QWidget*, const QString& name) {
+                                asked.append(name);
+                                return answer;
+                              },
                           .askSaveBeforeExport = {},
-                          .askReloadChanged = [this](QWidget*, const QString& name) {
-                            asked.append(name);
-                            return false;
-                          }});
+                          .askReloadChanged =
+                              [this](QWidget*, const QString& name) {
+                                asked.append(name);
+                                return false;
+                              }});
     original = FiveFrames();
     path = folder.Write("walk.tgp", original);
     Open(path);
@@ -299,10 +301,11 @@ TEST_F(FrameSetEditTest, FramesFromSheetWriteWhatNoxatoolEditWrites) {
   QStringList questions;
   bool agree = false;
   frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&) { return map; },
-                        .confirm = [&](QWidget*, const QString& question) {
-                          questions.append(question);
-                          return agree;
-                        }});
+                        .confirm =
+                            [&](QWidget*, const QString& question) {
+                              questions.append(question);
+                              return agree;
+                            }});
   Run(kIdDeleteFrames);  // frame 0: four frames left, the map has five
   Run(kIdFramesFromSheet);
   EXPECT_EQ(questions, QStringList{"The map has 5 frames, the set 4. Give the set the map's count?"});

@@ -264,9 +264,9 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
     }
     // With no file open every program command is available but those that
     // wait for a change; nothing handles the rest.
-    EXPECT_EQ(action->isEnabled(), !WaitsForAChange(want.id) && (want.viewerCommand != nullptr ||
-                                                                 want.frameCommand != nullptr ||
-                                                                 want.argumentCommand != nullptr));
+    EXPECT_EQ(action->isEnabled(),
+              !WaitsForAChange(want.id) &&
+                  (want.viewerCommand != nullptr || want.frameCommand != nullptr || want.argumentCommand != nullptr));
   }
   EXPECT_EQ(CommandTable().size(), kExpectedCommands.size());
 }
@@ -326,14 +326,12 @@ TEST_F(MainFrameTest, OnlyTheAboutButtonShowsATooltip) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
   for (int id : {kIdFileOpen, kIdNextFrame, kIdBlankButton1}) {
     QToolButton* button = ButtonOf(id);
-    QHelpEvent help(QEvent::ToolTip, button->rect().center(),
-                    button->mapToGlobal(button->rect().center()));
+    QHelpEvent help(QEvent::ToolTip, button->rect().center(), button->mapToGlobal(button->rect().center()));
     QCoreApplication::sendEvent(button, &help);
     EXPECT_FALSE(QToolTip::isVisible()) << id;
   }
   QToolButton* about = ButtonOf(kIdAppAbout);
-  QHelpEvent help(QEvent::ToolTip, about->rect().center(),
-                  about->mapToGlobal(about->rect().center()));
+  QHelpEvent help(QEvent::ToolTip, about->rect().center(), about->mapToGlobal(about->rect().center()));
   QCoreApplication::sendEvent(about, &help);
   EXPECT_EQ(QToolTip::text(), QStringLiteral("About"));
   QToolTip::hideText();
@@ -445,8 +443,8 @@ TEST_F(MainFrameTest, RecentEntriesReplaceThePlaceholderAndReportTheirIndex) {
     if (item->isVisible() && !item->isSeparator()) texts.append(item->text());
   }
   EXPECT_EQ(texts, (QStringList{"&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "&Export...\tCtrl+E",
-                                "Save &Frame Set\tCtrl+Shift+S", "Save Frame Se&t As...", "&1 b.tgp",
-                                "&2 /.../a.tgp", "E&xit"}));
+                                "Save &Frame Set\tCtrl+Shift+S", "Save Frame Se&t As...", "&1 b.tgp", "&2 /.../a.tgp",
+                                "E&xit"}));
   Menu(0)->actions().at(9)->trigger();  // "&2 ..." after six items and two separators
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
