@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QToolBar>
 
 #include "app/app_icons.h"
@@ -47,6 +48,9 @@ using noxa::shell::CommandRow;
 using noxa::shell::MenuPopup;
 
 constexpr int kLockPollMilliseconds = 250;
+// How often a Reload that waits for a box or dialog outside any command (the
+// About box, an export's message) looks again.
+constexpr int kIdleReloadRetryMilliseconds = 50;
 
 // Lets the pointer rest on a grayed item, as on the "Recent File"
 // placeholder, so that its prompt is shown; a grayed item still does nothing.
@@ -90,9 +94,23 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   playTimer_.setSingleShot(true);
   connect(&playTimer_, &QTimer::timeout, this, &CMainFrame::PlayStep);
-  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this,
-          [this] { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); });
+  idleReload_.setSingleShot(true);
+  connect(&idleReload_, &QTimer::timeout, this, &CMainFrame::ReloadIfIdle);
+  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::ReloadWhenIdle);
 }
+
+class CMainFrame::Busy {
+ public:
+  explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
+  ~Busy() {
+    if (--frame_.busy_ == 0 && frame_.reloadPending_) frame_.idleReload_.start(0);
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  CMainFrame& frame_;
+};
 
 CMainFrame::~CMainFrame() {
   // QWidget's own destructor, which runs after this class's members are
@@ -130,9 +148,8 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
   noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
-  // The lock keys are first read at the timer's first tick, once the window
-  // is up, as idle time fills a status bar: reading them asks the X server
-  // six times, on the way to the first paint.
+  // Read first when the window is shown, then polled as idle time fills a
+  // status bar.
   lockTimer_.start();
   return true;
 }
@@ -276,6 +293,7 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::RunCommand(const CommandRow& row) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
@@ -291,6 +309,31 @@ void CMainFrame::RunCommand(const CommandRow& row) {
   UpdateCommandUI();
 }
 
+// Modal boxes and dialogs run nested event loops (QThread::loopLevel counts
+// them from 1, the application's own loop; 0 where no loop runs, as in a
+// test that processes events by hand).
+bool CMainFrame::IdleAtTopLevel() const {
+  return busy_ == 0 && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void CMainFrame::ReloadWhenIdle() {
+  reloadPending_ = true;
+  idleReload_.start(0);
+}
+
+// Changes that came while the window was busy are read by one Reload.
+void CMainFrame::ReloadIfIdle() {
+  if (!reloadPending_) return;
+  if (!IdleAtTopLevel()) {
+    // A command's end looks again at once; a box outside any command is
+    // waited out here.
+    if (busy_ == 0) idleReload_.start(kIdleReloadRetryMilliseconds);
+    return;
+  }
+  reloadPending_ = false;
+  RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload));
+}
+
 void CMainFrame::OnPlayPause() { playback_.PlayPause(state_); }
 
 void CMainFrame::OnPlayFaster() { playback_.Faster(); }
@@ -300,6 +343,7 @@ void CMainFrame::OnPlaySlower() { playback_.Slower(); }
 // The time the step took counts toward the interval, so the rate holds
 // while frames are quick; a step longer than the interval delays the next.
 void CMainFrame::PlayStep() {
+  const Busy busy(*this);
   QElapsedTimer step;
   step.start();
   if (view_) view_->ForgetKeyMask();
@@ -385,6 +429,7 @@ void CMainFrame::OnFileOpen() {
 }
 
 bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   const bool opened =
       noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
@@ -393,7 +438,10 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
 }
 
 void CMainFrame::FollowFileOnShow() {
-  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  const QString path = QFile::decodeName(state_.filePath.c_str());
+  // A change seen in a file no longer on show is not read into the next one.
+  if (path != fileWatch_.Path()) reloadPending_ = false;
+  fileWatch_.Follow(path);
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
   if (overview_) overview_->Follow();
@@ -401,6 +449,7 @@ void CMainFrame::FollowFileOnShow() {
 
 // The frame chosen in the overview, shown as Go to frame shows it.
 void CMainFrame::ShowOverviewChoice(int frame) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   noxa::ShowFrameNumber(state_, pausingUi_, frame);
   FollowFileOnShow();
@@ -433,6 +482,13 @@ bool CMainFrame::IsToolbarShown() const { return toolBar_ && !toolBar_->isHidden
 bool CMainFrame::IsStatusBarShown() const {
   const QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
   return bar && !bar->isHidden();
+}
+
+// Before the first paint, so that the panes never show a key's state late;
+// it costs a few round trips to the X server.
+void CMainFrame::showEvent(QShowEvent* event) {
+  UpdateLockIndicators();
+  QMainWindow::showEvent(event);
 }
 
 // Files dragged from a file manager; anything else (text, remote links) is
