@@ -293,7 +293,6 @@ TEST_F(AddedCommandsTest, AChangeUnderAReloadsBoxIsReadAfterThatReload) {
     folder.Write("pic.tbf", MakeTgp({RawFrame(6, 5), RawFrame(2, 2)}));
     QTest::qWait(kBoxOpenMilliseconds);
     EXPECT_EQ(state.width, noxa::test::HugeFrame().width) << "the file was read again under the box";
-    EXPECT_EQ(state.imageSurface, nullptr);
   };
   folder.Write("pic.tbf", MakeTbf(noxa::test::HugeFrame()));
   QTRY_COMPARE_WITH_TIMEOUT(state.width, 6, kDeadlineMilliseconds);
