@@ -3,7 +3,9 @@
 # libraries the programs are actually linked with (dpkg-shlibdeps, from
 # dpkg-dev). shared-mime-info and desktop-file-utils are recommended: their
 # triggers build the file-type database and the desktop's MIME cache from
-# what the package installs.
+# what the package installs. qt6-wayland is recommended too: Qt's Wayland
+# platform plugin, which a Wayland session without XWayland needs (Noxa says
+# so and ends when it is missing there); on X it is not needed.
 set(CPACK_PACKAGE_NAME noxa)
 set(CPACK_PACKAGE_VENDOR "Noxa")
 set(CPACK_PACKAGE_CONTACT "Noxa developers <noxa@noxa.org>")
@@ -20,7 +22,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 

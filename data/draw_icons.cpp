@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_icons.h"
+#include "app/window/app_icons.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

@@ -45,7 +45,7 @@ done
 # The viewer itself, on a virtual X server: its window must come up titled
 # with the file, which proves every library it loads at run time is there.
 apt-get install -y -q --no-install-recommends xvfb xdotool >/dev/null
-Xvfb :7 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & server=$!
+Xvfb :7 -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 & server=$!
 export DISPLAY=:7 XDG_RUNTIME_DIR=/tmp/check/run
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 for _ in $(seq 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done

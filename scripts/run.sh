@@ -13,7 +13,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<MSG
 Noxa is built ($build/noxa), but there is no display to show its window.
 Run it under a virtual X server instead (xvfb-run is in the Debian package xvfb):
-  xvfb-run -s '-screen 0 1024x768x24' $build/noxa
+  xvfb-run -s '-screen 0 1024x768x24 -noreset' $build/noxa
 MSG
   exit 1
 fi

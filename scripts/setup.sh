@@ -13,6 +13,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev            # the application (Qt 6 Widgets), and its X11 platform plugin
+  qt6-wayland             # its Wayland platform plugin
   libx11-dev              # lock-key indicators of the status bar
   libxcb1-dev             # whether the display is there, and its visuals
   libfontconfig-dev       # the font configuration, read beside the toolkit at start
@@ -24,6 +25,7 @@ test_packages=(
   libgtest-dev            # unit tests
   libbenchmark-dev        # benchmarks
   xvfb xdotool x11-utils  # end-to-end tests in a real X server
+  weston xwayland         # end-to-end tests in a Wayland compositor, without and with XWayland
   xclip                   # reading the clipboard back in an end-to-end test
   imagemagick             # screenshots, and a reader of noxatool's outputs written elsewhere
   tesseract-ocr           # reading message boxes off the screen

@@ -12,10 +12,10 @@
 #include <QListView>
 #include <QScrollBar>
 
-#include "app/command_table.h"
-#include "app/frame_overview.h"
-#include "app/frame_overview_model.h"
-#include "app/overview_list_view.h"
+#include "app/window/command_table.h"
+#include "app/docks/frame_overview.h"
+#include "app/docks/frame_overview_model.h"
+#include "app/docks/overview_list_view.h"
 #include "bench/qt/shown_viewer.h"
 
 namespace noxa::bench {

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/nox_view.h"
+#include "app/window/nox_view.h"
 #include "bench/qt/shown_viewer.h"
 
 namespace noxa::bench {

@@ -11,7 +11,7 @@
 
 #include "bench/qt/shown_viewer.h"
 #include "display/memory_surface.h"
-#include "app/frame_memory_reuse.h"
+#include "app/startup/frame_memory_reuse.h"
 #include "format/pixel_buffer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "app/frame_memory_reuse.h"
+#include "app/startup/frame_memory_reuse.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_frame.h"
+#include "app/window/main_frame.h"
 #include "qt_adapters/qt_user_interface.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"

@@ -1,6 +1,7 @@
 #include "qt_adapters/qt_display_primary_surface.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -80,12 +81,28 @@ bool QtPrimarySurface::Blit(const Rect& destination, Surface& surface, const Rec
                        FormatForBytesPerPixel(bytesPerPixel_));
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(target, image, ToQRect(QPoint(source.left, source.top), source));
+    if (bytesPerPixel_ == 4) MakeOpaque(target);
     drawn = true;
   } else {
     DrawHeldBlack();
   }
   surface.Unlock();
   return drawn;
+}
+
+// Qt copies a 32-bit RGB image's pixels as they are, fourth byte included,
+// and the frames' fourth byte is 0: on a window that has an alpha channel
+// (every window on Wayland) the frame would be a transparent hole. Black put
+// under it makes it opaque and leaves its colours as they are; a window
+// without an alpha channel (X) needs nothing and pays nothing.
+void QtPrimarySurface::MakeOpaque(const QRect& target) {
+  const QPaintDevice* device = painter_->paintEngine() ? painter_->paintEngine()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return;
+  if (!static_cast<const QImage*>(device)->hasAlphaChannel()) return;
+  const QPainter::CompositionMode mode = painter_->compositionMode();
+  painter_->setCompositionMode(QPainter::CompositionMode_DestinationOver);
+  painter_->fillRect(target, Qt::black);
+  painter_->setCompositionMode(mode);
 }
 
 void QtPrimarySurface::DrawHeldBlack(const QRect& coveredNext) {

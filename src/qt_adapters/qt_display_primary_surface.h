@@ -56,6 +56,7 @@ class QtPrimarySurface : public PrimarySurface {
   QRect TargetOf(const Rect& destination) const;
   // Fills the black held back, but for what `coveredNext` is about to cover.
   void DrawHeldBlack(const QRect& coveredNext = QRect());
+  void MakeOpaque(const QRect& target);
 
   QPointer<QWidget> view_;
   int bytesPerPixel_;

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/goto_frame_dlg.h"
+#include "app/dialogs/goto_frame_dlg.h"
 #include "qt_adapters/qt_user_interface.h"
 #include "shell/shell_test_support.h"
 

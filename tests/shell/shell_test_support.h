@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/goto_frame_dlg.h"
+#include "app/dialogs/goto_frame_dlg.h"
 #include "qt_adapters/qt_user_interface.h"
 
 namespace noxa::testing {

@@ -14,9 +14,9 @@
 #include <functional>
 #include <string>
 
-#include "app/command_table.h"
-#include "app/main_frame.h"
-#include "app/nox_view.h"
+#include "app/window/command_table.h"
+#include "app/window/main_frame.h"
+#include "app/window/nox_view.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"

@@ -1,0 +1,61 @@
+#include "app/docks/frame_overview_model.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
+namespace noxa::shell {
+
+FrameOverviewModel::FrameOverviewModel(QObject* parent) : QAbstractListModel(parent) {
+  connect(&thumbnails_, &OverviewThumbnails::pictureReady, this, [this](int frame) {
+    if (frame < count_) emit dataChanged(index(frame), index(frame), {Qt::DecorationRole});
+  });
+}
+
+void FrameOverviewModel::ShowFrames(std::shared_ptr<const OverviewSource> source, int count) {
+  beginResetModel();
+  thumbnails_.Reset(std::move(source));
+  count_ = count;
+  onShow_ = -1;
+  endResetModel();
+}
+
+void FrameOverviewModel::MarkOnShow(int frame) {
+  if (frame < 0 || frame >= count_) frame = -1;
+  if (frame == onShow_) return;
+  const int before = onShow_;
+  onShow_ = frame;
+  for (int row : {before, frame}) {
+    if (row >= 0) emit dataChanged(index(row), index(row), {Qt::BackgroundRole, Qt::FontRole, kOnShowRole});
+  }
+}
+
+int FrameOverviewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+
+QVariant FrameOverviewModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= count_) return {};
+  const int frame = index.row();
+  const bool onShow = frame == onShow_;
+  switch (role) {
+    case Qt::DisplayRole: return QString::number(frame);
+    case Qt::DecorationRole: {
+      const QImage picture = thumbnails_.Picture(frame);
+      return picture.isNull() ? QVariant() : QVariant(picture);
+    }
+    case Qt::TextAlignmentRole: return int(Qt::AlignHCenter | Qt::AlignTop);
+    case Qt::BackgroundRole:
+      return onShow ? QVariant(QApplication::palette().brush(QPalette::Highlight)) : QVariant();
+    case Qt::ForegroundRole:
+      return onShow ? QVariant(QApplication::palette().brush(QPalette::HighlightedText)) : QVariant();
+    case Qt::FontRole: {
+      if (!onShow) return {};
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
+    case kOnShowRole: return onShow;
+    default: return {};
+  }
+}
+
+}  // namespace noxa::shell

@@ -1,0 +1,376 @@
+#include "app/export_dialog/export_dlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "app/export_dialog/command_fields.h"
+#include "tool_options/frame_selection.h"
+#include "viewer/viewer_state.h"
+
+namespace noxa::shell {
+namespace {
+
+struct WhatRow {
+  ExportWhat what;
+  const char* key;  // as the settings keep it
+};
+constexpr std::array kWhatRows = {
+    WhatRow{.what = ExportWhat::FrameOnShow, .key = "frame-on-show"},
+    WhatRow{.what = ExportWhat::AllFrames, .key = "all-frames"},
+    WhatRow{.what = ExportWhat::FrameList, .key = "frame-list"},
+    WhatRow{.what = ExportWhat::Animation, .key = "animation"},
+};
+
+constexpr const char* kGroup = "Export";
+constexpr const char* kWhatKey = "what";
+constexpr const char* kAsKey = "as";
+constexpr const char* kFolderKey = "folder";
+constexpr const char* kFileFolderKey = "file-folder";
+
+// The commands whose fields the dialog holds, each once.
+constexpr std::array kCommands = {"export", "sheet", "anim"};
+
+bool WritesOneFile(const ExportTarget& target) { return *target.extension != '\0'; }
+
+// The row named `name` among the target's, or null.
+const tool::OptionRow* RowNamed(const ExportTarget& target, const char* name) {
+  for (const tool::OptionRow& row : target.options) {
+    if (std::strcmp(row.name, name) == 0) return &row;
+  }
+  return nullptr;
+}
+
+QString FramesWord(int count) { return count == 1 ? QStringLiteral("frame") : QStringLiteral("frames"); }
+
+// `path` with the extension of one target in place of another's, or added.
+QString WithExtension(const QString& path, const QString& extension) {
+  const QFileInfo file(path);
+  const QString name = file.fileName();
+  for (const ExportTarget& target : ExportTargets()) {
+    if (WritesOneFile(target) && name.endsWith(QString::fromLatin1(target.extension), Qt::CaseInsensitive)) {
+      return path.left(path.size() - qsizetype(std::strlen(target.extension))) + extension;
+    }
+  }
+  return path + extension;
+}
+
+}  // namespace
+
+ExportSubject ExportSubjectOf(const ViewerState& state) {
+  // A frame set's rows as far as they were read; a TBF's one picture.
+  const int count = state.multiFrame != 0 ? int(std::clamp<std::int64_t>(state.frames.numFrames, 0,
+                                                                         std::int64_t(state.frames.frameTable.size())))
+                                          : 1;
+  return {.file = QString::fromStdString(state.filePath), .frameCount = count, .frameOnShow = state.currentFrame};
+}
+
+ExportDlg::ExportDlg(const ExportSubject& subject, QWidget* parent)
+    : QDialog(parent), subject_(subject), folder_(QFileInfo(subject.file).absolutePath()), fileFolder_(folder_) {
+  setWindowTitle(QStringLiteral("Export"));
+
+  auto* what = new QVBoxLayout;
+  const QString count = QStringLiteral("%1 %2").arg(subject.frameCount).arg(FramesWord(subject.frameCount));
+  const std::array<QString, kWhatRows.size()> labels = {
+      QStringLiteral("The frame on &show (%1)").arg(subject.frameOnShow),
+      QStringLiteral("&All frames (%1)").arg(count),
+      QStringLiteral("F&rames:"),
+      QStringLiteral("The a&nimation (GIF or WebP)"),
+  };
+  for (std::size_t i = 0; i < kWhatRows.size(); ++i) {
+    auto* choice = new QRadioButton(labels[i], this);
+    choice->setObjectName(QString::fromLatin1(kWhatRows[i].key));
+    whatChoices_[kWhatRows[i].what] = choice;
+    const ExportWhat chosen = kWhatRows[i].what;
+    connect(choice, &QRadioButton::toggled, this, [this, chosen](bool on) {
+      if (on) OnWhatChosen(chosen);
+    });
+  }
+  frames_ = new QLineEdit(this);
+  frames_->setObjectName(QStringLiteral("frames"));
+  frames_->setPlaceholderText(QStringLiteral("0-9,12"));
+  frames_->setToolTip(QString::fromLatin1(tool::kFramesRow.help));
+  // Typing a list is choosing it.
+  connect(frames_, &QLineEdit::textEdited, this, [this] { WhatChoice(ExportWhat::FrameList)->setChecked(true); });
+  connect(frames_, &QLineEdit::textChanged, this, &ExportDlg::Recheck);
+  auto* list = new QHBoxLayout;
+  list->addWidget(WhatChoice(ExportWhat::FrameList));
+  list->addWidget(frames_, 1);
+  what->addWidget(WhatChoice(ExportWhat::FrameOnShow));
+  what->addWidget(WhatChoice(ExportWhat::AllFrames));
+  what->addLayout(list);
+  what->addWidget(WhatChoice(ExportWhat::Animation));
+
+  as_ = new QComboBox(this);
+  as_->setObjectName(QStringLiteral("as"));
+  for (const ExportTarget& target : ExportTargets()) {
+    as_->addItem(QString::fromLatin1(target.label), QString::fromLatin1(target.key));
+  }
+
+  whereLabel_ = new QLabel(this);
+  where_ = new QLineEdit(this);
+  where_->setObjectName(QStringLiteral("output"));
+  whereLabel_->setBuddy(where_);
+  connect(where_, &QLineEdit::textChanged, this, &ExportDlg::Recheck);
+  auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+  connect(browse, &QPushButton::clicked, this, [this] {
+    const ExportTarget& target = Target();
+    QString chosen;
+    if (WritesOneFile(target)) {
+      const QString extension = QString::fromLatin1(target.extension);
+      // The export asks itself, and only about a file of other bytes.
+      chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export as"), where_->text(),
+                                            QString::fromLatin1(target.label) + " (*" + extension + ")", nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+      if (!chosen.isEmpty() && !chosen.endsWith(extension, Qt::CaseInsensitive)) chosen += extension;
+    } else {
+      chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Export into"), where_->text());
+    }
+    if (!chosen.isEmpty()) where_->setText(chosen);
+  });
+  auto* whereRow = new QHBoxLayout;
+  whereRow->addWidget(where_, 1);
+  whereRow->addWidget(browse);
+
+  options_ = new QStackedWidget(this);
+  for (const char* command : kCommands) {
+    for (const ExportTarget& target : ExportTargets()) {
+      if (std::strcmp(target.command, command) != 0) continue;
+      options_->addWidget(new CommandFields(command, target.options, options_));
+      break;
+    }
+  }
+  auto* optionsBox = new QGroupBox(QStringLiteral("Options"), this);
+  (new QVBoxLayout(optionsBox))->addWidget(options_);
+
+  problem_ = new QLabel(this);
+  problem_->setWordWrap(true);
+  problem_->setObjectName(QStringLiteral("problem"));
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, this, &ExportDlg::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("What:"), what);
+  form->addRow(QStringLiteral("A&s:"), as_);
+  form->addRow(whereLabel_, whereRow);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(optionsBox);
+  layout->addWidget(problem_);
+  layout->addWidget(buttons);
+
+  WhatChoice(ExportWhat::AllFrames)->setChecked(true);
+  connect(as_, &QComboBox::currentIndexChanged, this, &ExportDlg::OnTargetChosen);
+  OnTargetChosen();
+}
+
+ExportWhat ExportDlg::What() const {
+  for (const auto& [what, choice] : whatChoices_) {
+    if (choice->isChecked()) return what;
+  }
+  return ExportWhat::AllFrames;
+}
+
+const ExportTarget& ExportDlg::Target() const {
+  return ExportTargetKeyed(as_->currentData().toString().toLatin1().constData());
+}
+
+void ExportDlg::ChooseAs(const char* key) { as_->setCurrentIndex(as_->findData(QString::fromLatin1(key))); }
+
+CommandFields* ExportDlg::Fields() const {
+  for (int i = 0; i < options_->count(); ++i) {
+    auto* fields = static_cast<CommandFields*>(options_->widget(i));
+    if (std::strcmp(fields->Command(), Target().command) == 0) return fields;
+  }
+  return nullptr;
+}
+
+QWidget* ExportDlg::Field(const char* name) const { return Fields()->Field(name); }
+
+// The animation goes with GIF and WebP, frames with the rest: choosing one
+// side's "What" brings back the last "As" of that side.
+void ExportDlg::OnWhatChosen(ExportWhat what) {
+  if (!adjusting_ && (what == ExportWhat::Animation) != Target().animation) {
+    adjusting_ = true;
+    const QString key = what == ExportWhat::Animation ? animationKey_ : framesKey_;
+    as_->setCurrentIndex(as_->findData(key));
+    adjusting_ = false;
+  }
+  if (what != ExportWhat::Animation) framesWhat_ = what;
+  Recheck();
+}
+
+void ExportDlg::OnTargetChosen() {
+  const ExportTarget& target = Target();
+  (target.animation ? animationKey_ : framesKey_) = QString::fromLatin1(target.key);
+  if (!adjusting_ && (What() == ExportWhat::Animation) != target.animation) {
+    adjusting_ = true;
+    WhatChoice(target.animation ? ExportWhat::Animation : framesWhat_)->setChecked(true);
+    adjusting_ = false;
+  }
+  options_->setCurrentWidget(Fields());
+  Fields()->SetUnfit(target.unfitOption);
+  const ExportTarget* before = shown_;
+  shown_ = &target;
+  ShowWhere(before ? *before : target);
+  Recheck();
+}
+
+QString ExportDlg::SuggestedFile(const ExportTarget& target) const {
+  return QDir(fileFolder_).filePath(QFileInfo(subject_.file).completeBaseName() +
+                                    QString::fromLatin1(target.extension));
+}
+
+// A folder for files written into one, a file for the rest; a file's name
+// follows the format as it changes.
+void ExportDlg::ShowWhere(const ExportTarget& before) {
+  const ExportTarget& target = Target();
+  whereLabel_->setText(WritesOneFile(target) ? QStringLiteral("&File:") : QStringLiteral("&Folder:"));
+  if (&before != &target) {
+    if (WritesOneFile(before)) fileFolder_ = QFileInfo(where_->text()).absolutePath();
+    else folder_ = where_->text();
+  }
+  if (!WritesOneFile(target)) {
+    where_->setText(folder_);
+  } else if (&before != &target && WritesOneFile(before) && !where_->text().isEmpty()) {
+    where_->setText(WithExtension(where_->text(), QString::fromLatin1(target.extension)));
+  } else {
+    where_->setText(SuggestedFile(target));
+  }
+}
+
+QString ExportDlg::Problem() const {
+  const ExportTarget& target = Target();
+  if (What() == ExportWhat::FrameList) {
+    const QString text = frames_->text().trimmed();
+    if (text.isEmpty()) return QStringLiteral("Type the frames to export, such as 0-9,12.");
+    const auto selection = tool::FrameSelection::Parse(text.toStdString());
+    if (!selection) {
+      return QStringLiteral("\"%1\" is not a list of frames: give numbers and ranges with commas between them, "
+                            "such as 0-9,12.")
+          .arg(text);
+    }
+    const std::string missing = selection->Pick(subject_.frameCount).missing;
+    if (!missing.empty()) {
+      const QString has = subject_.frameCount > 0
+                              ? QStringLiteral("%1 %2, numbered 0 to %3")
+                                    .arg(subject_.frameCount)
+                                    .arg(FramesWord(subject_.frameCount))
+                                    .arg(subject_.frameCount - 1)
+                              : QStringLiteral("no frames");
+      return QStringLiteral("This file has %1; %2 is not among them.").arg(has, QString::fromStdString(missing));
+    }
+  }
+  const QString where = where_->text().trimmed();
+  if (where.isEmpty()) {
+    return WritesOneFile(target) ? QStringLiteral("Choose the file to write.")
+                                 : QStringLiteral("Choose the folder to export into.");
+  }
+  const QString extension = QString::fromLatin1(target.extension);
+  if (WritesOneFile(target) && !where.endsWith(extension, Qt::CaseInsensitive)) {
+    return QStringLiteral("The file's name must end in %1 for %2.").arg(extension, as_->currentText());
+  }
+  return {};
+}
+
+void ExportDlg::Recheck() {
+  const QString problem = Problem();
+  problem_->setText(problem);
+  problem_->setVisible(!problem.isEmpty());
+  ok_->setEnabled(problem.isEmpty());
+}
+
+void ExportDlg::accept() {
+  if (Problem().isEmpty()) QDialog::accept();
+}
+
+QStringList ExportDlg::Arguments() const {
+  const ExportTarget& target = Target();
+  const QString where = QDir(QFileInfo(subject_.file).absolutePath()).absoluteFilePath(where_->text().trimmed());
+  QStringList arguments{QString::fromLatin1(target.command), subject_.file, QStringLiteral("-o"), where};
+  if (const tool::OptionRow* format = RowNamed(target, "format");
+      format && std::strcmp(target.format, format->defaultValue) != 0) {
+    arguments << QStringLiteral("--format") << QString::fromLatin1(target.format);
+  }
+  if (What() == ExportWhat::FrameOnShow) {
+    arguments << QStringLiteral("--frames") << QString::number(subject_.frameOnShow);
+  } else if (What() == ExportWhat::FrameList) {
+    arguments << QStringLiteral("--frames") << frames_->text().trimmed();
+  }
+  return arguments + Fields()->Arguments();
+}
+
+void ExportDlg::RestoreChoices(QSettings& settings) {
+  settings.beginGroup(QString::fromLatin1(kGroup));
+  if (const QString folder = settings.value(QString::fromLatin1(kFolderKey)).toString(); !folder.isEmpty()) {
+    folder_ = folder;
+  }
+  if (const QString folder = settings.value(QString::fromLatin1(kFileFolderKey)).toString(); !folder.isEmpty()) {
+    fileFolder_ = folder;
+  }
+  for (int i = 0; i < options_->count(); ++i) {
+    auto* fields = static_cast<CommandFields*>(options_->widget(i));
+    settings.beginGroup(QString::fromLatin1(fields->Command()));
+    fields->Restore(settings);
+    settings.endGroup();
+  }
+  const QString what = settings.value(QString::fromLatin1(kWhatKey)).toString();
+  const QString as = settings.value(QString::fromLatin1(kAsKey)).toString();
+  settings.endGroup();
+
+  where_->setText(WritesOneFile(Target()) ? SuggestedFile(Target()) : folder_);
+  adjusting_ = true;
+  if (as_->findData(as) >= 0) as_->setCurrentIndex(as_->findData(as));
+  for (const WhatRow& row : kWhatRows) {
+    if (what == QLatin1String(row.key)) WhatChoice(row.what)->setChecked(true);
+  }
+  adjusting_ = false;
+  // Settings from elsewhere might pair the two wrongly: "As" decides.
+  shown_ = nullptr;
+  OnTargetChosen();
+}
+
+void ExportDlg::KeepChoices(QSettings& settings) const {
+  settings.beginGroup(QString::fromLatin1(kGroup));
+  const ExportWhat what = What();
+  for (const WhatRow& row : kWhatRows) {
+    if (row.what == what) settings.setValue(QString::fromLatin1(kWhatKey), QString::fromLatin1(row.key));
+  }
+  settings.setValue(QString::fromLatin1(kAsKey), QString::fromLatin1(Target().key));
+  if (WritesOneFile(Target())) {
+    settings.setValue(QString::fromLatin1(kFolderKey), folder_);
+    settings.setValue(QString::fromLatin1(kFileFolderKey), QFileInfo(where_->text()).absolutePath());
+  } else {
+    settings.setValue(QString::fromLatin1(kFolderKey), where_->text());
+    settings.setValue(QString::fromLatin1(kFileFolderKey), fileFolder_);
+  }
+  for (int i = 0; i < options_->count(); ++i) {
+    auto* fields = static_cast<CommandFields*>(options_->widget(i));
+    settings.beginGroup(QString::fromLatin1(fields->Command()));
+    fields->Keep(settings);
+    settings.endGroup();
+  }
+  settings.endGroup();
+  settings.sync();
+}
+
+}  // namespace noxa::shell

@@ -1,0 +1,176 @@
+#include "app/window/command_table.h"
+
+#include <array>
+
+#include "app/window/shell_strings.h"
+#include "export/tga_export.h"
+#include "viewer/folder_files.h"
+#include "viewer/reload.h"
+#include "viewer/viewer_commands.h"
+
+namespace noxa::shell {
+namespace {
+
+using M = WindowCommands;
+using enum MenuPopup;
+
+// Within a popup the rows stand in menu order; toolbar buttons follow their slot.
+const std::array kTable = {
+    CommandRow{.id = kIdFileOpen, .popup = File, .menuText = "&Open...\tCtrl+O",
+               .shortcut = "Ctrl+O", .toolbarSlot = 1, .prompt = "Open files.",
+               .frameCommand = &M::OnFileOpen},
+    CommandRow{.id = kIdSaveOneTga, .popup = File, .menuText = "&Save\tCtrl+S",
+               .shortcut = "Ctrl+S", .toolbarSlot = 2, .prompt = "Save one TGA file.",
+               .viewerCommand = OnSaveOneTga},
+    CommandRow{.id = kIdSaveAllTga, .popup = File, .menuText = "Save &As...",
+               .shortcut = "Ctrl+A", .toolbarSlot = 3, .prompt = "Save all file as TGA.",
+               .viewerCommand = OnSaveAllTga},
+    // A placeholder, grayed: the recent files themselves are added beside it.
+    CommandRow{.id = kIdRecentFileFirst, .popup = File, .menuText = "Recent File",
+               .menuSeparatorBefore = true, .prompt = kRecentFilePrompt},
+    CommandRow{.id = kIdAppExit, .popup = File, .menuText = "E&xit", .menuSeparatorBefore = true,
+               .prompt = "Quit the application; prompts to save documents", .tooltip = "Exit",
+               .frameCommand = &M::OnAppExit},
+    CommandRow{.id = kIdViewToolbar, .popup = View, .menuText = "&Toolbar",
+               .prompt = "Show or hide the toolbar", .tooltip = "Toggle ToolBar",
+               .frameCommand = &M::OnViewToolbar, .checked = &M::IsToolbarShown},
+    CommandRow{.id = kIdViewStatusBar, .popup = View, .menuText = "&Status Bar",
+               .prompt = "Show or hide the status bar", .tooltip = "Toggle StatusBar",
+               .frameCommand = &M::OnViewStatusBar, .checked = &M::IsStatusBarShown},
+    CommandRow{.id = kIdGotoFrame, .popup = View, .menuText = "Go to frame...",
+               .shortcut = "Ctrl+G", .toolbarSlot = 6, .prompt = "Go to some frame.",
+               .viewerCommand = OnGotoFrame},
+    CommandRow{.id = kIdNextFrame, .popup = View, .menuText = "&Next \tSpace", .shortcut = "Space",
+               .toolbarSlot = 5, .prompt = "Show next frame.", .viewerCommand = OnNextFrame},
+    CommandRow{.id = kIdPrevFrame, .popup = View, .menuText = "&Previous\tHome", .shortcut = "Home",
+               .toolbarSlot = 4, .toolbarSeparatorBefore = true, .prompt = "Show previous frame.",
+               .viewerCommand = OnPrevFrame},
+    CommandRow{.id = kIdDDrawInfo, .popup = Help, .menuText = "DDraw Info", .shortcut = "Ctrl+I",
+               .toolbarSlot = 9, .prompt = "Show DDraw information.",
+               .viewerCommand = OnDDrawInfo},
+    CommandRow{.id = kIdFileInfo, .popup = Help, .menuText = "Show file info...", .toolbarSlot = 7,
+               .toolbarSeparatorBefore = true, .prompt = "Show file information.",
+               .viewerCommand = OnFileInfo},
+    CommandRow{.id = kIdFrameInfo, .popup = Help, .menuText = "Curent frame Info.",
+               .toolbarSlot = 8, .prompt = "Show information about curent frame.",
+               .viewerCommand = OnFrameInfo},
+    CommandRow{.id = kIdAppAbout, .popup = Help, .menuText = "&About Noxa...", .toolbarSlot = 10,
+               .prompt = "Display program information, version number and copyright",
+               .tooltip = "About", .frameCommand = &M::OnAppAbout},
+    // Keys and buttons that nothing handles: always disabled, kept for their
+    // prompts and places.
+    CommandRow{.id = kIdEditCopy, .shortcut = "Ctrl+Ins",
+               .prompt = "Copy the selection and put it on the Clipboard"},
+    CommandRow{.id = kIdNextPane, .shortcut = "F6", .prompt = "Switch to the next window pane"},
+    CommandRow{.id = kIdPrevPane, .shortcut = "Shift+F6",
+               .prompt = "Switch back to the previous window pane"},
+    CommandRow{.id = kIdBlankButton1, .toolbarSlot = 11, .toolbarSeparatorBefore = true},
+    CommandRow{.id = kIdBlankButton2, .toolbarSlot = 12},
+    // Playing, zooming, the files of the folder, and the arrow keys beside
+    // Space and Home. None clashes with a key above.
+    CommandRow{.id = kIdPlayPause, .popup = View, .menuText = "Play / P&ause\tP", .menuSeparatorBefore = true,
+               .shortcut = "P", .prompt = "Play the frames, or pause them.", .frameCommand = &M::OnPlayPause,
+               .checked = &M::IsPlaying},
+    CommandRow{.id = kIdPlayFaster, .popup = View, .menuText = "Play &faster\t]", .shortcut = "]",
+               .prompt = "Play more frames per second.", .frameCommand = &M::OnPlayFaster},
+    CommandRow{.id = kIdPlaySlower, .popup = View, .menuText = "Play s&lower\t[", .shortcut = "[",
+               .prompt = "Play fewer frames per second.", .frameCommand = &M::OnPlaySlower},
+    CommandRow{.id = kIdZoomAutomatic, .popup = View, .menuText = "Zoom a&utomatic\t0", .menuSeparatorBefore = true,
+               .shortcut = "0", .prompt = "Show small frames one half larger, others at their size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Automatic}},
+    CommandRow{.id = kIdZoom1, .popup = View, .menuText = "Zoom &1 x\t1", .shortcut = "1",
+               .prompt = "Show the frame at its size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Factor, 1}},
+    CommandRow{.id = kIdZoom2, .popup = View, .menuText = "Zoom &2 x\t2", .shortcut = "2",
+               .prompt = "Show the frame twice its size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Factor, 2}},
+    CommandRow{.id = kIdZoom3, .popup = View, .menuText = "Zoom &3 x\t3", .shortcut = "3",
+               .prompt = "Show the frame 3 times its size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Factor, 3}},
+    CommandRow{.id = kIdZoom4, .popup = View, .menuText = "Zoom &4 x\t4", .shortcut = "4",
+               .prompt = "Show the frame 4 times its size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Factor, 4}},
+    CommandRow{.id = kIdZoom6, .popup = View, .menuText = "Zoom &6 x\t6", .shortcut = "6",
+               .prompt = "Show the frame 6 times its size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Factor, 6}},
+    CommandRow{.id = kIdZoom8, .popup = View, .menuText = "Zoom &8 x\t8", .shortcut = "8",
+               .prompt = "Show the frame 8 times its size.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Factor, 8}},
+    CommandRow{.id = kIdZoomFit, .popup = View, .menuText = "Zoom to f&it\tF", .shortcut = "F",
+               .prompt = "Show the frame as large as the window holds.",
+               .argumentCommand = &M::OnZoom, .argumentChecked = &M::IsZoom, .argument = {ZoomMode::Fit}},
+    CommandRow{.id = kIdNextFile, .popup = View, .menuText = "Next fil&e\tPage Down", .menuSeparatorBefore = true,
+               .shortcut = "PgDown", .prompt = "Open the next picture file of the folder.",
+               .viewerCommand = OnNextFile},
+    CommandRow{.id = kIdPrevFile, .popup = View, .menuText = "Pre&vious file\tPage Up", .shortcut = "PgUp",
+               .prompt = "Open the previous picture file of the folder.", .viewerCommand = OnPrevFile},
+    CommandRow{.id = kIdReload, .popup = View, .menuText = "&Reload\tF5", .shortcut = "F5",
+               .prompt = "Read the file on show again.", .viewerCommand = OnReloadFile},
+    CommandRow{.id = kIdNextFrameArrow, .shortcut = "Right", .prompt = "Show next frame.",
+               .viewerCommand = OnNextFrame},
+    CommandRow{.id = kIdPrevFrameArrow, .shortcut = "Left", .prompt = "Show previous frame.",
+               .viewerCommand = OnPrevFrame},
+    CommandRow{.id = kIdLastFrame, .shortcut = "End", .prompt = "Show the last frame.",
+               .viewerCommand = OnLastFrame},
+    CommandRow{.id = kIdQuit, .shortcut = "Ctrl+Q", .prompt = "Quit the application; prompts to save documents",
+               .frameCommand = &M::OnAppExit},
+    // The view's look, black and with the status line unless the user asks.
+    CommandRow{.id = kIdBackdropBlack, .popup = View, .menuText = "&Black background", .menuSeparatorBefore = true,
+               .prompt = "Show the frame over black.", .argumentCommand = &M::OnBackdrop,
+               .argumentChecked = &M::IsBackdrop, .argument = {.backdrop = ViewBackdrop::Black}},
+    CommandRow{.id = kIdBackdropCheckerboard, .popup = View, .menuText = "C&heckerboard background",
+               .prompt = "Show the frame over a checkerboard.", .argumentCommand = &M::OnBackdrop,
+               .argumentChecked = &M::IsBackdrop, .argument = {.backdrop = ViewBackdrop::Checkerboard}},
+    CommandRow{.id = kIdBackdropColour, .popup = View, .menuText = "Background c&olour...",
+               .prompt = "Show the frame over a colour of your choice.", .argumentCommand = &M::OnBackdrop,
+               .argumentChecked = &M::IsBackdrop, .argument = {.backdrop = ViewBackdrop::Colour}},
+    CommandRow{.id = kIdKeyTransparent, .popup = View, .menuText = "&Key colour as transparent\tT", .shortcut = "T",
+               .prompt = "Let the background show where the frame holds the key colour.",
+               .frameCommand = &M::OnKeyTransparent, .checked = &M::IsKeyTransparent},
+    CommandRow{.id = kIdChooseKeyColour, .popup = View, .menuText = "Choose the ke&y colour...",
+               .prompt = "Choose the key colour: a 16-bit word, or a palette index for 8-bit sets.",
+               .frameCommand = &M::OnChooseKeyColour},
+    CommandRow{.id = kIdStatusLineShown, .popup = View, .menuText = "Status te&xt over the frame",
+               .prompt = "Show or hide the frame number and size over the frame.",
+               .frameCommand = &M::OnStatusLineShown, .checked = &M::IsStatusLineShown},
+    CommandRow{.id = kIdViewFrameOverview, .popup = View, .menuText = "Frame &overview\tF9",
+               .menuSeparatorBefore = true, .shortcut = "F9", .prompt = "Show or hide every frame of the set at once.",
+               .frameCommand = &M::OnViewFrameOverview, .checked = &M::IsFrameOverviewShown},
+    CommandRow{.id = kIdViewFrameInformation, .popup = View, .menuText = "Frame &information\tF8",
+               .shortcut = "F8",
+               .prompt = "Show or hide what the frame on show holds and what is wrong with it.",
+               .frameCommand = &M::OnViewFrameInformation, .checked = &M::IsFrameInformationShown},
+    // Ctrl+C alone: Edit Copy's Ctrl+Insert above stays unhandled.
+    CommandRow{.id = kIdCopyFrame, .popup = Edit, .menuText = "&Copy\tCtrl+C", .shortcut = "Ctrl+C",
+               .prompt = "Put the frame on show on the clipboard as a picture.",
+               .frameCommand = &M::OnCopyFrame},
+    CommandRow{.id = kIdExport, .popup = File, .menuText = "&Export...\tCtrl+E", .menuAfter = kIdSaveAllTga,
+               .shortcut = "Ctrl+E",
+               .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool "
+                         "does.",
+               .frameCommand = &M::OnExport},
+};
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kTable; }
+
+const CommandRow* FindCommand(int id) {
+  for (const CommandRow& row : kTable) {
+    if (row.id == id) return &row;
+  }
+  return nullptr;
+}
+
+const char* PopupTitle(MenuPopup popup) {
+  switch (popup) {
+    case MenuPopup::File: return "&File";
+    case MenuPopup::Edit: return "&Edit";
+    case MenuPopup::View: return "&View";
+    case MenuPopup::Help: return "&Help";
+    case MenuPopup::None: break;
+  }
+  return "";
+}
+
+}  // namespace noxa::shell

@@ -1,0 +1,121 @@
+// The commands of the table that act on the window itself. Each passes the
+// work on: to the viewer procedures, the view's look, the docks, the bars or
+// the Export dialog.
+
+#include <QFile>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/docks/frame_info_dock.h"
+#include "app/docks/frame_overview.h"
+#include "app/export_dialog/export_dlg.h"
+#include "app/export_dialog/window_export.h"
+#include "app/settings/recent_file_store.h"
+#include "app/window/frame_clipboard.h"
+#include "app/window/main_frame.h"
+#include "app/window/nox_view.h"
+#include "app/window/view_look_commands.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_state.h"
+
+using noxa::shell::CommandArgument;
+
+// Open, and then the window takes the file as its document.
+void CMainFrame::OnFileOpen() {
+  if (noxa::OnFileOpen(state_, pausingUi_)) emit fileOpened(QFile::decodeName(state_.filePath.c_str()));
+}
+
+void CMainFrame::OnExport() {
+  if (state_.fileOpen != 1 || state_.filePath.empty()) return;
+  // One export at a time: a second Export brings the first one's progress
+  // forward.
+  if (export_) {
+    export_->Progress()->show();
+    export_->Progress()->raise();
+    return;
+  }
+  noxa::shell::ExportDlg dialog(noxa::shell::ExportSubjectOf(state_), this);
+  const auto settings = noxa::shell::OpenProgramSettings();
+  dialog.RestoreChoices(*settings);
+  if (dialog.exec() != QDialog::Accepted) return;
+  dialog.KeepChoices(*settings);
+  export_ = noxa::shell::RunWindowExport(this, ui_, dialog.Arguments());
+}
+
+noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.data(); }
+
+void CMainFrame::OnAppExit() { close(); }
+
+void CMainFrame::OnCopyFrame() {
+  if (!view_) return;
+  if (const auto copy = noxa::CopyFrameOnShow(state_, view_->Look())) noxa::shell::PutFrameOnClipboard(*copy);
+}
+
+void CMainFrame::OnViewToolbar() {
+  if (toolBar_) toolBar_->setVisible(toolBar_->isHidden());
+}
+
+bool CMainFrame::IsToolbarShown() const { return toolBar_ && !toolBar_->isHidden(); }
+
+void CMainFrame::OnViewStatusBar() { statusBar()->setVisible(statusBar()->isHidden()); }
+
+bool CMainFrame::IsStatusBarShown() const {
+  const QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  return bar && !bar->isHidden();
+}
+
+void CMainFrame::OnViewFrameOverview() {
+  if (overview_) overview_->setVisible(overview_->isHidden());
+}
+
+bool CMainFrame::IsFrameOverviewShown() const { return overview_ && !overview_->isHidden(); }
+
+void CMainFrame::OnViewFrameInformation() {
+  if (frameInfo_) frameInfo_->setVisible(frameInfo_->isHidden());
+}
+
+bool CMainFrame::IsFrameInformationShown() const { return frameInfo_ && !frameInfo_->isHidden(); }
+
+void CMainFrame::OnPlayPause() { playback_.PlayPause(state_); }
+
+void CMainFrame::OnPlayFaster() { playback_.Faster(); }
+
+void CMainFrame::OnPlaySlower() { playback_.Slower(); }
+
+void CMainFrame::OnZoom(const CommandArgument& zoom) {
+  if (view_) view_->SetZoom(zoom.zoomMode, zoom.zoomFactor);
+}
+
+bool CMainFrame::IsZoom(const CommandArgument& zoom) const {
+  if (!view_) return zoom.zoomMode == noxa::ZoomMode::Automatic;
+  const noxa::ViewZoom& shown = view_->Zoom();
+  return shown.mode == zoom.zoomMode && (zoom.zoomMode != noxa::ZoomMode::Factor || shown.factor == zoom.zoomFactor);
+}
+
+void CMainFrame::OnBackdrop(const CommandArgument& backdrop) {
+  if (view_) noxa::shell::ChooseBackdrop(*view_, backdrop.backdrop);
+}
+
+bool CMainFrame::IsBackdrop(const CommandArgument& backdrop) const {
+  const noxa::ViewBackdrop shown = view_ ? view_->Look().backdrop : noxa::ViewBackdrop::Black;
+  return shown == backdrop.backdrop;
+}
+
+void CMainFrame::OnKeyTransparent() {
+  if (view_) noxa::shell::ToggleKeyTransparent(*view_);
+}
+
+bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTransparent; }
+
+void CMainFrame::OnChooseKeyColour() {
+  if (view_) noxa::shell::ChooseKeyColour(*view_);
+}
+
+void CMainFrame::OnStatusLineShown() {
+  if (view_) noxa::shell::ToggleStatusLine(*view_);
+}
+
+bool CMainFrame::IsStatusLineShown() const { return !view_ || view_->Look().statusLine; }
+
+void CMainFrame::OnAppAbout() { emit aboutRequested(); }
