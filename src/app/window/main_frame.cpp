@@ -1,11 +1,13 @@
 #include "app/window/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QScreen>
+#include <QThread>
 
 #include "app/docks/frame_info_dock.h"
 #include "app/docks/frame_overview.h"
@@ -22,6 +24,9 @@
 namespace {
 
 constexpr int kLockPollMilliseconds = 250;
+// How often a Reload that waits for a box or dialog outside any command (the
+// About box, an export's message) looks again.
+constexpr int kIdleReloadRetryMilliseconds = 50;
 
 bool PrepareWithView(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui) {
   return view.PreCreateWindow(frame, ui);
@@ -51,8 +56,23 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   UpdateEditCommands();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
-  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::FileChangedOnDisk);
+  idleReload_.setSingleShot(true);
+  connect(&idleReload_, &QTimer::timeout, this, &CMainFrame::ReloadIfIdle);
+  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::ReloadWhenIdle);
 }
+
+class CMainFrame::Busy {
+ public:
+  explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
+  ~Busy() {
+    if (--frame_.busy_ == 0 && frame_.reloadPending_) frame_.idleReload_.start(0);
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  CMainFrame& frame_;
+};
 
 CMainFrame::~CMainFrame() {
   // QWidget's own destructor, which runs after this class's members are
@@ -92,18 +112,19 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
   connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this,
           [this](const std::vector<int>& frames, int before) {
+            const Busy busy(*this);
             MoveFramesBefore(frames, before);
             FollowPlayback();
             UpdateCommandUI();
           });
   connect(overview_, &noxa::shell::FrameOverview::picturesDropped, this, [this](const QStringList& paths, int before) {
+    const Busy busy(*this);
     InsertPictureFiles(paths, before);
     FollowPlayback();
     UpdateCommandUI();
   });
-  // The lock keys are first read at the timer's first tick, once the window
-  // is up, as idle time fills a status bar: reading them asks the X server
-  // six times, on the way to the first paint.
+  // Read first when the window is shown, then polled as idle time fills a
+  // status bar.
   lockTimer_.start();
   return true;
 }
@@ -133,6 +154,7 @@ static bool DropsChanges(int id) {
 
 void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
   if (DropsChanges(row.id) && !MayDropChanges()) return;
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
@@ -148,7 +170,33 @@ void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
   UpdateCommandUI();
 }
 
+// Modal boxes and dialogs run nested event loops (QThread::loopLevel counts
+// them from 1, the application's own loop; 0 where no loop runs, as in a
+// test that processes events by hand).
+bool CMainFrame::IdleAtTopLevel() const {
+  return busy_ == 0 && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void CMainFrame::ReloadWhenIdle() {
+  reloadPending_ = true;
+  idleReload_.start(0);
+}
+
+// Changes that came while the window was busy are read by one Reload.
+void CMainFrame::ReloadIfIdle() {
+  if (!reloadPending_) return;
+  if (!IdleAtTopLevel()) {
+    // A command's end looks again at once; a box outside any command is
+    // waited out here.
+    if (busy_ == 0) idleReload_.start(kIdleReloadRetryMilliseconds);
+    return;
+  }
+  reloadPending_ = false;
+  FileChangedOnDisk();
+}
+
 void CMainFrame::PlayStep() {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   playback_.Step(state_, pausingUi_);
   if (view_) view_->FollowFrame();
@@ -168,6 +216,7 @@ void CMainFrame::ShowPlaybackRate() {
 }
 
 bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   const bool opened =
       noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
@@ -181,7 +230,10 @@ void CMainFrame::FollowFileOnShow() {
     edit_.Forget();
     RefreshCaption();
   }
-  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  const QString path = QFile::decodeName(state_.filePath.c_str());
+  // A change seen in a file no longer on show is not read into the next one.
+  if (path != fileWatch_.Path()) reloadPending_ = false;
+  fileWatch_.Follow(path);
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
   if (overview_) overview_->Follow();
@@ -189,11 +241,19 @@ void CMainFrame::FollowFileOnShow() {
 
 // The frame chosen in the overview, shown as Go to frame shows it.
 void CMainFrame::ShowOverviewChoice(int frame) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   noxa::ShowFrameNumber(state_, pausingUi_, frame);
   FollowFileOnShow();
   FollowPlayback();
   UpdateCommandUI();
+}
+
+// Before the first paint, so that the panes never show a key's state late;
+// it costs a few round trips to the X server.
+void CMainFrame::showEvent(QShowEvent* event) {
+  UpdateLockIndicators();
+  QMainWindow::showEvent(event);
 }
 
 // Files dragged from a file manager; anything else (text, remote links) is
