@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -381,6 +384,52 @@ TEST(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
   };
   EXPECT_EQ(shown(0), qRgb(0, 252, 0)) << "entry 2, as the viewer widens its 6 bits";
   EXPECT_EQ(shown(1), qRgb(0, 0, 0));
+}
+
+// The recent list and a drop on the view ask too: Cancel passes nothing on
+// to the application, Discard passes the file on to be opened as before.
+TEST_F(FrameSetEditTest, RecentFileAndDropOnTheViewAskFirst) {
+  QSignalSpy recent(&frame, &CMainFrame::recentFileChosen);
+  QSignalSpy dropped(&frame, &CMainFrame::fileDropped);
+  frame.SetRecentFiles({QStringLiteral("&1 walk.tgp")});
+  QAction* entry = nullptr;
+  for (QAction* item : frame.menuBar()->actions().at(0)->menu()->actions()) {
+    if (item->text() == QStringLiteral("&1 walk.tgp")) entry = item;
+  }
+  ASSERT_NE(entry, nullptr);
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  const auto dropOnView = [&] {
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    QDropEvent drop(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+  };
+  Run(kIdDeleteFrames);
+  answer = UnsavedAnswer::Cancel;
+  entry->trigger();
+  dropOnView();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(recent.count(), 0);
+  EXPECT_EQ(dropped.count(), 0);
+  EXPECT_TRUE(frame.Edit().Unsaved());
+  answer = UnsavedAnswer::Discard;
+  entry->trigger();
+  EXPECT_EQ(recent.count(), 1);
+  Run(kIdDeleteFrames);
+  dropOnView();
+  EXPECT_EQ(dropped.count(), 1);
+  EXPECT_EQ(OnDisk(), original);
+}
+
+// Ctrl+A in the overview stays Save all: it selects no frames.
+TEST_F(FrameSetEditTest, CtrlAInTheOverviewStaysSaveAll) {
+  ShowOverview();
+  List().setFocus();
+  QSignalSpy saveAll(frame.AcceleratorAction(kIdSaveAllTga), &QAction::triggered);
+  QTest::keyClick(&List(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(saveAll.count(), 1);
+  EXPECT_LE(frame.Overview()->SelectedFrames().size(), 1u);
 }
 
 // A change by another program while changes are not saved asks instead of reading the file again.
