@@ -83,6 +83,7 @@ enum CommandId : int {
   kIdEditPalette = 32861,
   kIdSaveFrameSet = 32862,
   kIdSaveFrameSetAs = 32863,
+  kIdTryPalette = 32864,
 };
 
 enum class MenuPopup { None, File, Edit, View, Help };

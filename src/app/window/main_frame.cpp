@@ -230,6 +230,8 @@ void CMainFrame::FollowFileOnShow() {
     edit_.Forget();
     RefreshCaption();
   }
+  // Another file, or another palette taken from the set: the try is over.
+  if (tried_ && state_.frames.palette != tried_->tried) EndTriedPalette();
   const QString path = QFile::decodeName(state_.filePath.c_str());
   // A change seen in a file no longer on show is not read into the next one.
   if (path != fileWatch_.Path()) reloadPending_ = false;

@@ -140,6 +140,12 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   bool IsKeyTransparent() const override;
   void OnChooseKeyColour() override;
   void OnStatusLineShown() override;
+  void OnTryPalette() override;
+  // While a palette is tried: true. Apply gives the set the tried palette,
+  // keeping the frames' indices or their colours; Back shows the set's own.
+  bool TryingPalette() const { return tried_.has_value(); }
+  void ApplyTriedPalette(noxa::PaletteKeep keep);
+  void BackFromTriedPalette();
   bool IsStatusLineShown() const override;
   // Passed on as aboutRequested.
   void OnAppAbout() override;
@@ -255,4 +261,14 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   noxa::shell::FrameSetEdit edit_;
   noxa::shell::EditPrompts prompts_ = noxa::shell::DefaultEditPrompts();
   QString documentTitle_;
+  // The palette tried and the set's own, while one is tried; the bar that
+  // offers Apply and Back.
+  struct TriedPalette {
+    noxa::Palette tried;
+    noxa::Palette own;
+    std::size_t ownBytes = 0;
+  };
+  std::optional<TriedPalette> tried_;
+  QWidget* triedBar_ = nullptr;
+  void EndTriedPalette();
 };

@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "app/docks/frame_overview.h"
@@ -24,6 +27,7 @@
 #include "tool/sheet_input.h"
 #include "tool_options/frame_selection.h"
 #include "viewer/edited_file.h"
+#include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 
 using noxa::shell::PaletteAnswer;
@@ -535,4 +539,74 @@ void CMainFrame::FileChangedOnDisk() {
     edit_.Forget();
   }
   RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload));
+}
+
+// The frames shown through the tried palette: the viewer decodes through the
+// palette it holds, so the set and the model stay as they are.
+void CMainFrame::OnTryPalette() {
+  if (state_.fileOpen != 1 || state_.frames.video != noxa::kVideo8) {
+    pausingUi_.MessageBox(std::string("Only an 8-bit set has a palette to try another in place of."), kEditCaption,
+                          noxa::MessageIcon::None);
+    return;
+  }
+  const QString path = prompts_.chooseFile(this, QStringLiteral("Try Palette"),
+                                           QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"));
+  if (path.isEmpty()) return;
+  std::string error;
+  const std::optional<noxa::PaletteRead> palette = noxa::ReadPaletteFile(QFile::encodeName(path).toStdString(), error);
+  if (!palette) {
+    pausingUi_.MessageBox(QFileInfo(path).fileName().toStdString() + ": " + error, kEditCaption,
+                          noxa::MessageIcon::Exclamation);
+    return;
+  }
+  if (!tried_) tried_ = TriedPalette{{}, state_.frames.palette, state_.frames.paletteBytes};
+  tried_->tried = palette->palette;
+  state_.frames.palette = palette->palette;
+  state_.frames.paletteBytes = state_.frames.palette.size();
+  noxa::LoadFrameRow(state_, pausingUi_, noxa::AfterSetupFailure::Repaint);
+  if (triedBar_ == nullptr) {
+    triedBar_ = new QWidget(this);
+    auto* layout = new QHBoxLayout(triedBar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(triedBar_);
+    label->setObjectName(QStringLiteral("triedPaletteName"));
+    layout->addWidget(label);
+    const auto button = [&](const QString& text, const std::function<void()>& act) {
+      auto* push = new QPushButton(text, triedBar_);
+      connect(push, &QPushButton::clicked, this, act);
+      layout->addWidget(push);
+    };
+    button(QStringLiteral("Apply, keep indices"), [this] { ApplyTriedPalette(noxa::PaletteKeep::Indices); });
+    button(QStringLiteral("Apply, keep colours"), [this] { ApplyTriedPalette(noxa::PaletteKeep::Colours); });
+    button(QStringLiteral("Back"), [this] { BackFromTriedPalette(); });
+    statusBar()->addPermanentWidget(triedBar_);
+  }
+  triedBar_->findChild<QLabel*>(QStringLiteral("triedPaletteName"))
+      ->setText(QStringLiteral("Trying %1").arg(QFileInfo(path).fileName()));
+  triedBar_->show();
+  FollowFileOnShow();
+}
+
+void CMainFrame::EndTriedPalette() {
+  tried_.reset();
+  if (triedBar_ != nullptr) triedBar_->hide();
+}
+
+void CMainFrame::BackFromTriedPalette() {
+  if (!tried_) return;
+  state_.frames.palette = tried_->own;
+  state_.frames.paletteBytes = tried_->ownBytes;
+  EndTriedPalette();
+  noxa::LoadFrameRow(state_, pausingUi_, noxa::AfterSetupFailure::Repaint);
+  FollowFileOnShow();
+}
+
+void CMainFrame::ApplyTriedPalette(noxa::PaletteKeep keep) {
+  if (!tried_) return;
+  const noxa::Palette palette = tried_->tried;
+  BackFromTriedPalette();
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
+  TakeColourEdit([&](const noxa::ColourOptions& options) { return set->ReplacePalette(palette, keep, options); });
+  UpdateCommandUI();
 }

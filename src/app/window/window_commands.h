@@ -61,6 +61,7 @@ class WindowCommands {
   virtual bool IsKeyTransparent() const = 0;
   virtual void OnChooseKeyColour() = 0;
   virtual void OnStatusLineShown() = 0;
+  virtual void OnTryPalette() = 0;
   virtual bool IsStatusLineShown() const = 0;
   // Help: the About box belongs to the application; the window passes it on.
   virtual void OnAppAbout() = 0;

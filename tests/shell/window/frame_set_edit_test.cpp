@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSignalSpy>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include "app/docks/frame_overview.h"
@@ -430,6 +430,53 @@ TEST_F(FrameSetEditTest, CtrlAInTheOverviewStaysSaveAll) {
   QTest::keyClick(&List(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(saveAll.count(), 1);
   EXPECT_LE(frame.Overview()->SelectedFrames().size(), 1u);
+}
+
+// Try Palette shows the set through a palette file and changes nothing; Back
+// shows the set's own again; Apply is a change like Palette...
+TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
+  noxa::test::TempFolder folder;
+  noxa::ViewerState state;
+  noxa::test::FakeUserInterface ui;
+  CMainFrame frame{state, ui};
+  ASSERT_TRUE(frame.Create());
+  frame.show();
+  noxa::Palette palette{};
+  palette[3] = 63;  // entry 1 red
+  const FrameRecipe red{0, 4, 2, {8, 1}};
+  const Bytes file = noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette);
+  const std::string path = folder.Write("gem.taf", file);
+  Bytes act(768, 0);
+  act[5] = 255;  // entry 1 blue
+  const std::string actPath = folder.Write("blue.act", act);
+  ui.openAnswers.push_back(noxa::test::ChooseFile(path));
+  frame.CommandAction(kIdFileOpen)->trigger();
+  frame.SetEditPrompts(
+      {.chooseFile = [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(actPath); }});
+  const auto shown = [&] {
+    const std::uint8_t* p = &state.pixelBuffer[0];
+    return qRgb(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(shown(), qRgb(252, 0, 0));
+  frame.CommandAction(kIdTryPalette)->trigger();
+  EXPECT_TRUE(frame.TryingPalette());
+  EXPECT_EQ(shown(), qRgb(0, 0, 252));
+  noxa::ShowFrameNumber(state, ui, 1);
+  EXPECT_EQ(shown(), qRgb(0, 0, 252)) << "every frame through it";
+  EXPECT_FALSE(frame.Edit().Active());
+  frame.BackFromTriedPalette();
+  EXPECT_FALSE(frame.TryingPalette());
+  EXPECT_EQ(shown(), qRgb(252, 0, 0));
+
+  frame.CommandAction(kIdTryPalette)->trigger();
+  frame.ApplyTriedPalette(noxa::PaletteKeep::Indices);
+  EXPECT_FALSE(frame.TryingPalette());
+  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_EQ(shown(), qRgb(0, 0, 252));
+  EXPECT_FALSE(frame.CommandAction(kIdUndo)->text().isEmpty());
+  frame.CommandAction(kIdUndo)->trigger();
+  EXPECT_EQ(shown(), qRgb(252, 0, 0));
+  EXPECT_EQ(noxa::test::ReadAll(path), file);
 }
 
 // A change by another program while changes are not saved asks instead of reading the file again.

@@ -71,7 +71,8 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {"&Black background", 32820}, {"C&heckerboard background", 32821}, {"Background c&olour...", 32822},
       {"&Key colour as transparent\tT", 32823}, {"Choose the ke&y colour...", 32824},
       {"Status te&xt over the frame", 32825},
-      {nullptr, 0}, {"Frame &overview\tF9", 32830}, {"Frame &information\tF8", 32835}}},
+      {nullptr, 0}, {"Frame &overview\tF9", 32830}, {"Frame &information\tF8", 32835}, {nullptr, 0},
+      {"Try &Palette...", 32864}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
@@ -184,6 +185,9 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
     {.id = 32862, .prompt = "Write the changed frame set over its file.", .frameCommand = &WindowCommands::OnSaveFrameSet},
     {.id = 32863, .prompt = "Write the frame set, changed or not, to a file of another name.",
      .frameCommand = &WindowCommands::OnSaveFrameSetAs},
+    {.id = 32864,
+     .prompt = "Show an 8-bit set through the palette of a file, changing nothing until you apply it.",
+     .frameCommand = &WindowCommands::OnTryPalette},
 };
 // clang-format on
 
