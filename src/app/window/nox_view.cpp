@@ -53,11 +53,23 @@ bool CNOXView::PreCreateWindow(noxa::WindowHandle mainFrameWindow, noxa::UserInt
 
 void CNOXView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const noxa::Rect covered = noxa::BackdropArea(state_, look_);
+  const noxa::Rect covered =
+      noxa::BackdropArea(state_, look_, noxa::QtViewCanvas(*this, painter).CurrentScreenSize());
   const QRegion bare = event->region() - QRect(covered.left, covered.top, covered.right - covered.left,
                                                 covered.bottom - covered.top);
   for (const QRect& part : bare) painter.fillRect(part, palette().brush(backgroundRole()));
   OnDraw(painter);
+}
+
+bool CNOXView::event(QEvent* event) {
+  // Another monitor may have another scale: the frame's size on screen, and
+  // with it the scroll bars, follow.
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    followed_ = {};
+    FollowFrame();
+    update();
+  }
+  return QWidget::event(event);
 }
 
 void CNOXView::OnDraw(QPainter& painter) {
@@ -89,6 +101,7 @@ noxa::ViewZoom CNOXView::ZoomForPaint() const {
   const QSize area = FrameArea();
   zoom.viewWidth = area.width();
   zoom.viewHeight = area.height();
+  zoom.scale = devicePixelRatioF();
   return zoom;
 }
 
@@ -102,10 +115,12 @@ QSize CNOXView::FrameArea() const {
 void CNOXView::FollowFrame() {
   // Stepping through frames of one size changes nothing here: the common
   // case costs a comparison.
-  const FollowedLayout layout{state_.fileOpen, state_.width, state_.height, zoom_.mode, zoom_.factor, size()};
+  const FollowedLayout layout{state_.fileOpen,   state_.width, state_.height, zoom_.mode,
+                              zoom_.factor,      size(),       devicePixelRatioF()};
   if (layout == followed_) return;
   followed_ = layout;
   noxa::ViewZoom zoom = zoom_;
+  zoom.scale = layout.scale;
   bool needH = false, needV = false;
   for (int round = 0; round < 2; ++round) {
     zoom.viewWidth = width() - (needV ? vertical_->sizeHint().width() : 0);
@@ -154,8 +169,8 @@ void CNOXView::ZoomAbout(QPoint pointer, int steps) {
   const noxa::ViewZoom before = ZoomForPaint();
   int from = zoom_.mode == noxa::ZoomMode::Factor ? zoom_.factor : 1;
   if (zoom_.mode == noxa::ZoomMode::Fit && state_.width > 0 && state_.height > 0) {
-    const noxa::Rect shown = noxa::ZoomedDestination({0, 0}, state_.width, state_.height, before);
-    from = std::max(1, (shown.right - shown.left) / state_.width);
+    const noxa::Rect shown = noxa::DeviceDestination(state_.width, state_.height, before);
+    from = std::max(1, int((shown.right - shown.left) / (before.scale * state_.width)));
   }
   const auto at = std::lower_bound(kFactors.begin(), kFactors.end(), from);
   const auto index = std::clamp<std::ptrdiff_t>((at - kFactors.begin()) + (steps > 0 ? (*at == from ? 1 : 0) : -1), 0,
