@@ -146,6 +146,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void BuildAccelerators();
   void BuildMenus();
   void BuildToolBar();
+  // The toolbar's pictures for its palette as it is now.
+  void DrawToolBarImages();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
   // The file watch and the view's scroll bars brought in line with the file

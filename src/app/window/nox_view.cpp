@@ -178,11 +178,16 @@ void CNOXView::ZoomAbout(QPoint pointer, int steps) {
   const int to = kFactors[std::size_t(index)];
   if (zoom_.mode == noxa::ZoomMode::Factor && to == zoom_.factor) return;
   // The frame's pixel under the pointer, in unzoomed pixels, stays under it.
-  const double frameX = (before.mode == noxa::ZoomMode::Factor ? before.pan.x + pointer.x() : pointer.x()) / double(from);
-  const double frameY = (before.mode == noxa::ZoomMode::Factor ? before.pan.y + pointer.y() : pointer.y()) / double(from);
+  // A factor's view pixels a frame pixel: on a scaled screen, its whole
+  // device pixels over the scale.
+  const auto unit = [&before](int factor) {
+    return before.scale == 1.0 ? double(factor) : noxa::WholeDeviceFactor(factor, before.scale) / before.scale;
+  };
+  const double frameX = (before.mode == noxa::ZoomMode::Factor ? before.pan.x + pointer.x() : pointer.x()) / unit(from);
+  const double frameY = (before.mode == noxa::ZoomMode::Factor ? before.pan.y + pointer.y() : pointer.y()) / unit(from);
   zoom_.mode = noxa::ZoomMode::Factor;
   zoom_.factor = to;
-  zoom_.pan = {int(frameX * to) - pointer.x(), int(frameY * to) - pointer.y()};
+  zoom_.pan = {int(frameX * unit(to)) - pointer.x(), int(frameY * unit(to)) - pointer.y()};
   followed_ = {};
   FollowFrame();
   update();
