@@ -1,6 +1,7 @@
 #include "app/window/nox_view.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -77,7 +78,12 @@ void CNOXView::OnDraw(QPainter& painter) {
   noxa::QtViewCanvas canvas(*this, painter, &scope);
   // The frame is decoded again for its key only while the key is on.
   const noxa::KeyMask* keyed = look_.keyTransparent ? &keyMask_.For(state_, look_) : nullptr;
-  noxa::PaintView(state_, canvas, ZoomForPaint(), look_, keyed);
+  // The device painted is the judge of its pixels (the view's own on screen;
+  // an image of another ratio when the view is rendered into one).
+  noxa::ViewZoom zoom = ZoomForPaint();
+  const QPaintEngine* engine = painter.paintEngine();
+  zoom.scale = (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+  noxa::PaintView(state_, canvas, zoom, look_, keyed);
 }
 
 void CNOXView::SetLook(const noxa::ViewLook& look) {
