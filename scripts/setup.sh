@@ -18,6 +18,7 @@ packages=(
   libxcb1-dev             # whether the display is there, and its visuals
   libfontconfig-dev       # the font configuration, read beside the toolkit at start
   libwebp-dev libgif-dev libimagequant-dev  # noxatool anim: animated WebP and GIF
+  libpng-dev              # pictures read without Qt (noxatool edit, the editing model)
 )
 
 # What the tests and benchmarks need besides.

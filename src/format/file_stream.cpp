@@ -37,9 +37,21 @@ std::unique_ptr<FileStream> FileStream::ReadWhole(const std::string& path, std::
 std::unique_ptr<FileStream> FileStream::FromBytes(std::vector<std::uint8_t> bytes) {
   std::unique_ptr<FileStream> stream(new FileStream);
   stream->memory_ = std::move(bytes);
+  stream->base_ = stream->memory_.data();
   stream->size_ = static_cast<std::int64_t>(stream->memory_.size());
-  stream->window_ = stream->cursor_ = stream->memory_.data();
+  stream->window_ = stream->cursor_ = stream->base_;
   stream->end_ = stream->window_ + stream->memory_.size();
+  return stream;
+}
+
+std::unique_ptr<FileStream> FileStream::FromView(std::shared_ptr<const void> owner,
+                                                 std::span<const std::uint8_t> view) {
+  std::unique_ptr<FileStream> stream(new FileStream);
+  stream->owner_ = std::move(owner);
+  stream->base_ = view.data();
+  stream->size_ = static_cast<std::int64_t>(view.size());
+  stream->window_ = stream->cursor_ = stream->base_;
+  stream->end_ = stream->window_ + view.size();
   return stream;
 }
 
@@ -53,8 +65,8 @@ bool FileStream::Seek(std::int64_t position) {
     // Over memory the window is the whole stream; past the end it is empty.
     const std::int64_t clamped = std::min(position, size_);
     windowStart_ = position;
-    window_ = cursor_ = memory_.data() + clamped;
-    end_ = memory_.data() + size_;
+    window_ = cursor_ = base_ + clamped;
+    end_ = base_ + size_;
     if (position > size_) end_ = cursor_;
     return true;
   }

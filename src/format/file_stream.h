@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class FileStream {
   // closed: what it held when opened is what the stream gives from then on.
   static std::unique_ptr<FileStream> ReadWhole(const std::string& path, std::int64_t limit);
   static std::unique_ptr<FileStream> FromBytes(std::vector<std::uint8_t> bytes);
+  // Over `view`, bytes that `owner` keeps alive, without copying them: many
+  // streams can read one file's bytes at once.
+  static std::unique_ptr<FileStream> FromView(std::shared_ptr<const void> owner, std::span<const std::uint8_t> view);
 
   ~FileStream();
   FileStream(const FileStream&) = delete;
@@ -78,7 +82,9 @@ class FileStream {
   std::size_t ReadSlow(void* destination, std::size_t count);
 
   std::FILE* handle_ = nullptr;       // null for a stream over memory
-  std::vector<std::uint8_t> memory_;  // the bytes of a stream over memory
+  std::vector<std::uint8_t> memory_;  // the bytes of a stream over memory it owns
+  std::shared_ptr<const void> owner_;  // what keeps the bytes of a view alive
+  const std::uint8_t* base_ = nullptr;  // the first byte of a stream over memory
   std::vector<std::uint8_t> buffer_;  // read-ahead of a stream over a file
   std::int64_t size_ = 0;
   // The buffered window [window_, end_) holds the bytes from windowStart_.

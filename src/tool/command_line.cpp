@@ -79,6 +79,23 @@ QStringList CommandLine::Values(const OptionRow& row) const {
   return parser_.values(options_[std::size_t(IndexOf(row))]);
 }
 
+std::vector<CommandLine::Given> CommandLine::InOrder() const {
+  std::vector<Given> given;
+  std::vector<int> taken(options_.size(), 0);  // values of each option handed out so far
+  for (const QString& name : parser_.optionNames()) {
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+      if (!options_[i].names().contains(name)) continue;
+      const QStringList values = parser_.values(options_[i]);
+      const int at = taken[i]++;
+      given.push_back({&command_.options[i], options_[i].valueName().isEmpty() || at >= values.size()
+                                                 ? QString()
+                                                 : values[at]});
+      break;
+    }
+  }
+  return given;
+}
+
 bool CommandLine::Refuse(const QString& what) const {
   ReportError(QString::fromLatin1(command_.name), what);
   return false;

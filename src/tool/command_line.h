@@ -51,6 +51,15 @@ class CommandLine {
   // keeps only the last).
   QStringList Values(const OptionRow& row) const;
 
+  // Every option given, in the order of the command line, each with the
+  // value it was given there ("" for a flag): what a command reads whose
+  // options act one after another.
+  struct Given {
+    const OptionRow* row = nullptr;  // the command's own row
+    QString value;
+  };
+  std::vector<Given> InOrder() const;
+
   // One error line, "noxatool: COMMAND: what"; false, to return at once.
   bool Refuse(const QString& what) const;
 

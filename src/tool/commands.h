@@ -11,6 +11,7 @@ int RunInfo(const CommandLine& line);
 int RunExport(const CommandLine& line);
 int RunSheet(const CommandLine& line);
 int RunPack(const CommandLine& line);
+int RunEdit(const CommandLine& line);
 int RunAnim(const CommandLine& line);
 int RunThumbnail(const CommandLine& line);
 

@@ -12,6 +12,13 @@
 #include "format/frame_set.h"
 #include "format/kept_bytes.h"
 #include "format/open_container.h"
+#include "codecs/picture_file.h"
+#include "format/edit_frame_set.h"
+#include "format/numbered_pictures.h"
+#include "format/safe_save.h"
+#include "tool/interruption.h"
+#include <fstream>
+#include <iterator>
 
 namespace noxa::tool {
 namespace {
@@ -178,6 +185,20 @@ bool WriteOutput(const std::filesystem::path& path, const std::vector<std::uint8
   return false;
 }
 
+// A file of more frames than pack writes is replaced only with --overwrite:
+// a list of some frames packed over the whole set would otherwise lose the
+// rest without a word.
+bool FewerFramesAllowed(const std::filesystem::path& output, int frames, bool overwrite) {
+  if (overwrite) return true;
+  const OpenedContainer existing = OpenContainer(output.string());
+  if (!existing.Recognised() || existing.set.numFrames <= frames) return true;
+  ReportError(QString::fromStdString(output.string()),
+              QString("holds %1 frames and pack would write %2; left as it was (--overwrite replaces it)")
+                  .arg(existing.set.numFrames)
+                  .arg(frames));
+  return false;
+}
+
 void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& frames, std::size_t bytes,
                std::size_t changed) {
   const auto coded = std::size_t(std::count_if(frames.begin(), frames.end(), [](const EncodedFrame& f) { return f.pakFlag != 0; }));
@@ -186,6 +207,151 @@ void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& fram
               request.output.c_str(), ContainerName(request.container), request.video,
               ColourWords(request.video), frames.size(),
               frames.size() == 1 ? "" : "s", coded, frames.size() - coded, bytes, changed);
+}
+
+// --- A list exported from a file that is still there: an edit of it ------
+
+// Whether pack changes the list's source file's frames instead of making a
+// file anew: a list whose source is there, packed into a file of its kind
+// (nothing asked that would make another kind: --like, --video, --palette,
+// --quantize), its pictures all files. --raw and --rle still code every
+// frame anew: the editing model codes a changed frame as the one it replaces.
+bool PacksAsEdit(const CommandLine& line, const PackInputs& inputs, const std::optional<SourceFormat>& source,
+                 const PackRequest& request) {
+  if (!source || inputs.listPath.empty() || line.IsSet(kLikeRow) || line.IsSet(kPaletteRow) ||
+      line.IsSet(kQuantizeRow) || line.IsSet(kRawRow) || line.IsSet(kRleRow)) {
+    return false;
+  }
+  const bool allFiles = std::all_of(inputs.pictures.begin(), inputs.pictures.end(),
+                                    [](const PackPicture& picture) { return !picture.onSheet; });
+  return allFiles && request.container == source->container && request.video == source->video;
+}
+
+// A frame's stored values (5-6-5 words, or palette indices), as a save writes them.
+std::vector<std::uint8_t> StoredValues(const EditedFrameSet& set, int index) {
+  const FrameEntry frame = set.FrameAt(index);
+  const PixelFormat format = set.Video() == kVideo8 ? PixelFormat::Index8 : PixelFormat::Rgb565;
+  std::vector<std::uint8_t> values(std::size_t(std::max(0, int(frame.width))) * std::size_t(std::max(0, int(frame.height))) *
+                                   std::size_t(BytesPerPixelOf(format)));
+  set.DecodeFrameAt(index, {format, frame.width, frame.height, values});
+  return values;
+}
+
+struct PackEdit {
+  std::vector<int> changed;  // frames whose pixels the pictures changed, in the new set's numbers
+  std::size_t nearest = 0;
+};
+
+// Frame `index` becomes `picture` unless that gives the very values stored
+// there: an unchanged frame keeps its stored bytes.
+bool ReplaceIfChanged(EditedFrameSet& set, int index, const PictureIn& picture, const ColourOptions& colours,
+                      PackEdit& edit, std::string& error) {
+  const FrameEntry before = set.FrameAt(index);
+  const std::vector<std::uint8_t> stored = StoredValues(set, index);
+  const EditResult result = set.Replace(index, picture, colours);
+  if (!result.applied) return error = result.error, false;
+  const FrameEntry after = set.FrameAt(index);
+  if (after.width == before.width && after.height == before.height && StoredValues(set, index) == stored) {
+    set.Undo();
+    return true;
+  }
+  edit.changed.push_back(index);
+  edit.nearest += result.nearestPixels;
+  return true;
+}
+
+// The frame each picture replaces: picture i frame i for a list of every
+// frame (or more: the rest are added); the numbers in the names for a list
+// of some frames. -1 for a picture added past the end.
+std::optional<std::vector<int>> TargetFrames(const PackInputs& inputs, int count, std::string& error) {
+  std::vector<int> targets;
+  const int pictures = int(inputs.pictures.size());
+  for (int i = 0; i < pictures; ++i) targets.push_back(pictures >= count ? (i < count ? i : -1) : 0);
+  if (pictures >= count) return targets;
+  for (int i = 0; i < pictures; ++i) {
+    const std::filesystem::path& file = inputs.pictures[std::size_t(i)].file;
+    const long long number = FrameNumberIn(file.stem().string());
+    if (number < 0 || number >= count) {
+      error = file.string() + (number < 0 ? " has no frame number in its name"
+                                          : " names frame " + std::to_string(number) + ", which the source does "
+                                            "not have (it has " + std::to_string(count) + " frames)");
+      return std::nullopt;
+    }
+    if (std::find(targets.begin(), targets.begin() + i, int(number)) != targets.begin() + i) {
+      error = "two pictures name frame " + std::to_string(number);
+      return std::nullopt;
+    }
+    targets[std::size_t(i)] = int(number);
+  }
+  return targets;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  return std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                     std::istreambuf_iterator<char>());
+}
+
+// The colour --transparent names, as the set stores it (see edit).
+std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::optional<QRgb> colour) {
+  if (!colour) return std::nullopt;
+  if (set.Video() != kVideo8) {
+    return std::uint32_t(((qRed(*colour) & 0xF8) << 8) | ((qGreen(*colour) & 0xFC) << 3) | (qBlue(*colour) >> 3));
+  }
+  for (int entry = 0; entry < 256; ++entry) {
+    const TrueColour c = PaletteEntryToTrueColour(set.CurrentPalette(), std::uint8_t(entry));
+    if (c.red >> 2 == qRed(*colour) >> 2 && c.green >> 2 == qGreen(*colour) >> 2 && c.blue >> 2 == qBlue(*colour) >> 2) {
+      return std::uint32_t(entry);
+    }
+  }
+  return std::nullopt;
+}
+
+int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const PackRequest& request,
+                     bool overwrite) {
+  const QString sourceName = QString::fromStdString(source.path.string());
+  const auto bytes = ReadFileBytes(source.path);
+  std::string error;
+  std::optional<EditedFrameSet> set = bytes ? EditedFrameSet::Open(bytes, error) : std::nullopt;
+  if (!set) return ReportError(sourceName, bytes ? QString::fromStdString(error) : "cannot be opened for reading"), kExitSomeFailed;
+  const int count = set->FrameCount();
+  const auto targets = TargetFrames(inputs, count, error);
+  if (!targets) return ReportError(QString::fromStdString(inputs.listPath.string()), QString::fromStdString(error)), kExitSomeFailed;
+  // Colours come in as pack has always taken them: the nearest where none is exact.
+  ColourOptions colours{.nearest = true, .transparent = StoredTransparent(*set, request.transparent)};
+  PackEdit edit;
+  std::vector<PictureIn> added;
+  for (std::size_t i = 0; i < targets->size(); ++i) {
+    const std::filesystem::path& file = inputs.pictures[i].file;
+    std::optional<PictureIn> picture = codecs::ReadPictureFile(file.string(), error);
+    const bool taken = picture && ((*targets)[i] < 0 ? (added.push_back(std::move(*picture)), true)
+                                                      : ReplaceIfChanged(*set, (*targets)[i], *picture, colours, edit, error));
+    if (!taken) return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), kExitSomeFailed;
+  }
+  if (!added.empty()) {
+    const EditResult result = set->Insert(count, added, colours);
+    if (!result.applied) return ReportError("pack", QString::fromStdString(result.error)), kExitSomeFailed;
+    for (int frame = count; frame < set->FrameCount(); ++frame) edit.changed.push_back(frame);
+    edit.nearest += result.nearestPixels;
+  }
+  const std::optional<std::vector<std::uint8_t>> saved = set->Save(error);
+  if (!saved) return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(error)), kExitSomeFailed;
+  if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite)) return kExitSomeFailed;
+  for (const std::string& lost : set->LostOnSave()) std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
+  MakeFolderFor(request.output);
+  const SaveResult result = SaveWholeFile(request.output.string(), *saved, &InterruptFlag());
+  if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("pack", "the file is as it was");
+  if (!result.Saved()) return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)), kExitSomeFailed;
+  const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";
+  int coded = 0;
+  for (int frame = 0; frame < set->FrameCount(); ++frame) coded += set->FrameAt(frame).pakFlag != 0 ? 1 : 0;
+  std::printf("%s: %s, VIDEO %d (%s), %d frame%s (%d run-length coded, %d raw), %zu bytes; from %s: %s; %zu "
+              "pixels changed to the nearest colour\n",
+              request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
+              set->FrameCount(), set->FrameCount() == 1 ? "" : "s", coded, set->FrameCount() - coded, saved->size(),
+              source.named.c_str(), changed.c_str(), edit.nearest);
+  return kExitDone;
 }
 
 }  // namespace
@@ -203,6 +369,10 @@ int RunPack(const CommandLine& line) {
   if (sourceFailed) return kExitSomeFailed;
   PackRequest request;
   if (!ReadOptions(line, source, request)) return kExitUsage;
+  CatchInterrupts();
+  if (PacksAsEdit(line, *inputs, source, request)) {
+    return PackEditOfSource(*inputs, *source, request, line.IsSet(kOverwriteRow));
+  }
 
   const auto pictures = ReadPictures(*inputs, request);
   if (!pictures) return kExitSomeFailed;
@@ -222,9 +392,11 @@ int RunPack(const CommandLine& line) {
     const OpenedContainer opened = OpenContainer(source->path.string());
     if (opened.Recognised()) kept = KeepUnreadBytes(*bytes, *opened.file, opened.set);
   }
+  if (!FewerFramesAllowed(request.output, int(frames.size()), line.IsSet(kOverwriteRow))) return kExitSomeFailed;
   if (!WriteOutput(request.output, *bytes)) return kExitSomeFailed;
   if (source) {
-    std::printf("defaults and %zu unread header bytes from %s\n", kept, source->named.c_str());
+    std::printf("Packed like %s: its container, VIDEO and palette by default, and %zu unread header bytes kept\n",
+                source->named.c_str(), kept);
   }
   PrintMade(request, frames, bytes->size(), changed);
   return kExitDone;

@@ -66,7 +66,10 @@ constexpr std::array kSubcommands = {
                    "OUT's extension. A folder holding a list.txt (or the frame folder beside one) is packed as the "
                    "list says: its names give the frames and their order, and the file it was exported from, when it "
                    "is still there, gives the container, VIDEO and palette, so export then pack gives back the same "
-                   "kind of file. Any other folder stands for its pictures in the order of the numbers in their "
+                   "kind of file. Packed into a file of that source's kind, the list is an edit of the source: a "
+                   "frame whose picture gives the values stored keeps its stored bytes, and a list naming only "
+                   "some frames replaces those (by the numbers in their names) and keeps the others. Writing fewer "
+                   "frames over a frame set than it holds needs --overwrite. Any other folder stands for its pictures in the order of the numbers in their "
                    "names; two pictures with one number are refused. A JSON map that sheet wrote (any layout, or the "
                    "multi-atlas of a split sheet) stands for the frames cut out of its sheet in the sheet's order; "
                    "--like SOURCE then gives the container, VIDEO and palette a list's source file gives. Colours "
@@ -75,6 +78,22 @@ constexpr std::array kSubcommands = {
                .options = kPackOptions,
                .positionals = kPictures,
                .run = RunPack},
+    Subcommand{.name = "edit",
+               .arguments = "FILE [-o OUT] OPERATION...",
+               .summary = "frames of a TBF, TGP or TAF file replaced, inserted, deleted, moved; its palette changed",
+               .description =
+                   "Changes the frame set in FILE by the operations given, in the order given, each numbering the "
+                   "frames as the one before left them, and writes it once at the end: FILE itself, or OUT with -o. "
+                   "Every frame not changed keeps its stored bytes (its header, the bytes no decoder reads, its "
+                   "coding); a changed frame is coded as the frame it replaces was. Pictures are PNG, TGA or WebP. "
+                   "A 16-bit set takes each colour to its 5-6-5 word (the nearest, counted, where none gives it); "
+                   "a paletted set takes an indexed picture's indices as they are and a true-colour picture's "
+                   "colours exactly, refusing colours its palette lacks unless --nearest. The file is written "
+                   "whole beside itself and renamed over the old one, so a failure or an interrupt leaves it as "
+                   "it was; a file with other hard links is refused.",
+               .options = kEditOptions,
+               .positionals = kOneFile,
+               .run = RunEdit},
     Subcommand{.name = "anim",
                .arguments = "FILE -o OUT.webp|OUT.gif",
                .summary = "the frames as an animated WebP (lossless) or GIF",

@@ -254,6 +254,102 @@ inline constexpr std::array kPackOptions = {
     kRleRow,
     Worded(kTransparentRow, {.help = "The colour fully transparent pixels become (#ff00ff, 255,0,255 or a name "
                                      "such as magenta); without it a picture with such pixels is refused."}),
+    Worded(kOverwriteRow, {.help = "Replace a file of more frames than pack writes; without it such a file is left "
+                                   "as it is, named, and the exit code is 1."}),
+};
+
+// noxatool edit: each operation may be given any number of times; they act
+// in the order given, each numbering the frames as the one before left them.
+inline constexpr OptionRow kEditOutputRow{
+    .name = "output",
+    .shortName = "o",
+    .valueName = "OUT",
+    .help = "Write the edited set to OUT (default: FILE itself); an existing OUT of other bytes needs --overwrite.",
+    .kind = OptionKind::Text};
+inline constexpr OptionRow kReplaceRow{
+    .name = "replace",
+    .valueName = "N=PICTURE",
+    .help = "Frame N becomes PICTURE (PNG, TGA or WebP); its header and coding stay.",
+    .kind = OptionKind::Text,
+    .repeatable = true};
+inline constexpr OptionRow kInsertRow{
+    .name = "insert",
+    .valueName = "N=PICTURE[,PICTURE...]",
+    .help = "The pictures go before frame N, in order; N equal to the frame count appends them.",
+    .kind = OptionKind::Text,
+    .repeatable = true};
+inline constexpr OptionRow kDeleteRow{.name = "delete",
+                                      .valueName = "LIST",
+                                      .help = "The frames of LIST (e.g. 3-5,9) go; the last frame of a set stays.",
+                                      .kind = OptionKind::FrameList,
+                                      .repeatable = true};
+inline constexpr OptionRow kDuplicateRow{.name = "duplicate",
+                                         .valueName = "N",
+                                         .help = "A copy of frame N goes right after it.",
+                                         .kind = OptionKind::Integer,
+                                         .lowest = 0,
+                                         .highest = 32766,
+                                         .repeatable = true};
+inline constexpr OptionRow kMoveRow{
+    .name = "move",
+    .valueName = "LIST:TO",
+    .help = "The frames of LIST, in their order, go before frame TO of the set as it was (TO equal to the frame "
+            "count: to the end), e.g. 7-9:0.",
+    .kind = OptionKind::Text,
+    .repeatable = true};
+inline constexpr OptionRow kReverseRow{.name = "reverse",
+                                       .valueName = "A-B",
+                                       .help = "Frames A to B in reverse order.",
+                                       .kind = OptionKind::Text,
+                                       .repeatable = true};
+inline constexpr OptionRow kFromSheetRow{
+    .name = "from-sheet",
+    .valueName = "SHEET.json",
+    .help = "The frames of a sheet's map (any layout sheet writes), in its order, replace frames 0 onwards; a map "
+            "of more or fewer frames than the set is refused unless --resize.",
+    .kind = OptionKind::Text,
+    .repeatable = true};
+inline constexpr OptionRow kResizeRow{
+    .name = "resize",
+    .help = "--from-sheet may leave the set with as many frames as the map has: frames past the set's are added, "
+            "frames past the map's deleted."};
+inline constexpr OptionRow kEditPaletteRow{
+    .name = "palette",
+    .valueName = "FILE",
+    .help = "VIDEO 19: the palette of FILE replaces the set's: a JASC-PAL or RIFF .pal, a .act (768 or 772 bytes), "
+            "a GIMP .gpl, or a TAF file of VIDEO 19; --keep says what the frames keep.",
+    .kind = OptionKind::Text,
+    .repeatable = true};
+inline constexpr OptionRow kKeepRow{
+    .name = "keep",
+    .valueName = "WHAT",
+    .help = "With --palette: indices (each pixel keeps its entry and takes its new colour) or colours (each pixel "
+            "takes the entry of the new palette with its colour); no default, since each loses something.",
+    .kind = OptionKind::Text};
+inline constexpr OptionRow kNearestRow{
+    .name = "nearest",
+    .help = "Colours a palette lacks take its nearest entry (how many pixels did is said); without it such a "
+            "picture or palette is refused, its missing colours listed."};
+inline constexpr OptionRow kDryRunRow{.name = "dry-run", .help = "Say what would change and write nothing."};
+
+inline constexpr std::array kEditOptions = {
+    kEditOutputRow,
+    kReplaceRow,
+    kInsertRow,
+    kDeleteRow,
+    kDuplicateRow,
+    kMoveRow,
+    kReverseRow,
+    kFromSheetRow,
+    kResizeRow,
+    kEditPaletteRow,
+    kKeepRow,
+    kNearestRow,
+    Worded(kTransparentRow, {.help = "The colour fully transparent pixels become (#ff00ff, 255,0,255 or a name "
+                                     "such as magenta); without it a picture with such pixels is refused."}),
+    kDryRunRow,
+    kOverwriteRow,
+    kQuietRow,
 };
 
 inline constexpr OptionRow kScaleRow{.name = "scale",

@@ -55,10 +55,10 @@ TEST(PalettedOutputs, IndexedPngKeepsIndicesAndPacksBackByteForByte) {
   EXPECT_EQ(ReadAll(folder.Path() / "re.taf"), original) << "entries 1 and 2 stay apart";
 
   // The same picture without its indices: a colour of two entries takes the
-  // first.
+  // entry the frame had at that pixel, so nothing changes.
   png.convertToFormat(QImage::Format_RGB32).save(Q(out / "twin.taf/twin/00.png"));
   ASSERT_EQ(RunTool({"pack", Q(out / "twin.taf"), "-o", Q(folder.Path() / "rgb.taf")}).exitCode, 0);
-  EXPECT_NE(ReadAll(folder.Path() / "rgb.taf"), original);
+  EXPECT_EQ(ReadAll(folder.Path() / "rgb.taf"), original);
 }
 
 TEST(PalettedOutputs, PaletteWrittenAloneInEachPaintProgramsFormat) {

@@ -1,0 +1,1062 @@
+#include "format/edit_frame_set.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "format/picture_packer.h"
+#include "format/pixel_buffer.h"
+#include "format/run_length_encoder.h"
+
+namespace noxa {
+
+// A frame is either stored (a range of the file's bytes, kept exactly) or new
+// (a stream coded here, with the header bytes it keeps from the frame it
+// replaced).
+struct EditFrame {
+  std::int16_t pakFlag = 0;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+  // Where the frame's bytes lay in the file: a save lays the stored and the
+  // new frames out in this order, so that a frame changed in place stays in
+  // its place. New frames take the place of the frame they replaced.
+  std::int64_t place = 0;
+  bool stored = true;
+  // Stored: the file's bytes [start, end): a TBF's stream; a TGP frame's
+  // header, stream and the bytes after it; a TAF frame's stream and the bytes
+  // after it. streamAt is where the stream starts in the file.
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::int64_t streamAt = 0;
+  // TAF: the file's bytes after the frame's record up to the next thing the
+  // file holds, and the next-record offset the record held.
+  std::int64_t tailStart = 0;
+  std::int64_t tailEnd = 0;
+  // The file's bytes after the frame's pixels up to the next thing the file
+  // holds (part of a stored frame's range): a frame that replaces it keeps
+  // them after its own pixels.
+  std::int64_t gapStart = 0;
+  std::int64_t gapEnd = 0;
+  std::int32_t storedNext = 0;
+  // New TBF or TGP frame: its 16 header bytes.
+  std::array<std::uint8_t, 16> header{};
+  std::vector<std::uint8_t> stream;  // new frame: its stream
+
+  std::size_t Cost() const { return sizeof(EditFrame) + stream.capacity(); }
+};
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string Format(const char* format, long long a = 0, long long b = 0, long long c = 0) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  return text;
+}
+
+void Put16(Bytes& out, int value) {
+  out.push_back(std::uint8_t(value & 0xFF));
+  out.push_back(std::uint8_t((value >> 8) & 0xFF));
+}
+
+void Put32(Bytes& out, std::int64_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(std::uint8_t((value >> shift) & 0xFF));
+}
+
+void Poke16(std::uint8_t* at, int value) {
+  at[0] = std::uint8_t(value & 0xFF);
+  at[1] = std::uint8_t((value >> 8) & 0xFF);
+}
+
+bool Inside(std::int64_t offset, std::int64_t size, std::int64_t length) {
+  return offset >= 0 && size >= 0 && offset <= length - size;
+}
+
+bool HasDecoder(int video) { return video == kVideo16 || video == kVideo8; }
+
+std::int64_t PixelsOf(int width, int height) {
+  return width <= 0 || height <= 0 ? 0 : std::int64_t(width) * height;
+}
+
+// A colour as blue, green, red bytes, the key of colour tables.
+std::uint32_t KeyOf(Bgr c) { return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16); }
+Bgr AsBgr(TrueColour c) { return {c.blue, c.green, c.red}; }
+TrueColour AsTrueColour(Bgr c) { return {c.red, c.green, c.blue}; }
+
+int Distance(Bgr a, Bgr b) {
+  const int db = a.blue - b.blue, dg = a.green - b.green, dr = a.red - b.red;
+  return db * db + dg * dg + dr * dr;
+}
+
+// How far `colour` is from the nearer of an entry's two widenings.
+int EntryDistance(const Palette& palette, int index, Bgr colour) {
+  const auto entry = std::uint8_t(index);
+  return std::min(Distance(PaletteEntryToBgr(palette, entry), colour),
+                  Distance(AsBgr(PaletteEntryToTrueColour(palette, entry)), colour));
+}
+
+std::vector<std::uint8_t> EncodeWords(std::span<const std::uint16_t> words, bool coded) {
+  return coded ? EncodeRunLength16(words) : EncodeRaw16(words);
+}
+
+}  // namespace
+
+std::string FrameNumbersText(std::span<const int> frames) {
+  std::vector<int> sorted(frames.begin(), frames.end());
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::string runs;
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i;
+    while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1) ++j;
+    if (!runs.empty()) runs += ", ";
+    runs += std::to_string(sorted[i]);
+    if (j > i) runs += "-" + std::to_string(sorted[j]);
+    i = j + 1;
+  }
+  const bool one = sorted.size() == 1;
+  return (one ? "frame " : "frames ") + runs;
+}
+
+namespace {
+
+struct Change {
+  std::string name;
+  std::size_t at = 0;  // the first frame the change touched
+  std::vector<FrameHandle> before, after;
+  Palette paletteBefore{}, paletteAfter{};
+  std::size_t cost = 0;
+};
+
+// What a change keeps: its lists of handles and the frames it made (those
+// after it that were not there before), each frame counted by the one
+// change that made it.
+std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<FrameHandle>& after) {
+  std::size_t cost = sizeof(Change) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
+  std::unordered_set<const EditFrame*> had;
+  for (const FrameHandle& frame : before) had.insert(frame.get());
+  for (const FrameHandle& frame : after) {
+    if (had.insert(frame.get()).second) cost += frame->Cost();
+  }
+  return cost;
+}
+
+// The pixels of a picture taken into a set: 5-6-5 words or palette indices.
+struct TakenPixels {
+  std::vector<std::uint16_t> words;
+  std::vector<std::uint8_t> indices;
+  std::size_t nearest = 0;
+  std::vector<MissingColour> missing;
+  std::string error;
+};
+
+}  // namespace
+
+struct EditedFrameSet::State {
+  std::shared_ptr<const Bytes> file;
+  FrameSet read;
+  std::vector<std::string> lost;
+  std::vector<FrameHandle> asRead, frames;
+  Palette paletteAsRead{}, palette{};
+  // The file's own bytes around the frames: the header and whatever lies
+  // before the first frame [0, leadEnd), and after the last [trailerStart, trailerEnd).
+  std::int64_t leadEnd = 0;
+  std::int64_t trailerStart = 0, trailerEnd = 0;
+  std::deque<Change> undo;
+  std::vector<Change> redo;
+  std::size_t kept = 0;
+
+  std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
+    from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
+    to = std::clamp<std::int64_t>(to, from, std::int64_t(file->size()));
+    return {file->data() + from, std::size_t(to - from)};
+  }
+
+  FrameSet DecodingSet() const {
+    FrameSet set;
+    set.container = read.container;
+    set.video = read.video;
+    set.palette = palette;
+    return set;
+  }
+
+  DecodeReport Decode(const FrameHandle& frame, const FrameDestination& to) const {
+    const FrameSet set = DecodingSet();
+    if (frame->stored) {
+      auto stream = FileStream::FromView(file, FileRange(frame->start, frame->end));
+      return DecodeFrame(*stream, set, {frame->streamAt - frame->start, frame->pakFlag != 0}, to);
+    }
+    auto stream = FileStream::FromView(frame, frame->stream);
+    return DecodeFrame(*stream, set, {0, frame->pakFlag != 0}, to);
+  }
+
+  // The frame's pixels as the file stores them (words or indices); empty
+  // when its size has no buffer.
+  Bytes StoredPixels(const FrameHandle& frame) const {
+    const std::int64_t pixels = PixelsOf(frame->width, frame->height);
+    if (pixels == 0 || !FrameSizeAllowed(frame->width, frame->height)) return {};
+    const PixelFormat format = read.video == kVideo8 ? PixelFormat::Index8 : PixelFormat::Rgb565;
+    Bytes out(std::size_t(pixels) * std::size_t(BytesPerPixelOf(format)));
+    Decode(frame, {format, frame->width, frame->height, out});
+    return out;
+  }
+
+  std::array<std::uint8_t, 16> HeaderOf(const EditFrame& frame) const {
+    std::array<std::uint8_t, 16> header{};
+    if (!frame.stored) return frame.header;
+    const std::int64_t at = read.container == ImageFormat::Tbf ? 0 : frame.start;
+    const auto bytes = FileRange(at, at + 16);
+    std::copy(bytes.begin(), bytes.end(), header.begin());
+    return header;
+  }
+
+  bool Coded() const {
+    std::size_t coded = 0;
+    for (const FrameHandle& frame : frames) coded += frame->pakFlag != 0 ? 1 : 0;
+    return read.video == kVideo8 || coded * 2 >= frames.size();
+  }
+
+  void Open();
+  void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
+  TakenPixels Take(const PictureIn& in, const ColourOptions& options, const FrameHandle* replaced) const;
+  // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
+  // place and the file's bytes that lay around it.
+  FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
+                       const EditFrame* old, std::int64_t place) const;
+  std::string RefusePicture(const PictureIn& in) const;
+  std::string RefuseOptions(const ColourOptions& options) const;
+  std::optional<Bytes> Save(std::string& error) const;
+};
+
+namespace {
+
+// Where each frame's bytes begin, and where the bytes that belong to it end:
+// at the next thing the file holds.
+class Regions {
+ public:
+  void Add(std::int64_t offset) { starts_.push_back(offset); }
+  void Seal() {
+    std::sort(starts_.begin(), starts_.end());
+    starts_.erase(std::unique(starts_.begin(), starts_.end()), starts_.end());
+  }
+  // The first start after `offset`, or `limit` (whichever is first); past
+  // the limit, `length`.
+  std::int64_t EndOf(std::int64_t offset, std::int64_t limit, std::int64_t length) const {
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const std::int64_t bound = offset < limit ? limit : length;
+    return next == starts_.end() ? bound : std::min(*next, bound);
+  }
+  std::int64_t Last() const { return starts_.empty() ? -1 : starts_.back(); }
+
+ private:
+  std::vector<std::int64_t> starts_;
+};
+
+}  // namespace
+
+void EditedFrameSet::State::Open() {
+  const std::int64_t length = std::int64_t(file->size());
+  palette = paletteAsRead = read.palette;
+  auto whole = FileStream::FromView(file, *file);
+  std::vector<FrameEntry> rows = read.cutRows.empty() ? read.frameTable : read.cutRows;
+  std::vector<bool> missing(rows.size(), false);
+  for (const ReadProblem& problem : read.problems) {
+    if (problem.frame >= 0 && std::size_t(problem.frame) < rows.size() &&
+        (problem.kind == ReadProblem::Kind::MissingFrame || problem.kind == ReadProblem::Kind::HeaderPastFile)) {
+      missing[std::size_t(problem.frame)] = true;
+    }
+  }
+  struct Found {
+    FrameEntry row;
+    std::int64_t start = 0, recordAt = -1;
+    int number = 0;  // in the file
+    DecodeReport report;
+    bool measured = false;
+  };
+  std::vector<Found> found;
+  const auto add = [&found](const FrameEntry& row, std::int64_t start, std::int64_t recordAt) {
+    Found f;
+    f.number = int(found.size());
+    f.row = row;
+    f.start = start;
+    f.recordAt = recordAt;
+    found.push_back(f);
+  };
+  Regions regions;
+  if (read.container == ImageFormat::Tbf) {
+    add(FrameOf(read, 0), kFrameHeaderSize, -1);
+    found.back().number = 0;
+    regions.Add(kFrameHeaderSize);
+    leadEnd = std::min<std::int64_t>(kFrameHeaderSize, length);
+  } else if (read.container == ImageFormat::Tgp) {
+    if (!read.cutRows.empty()) {
+      lost.push_back("The file is cut short and its offset table is gone: its frames are taken as they follow one "
+                     "another from the start, and a save writes a new table");
+    }
+    leadEnd = std::min<std::int64_t>(8, length);
+    std::int64_t first = length;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (missing[i]) {
+        lost.push_back(Format("Frame %lld lies past the end of the file: a save leaves it out", (long long)i));
+        continue;
+      }
+      add(rows[i], rows[i].recordOffset, -1);
+      found.back().number = int(i);
+      regions.Add(rows[i].recordOffset);
+      first = std::min<std::int64_t>(first, rows[i].recordOffset);
+    }
+    leadEnd = std::max(leadEnd, std::min(first, length));
+  } else {
+    leadEnd = kTafDirectoryOffset;
+    std::int64_t recordAt = kTafDirectoryOffset;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (missing[i]) {
+        lost.push_back(Format("Frame %lld lies past the end of the file: a save leaves it out", (long long)i));
+      } else {
+        add(rows[i], rows[i].dataOffset, recordAt);
+        found.back().number = int(i);
+        regions.Add(recordAt);
+        if (Inside(rows[i].dataOffset, 0, length)) regions.Add(rows[i].dataOffset);
+      }
+      recordAt = NextTafRecordAt(recordAt, rows[i].recordOffset);
+    }
+  }
+  regions.Seal();
+  // A TGP's table fills its last bytes, unless the file was cut and the
+  // table is gone.
+  std::int64_t limit = length;
+  if (read.container == ImageFormat::Tgp && read.cutRows.empty()) {
+    limit = std::max(leadEnd, length - 4 * std::int64_t(read.frameTable.size()));
+  }
+  trailerStart = trailerEnd = limit;
+  // Rows that name the same bytes (a table that repeats an offset, a chain
+  // that loops) are one frame, measured and kept once.
+  std::vector<std::size_t> sameAs(found.size());
+  {
+    using Key = std::tuple<std::int64_t, std::int64_t, int, int, int, std::int32_t, std::int32_t>;
+    std::map<Key, std::size_t> firstOf;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      const Found& f = found[k];
+      const Key key{f.start, f.recordAt, f.row.pakFlag, f.row.width, f.row.height, f.row.recordOffset, f.row.dataOffset};
+      sameAs[k] = firstOf.try_emplace(key, k).first->second;
+    }
+  }
+  const FrameSet decoding = DecodingSet();
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    Found& f = found[k];
+    if (sameAs[k] != k || !HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
+    f.report = DecodeFrame(*whole, decoding, StreamOf(f.row), {PixelFormat::None, f.row.width, f.row.height, {}});
+    f.measured = true;
+  }
+  const std::int64_t last = regions.Last();
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (sameAs[k] != k) {
+      frames.push_back(frames[sameAs[k]]);
+      continue;
+    }
+    Found& f = found[k];
+    auto frame = std::make_shared<EditFrame>();
+    frame->pakFlag = f.row.pakFlag;
+    frame->width = f.row.width;
+    frame->height = f.row.height;
+    frame->streamAt = read.container == ImageFormat::Tgp ? f.start + kFrameHeaderSize : f.row.dataOffset;
+    frame->start = frame->place = f.start;
+    const std::int64_t headerEnd = read.container == ImageFormat::Tgp ? f.start + kFrameHeaderSize : f.start;
+    const std::int64_t streamEnd = f.measured ? frame->streamAt + f.report.bytesRead : headerEnd;
+    frame->end = std::max(regions.EndOf(f.start, limit, length), std::max(headerEnd, streamEnd));
+    if (!Inside(f.start, 0, length)) frame->start = frame->end = frame->streamAt = length;
+    frame->end = std::min(frame->end, length);
+    // The bytes after the last frame's pixels are the file's, not the
+    // frame's: they stay at the end whatever becomes of the frame.
+    if (f.start == last && f.measured && !f.report.endedEarly && !f.report.streamOutsideFile &&
+        frame->end == limit) {
+      frame->end = std::max(headerEnd, streamEnd);
+      trailerStart = frame->end;
+    }
+    if (f.measured && !f.report.endedEarly && !f.report.streamOutsideFile) {
+      frame->gapStart = std::min(std::max(headerEnd, streamEnd), frame->end);
+      frame->gapEnd = frame->end;
+    }
+    if (f.recordAt >= 0) {
+      frame->tailStart = f.recordAt + kTafRecordSize;
+      frame->tailEnd = std::max(frame->tailStart, std::min(regions.EndOf(f.recordAt, limit, length), length));
+      if (frame->tailEnd > length) frame->tailStart = frame->tailEnd = length;
+      frame->storedNext = f.row.recordOffset;
+    }
+    if (f.measured && (f.report.endedEarly || f.report.streamOutsideFile)) {
+      // The file lacks some of its pixels: a save writes the frame whole,
+      // coded as it was, the missing pixels black.
+      const int number = f.number;
+      if (FrameSizeAllowed(f.row.width, f.row.height)) {
+        FrameHandle asStored = frame;
+        Bytes pixels = StoredPixels(asStored);
+        frame->header = HeaderOf(*asStored);
+        frame->stored = false;
+        if (read.video == kVideo8) {
+          frame->stream = EncodePairs8(pixels);
+        } else {
+          std::vector<std::uint16_t> words(pixels.size() / 2);
+          for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::uint16_t(pixels[2 * i] | (pixels[2 * i + 1] << 8));
+          frame->stream = EncodeWords(words, frame->pakFlag != 0);
+        }
+        lost.push_back(Format("Frame %lld: the file ends before its pixels do; a save writes it whole, the missing "
+                              "pixels black",
+                              number));
+      } else {
+        lost.push_back(Format("Frame %lld: the file ends before its pixels do, and a save keeps what it holds",
+                              number));
+      }
+    }
+    frames.push_back(std::move(frame));
+  }
+  if (read.container == ImageFormat::Tbf && frames.size() == 1) trailerStart = std::max(trailerStart, frames[0]->end);
+  if (read.container == ImageFormat::Tbf) trailerEnd = length;
+  if (read.container == ImageFormat::Taf && length < kTafDirectoryOffset) {
+    lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
+  }
+  asRead = frames;
+}
+
+std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
+  const Picture& p = in.picture;
+  if (p.width <= 0 || p.height <= 0) {
+    return Format("The picture is %lld x %lld pixels: a frame needs at least one pixel", p.width, p.height);
+  }
+  if (p.width > kMaxFieldValue || p.height > kMaxFieldValue) {
+    return Format("The picture is %lld x %lld pixels: a frame's sides are at most 32767 pixels", p.width, p.height);
+  }
+  if (!FrameSizeAllowed(p.width, p.height)) {
+    return Format("The picture is %lld x %lld pixels: a frame holds at most 134217728 pixels", p.width, p.height);
+  }
+  const int bpp = BytesPerPixelOf(p.format);
+  if (p.format != PixelFormat::Rgb24 && p.format != PixelFormat::Rgba32 && p.format != PixelFormat::Bgr24 &&
+      p.format != PixelFormat::Index8) {
+    return "The picture's pixels are of a kind a set does not take";
+  }
+  if (p.bytes.size() < std::size_t(PixelsOf(p.width, p.height)) * std::size_t(bpp)) {
+    return "The picture holds fewer bytes than its size needs";
+  }
+  if (p.format == PixelFormat::Index8 && !in.palette) return "The indexed picture comes without its palette";
+  if (!HasDecoder(read.video)) {
+    return Format("The set's VIDEO %lld has no decoder: its frames cannot be made from pictures", read.video);
+  }
+  return {};
+}
+
+std::string EditedFrameSet::State::RefuseOptions(const ColourOptions& options) const {
+  if (!options.transparent) return {};
+  const std::uint32_t most = read.video == kVideo8 ? 255 : 0xFFFF;
+  if (*options.transparent > most) {
+    return Format(read.video == kVideo8 ? "The transparent colour %lld is no palette index (0 to 255)"
+                                        : "The transparent colour %lld is no 5-6-5 word (0 to 65535)",
+                  *options.transparent);
+  }
+  return {};
+}
+
+TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions& options,
+                                        const FrameHandle* replaced) const {
+  TakenPixels out;
+  const Picture& p = in.picture;
+  const std::size_t count = std::size_t(PixelsOf(p.width, p.height));
+  const int bpp = BytesPerPixelOf(p.format);
+  const auto colourAt = [&](std::size_t i, bool& clear) -> Bgr {
+    const std::uint8_t* px = p.bytes.data() + i * std::size_t(bpp);
+    clear = false;
+    switch (p.format) {
+      case PixelFormat::Rgb24: return {px[2], px[1], px[0]};
+      case PixelFormat::Rgba32: clear = px[3] == 0; return {px[2], px[1], px[0]};
+      case PixelFormat::Bgr24: return {px[0], px[1], px[2]};
+      default: return AsBgr((*in.palette)[px[0]]);
+    }
+  };
+  std::size_t clearPixels = 0;
+  if (read.video == kVideo16) {
+    out.words.resize(count);
+    std::unordered_map<std::uint32_t, std::uint16_t> known;
+    for (std::size_t i = 0; i < count; ++i) {
+      bool clear = false;
+      const Bgr colour = colourAt(i, clear);
+      if (clear) {
+        ++clearPixels;
+        out.words[i] = std::uint16_t(options.transparent.value_or(0));
+        continue;
+      }
+      auto [it, added] = known.try_emplace(KeyOf(colour), 0);
+      if (added) it->second = NearestWord(colour);
+      out.nearest += WidenedFrom(it->second, colour) ? 0 : 1;
+      out.words[i] = it->second;
+    }
+  } else {
+    out.indices.resize(count);
+    // An indexed picture whose used entries are the set's keeps its indices.
+    bool sameEntries = p.format == PixelFormat::Index8;
+    for (std::size_t i = 0; sameEntries && i < count; ++i) {
+      const std::uint8_t index = p.bytes[i];
+      sameEntries = (*in.palette)[index] == PaletteEntryToTrueColour(palette, index);
+    }
+    if (sameEntries) {
+      std::copy_n(p.bytes.begin(), count, out.indices.begin());
+      return out;
+    }
+    // Each colour the palette holds, in either widening, and its entries.
+    struct Entries {
+      std::array<std::uint64_t, 4> mask{};
+      int lowest = -1;
+    };
+    std::unordered_map<std::uint32_t, Entries> exact;
+    for (int e = 0; e < 256; ++e) {
+      for (const Bgr c : {PaletteEntryToBgr(palette, std::uint8_t(e)), AsBgr(PaletteEntryToTrueColour(palette, std::uint8_t(e)))}) {
+        Entries& entries = exact[KeyOf(c)];
+        entries.mask[std::size_t(e) / 64] |= std::uint64_t(1) << (e % 64);
+        if (entries.lowest < 0) entries.lowest = e;
+      }
+    }
+    Bytes before;
+    if (replaced && (*replaced)->width == p.width && (*replaced)->height == p.height) before = StoredPixels(*replaced);
+    std::map<std::uint32_t, std::size_t> lacking;
+    std::unordered_map<std::uint32_t, std::uint8_t> nearestOf;
+    for (std::size_t i = 0; i < count; ++i) {
+      bool clear = false;
+      const Bgr colour = colourAt(i, clear);
+      if (clear) {
+        ++clearPixels;
+        out.indices[i] = std::uint8_t(options.transparent.value_or(0));
+        continue;
+      }
+      const auto found = exact.find(KeyOf(colour));
+      if (found != exact.end()) {
+        const Entries& entries = found->second;
+        const int had = before.size() == count ? before[i] : -1;
+        const bool keep = had >= 0 && (entries.mask[std::size_t(had) / 64] >> (had % 64) & 1);
+        out.indices[i] = std::uint8_t(keep ? had : entries.lowest);
+        continue;
+      }
+      ++lacking[KeyOf(colour)];
+      auto [it, added] = nearestOf.try_emplace(KeyOf(colour), 0);
+      if (added) {
+        int best = 0, bestDistance = EntryDistance(palette, 0, colour);
+        for (int e = 1; e < 256; ++e) {
+          const int distance = EntryDistance(palette, e, colour);
+          if (distance < bestDistance) best = e, bestDistance = distance;
+        }
+        it->second = std::uint8_t(best);
+      }
+      out.indices[i] = it->second;
+      ++out.nearest;
+    }
+    for (const auto& [key, pixels] : lacking) {
+      out.missing.push_back({AsTrueColour({std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)}), pixels});
+    }
+    std::stable_sort(out.missing.begin(), out.missing.end(),
+                     [](const MissingColour& a, const MissingColour& b) { return a.pixels > b.pixels; });
+    if (!out.missing.empty() && !options.nearest) {
+      out.error = Format("%lld colours of the picture are not in the palette (%lld pixels); the nearest entries can "
+                         "take them",
+                         (long long)out.missing.size(), (long long)out.nearest);
+    }
+  }
+  if (clearPixels > 0 && !options.transparent) {
+    out.error = Format("%lld pixels of the picture are clear, and no transparent colour is given for them",
+                       (long long)clearPixels);
+  }
+  return out;
+}
+
+FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
+                                            const EditFrame* old, std::int64_t place) const {
+  auto frame = std::make_shared<EditFrame>();
+  std::array<std::uint8_t, 16> header{};
+  if (old) {
+    header = HeaderOf(*old);
+    frame->tailStart = old->tailStart;
+    frame->tailEnd = old->tailEnd;
+    frame->gapStart = old->gapStart;
+    frame->gapEnd = old->gapEnd;
+  }
+  frame->stored = false;
+  frame->pakFlag = pakFlag;
+  frame->width = std::int16_t(width);
+  frame->height = std::int16_t(height);
+  frame->place = place;
+  frame->stream = read.video == kVideo8 ? EncodePairs8(pixels.indices) : EncodeWords(pixels.words, pakFlag != 0);
+  frame->stream.shrink_to_fit();
+  Poke16(&header[6], pakFlag);
+  Poke16(&header[12], width);
+  Poke16(&header[14], height);
+  frame->header = header;
+  return frame;
+}
+
+void EditedFrameSet::State::Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette) {
+  Change change;
+  change.name = std::move(name);
+  std::size_t prefix = 0;
+  while (prefix < frames.size() && prefix < next.size() && frames[prefix] == next[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < frames.size() - prefix && suffix < next.size() - prefix &&
+         frames[frames.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  change.at = prefix;
+  change.before.assign(frames.begin() + std::ptrdiff_t(prefix), frames.end() - std::ptrdiff_t(suffix));
+  change.after.assign(next.begin() + std::ptrdiff_t(prefix), next.end() - std::ptrdiff_t(suffix));
+  change.paletteBefore = palette;
+  change.paletteAfter = nextPalette;
+  change.cost = CostOf(change.before, change.after);
+  frames = std::move(next);
+  palette = nextPalette;
+  for (const Change& dropped : redo) kept -= dropped.cost;
+  redo.clear();
+  kept += change.cost;
+  undo.push_back(std::move(change));
+  while (kept > kUndoBytes && undo.size() > 1) {
+    kept -= undo.front().cost;
+    undo.pop_front();
+  }
+}
+
+namespace {
+
+void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<FrameHandle>& out,
+           const std::vector<FrameHandle>& in) {
+  frames.erase(frames.begin() + std::ptrdiff_t(at), frames.begin() + std::ptrdiff_t(at + out.size()));
+  frames.insert(frames.begin() + std::ptrdiff_t(at), in.begin(), in.end());
+}
+
+}  // namespace
+
+std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
+  if (frames == asRead && palette == paletteAsRead) return *file;
+  const auto append = [](Bytes& out, std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  };
+  // A frame's bytes after its header: a stored frame's range, or a new
+  // frame's stream and the file's bytes it keeps after it.
+  const auto streamOf = [this](const FrameHandle& frame) -> std::span<const std::uint8_t> {
+    if (frame->stored) return FileRange(frame->start, frame->end);
+    return frame->stream;
+  };
+  const auto gapOf = [this](const FrameHandle& frame) -> std::span<const std::uint8_t> {
+    if (frame->stored) return {};
+    return FileRange(frame->gapStart, frame->gapEnd);
+  };
+  const auto sizeOf = [&](const FrameHandle& frame) {
+    return std::int64_t(streamOf(frame).size() + gapOf(frame).size());
+  };
+  if (frames.size() > std::size_t(kMaxFrames)) {
+    error = "The set holds more than 32767 frames";
+    return std::nullopt;
+  }
+  // The frames in the order their bytes are laid out.
+  std::vector<std::size_t> order(frames.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [this](std::size_t a, std::size_t b) { return frames[a]->place < frames[b]->place; });
+  Bytes out;
+  std::size_t total = file->size();
+  for (const FrameHandle& frame : frames) total += frame->stored ? 0 : frame->stream.size() + 16;
+  out.reserve(total + 64);
+  const auto tooFar = [&error] {
+    error = "The saved file would pass 2 GiB, the most its offsets reach";
+    return std::nullopt;
+  };
+  if (read.container == ImageFormat::Tbf) {
+    const FrameHandle& frame = frames.at(0);
+    const auto header = HeaderOf(*frame);
+    append(out, header);
+    append(out, streamOf(frame));
+    append(out, gapOf(frame));
+    append(out, FileRange(trailerStart, trailerEnd));
+    return out;
+  }
+  if (read.container == ImageFormat::Tgp) {
+    append(out, FileRange(0, leadEnd));
+    out.resize(std::max<std::size_t>(out.size(), 8), 0);
+    Poke16(&out[6], int(frames.size()));
+    std::vector<std::int64_t> at(frames.size());
+    for (std::size_t i : order) {
+      const FrameHandle& frame = frames[i];
+      at[i] = std::int64_t(out.size());
+      if (!frame->stored) append(out, frame->header);
+      append(out, streamOf(frame));
+      append(out, gapOf(frame));
+    }
+    append(out, FileRange(trailerStart, trailerEnd));
+    for (std::int64_t offset : at) {
+      if (offset + kFrameHeaderSize > std::numeric_limits<std::int32_t>::max()) return tooFar();
+      Put32(out, offset);
+    }
+    return out;
+  }
+  // TAF: the header, the records in the chain's order (each with the bytes
+  // that followed it), then the streams.
+  append(out, FileRange(0, kTafDirectoryOffset));
+  out.resize(kTafDirectoryOffset, 0);
+  Poke16(&out[6], int(frames.size()));
+  if (palette != paletteAsRead) std::copy(palette.begin(), palette.end(), out.begin() + kTafPaletteOffset);
+  std::vector<std::int64_t> recordAt(frames.size()), streamAt(frames.size());
+  std::int64_t next = kTafDirectoryOffset;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    recordAt[i] = next;
+    next += kTafRecordSize + std::int64_t(FileRange(frames[i]->tailStart, frames[i]->tailEnd).size());
+  }
+  for (std::size_t i : order) {
+    streamAt[i] = next;
+    next += sizeOf(frames[i]);
+  }
+  if (next > std::numeric_limits<std::int32_t>::max()) return tooFar();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const FrameHandle& frame = frames[i];
+    Put16(out, frame->pakFlag);
+    Put16(out, frame->width);
+    Put16(out, frame->height);
+    const bool lastAsStored = i + 1 == frames.size() && frame->stored && !asRead.empty() && frame == asRead.back();
+    Put32(out, i + 1 < frames.size() ? recordAt[i + 1] : lastAsStored ? frame->storedNext : next);
+    Put32(out, frame->stored ? streamAt[i] + (frame->streamAt - frame->start) : streamAt[i]);
+    append(out, FileRange(frame->tailStart, frame->tailEnd));
+  }
+  for (std::size_t i : order) {
+    append(out, streamOf(frames[i]));
+    append(out, gapOf(frames[i]));
+  }
+  append(out, FileRange(trailerStart, trailerEnd));
+  return out;
+}
+
+// The public face.
+
+EditedFrameSet::EditedFrameSet() : state_(std::make_unique<State>()) {}
+EditedFrameSet::EditedFrameSet(EditedFrameSet&&) noexcept = default;
+EditedFrameSet& EditedFrameSet::operator=(EditedFrameSet&&) noexcept = default;
+EditedFrameSet::~EditedFrameSet() = default;
+
+std::optional<EditedFrameSet> EditedFrameSet::Open(std::shared_ptr<const Bytes> file, std::string& error) {
+  if (!file) file = std::make_shared<const Bytes>();
+  auto stream = FileStream::FromView(file, *file);
+  EditedFrameSet set;
+  State& s = *set.state_;
+  s.file = std::move(file);
+  s.read = ReadFrameSet(*stream);
+  if (s.read.container == ImageFormat::None) {
+    error = "The file is not a TBF, TGP or TAF file";
+    return std::nullopt;
+  }
+  if (s.read.tableStatus != FrameTableStatus::Built) {
+    error = Format("The file's frame table cannot be built (frame count %lld)", s.read.numFrames);
+    return std::nullopt;
+  }
+  s.Open();
+  return set;
+}
+
+const FrameSet& EditedFrameSet::AsRead() const { return state_->read; }
+const Bytes& EditedFrameSet::FileBytes() const { return *state_->file; }
+const std::vector<std::string>& EditedFrameSet::LostOnSave() const { return state_->lost; }
+ImageFormat EditedFrameSet::Container() const { return state_->read.container; }
+int EditedFrameSet::Video() const { return state_->read.video; }
+int EditedFrameSet::FrameCount() const { return int(state_->frames.size()); }
+const Palette& EditedFrameSet::CurrentPalette() const { return state_->palette; }
+std::span<const FrameHandle> EditedFrameSet::Frames() const { return state_->frames; }
+
+FrameEntry EditedFrameSet::FrameAt(int index) const {
+  const FrameHandle& frame = state_->frames.at(std::size_t(index));
+  const std::int64_t data = frame->stored ? frame->streamAt - frame->start : 0;
+  return {frame->pakFlag, frame->width, frame->height, 0, std::int32_t(data)};
+}
+
+DecodeReport EditedFrameSet::DecodeFrameAt(int index, const FrameDestination& to) const {
+  return state_->Decode(state_->frames.at(std::size_t(index)), to);
+}
+
+namespace {
+
+std::string OutOfRange(int index, std::size_t count) {
+  if (count == 0) return Format("Frame %lld does not exist: the set has no frames", index);
+  return Format("Frame %lld does not exist: the set has frames 0 to %lld", index, (long long)count - 1);
+}
+
+std::string TooMany(std::size_t count) {
+  return Format("The set would have %lld frames: a set holds at most 32767", (long long)count);
+}
+
+const char* kOnlyReplace = "A TBF file holds one picture: it can be replaced, nothing more";
+
+EditResult Refused(std::string error) {
+  EditResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+EditResult Applied(std::string name) {
+  EditResult result;
+  result.applied = true;
+  result.name = std::move(name);
+  return result;
+}
+
+// A list of distinct frame numbers of the set, or the line that says why not.
+std::string CheckList(std::span<const int> list, std::size_t count) {
+  if (list.empty()) return "No frames are given";
+  std::vector<bool> seen(count, false);
+  for (int index : list) {
+    if (index < 0 || std::size_t(index) >= count) return OutOfRange(index, count);
+    if (seen[std::size_t(index)]) return Format("Frame %lld is given twice", index);
+    seen[std::size_t(index)] = true;
+  }
+  return {};
+}
+
+}  // namespace
+
+EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const ColourOptions& options) {
+  State& s = *state_;
+  if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
+  if (std::string why = s.RefusePicture(picture); !why.empty()) return Refused(why);
+  if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
+  const FrameHandle& old = s.frames[std::size_t(index)];
+  TakenPixels taken = s.Take(picture, options, &old);
+  EditResult result;
+  result.nearestPixels = taken.nearest;
+  result.missing = taken.missing;
+  if (!taken.error.empty()) {
+    result.error = taken.error;
+    return result;
+  }
+  std::vector<FrameHandle> next = s.frames;
+  next[std::size_t(index)] =
+      s.NewFrame(taken, picture.picture.width, picture.picture.height, old->pakFlag, old.get(), old->place);
+  result.applied = true;
+  result.name = "Replace frame " + std::to_string(index);
+  if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
+  s.Record(result.name, std::move(next), s.palette);
+  return result;
+}
+
+EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> pictures, const ColourOptions& options) {
+  State& s = *state_;
+  if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
+  if (before < 0 || std::size_t(before) > s.frames.size()) {
+    return Refused(Format("Frame %lld does not exist: pictures go before frames 0 to %lld", before,
+                          (long long)s.frames.size()));
+  }
+  if (pictures.empty()) return Refused("No pictures are given");
+  if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
+  if (s.frames.size() + pictures.size() > std::size_t(kMaxFrames)) {
+    return Refused(TooMany(s.frames.size() + pictures.size()));
+  }
+  const bool coded = s.Coded();
+  std::int16_t pakFlag = coded ? 1 : 0;
+  if (s.read.video == kVideo8 && !s.frames.empty()) pakFlag = s.frames.front()->pakFlag;
+  // New frames lie beside the frame before them (or before the first).
+  const std::int64_t place = s.frames.empty() ? 0
+                             : before > 0    ? s.frames[std::size_t(before) - 1]->place
+                                             : s.frames.front()->place;
+  EditResult result;
+  std::vector<FrameHandle> added;
+  for (const PictureIn& picture : pictures) {
+    if (std::string why = s.RefusePicture(picture); !why.empty()) return Refused(why);
+    TakenPixels taken = s.Take(picture, options, nullptr);
+    result.nearestPixels += taken.nearest;
+    result.missing.insert(result.missing.end(), taken.missing.begin(), taken.missing.end());
+    if (!taken.error.empty()) {
+      result.error = taken.error;
+      return result;
+    }
+    added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, nullptr, place));
+  }
+  std::vector<FrameHandle> next = s.frames;
+  next.insert(next.begin() + before, added.begin(), added.end());
+  const std::string what = added.size() == 1 ? "a frame" : std::to_string(added.size()) + " frames";
+  result.applied = true;
+  result.name = std::size_t(before) == s.frames.size() ? "Append " + what
+                                                       : "Insert " + what + " before frame " + std::to_string(before);
+  s.Record(result.name, std::move(next), s.palette);
+  return result;
+}
+
+EditResult EditedFrameSet::Delete(std::span<const int> list) {
+  State& s = *state_;
+  if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
+  if (std::string why = CheckList(list, s.frames.size()); !why.empty()) return Refused(why);
+  if (list.size() == s.frames.size()) return Refused("A set keeps at least one frame: this would delete them all");
+  std::vector<bool> gone(s.frames.size(), false);
+  for (int index : list) gone[std::size_t(index)] = true;
+  std::vector<FrameHandle> next;
+  for (std::size_t i = 0; i < s.frames.size(); ++i) {
+    if (!gone[i]) next.push_back(s.frames[i]);
+  }
+  const std::string name = "Delete " + FrameNumbersText(list);
+  s.Record(name, std::move(next), s.palette);
+  return Applied(name);
+}
+
+EditResult EditedFrameSet::Duplicate(int index) {
+  State& s = *state_;
+  if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
+  if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
+  if (s.frames.size() + 1 > std::size_t(kMaxFrames)) return Refused(TooMany(s.frames.size() + 1));
+  std::vector<FrameHandle> next = s.frames;
+  // A handle of its own, so that the copy is a frame of its own in a save.
+  next.insert(next.begin() + index + 1, std::make_shared<EditFrame>(*s.frames[std::size_t(index)]));
+  const std::string name = "Duplicate frame " + std::to_string(index);
+  s.Record(name, std::move(next), s.palette);
+  return Applied(name);
+}
+
+EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
+  State& s = *state_;
+  if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
+  if (std::string why = CheckList(list, s.frames.size()); !why.empty()) return Refused(why);
+  if (to < 0 || std::size_t(to) > s.frames.size()) {
+    return Refused(Format("Frame %lld does not exist: frames move before frames 0 to %lld", to,
+                          (long long)s.frames.size()));
+  }
+  std::vector<bool> moved(s.frames.size(), false);
+  for (int index : list) moved[std::size_t(index)] = true;
+  std::vector<FrameHandle> next;
+  std::size_t insertAt = std::size_t(-1);
+  for (std::size_t i = 0; i < s.frames.size(); ++i) {
+    if (moved[i]) continue;
+    if (insertAt == std::size_t(-1) && i >= std::size_t(to)) insertAt = next.size();
+    next.push_back(s.frames[i]);
+  }
+  if (insertAt == std::size_t(-1)) insertAt = next.size();
+  std::vector<FrameHandle> taken;
+  for (int index : list) taken.push_back(s.frames[std::size_t(index)]);
+  next.insert(next.begin() + std::ptrdiff_t(insertAt), taken.begin(), taken.end());
+  const std::string where = std::size_t(to) == s.frames.size() ? "to the end" : "before frame " + std::to_string(to);
+  const std::string name = "Move " + FrameNumbersText(list) + " " + where;
+  s.Record(name, std::move(next), s.palette);
+  return Applied(name);
+}
+
+EditResult EditedFrameSet::Reverse(int first, int last) {
+  State& s = *state_;
+  if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
+  for (int index : {first, last}) {
+    if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
+  }
+  if (first > last) return Refused(Format("Frames %lld-%lld run backwards: the first comes first", first, last));
+  std::vector<FrameHandle> next = s.frames;
+  std::reverse(next.begin() + first, next.begin() + last + 1);
+  const std::string name = Format("Reverse frames %lld-%lld", first, last);
+  s.Record(name, std::move(next), s.palette);
+  return Applied(name);
+}
+
+EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep keep, const ColourOptions& options) {
+  State& s = *state_;
+  if (s.read.container != ImageFormat::Taf || s.read.video != kVideo8) {
+    return Refused("Only a paletted set (VIDEO 19) has a palette to replace");
+  }
+  const std::string name =
+      keep == PaletteKeep::Indices ? "Replace the palette, keeping indices" : "Replace the palette, keeping colours";
+  if (keep == PaletteKeep::Indices) {
+    s.Record(name, s.frames, newPalette);
+    return Applied(name);
+  }
+  // Each entry of the old palette goes to the entry of the new one with its
+  // colour: itself where that holds it, else the lowest, else the nearest.
+  std::array<std::uint8_t, 256> to{};
+  std::array<bool, 256> exact{};
+  for (int e = 0; e < 256; ++e) {
+    const TrueColour colour = PaletteEntryToTrueColour(s.palette, std::uint8_t(e));
+    int found = PaletteEntryToTrueColour(newPalette, std::uint8_t(e)) == colour ? e : -1;
+    for (int n = 0; n < 256 && found < 0; ++n) {
+      if (PaletteEntryToTrueColour(newPalette, std::uint8_t(n)) == colour) found = n;
+    }
+    exact[std::size_t(e)] = found >= 0;
+    if (found < 0) {
+      int bestDistance = std::numeric_limits<int>::max();
+      for (int n = 0; n < 256; ++n) {
+        const int distance = Distance(AsBgr(PaletteEntryToTrueColour(newPalette, std::uint8_t(n))), AsBgr(colour));
+        if (distance < bestDistance) found = n, bestDistance = distance;
+      }
+    }
+    to[std::size_t(e)] = std::uint8_t(found);
+  }
+  std::array<std::size_t, 256> uses{};
+  std::vector<Bytes> pixels(s.frames.size());
+  for (std::size_t i = 0; i < s.frames.size(); ++i) {
+    pixels[i] = s.StoredPixels(s.frames[i]);
+    for (std::uint8_t index : pixels[i]) ++uses[index];
+  }
+  EditResult result;
+  std::map<std::uint32_t, std::size_t> lacking;
+  for (int e = 0; e < 256; ++e) {
+    if (exact[std::size_t(e)] || uses[std::size_t(e)] == 0) continue;
+    lacking[KeyOf(AsBgr(PaletteEntryToTrueColour(s.palette, std::uint8_t(e))))] += uses[std::size_t(e)];
+    result.nearestPixels += uses[std::size_t(e)];
+  }
+  for (const auto& [key, count] : lacking) {
+    result.missing.push_back({AsTrueColour({std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)}), count});
+  }
+  std::stable_sort(result.missing.begin(), result.missing.end(),
+                   [](const MissingColour& a, const MissingColour& b) { return a.pixels > b.pixels; });
+  if (!result.missing.empty() && !options.nearest) {
+    result.error = Format("%lld colours of the frames are not in the new palette (%lld pixels); the nearest entries "
+                          "can take them",
+                          (long long)result.missing.size(), (long long)result.nearestPixels);
+    return result;
+  }
+  std::vector<FrameHandle> next = s.frames;
+  for (std::size_t i = 0; i < next.size(); ++i) {
+    Bytes& indices = pixels[i];
+    bool changes = false;
+    for (std::uint8_t& index : indices) {
+      changes |= to[index] != index;
+      index = to[index];
+    }
+    if (!changes) continue;
+    const FrameHandle& old = s.frames[i];
+    TakenPixels taken;
+    taken.indices = std::move(indices);
+    next[i] = s.NewFrame(taken, old->width, old->height, old->pakFlag, old.get(), old->place);
+  }
+  result.applied = true;
+  result.name = name;
+  s.Record(name, std::move(next), newPalette);
+  return result;
+}
+
+bool EditedFrameSet::Changed() const {
+  return state_->frames != state_->asRead || state_->palette != state_->paletteAsRead;
+}
+bool EditedFrameSet::CanUndo() const { return !state_->undo.empty(); }
+bool EditedFrameSet::CanRedo() const { return !state_->redo.empty(); }
+std::string EditedFrameSet::UndoName() const { return CanUndo() ? state_->undo.back().name : std::string(); }
+std::string EditedFrameSet::RedoName() const { return CanRedo() ? state_->redo.back().name : std::string(); }
+std::size_t EditedFrameSet::KeptBytes() const { return state_->kept; }
+
+bool EditedFrameSet::Undo() {
+  State& s = *state_;
+  if (s.undo.empty()) return false;
+  Change change = std::move(s.undo.back());
+  s.undo.pop_back();
+  Apply(s.frames, change.at, change.after, change.before);
+  s.palette = change.paletteBefore;
+  s.redo.push_back(std::move(change));
+  return true;
+}
+
+bool EditedFrameSet::Redo() {
+  State& s = *state_;
+  if (s.redo.empty()) return false;
+  Change change = std::move(s.redo.back());
+  s.redo.pop_back();
+  Apply(s.frames, change.at, change.before, change.after);
+  s.palette = change.paletteAfter;
+  s.undo.push_back(std::move(change));
+  return true;
+}
+
+std::optional<Bytes> EditedFrameSet::Save(std::string& error) const { return state_->Save(error); }
+
+}  // namespace noxa

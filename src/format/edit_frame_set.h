@@ -1,0 +1,180 @@
+#pragma once
+// An edited frame set: a TBF, TGP or TAF file as read, and the changes made
+// to it since, in memory only (bytes in, bytes out). noxatool, the window and
+// the page all change files through it.
+//
+// A save writes a container of the kind that was read. A frame that was not
+// changed keeps its stored bytes exactly: its header with the bytes no decoder
+// reads, its pixel stream raw or run-length coded as it was stored, and the
+// bytes that follow it up to the next frame. The file's own unread bytes (the
+// TGP header's, the TAF header's, a TAF palette no decoder reads, bytes before
+// the first frame and after the last) stay. A changed frame is coded as the
+// frame it replaced was; a new one as most of the set's frames are. A set
+// with no change, or with every change undone, saves as the very bytes read.
+//
+// Every change can be undone and redone. A change keeps only what it changed:
+// the frame list is a list of handles to frames, shared between the states
+// that hold them, so no change copies the set's pixels.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "format/container_writer.h"
+#include "format/decoders.h"
+#include "format/frame_set.h"
+#include "format/picture.h"
+#include "format/pixel_format.h"
+
+namespace noxa {
+
+// A picture to bring into a set. Its format is Rgb24, Rgba32, Bgr24 or
+// Index8; an Index8 picture's indices are entries of `palette`, which it must
+// then carry (its colours in true colour, as a PNG's palette holds them).
+struct PictureIn {
+  Picture picture;
+  std::optional<std::array<TrueColour, 256>> palette;
+};
+
+// How the colours of a picture are taken into the set's pixels.
+struct ColourOptions {
+  // Take the nearest 5-6-5 word or palette entry for a colour the set cannot
+  // hold exactly. Without it, a paletted set refuses a picture with colours
+  // its palette lacks; a 16-bit set always takes the nearest word and says
+  // how many pixels changed.
+  bool nearest = false;
+  // What a clear pixel (alpha 0 in Rgba32) becomes: a 5-6-5 word in a 16-bit
+  // set, a palette index in a paletted one. Without it a picture with a clear
+  // pixel is refused.
+  std::optional<std::uint32_t> transparent;
+};
+
+// A colour a palette lacks, and how many pixels of the picture have it.
+struct MissingColour {
+  TrueColour colour{};
+  std::size_t pixels = 0;
+  friend bool operator==(const MissingColour&, const MissingColour&) = default;
+};
+
+// What an operation did, or the one line that says why it did nothing.
+struct EditResult {
+  bool applied = false;
+  std::string error;  // set when refused: one line, no trailing newline
+  std::string name;   // the change's name for the Undo and Redo menus: "Delete frames 3-5"
+  // Pixels that took the nearest word or entry (16-bit sets, or with
+  // ColourOptions::nearest).
+  std::size_t nearestPixels = 0;
+  // A paletted set: the colours its palette lacks, commonest first, listed
+  // whether or not the change went ahead.
+  std::vector<MissingColour> missing;
+};
+
+// A palette given to a paletted set keeps either the frames' indices (each
+// pixel takes the new colour of its entry: a palette swap) or their colours
+// (each pixel takes the entry of the new palette with its colour, exact, or
+// nearest when allowed).
+enum class PaletteKeep { Indices, Colours };
+
+// One frame of the edited set, shared by every state of the set that holds
+// it. Its contents are the model's own.
+struct EditFrame;
+using FrameHandle = std::shared_ptr<const EditFrame>;
+
+class EditedFrameSet {
+ public:
+  // The most a set may hold: the count field is signed 16-bit.
+  static constexpr int kMaxFrames = 32767;
+  // Undo keeps changes while their frames take at most this many bytes
+  // beyond the file as read; the oldest are dropped beyond it. Redo keeps
+  // what undo gave back.
+  static constexpr std::size_t kUndoBytes = std::size_t(256) << 20;
+
+  // The set in `file`; nothing, with `error` set to one line, when the bytes
+  // are no TBF, TGP or TAF file or its frame table could not be built.
+  static std::optional<EditedFrameSet> Open(std::shared_ptr<const std::vector<std::uint8_t>> file,
+                                            std::string& error);
+
+  EditedFrameSet(EditedFrameSet&&) noexcept;
+  EditedFrameSet& operator=(EditedFrameSet&&) noexcept;
+  ~EditedFrameSet();
+
+  // The set as read from the file, and the file's bytes.
+  const FrameSet& AsRead() const;
+  const std::vector<std::uint8_t>& FileBytes() const;
+
+  // What of the file a save cannot keep as it is (frames missing past its
+  // end, frames whose pixels the file cut short and that a save writes out
+  // whole with the missing pixels black), in plain words, one line each.
+  // Empty for a file read without problems. Say them before the first save.
+  const std::vector<std::string>& LostOnSave() const;
+
+  // The set as it now stands.
+  ImageFormat Container() const;
+  int Video() const;
+  int FrameCount() const;
+  const Palette& CurrentPalette() const;
+  // Frame `index`'s pakFlag, width and height, and its stream's place in the
+  // bytes DecodeFrameAt reads (dataOffset; recordOffset is 0).
+  FrameEntry FrameAt(int index) const;
+  // Decodes frame `index` (below FrameCount) as DecodeFrame does, through
+  // the set's current palette. A stored frame decodes from its stored bytes,
+  // a changed one from its new stream, exactly as the saved file will.
+  DecodeReport DecodeFrameAt(int index, const FrameDestination& to) const;
+  // The handles of the frames, in order (equal handles: the same frame).
+  std::span<const FrameHandle> Frames() const;
+
+  // The operations. Frame numbers count from 0 in the set as it stands
+  // before the operation. Each either applies and is kept for undo, or
+  // refuses with a line and changes nothing. A TBF takes Replace only.
+
+  // Frame `index` becomes `picture`.
+  EditResult Replace(int index, const PictureIn& picture, const ColourOptions& options = {});
+  // `pictures` go before frame `before`; `before` equal to the count appends.
+  EditResult Insert(int before, std::span<const PictureIn> pictures, const ColourOptions& options = {});
+  // Removes the frames listed (any order, no repeats); the last frame stays.
+  EditResult Delete(std::span<const int> frames);
+  // A copy of frame `index` goes right after it.
+  EditResult Duplicate(int index);
+  // The frames listed, in the list's order, go before frame `to` of the set
+  // as it was (`to` equal to the count: to the end). When `to` is itself
+  // listed, they go before the first frame from `to` on that is not listed.
+  EditResult Move(std::span<const int> frames, int to);
+  // Frames `first` to `last` (both included) in reverse order.
+  EditResult Reverse(int first, int last);
+  // A paletted set's palette (6-bit values, as the file stores them).
+  EditResult ReplacePalette(const Palette& palette, PaletteKeep keep, const ColourOptions& options = {});
+
+  // Whether a save would write other bytes than the file's.
+  bool Changed() const;
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // The names of the change undo would take back and of the one redo would
+  // make again; empty when there is none.
+  std::string UndoName() const;
+  std::string RedoName() const;
+  bool Undo();
+  bool Redo();
+  // The bytes the undo and redo lists keep beyond the file as read.
+  std::size_t KeptBytes() const;
+
+  // The whole file as the set now stands: the file's bytes when nothing is
+  // changed. Nothing, with `error` set, when an offset would pass the signed
+  // 32-bit range.
+  std::optional<std::vector<std::uint8_t>> Save(std::string& error) const;
+
+ private:
+  struct State;
+  EditedFrameSet();
+  std::unique_ptr<State> state_;
+};
+
+// "frame 3", "frames 3-5", "frames 1, 4, 7-9": frame numbers in the words of
+// the change names.
+std::string FrameNumbersText(std::span<const int> frames);
+
+}  // namespace noxa

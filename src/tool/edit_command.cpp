@@ -1,0 +1,412 @@
+// noxatool edit: a frame set changed by operations given in order, written
+// once at the end through the editing model, whole or not at all.
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+#include "codecs/picture_file.h"
+#include "format/edit_frame_set.h"
+#include "format/existing_file.h"
+#include "format/palette_file.h"
+#include "format/pixel_format.h"
+#include "format/safe_save.h"
+#include "tool/commands.h"
+#include "tool/interruption.h"
+#include "tool/sheet_input.h"
+
+namespace noxa::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What went wrong in an operation, and the exit code it gives: a frame the
+// set does not have or a value of the wrong form is the command line's
+// (kExitUsage); a picture, palette or sheet that cannot be taken is the
+// input's (kExitSomeFailed).
+struct Refusal {
+  QString file;  // what the line names: the set, or the picture
+  QString what;
+  int exitCode = kExitSomeFailed;
+};
+
+struct EditRun {
+  QString file;
+  EditedFrameSet set;
+  ColourOptions colours;
+  std::optional<PaletteKeep> keep;
+  bool resize = false;
+  std::vector<std::string> changes;  // each change's name, in order
+  std::size_t nearestPixels = 0;
+};
+
+std::string Text(const QString& text) { return text.toStdString(); }
+
+std::optional<int> Number(const QString& text) { return ParseWholeNumber(Text(text.trimmed())); }
+
+// The frames of a list such as "3-5,9", each once, in frame order; every
+// one below `count`.
+std::optional<std::vector<int>> FramesOf(const QString& text, int count, const char* option, Refusal& refusal,
+                                         const QString& file) {
+  const std::optional<FrameSelection> selection = FrameSelection::Parse(Text(text));
+  if (!selection) {
+    refusal = {"edit", QString("--%1 takes a list such as 3-5,9, not \"%2\"").arg(option, text), kExitUsage};
+    return std::nullopt;
+  }
+  FrameSelection::Picked picked = selection->Pick(count);
+  if (!picked.missing.empty()) {
+    refusal = {file, QString("--%1 names %2, which the set does not have (it has %3 frames)")
+                         .arg(option, QString::fromStdString(picked.missing))
+                         .arg(count),
+               kExitUsage};
+    return std::nullopt;
+  }
+  return std::move(picked.frames);
+}
+
+bool FrameRefused(int frame, int count, const char* option, const QString& file, Refusal& refusal) {
+  if (frame < count) return false;
+  refusal = {file, QString("--%1 names frame %2, which the set does not have (it has %3 frames)")
+                       .arg(option)
+                       .arg(frame)
+                       .arg(count),
+             kExitUsage};
+  return true;
+}
+
+std::optional<PictureIn> ReadPictureArgument(const QString& path, Refusal& refusal) {
+  std::string error;
+  std::optional<PictureIn> picture = codecs::ReadPictureFile(Text(path), error);
+  if (!picture) refusal = {path, QString::fromStdString(error)};
+  return picture;
+}
+
+// The colours a paletted set lacks, as the line after a refusal lists them.
+QString MissingText(const std::vector<MissingColour>& missing) {
+  constexpr std::size_t kListed = 8;
+  QStringList colours;
+  for (std::size_t i = 0; i < std::min(kListed, missing.size()); ++i) {
+    const TrueColour c = missing[i].colour;
+    colours << QString::asprintf("#%02x%02x%02x (%zu pixel%s)", c.red, c.green, c.blue, missing[i].pixels,
+                                 missing[i].pixels == 1 ? "" : "s");
+  }
+  if (missing.size() > kListed) colours << QString("and %1 more").arg(missing.size() - kListed);
+  return colours.join(", ");
+}
+
+// Keeps what an operation did; a refusal keeps its line.
+bool Took(EditRun& run, const EditResult& result, const QString& option, Refusal& refusal) {
+  if (!result.applied) {
+    QString what = option + ": " + QString::fromStdString(result.error);
+    if (!result.missing.empty()) what += "; the colours missing: " + MissingText(result.missing) + " (--nearest takes the nearest)";
+    refusal = {run.file, what};
+    return false;
+  }
+  run.changes.push_back(result.name);
+  run.nearestPixels += result.nearestPixels;
+  return true;
+}
+
+// "N=REST": the frame number and what follows the first '='.
+bool SplitNumbered(const QString& value, const char* option, int& number, QString& rest, Refusal& refusal) {
+  const qsizetype equals = value.indexOf('=');
+  const std::optional<int> frame = equals > 0 ? Number(value.left(equals)) : std::nullopt;
+  if (!frame || equals + 1 >= value.size()) {
+    refusal = {"edit", QString("--%1 takes N=PICTURE, not \"%2\"").arg(option, value), kExitUsage};
+    return false;
+  }
+  number = *frame;
+  rest = value.mid(equals + 1);
+  return true;
+}
+
+bool Replace(EditRun& run, const QString& value, Refusal& refusal) {
+  int frame = 0;
+  QString path;
+  if (!SplitNumbered(value, "replace", frame, path, refusal)) return false;
+  if (FrameRefused(frame, run.set.FrameCount(), "replace", run.file, refusal)) return false;
+  const std::optional<PictureIn> picture = ReadPictureArgument(path, refusal);
+  return picture && Took(run, run.set.Replace(frame, *picture, run.colours), "--replace " + value, refusal);
+}
+
+bool Insert(EditRun& run, const QString& value, Refusal& refusal) {
+  int before = 0;
+  QString paths;
+  if (!SplitNumbered(value, "insert", before, paths, refusal)) return false;
+  if (FrameRefused(before, run.set.FrameCount() + 1, "insert", run.file, refusal)) return false;
+  std::vector<PictureIn> pictures;
+  for (const QString& path : paths.split(',')) {
+    std::optional<PictureIn> picture = ReadPictureArgument(path, refusal);
+    if (!picture) return false;
+    pictures.push_back(std::move(*picture));
+  }
+  return Took(run, run.set.Insert(before, pictures, run.colours), "--insert " + value, refusal);
+}
+
+bool Delete(EditRun& run, const QString& value, Refusal& refusal) {
+  const auto frames = FramesOf(value, run.set.FrameCount(), "delete", refusal, run.file);
+  return frames && Took(run, run.set.Delete(*frames), "--delete " + value, refusal);
+}
+
+bool Duplicate(EditRun& run, const QString& value, Refusal& refusal) {
+  const std::optional<int> frame = Number(value);
+  if (!frame) return refusal = {"edit", QString::fromStdString(WrongValueText(kDuplicateRow)), kExitUsage}, false;
+  if (FrameRefused(*frame, run.set.FrameCount(), "duplicate", run.file, refusal)) return false;
+  return Took(run, run.set.Duplicate(*frame), "--duplicate " + value, refusal);
+}
+
+bool Move(EditRun& run, const QString& value, Refusal& refusal) {
+  const qsizetype colon = value.lastIndexOf(':');
+  const std::optional<int> to = colon > 0 ? Number(value.mid(colon + 1)) : std::nullopt;
+  if (!to) return refusal = {"edit", QString("--move takes LIST:TO such as 7-9:0, not \"%1\"").arg(value), kExitUsage}, false;
+  const auto frames = FramesOf(value.left(colon), run.set.FrameCount(), "move", refusal, run.file);
+  if (!frames || FrameRefused(*to, run.set.FrameCount() + 1, "move", run.file, refusal)) return false;
+  // The list's order, not frame order: "9,7:0" puts 9 first.
+  std::vector<int> ordered;
+  for (const QString& part : value.left(colon).split(',')) {
+    const QStringList ends = part.split('-');
+    const int first = *Number(ends.front()), last = *Number(ends.back());
+    for (int frame = first; frame <= last; ++frame) {
+      if (std::find(ordered.begin(), ordered.end(), frame) == ordered.end()) ordered.push_back(frame);
+    }
+  }
+  return Took(run, run.set.Move(ordered, *to), "--move " + value, refusal);
+}
+
+bool Reverse(EditRun& run, const QString& value, Refusal& refusal) {
+  const QStringList ends = value.split('-');
+  const std::optional<int> first = ends.size() == 2 ? Number(ends[0]) : std::nullopt;
+  const std::optional<int> last = ends.size() == 2 ? Number(ends[1]) : std::nullopt;
+  if (!first || !last || *first > *last) {
+    return refusal = {"edit", QString("--reverse takes A-B such as 2-6, not \"%1\"").arg(value), kExitUsage}, false;
+  }
+  if (FrameRefused(*last, run.set.FrameCount(), "reverse", run.file, refusal)) return false;
+  return Took(run, run.set.Reverse(*first, *last), "--reverse " + value, refusal);
+}
+
+// One frame of a sheet: the rectangle cut out of its picture, which must
+// hold it whole.
+std::optional<PictureIn> CutFrame(const PictureIn& sheet, const SheetFrame& frame, Refusal& refusal) {
+  const Picture& whole = sheet.picture;
+  if (frame.width <= 0 || frame.height <= 0 || frame.x + frame.width > whole.width ||
+      frame.y + frame.height > whole.height) {
+    refusal = {QString::fromStdString(frame.map.string()),
+               QString("frame %1 (%2 x %3 at %4,%5) leaves the sheet's picture of %6 x %7")
+                   .arg(QString::fromStdString(frame.name))
+                   .arg(frame.width)
+                   .arg(frame.height)
+                   .arg(frame.x)
+                   .arg(frame.y)
+                   .arg(whole.width)
+                   .arg(whole.height)};
+    return std::nullopt;
+  }
+  PictureIn cut;
+  cut.palette = sheet.palette;
+  cut.picture = {whole.format, std::int32_t(frame.width), std::int32_t(frame.height), {}};
+  const std::size_t pixel = std::size_t(BytesPerPixelOf(whole.format));
+  cut.picture.bytes.reserve(cut.picture.RowBytes() * std::size_t(frame.height));
+  for (std::int32_t y = 0; y < cut.picture.height; ++y) {
+    const auto row = whole.Row(std::int32_t(frame.y) + y).subspan(std::size_t(frame.x) * pixel, cut.picture.RowBytes());
+    cut.picture.bytes.insert(cut.picture.bytes.end(), row.begin(), row.end());
+  }
+  return cut;
+}
+
+bool FromSheet(EditRun& run, const QString& value, Refusal& refusal) {
+  std::string error;
+  const std::optional<std::vector<SheetFrame>> frames = ReadSheetMap(Text(value), error);
+  if (!frames) return refusal = {value, QString::fromStdString(error)}, false;
+  const int count = run.set.FrameCount(), mapped = int(frames->size());
+  if (mapped != count && !run.resize) {
+    refusal = {value, QString("the map has %1 frame%2, the set %3; --resize lets the set take the map's count")
+                          .arg(mapped)
+                          .arg(mapped == 1 ? "" : "s")
+                          .arg(count)};
+    return false;
+  }
+  std::map<fs::path, PictureIn> sheets;  // each sheet's picture, read once
+  std::vector<PictureIn> added;
+  for (int i = 0; i < mapped; ++i) {
+    const SheetFrame& frame = (*frames)[std::size_t(i)];
+    auto sheet = sheets.find(frame.image);
+    if (sheet == sheets.end()) {
+      std::optional<PictureIn> picture = ReadPictureArgument(QString::fromStdString(frame.image.string()), refusal);
+      if (!picture) return false;
+      sheet = sheets.emplace(frame.image, std::move(*picture)).first;
+    }
+    std::optional<PictureIn> cut = CutFrame(sheet->second, frame, refusal);
+    if (!cut) return false;
+    if (i >= count) {
+      added.push_back(std::move(*cut));
+    } else if (!Took(run, run.set.Replace(i, *cut, run.colours), "--from-sheet " + value, refusal)) {
+      return false;
+    }
+  }
+  if (!added.empty() && !Took(run, run.set.Insert(count, added, run.colours), "--from-sheet " + value, refusal)) {
+    return false;
+  }
+  if (mapped < count) {
+    std::vector<int> past;
+    for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
+    return Took(run, run.set.Delete(past), "--from-sheet " + value, refusal);
+  }
+  return true;
+}
+
+bool ApplyPalette(EditRun& run, const QString& value, Refusal& refusal) {
+  if (!run.keep) return refusal = {"edit", "--palette needs --keep indices or --keep colours", kExitUsage}, false;
+  std::string error;
+  const std::optional<PaletteRead> palette = ReadPaletteFile(Text(value), error);
+  if (!palette) return refusal = {value, QString::fromStdString(error)}, false;
+  return Took(run, run.set.ReplacePalette(palette->palette, *run.keep, run.colours), "--palette " + value, refusal);
+}
+
+using Operation = bool (*)(EditRun&, const QString&, Refusal&);
+
+struct OperationRow {
+  const OptionRow& row;
+  Operation apply;
+};
+
+const OperationRow kOperations[] = {
+    {kReplaceRow, Replace}, {kInsertRow, Insert},       {kDeleteRow, Delete},          {kDuplicateRow, Duplicate},
+    {kMoveRow, Move},       {kReverseRow, Reverse},     {kFromSheetRow, FromSheet},    {kEditPaletteRow, ApplyPalette},
+};
+
+Operation OperationOf(const OptionRow& row) {
+  for (const OperationRow& operation : kOperations) {
+    if (std::string_view(operation.row.name) == row.name) return operation.apply;
+  }
+  return nullptr;
+}
+
+// --transparent as the set stores it: a 5-6-5 word, or the lowest palette
+// entry of that colour.
+bool TransparentFor(EditRun& run, std::optional<QRgb> colour, Refusal& refusal) {
+  if (!colour) return true;
+  const TrueColour wanted{std::uint8_t(qRed(*colour)), std::uint8_t(qGreen(*colour)), std::uint8_t(qBlue(*colour))};
+  if (run.set.Video() != kVideo8) {
+    run.colours.transparent = std::uint32_t(((wanted.red & 0xF8) << 8) | ((wanted.green & 0xFC) << 3) | (wanted.blue >> 3));
+    return true;
+  }
+  const Palette& palette = run.set.CurrentPalette();
+  for (int entry = 0; entry < 256; ++entry) {
+    const TrueColour c = PaletteEntryToTrueColour(palette, std::uint8_t(entry));
+    if (c.red >> 2 == wanted.red >> 2 && c.green >> 2 == wanted.green >> 2 && c.blue >> 2 == wanted.blue >> 2) {
+      run.colours.transparent = std::uint32_t(entry);
+      return true;
+    }
+  }
+  refusal = {run.file, QString::asprintf("--transparent #%02x%02x%02x is no colour of the set's palette", wanted.red,
+                                         wanted.green, wanted.blue)};
+  return false;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                           std::istreambuf_iterator<char>());
+  return in.bad() ? nullptr : bytes;
+}
+
+bool SamePlace(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) || fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+
+const char* ContainerWord(ImageFormat container) {
+  return container == ImageFormat::Tbf ? "TBF" : container == ImageFormat::Tgp ? "TGP" : "TAF";
+}
+
+std::string ChangesText(const EditRun& run) {
+  std::string text;
+  for (const std::string& change : run.changes) text += (text.empty() ? "" : "; ") + change;
+  return text;
+}
+
+int Report(const Refusal& refusal) {
+  ReportError(refusal.file, refusal.what);
+  return refusal.exitCode;
+}
+
+}  // namespace
+
+int RunEdit(const CommandLine& line) {
+  CatchInterrupts();
+  if (line.Positionals().size() != 1) return line.Refuse("edit takes one FILE"), kExitUsage;
+  const QString file = line.Positionals().front();
+  std::optional<QRgb> transparent;
+  QString keep;
+  if (!line.Read(kTransparentRow, transparent) || !line.Read(kKeepRow, keep)) return kExitUsage;
+  if (!keep.isEmpty() && keep != "indices" && keep != "colours") {
+    return line.Refuse("--keep takes indices or colours"), kExitUsage;
+  }
+  std::vector<CommandLine::Given> operations;
+  for (const CommandLine::Given& given : line.InOrder()) {
+    if (OperationOf(*given.row)) operations.push_back(given);
+  }
+  if (operations.empty()) {
+    return line.Refuse("nothing to do: give an operation (--replace, --insert, --delete, --duplicate, --move, "
+                       "--reverse, --from-sheet, --palette)"),
+           kExitUsage;
+  }
+
+  const auto bytes = ReadBytes(Text(file));
+  if (!bytes) return ReportError(file, "cannot be opened for reading"), kExitSomeFailed;
+  std::string error;
+  std::optional<EditedFrameSet> set = EditedFrameSet::Open(bytes, error);
+  if (!set) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
+  EditRun run{file, std::move(*set), {}, std::nullopt, line.IsSet(kResizeRow), {}, 0};
+  run.colours.nearest = line.IsSet(kNearestRow);
+  if (!keep.isEmpty()) run.keep = keep == "indices" ? PaletteKeep::Indices : PaletteKeep::Colours;
+  Refusal refusal;
+  if (!TransparentFor(run, transparent, refusal)) return Report(refusal);
+  for (const CommandLine::Given& given : operations) {
+    if (!OperationOf(*given.row)(run, given.value, refusal)) return Report(refusal);
+  }
+
+  const fs::path output = Text(line.IsSet(kEditOutputRow) ? line.Value(kEditOutputRow) : file);
+  std::optional<std::vector<std::uint8_t>> saved = run.set.Save(error);
+  if (!saved) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
+  const bool inPlace = SamePlace(output, Text(file));
+  const bool quiet = line.IsSet(kQuietRow);
+  for (const std::string& lost : run.set.LostOnSave()) {
+    std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(file), lost.c_str());
+  }
+  const std::string made = std::string(ContainerWord(run.set.Container())) + ", " +
+                           std::to_string(run.set.FrameCount()) + " frame" + (run.set.FrameCount() == 1 ? "" : "s") +
+                           ", " + std::to_string(saved->size()) + " bytes";
+  const std::string nearest =
+      run.nearestPixels ? "; " + std::to_string(run.nearestPixels) + " pixels changed to the nearest colour" : "";
+  if (line.IsSet(kDryRunRow)) {
+    std::printf("%s: would be %s (%s)%s; nothing written\n", output.c_str(), made.c_str(), ChangesText(run).c_str(),
+                nearest.c_str());
+    return kExitDone;
+  }
+  const ExistingFile existing = CompareExisting(output, {std::span<const std::uint8_t>(*saved)});
+  if (existing == ExistingFile::Same) {
+    if (!quiet) std::printf("%s: already holds these bytes; left as it was\n", output.c_str());
+    return kExitDone;
+  }
+  if (!inPlace && existing == ExistingFile::Different && !line.IsSet(kOverwriteRow)) {
+    ReportError(QString::fromStdString(output.string()),
+                "exists with other bytes; left as it was (--overwrite replaces it)");
+    return kExitSomeFailed;
+  }
+  MakeFolderFor(output);
+  const SaveResult result = SaveWholeFile(output.string(), *saved, &InterruptFlag());
+  if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("edit", "the file is as it was");
+  if (!result.Saved()) {
+    return ReportError(QString::fromStdString(output.string()), QString::fromStdString(result.error)), kExitSomeFailed;
+  }
+  if (!quiet) std::printf("%s: %s (%s)%s\n", output.c_str(), made.c_str(), ChangesText(run).c_str(), nearest.c_str());
+  return kExitDone;
+}
+
+}  // namespace noxa::tool

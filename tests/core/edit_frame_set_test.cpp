@@ -1,0 +1,581 @@
+#include "format/edit_frame_set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "support/fixtures.h"
+
+namespace noxa {
+namespace {
+
+using test::Bytes;
+using test::FrameRecipe;
+
+using Pixels = std::vector<std::uint8_t>;
+
+std::shared_ptr<const Bytes> Share(Bytes bytes) { return std::make_shared<const Bytes>(std::move(bytes)); }
+
+EditedFrameSet OpenSet(const Bytes& bytes) {
+  std::string error;
+  std::optional<EditedFrameSet> set = EditedFrameSet::Open(Share(bytes), error);
+  EXPECT_TRUE(set) << error;
+  return std::move(*set);
+}
+
+// A frame's pixels as the file stores them: words for a 16-bit set, indices
+// for a paletted one.
+PixelFormat StoredFormat(int video) { return video == kVideo8 ? PixelFormat::Index8 : PixelFormat::Rgb565; }
+
+Pixels ModelPixels(const EditedFrameSet& set, int index) {
+  const FrameEntry row = set.FrameAt(index);
+  const PixelFormat format = StoredFormat(set.Video());
+  Pixels out(std::size_t(row.width) * row.height * BytesPerPixelOf(format));
+  set.DecodeFrameAt(index, {format, row.width, row.height, out});
+  return out;
+}
+
+// Every frame of a file as its reader and decoder give it.
+struct ReadBack {
+  FrameSet set;
+  std::vector<Pixels> frames;
+};
+
+ReadBack Read(const Bytes& bytes) {
+  auto file = FileStream::FromBytes(bytes);
+  ReadBack back{ReadFrameSet(*file), {}};
+  const PixelFormat format = StoredFormat(back.set.video);
+  for (int i = 0; i < FrameCountOf(back.set); ++i) {
+    const FrameEntry row = FrameOf(back.set, i);
+    Pixels out(std::size_t(row.width) * row.height * BytesPerPixelOf(format));
+    DecodeFrame(*file, back.set, StreamOf(row), {format, row.width, row.height, out});
+    back.frames.push_back(std::move(out));
+  }
+  return back;
+}
+
+Bytes Saved(const EditedFrameSet& set) {
+  std::string error;
+  std::optional<Bytes> bytes = set.Save(error);
+  EXPECT_TRUE(bytes) << error;
+  return bytes.value_or(Bytes{});
+}
+
+// The saved file reads back as the model holds it.
+void ExpectSavedAsModel(const EditedFrameSet& set) {
+  const ReadBack back = Read(Saved(set));
+  EXPECT_TRUE(back.set.problems.empty());
+  ASSERT_EQ(FrameCountOf(back.set), set.FrameCount());
+  for (int i = 0; i < set.FrameCount(); ++i) {
+    EXPECT_EQ(back.frames[std::size_t(i)], ModelPixels(set, i)) << "frame " << i;
+    EXPECT_EQ(FrameOf(back.set, i).pakFlag, set.FrameAt(i).pakFlag) << "frame " << i;
+  }
+  EXPECT_EQ(back.set.video, set.Video());
+}
+
+// A 16-bit picture in the tests' widening of choice: Rgb24 true colour.
+PictureIn WordsPicture(int width, int height, std::uint16_t first) {
+  PictureIn in;
+  in.picture = {PixelFormat::Rgb24, width, height, {}};
+  for (int i = 0; i < width * height; ++i) {
+    const TrueColour c = WordToTrueColour(std::uint16_t(first + i));
+    in.picture.bytes.insert(in.picture.bytes.end(), {c.red, c.green, c.blue});
+  }
+  return in;
+}
+
+Pixels WordsOf(int count, std::uint16_t first) {
+  Pixels out;
+  for (int i = 0; i < count; ++i) test::PutLe16(out, (first + i) & 0xFFFF);
+  return out;
+}
+
+Palette TestPalette() {
+  Palette palette{};
+  for (int e = 0; e < 256; ++e) {
+    palette[3 * e] = std::uint8_t(e & 63);
+    palette[3 * e + 1] = std::uint8_t((e >> 2) & 63);
+    palette[3 * e + 2] = std::uint8_t((e * 7) & 63);
+  }
+  return palette;
+}
+
+// An indexed picture in the set's own palette.
+PictureIn IndexPicture(int width, int height, std::uint8_t first, const Palette& palette) {
+  PictureIn in;
+  in.picture = {PixelFormat::Index8, width, height, {}};
+  for (int i = 0; i < width * height; ++i) in.picture.bytes.push_back(std::uint8_t(first + i));
+  std::array<TrueColour, 256> colours{};
+  for (int e = 0; e < 256; ++e) colours[std::size_t(e)] = PaletteEntryToTrueColour(palette, std::uint8_t(e));
+  in.palette = colours;
+  return in;
+}
+
+FrameRecipe PairsFrame(int width, int height, std::uint8_t first) {
+  FrameRecipe frame{1, width, height, {}};
+  for (int i = 0; i < width * height; ++i) frame.stream.insert(frame.stream.end(), {1, std::uint8_t(first + i)});
+  return frame;
+}
+
+// The three sets every operation is tried on, each frame's pixels different.
+struct Kind {
+  const char* name;
+  int video;
+  Bytes bytes;
+};
+
+std::vector<Kind> Kinds() {
+  const Palette palette = TestPalette();
+  FrameRecipe coded{1, 3, 2, test::Words({3, 0x2000, 0xFFFD, 0x2001, 0x2002, 0x2003})};
+  return {
+      {"tgp16", kVideo16, test::MakeTgp({test::RawFrame(2, 2, 0x1000), coded, test::RawFrame(1, 3, 0x3000),
+                                         test::RawFrame(2, 1, 0x4000)})},
+      {"taf16", kVideo16, test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), coded, test::RawFrame(1, 3, 0x3000),
+                                                   test::RawFrame(2, 1, 0x4000)})},
+      {"taf8", kVideo8, test::MakeTaf(kVideo8, {PairsFrame(2, 2, 10), PairsFrame(3, 1, 20), PairsFrame(1, 3, 30),
+                                                PairsFrame(2, 1, 40)}, &palette)},
+  };
+}
+
+PictureIn NewPicture(int video, int n) {
+  return video == kVideo8 ? IndexPicture(2, 3, std::uint8_t(100 + 10 * n), TestPalette())
+                          : WordsPicture(2, 3, std::uint16_t(0x8000 + 0x100 * n));
+}
+Pixels NewPixels(int video, int n) {
+  if (video == kVideo16) return WordsOf(6, std::uint16_t(0x8000 + 0x100 * n));
+  Pixels out;
+  for (int i = 0; i < 6; ++i) out.push_back(std::uint8_t(100 + 10 * n + i));
+  return out;
+}
+
+struct Operation {
+  const char* what;
+  std::function<EditResult(EditedFrameSet&, int video)> apply;
+  std::vector<int> expected;  // each frame: >= 0 the file's frame, -1 - n new picture n
+  const char* name;
+};
+
+TEST(EditFrameSet, OperationsSaveAsTheModelAndUndoToTheFile) {
+  const std::vector<Operation> operations = {
+      {"replace", [](EditedFrameSet& s, int v) { return s.Replace(1, NewPicture(v, 0)); }, {0, -1, 2, 3},
+       "Replace frame 1"},
+      {"insert", [](EditedFrameSet& s, int v) {
+         const PictureIn pictures[] = {NewPicture(v, 0), NewPicture(v, 1)};
+         return s.Insert(2, pictures);
+       }, {0, 1, -1, -2, 2, 3}, "Insert 2 frames before frame 2"},
+      {"insert first", [](EditedFrameSet& s, int v) { return s.Insert(0, std::vector<PictureIn>{NewPicture(v, 0)}); },
+       {-1, 0, 1, 2, 3}, "Insert a frame before frame 0"},
+      {"append", [](EditedFrameSet& s, int v) { return s.Insert(4, std::vector<PictureIn>{NewPicture(v, 0)}); }, {0, 1, 2, 3, -1},
+       "Append a frame"},
+      {"delete", [](EditedFrameSet& s, int) { return s.Delete(std::vector<int>{3, 1, 2}); }, {0},
+       "Delete frames 1-3"},
+      {"duplicate", [](EditedFrameSet& s, int) { return s.Duplicate(1); }, {0, 1, 1, 2, 3}, "Duplicate frame 1"},
+      {"move", [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{3, 0}, 2); }, {1, 3, 0, 2, },
+       "Move frames 0, 3 before frame 2"},
+      {"move onto itself", [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{1, 2}, 2); }, {0, 1, 2, 3},
+       "Move frames 1-2 before frame 2"},
+      {"move to the end", [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{0}, 4); }, {1, 2, 3, 0},
+       "Move frame 0 to the end"},
+      {"reverse", [](EditedFrameSet& s, int) { return s.Reverse(1, 3); }, {0, 3, 2, 1}, "Reverse frames 1-3"},
+  };
+  for (const Kind& kind : Kinds()) {
+    const ReadBack asRead = Read(kind.bytes);
+    for (const Operation& op : operations) {
+      SCOPED_TRACE(std::string(kind.name) + " " + op.what);
+      EditedFrameSet set = OpenSet(kind.bytes);
+      EXPECT_EQ(Saved(set), kind.bytes);
+      const EditResult result = op.apply(set, kind.video);
+      ASSERT_TRUE(result.applied) << result.error;
+      EXPECT_EQ(result.name, op.name);
+      EXPECT_EQ(set.UndoName(), op.name);
+      ASSERT_EQ(set.FrameCount(), int(op.expected.size()));
+      for (std::size_t i = 0; i < op.expected.size(); ++i) {
+        const int from = op.expected[i];
+        const Pixels want = from >= 0 ? asRead.frames[std::size_t(from)] : NewPixels(kind.video, -1 - from);
+        EXPECT_EQ(ModelPixels(set, int(i)), want) << "frame " << i;
+      }
+      ExpectSavedAsModel(set);
+      const Bytes changed = Saved(set);
+      // Bytes no decoder reads stay: the TGP header's, the TAF header's.
+      EXPECT_EQ(Bytes(changed.begin() + 4, changed.begin() + 6), Bytes(kind.bytes.begin() + 4, kind.bytes.begin() + 6));
+      ASSERT_TRUE(set.Undo());
+      EXPECT_FALSE(set.Changed());
+      EXPECT_EQ(Saved(set), kind.bytes);
+      EXPECT_EQ(set.RedoName(), op.name);
+      ASSERT_TRUE(set.Redo());
+      EXPECT_EQ(Saved(set), changed);
+    }
+  }
+}
+
+TEST(EditFrameSet, ManyChangesUndoneGiveTheFileBack) {
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    EditedFrameSet set = OpenSet(kind.bytes);
+    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+    ASSERT_TRUE(set.Duplicate(0).applied);
+    ASSERT_TRUE(set.Move(std::vector<int>{4}, 0).applied);
+    ASSERT_TRUE(set.Delete(std::vector<int>{2}).applied);
+    ASSERT_TRUE(set.Replace(3, NewPicture(kind.video, 1)).applied);
+    ExpectSavedAsModel(set);
+    int undone = 0;
+    while (set.Undo()) ++undone;
+    EXPECT_EQ(undone, 5);
+    EXPECT_EQ(Saved(set), kind.bytes);
+    EXPECT_EQ(set.KeptBytes() > 0, true);
+  }
+}
+
+// A replaced frame is coded as the frame it replaces: raw stays raw, a coded
+// frame keeps its pakFlag.
+TEST(EditFrameSet, ReplacedFramesKeepTheirCoding) {
+  FrameRecipe coded{7, 2, 1, test::Words({2, 0x1234})};
+  const Bytes tgp = test::MakeTgp({test::RawFrame(2, 1, 0x2222), coded});
+  EditedFrameSet set = OpenSet(tgp);
+  ASSERT_TRUE(set.Replace(0, WordsPicture(2, 1, 0x5555)).applied);
+  ASSERT_TRUE(set.Replace(1, WordsPicture(3, 1, 0x6666)).applied);
+  const ReadBack back = Read(Saved(set));
+  EXPECT_EQ(FrameOf(back.set, 0).pakFlag, 0);
+  EXPECT_EQ(FrameOf(back.set, 1).pakFlag, 7);
+  EXPECT_EQ(back.frames[0], WordsOf(2, 0x5555));
+  EXPECT_EQ(back.frames[1], WordsOf(3, 0x6666));
+}
+
+// Files made by another coder: literal runs of one pixel, frames stored out
+// of order, bytes between frames and after the last, header bytes no decoder
+// reads.
+Bytes OtherCodersTgp() {
+  Bytes out = {'N', 'G', 'S', 0, 0x12, 0x34};
+  test::PutLe16(out, 3);
+  out.insert(out.end(), {0xA0, 0xA1, 0xA2});  // before the first frame
+  const auto frame = [&out](int pakFlag, int width, int height, const Bytes& stream, std::uint8_t filler) {
+    const std::int64_t at = std::int64_t(out.size());
+    const Bytes header = test::FrameHeaderBytes({pakFlag, width, height, {}}, filler);
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), stream.begin(), stream.end());
+    return at;
+  };
+  const std::int64_t f2 = frame(1, 3, 1, test::Words({0xFFFF, 0x1111, 0xFFFF, 0x1111, 0xFFFF, 0x2222}), 0x51);
+  out.insert(out.end(), {0xB0, 0xB1});  // between frames
+  const std::int64_t f0 = frame(0, 2, 1, test::Words({0x0F0F, 0xF0F0}), 0x52);
+  const std::int64_t f1 = frame(1, 4, 1, test::Words({1, 0x3333, 1, 0x3333, 2, 0x4444}), 0x53);
+  out.insert(out.end(), {0xC0, 0xC1, 0xC2, 0xC3, 0xC4});  // after the last
+  for (std::int64_t at : {f0, f1, f2}) test::PutLe32(out, at);
+  return out;
+}
+
+Bytes OtherCodersTaf() {
+  const Palette palette = TestPalette();
+  // Records with 3 bytes after each, streams whose runs are split in two.
+  Bytes taf = test::MakeTaf(kVideo8, {{1, 2, 1, {1, 5, 1, 5}}, {1, 3, 1, {2, 6, 1, 6, 0, 9}}, {1, 1, 2, {1, 7, 1, 7}}},
+                            &palette, 3);
+  taf.insert(taf.end(), {0xD0, 0xD1});
+  return taf;
+}
+
+bool Contains(const Bytes& haystack, const Bytes& needle) {
+  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+TEST(EditFrameSet, OtherCodersFilesKeepUnchangedFramesByteForByte) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::vector<Bytes> kept;  // runs of bytes a change elsewhere keeps
+  };
+  const Bytes tgp = OtherCodersTgp();
+  const Bytes taf = OtherCodersTaf();
+  const std::vector<Case> cases = {
+      {"tgp", tgp,
+       {Bytes(tgp.begin(), tgp.begin() + 11),                 // header and the bytes before the first frame
+        Bytes(tgp.begin() + 11, tgp.begin() + 11 + 16 + 12 + 2),  // frame 2 and the bytes after it
+        Bytes(tgp.end() - 12 - 5, tgp.end() - 12)}},          // the bytes after the last frame
+      {"taf", taf,
+       {Bytes(taf.begin(), taf.begin() + 787), Bytes(taf.end() - 2 - 4 - 6, taf.end())}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedFrameSet set = OpenSet(c.bytes);
+    EXPECT_TRUE(set.LostOnSave().empty());
+    EXPECT_EQ(Saved(set), c.bytes);
+    const ReadBack before = Read(c.bytes);
+    // Frame 0's own pixels, brought back in.
+    PictureIn same = set.Video() == kVideo8 ? IndexPicture(2, 1, 5, TestPalette()) : WordsPicture(2, 1, 0);
+    if (set.Video() == kVideo8) {
+      same.picture.bytes = {5, 5};
+    } else {
+      const TrueColour a = WordToTrueColour(0x0F0F), b = WordToTrueColour(0xF0F0);
+      same.picture.bytes = {a.red, a.green, a.blue, b.red, b.green, b.blue};
+    }
+    ASSERT_TRUE(set.Replace(0, same).applied);
+    const Bytes saved = Saved(set);
+    for (const Bytes& run : c.kept) EXPECT_TRUE(Contains(saved, run));
+    const ReadBack after = Read(saved);
+    EXPECT_EQ(after.frames, before.frames);  // the same pixels went back
+  }
+}
+
+// A frame replaced keeps the bytes that followed it in the file.
+TEST(EditFrameSet, BytesAfterAReplacedFrameStay) {
+  const Bytes tgp = OtherCodersTgp();
+  EditedFrameSet set = OpenSet(tgp);
+  ASSERT_TRUE(set.Replace(2, WordsPicture(5, 1, 0x7000)).applied);
+  const Bytes saved = Saved(set);
+  Bytes want = test::FrameHeaderBytes({1, 5, 1, {}}, 0x51);
+  const Bytes stream = test::Words({0xFFFB, 0x7000, 0x7001, 0x7002, 0x7003, 0x7004, 0xB0B0});
+  want.insert(want.end(), stream.begin(), stream.end() - 2);
+  want.insert(want.end(), {0xB0, 0xB1});
+  EXPECT_TRUE(Contains(saved, want));
+  EXPECT_TRUE(Contains(saved, {0xC0, 0xC1, 0xC2, 0xC3, 0xC4}));
+  ExpectSavedAsModel(set);
+}
+
+TEST(EditFrameSet, SixteenBitColoursComeInExactlyOrAreCounted) {
+  const Bytes tgp = test::MakeTgp({test::RawFrame(3, 1, 0)});
+  EditedFrameSet set = OpenSet(tgp);
+  const std::uint16_t words[] = {0x1234, 0xF81F, 0x07E0};
+  struct Case {
+    PixelFormat format;
+    std::function<Bytes(std::uint16_t)> colour;
+  };
+  const Case cases[] = {
+      {PixelFormat::Bgr24, [](std::uint16_t w) { const Bgr c = WordToBgr(w); return Bytes{c.blue, c.green, c.red}; }},
+      {PixelFormat::Rgb24, [](std::uint16_t w) { const TrueColour c = WordToTrueColour(w); return Bytes{c.red, c.green, c.blue}; }},
+      {PixelFormat::Rgba32, [](std::uint16_t w) { const TrueColour c = WordToTrueColour(w); return Bytes{c.red, c.green, c.blue, 200}; }},
+  };
+  for (const Case& c : cases) {
+    PictureIn in;
+    in.picture = {c.format, 3, 1, {}};
+    for (std::uint16_t w : words) {
+      const Bytes px = c.colour(w);
+      in.picture.bytes.insert(in.picture.bytes.end(), px.begin(), px.end());
+    }
+    const EditResult result = set.Replace(0, in);
+    ASSERT_TRUE(result.applied) << result.error;
+    EXPECT_EQ(result.nearestPixels, 0u);
+    EXPECT_EQ(ModelPixels(set, 0), (Bytes{0x34, 0x12, 0x1F, 0xF8, 0xE0, 0x07}));
+  }
+  // Two pixels of a colour no word gives, one clear pixel.
+  PictureIn odd;
+  odd.picture = {PixelFormat::Rgba32, 3, 1, {0x01, 0x02, 0x03, 255, 0x01, 0x02, 0x03, 255, 9, 9, 9, 0}};
+  EditResult result = set.Replace(0, odd);
+  EXPECT_FALSE(result.applied);
+  EXPECT_EQ(result.error, "1 pixels of the picture are clear, and no transparent colour is given for them");
+  result = set.Replace(0, odd, {.nearest = false, .transparent = 0xF81F});
+  ASSERT_TRUE(result.applied) << result.error;
+  EXPECT_EQ(result.nearestPixels, 2u);
+  EXPECT_EQ(ModelPixels(set, 0), (Bytes{0x00, 0x00, 0x00, 0x00, 0x1F, 0xF8}));
+}
+
+TEST(EditFrameSet, PalettedColoursMatchExactlyOrAreRefused) {
+  Palette palette = TestPalette();
+  // Entries 5 and 9 hold one colour.
+  for (int k = 0; k < 3; ++k) palette[3 * 9 + k] = palette[3 * 5 + k];
+  const Bytes taf = test::MakeTaf(kVideo8, {{1, 3, 1, {1, 9, 1, 5, 1, 7}}}, &palette);
+  EditedFrameSet set = OpenSet(taf);
+  const auto colourOf = [&palette](int e) { return PaletteEntryToTrueColour(palette, std::uint8_t(e)); };
+  PictureIn in;
+  in.picture = {PixelFormat::Rgb24, 3, 1, {}};
+  for (int e : {5, 5, 5}) {
+    const TrueColour c = colourOf(e);
+    in.picture.bytes.insert(in.picture.bytes.end(), {c.red, c.green, c.blue});
+  }
+  EditResult result = set.Replace(0, in);
+  ASSERT_TRUE(result.applied) << result.error;
+  // Where the frame had 9 or 5 it keeps it; elsewhere the lowest entry.
+  EXPECT_EQ(ModelPixels(set, 0), (Bytes{9, 5, 5}));
+  // Bgr24 in the decoders' widening matches too.
+  PictureIn bgr;
+  bgr.picture = {PixelFormat::Bgr24, 3, 1, {}};
+  for (int e : {7, 7, 7}) {
+    const Bgr c = PaletteEntryToBgr(palette, std::uint8_t(e));
+    bgr.picture.bytes.insert(bgr.picture.bytes.end(), {c.blue, c.green, c.red});
+  }
+  result = set.Replace(0, bgr);
+  ASSERT_TRUE(result.applied) << result.error;
+  EXPECT_EQ(ModelPixels(set, 0), (Bytes{7, 7, 7}));
+  // A colour the palette lacks: listed with its count, refused, then taken as the nearest.
+  PictureIn lacking;
+  const TrueColour near = colourOf(7);
+  lacking.picture = {PixelFormat::Rgb24, 3, 1, {near.red, near.green, std::uint8_t(near.blue ^ 1), near.red,
+                                                near.green, std::uint8_t(near.blue ^ 1), near.red, near.green, near.blue}};
+  result = set.Replace(0, lacking);
+  EXPECT_FALSE(result.applied);
+  EXPECT_EQ(result.error, "1 colours of the picture are not in the palette (2 pixels); the nearest entries can take them");
+  ASSERT_EQ(result.missing.size(), 1u);
+  EXPECT_EQ(result.missing[0].pixels, 2u);
+  EXPECT_EQ(set.UndoName(), "Replace frame 0");
+  result = set.Replace(0, lacking, {.nearest = true, .transparent = std::nullopt});
+  ASSERT_TRUE(result.applied);
+  EXPECT_EQ(result.nearestPixels, 2u);
+  EXPECT_EQ(ModelPixels(set, 0), (Bytes{7, 7, 7}));
+}
+
+TEST(EditFrameSet, PaletteSwapOrColoursKept) {
+  const Palette palette = TestPalette();
+  const Bytes taf = test::MakeTaf(kVideo8, {PairsFrame(2, 1, 10), PairsFrame(2, 1, 12)}, &palette);
+  const ReadBack before = Read(taf);
+  Palette reversed{};
+  for (int e = 0; e < 256; ++e) {
+    for (int k = 0; k < 3; ++k) reversed[3 * std::size_t(e) + k] = palette[3 * std::size_t(255 - e) + k];
+  }
+  {
+    EditedFrameSet set = OpenSet(taf);
+    ASSERT_TRUE(set.ReplacePalette(reversed, PaletteKeep::Indices).applied);
+    const Bytes saved = Saved(set);
+    EXPECT_EQ(Bytes(saved.begin() + 12, saved.begin() + 780), Bytes(reversed.begin(), reversed.end()));
+    EXPECT_EQ(Bytes(saved.begin() + 780, saved.end()), Bytes(taf.begin() + 780, taf.end()));
+  }
+  {
+    EditedFrameSet set = OpenSet(taf);
+    ASSERT_TRUE(set.ReplacePalette(reversed, PaletteKeep::Colours).applied);
+    const ReadBack after = Read(Saved(set));
+    EXPECT_EQ(after.frames[0], (Bytes{245, 244}));
+    EXPECT_EQ(after.frames[1], (Bytes{243, 242}));
+    set.Undo();
+    EXPECT_EQ(Saved(set), taf);
+  }
+  {
+    EditedFrameSet set = OpenSet(taf);
+    Palette missing = reversed;
+    missing[3 * 245] ^= 1;  // frame 0's first colour is gone
+    EditResult result = set.ReplacePalette(missing, PaletteKeep::Colours);
+    EXPECT_FALSE(result.applied);
+    ASSERT_EQ(result.missing.size(), 1u);
+    EXPECT_EQ(result.missing[0].pixels, 1u);
+    result = set.ReplacePalette(missing, PaletteKeep::Colours, {.nearest = true, .transparent = std::nullopt});
+    EXPECT_TRUE(result.applied);
+    EXPECT_EQ(result.nearestPixels, 1u);
+  }
+}
+
+TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
+  const Bytes tgp = test::MakeTgp({test::RawFrame(1, 1), test::RawFrame(1, 1)});
+  const Bytes tbf = test::MakeTbf(test::RawFrame(2, 1));
+  const Bytes taf17 = test::MakeTaf(17, {test::RawFrame(1, 1)});
+  const auto picture = [](int w, int h) { return PictureIn{{PixelFormat::Rgb24, w, h, {}}, std::nullopt}; };
+  struct Case {
+    const char* what;
+    const Bytes* file;
+    std::function<EditResult(EditedFrameSet&)> apply;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"0x0", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(0, 0)); },
+       "The picture is 0 x 0 pixels: a frame needs at least one pixel"},
+      {"wide", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(32768, 1)); },
+       "The picture is 32768 x 1 pixels: a frame's sides are at most 32767 pixels"},
+      {"many pixels", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(16384, 16384)); },
+       "The picture is 16384 x 16384 pixels: a frame holds at most 134217728 pixels"},
+      {"no frame", &tgp, [&](EditedFrameSet& s) { return s.Replace(2, WordsPicture(1, 1, 0)); },
+       "Frame 2 does not exist: the set has frames 0 to 1"},
+      {"negative", &tgp, [](EditedFrameSet& s) { return s.Duplicate(-1); },
+       "Frame -1 does not exist: the set has frames 0 to 1"},
+      {"delete all", &tgp, [](EditedFrameSet& s) { return s.Delete(std::vector<int>{1, 0}); },
+       "A set keeps at least one frame: this would delete them all"},
+      {"twice", &tgp, [](EditedFrameSet& s) { return s.Delete(std::vector<int>{1, 1}); }, "Frame 1 is given twice"},
+      {"insert past", &tgp, [](EditedFrameSet& s) { return s.Insert(3, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },
+       "Frame 3 does not exist: pictures go before frames 0 to 2"},
+      {"move past", &tgp, [](EditedFrameSet& s) { return s.Move(std::vector<int>{0}, 3); },
+       "Frame 3 does not exist: frames move before frames 0 to 2"},
+      {"backwards", &tgp, [](EditedFrameSet& s) { return s.Reverse(1, 0); },
+       "Frames 1-0 run backwards: the first comes first"},
+      {"transparent", &tgp, [](EditedFrameSet& s) {
+         return s.Replace(0, WordsPicture(1, 1, 0), {.nearest = false, .transparent = 0x10000});
+       }, "The transparent colour 65536 is no 5-6-5 word (0 to 65535)"},
+      {"no decoder", &taf17, [](EditedFrameSet& s) { return s.Replace(0, WordsPicture(1, 1, 0)); },
+       "The set's VIDEO 17 has no decoder: its frames cannot be made from pictures"},
+      {"tbf insert", &tbf, [](EditedFrameSet& s) { return s.Insert(0, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },
+       "A TBF file holds one picture: it can be replaced, nothing more"},
+      {"tbf palette", &tbf, [](EditedFrameSet& s) { return s.ReplacePalette({}, PaletteKeep::Indices); },
+       "Only a paletted set (VIDEO 19) has a palette to replace"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditedFrameSet set = OpenSet(*c.file);
+    const EditResult result = c.apply(set);
+    EXPECT_FALSE(result.applied);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_FALSE(set.CanUndo());
+    EXPECT_EQ(Saved(set), *c.file);
+  }
+}
+
+TEST(EditFrameSet, ASetGrowsToNoMoreThan32767Frames) {
+  std::vector<FrameRecipe> frames(32767, test::RawFrame(1, 1));
+  EditedFrameSet set = OpenSet(test::MakeTgp(frames));
+  EXPECT_EQ(set.Duplicate(0).error, "The set would have 32768 frames: a set holds at most 32767");
+  ASSERT_TRUE(set.Delete(std::vector<int>{5}).applied);
+  EXPECT_TRUE(set.Duplicate(0).applied);
+}
+
+TEST(EditFrameSet, TbfPictureReplacedKeepsItsHeaderAndTrailingBytes) {
+  Bytes tbf = test::MakeTbf(test::RawFrame(2, 1, 0x1111));
+  tbf.insert(tbf.end(), {0xE1, 0xE2});
+  EditedFrameSet set = OpenSet(tbf);
+  EXPECT_EQ(Saved(set), tbf);
+  ASSERT_TRUE(set.Replace(0, WordsPicture(3, 1, 0x2222)).applied);
+  const Bytes saved = Saved(set);
+  Bytes want = test::MakeTbf(test::RawFrame(3, 1, 0x2222));
+  want.insert(want.end(), {0xE1, 0xE2});
+  EXPECT_EQ(saved, want);
+}
+
+// A file cut short is edited too: what a save cannot keep is said first.
+TEST(EditFrameSet, CutFilesSayWhatASaveCannotKeep) {
+  const Bytes whole = test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), test::RawFrame(4, 4, 0x2000)});
+  const Bytes cut(whole.begin(), whole.end() - 6);
+  EditedFrameSet set = OpenSet(cut);
+  ASSERT_EQ(set.LostOnSave().size(), 1u);
+  EXPECT_EQ(set.LostOnSave()[0],
+            "Frame 1: the file ends before its pixels do; a save writes it whole, the missing pixels black");
+  EXPECT_EQ(Saved(set), cut);
+  ASSERT_TRUE(set.Replace(0, WordsPicture(2, 2, 0x3000)).applied);
+  ExpectSavedAsModel(set);
+  Pixels frame1 = WordsOf(16, 0x2000);
+  std::fill(frame1.end() - 6, frame1.end(), 0);
+  EXPECT_EQ(ModelPixels(set, 1), frame1);
+
+  const Bytes tgp = test::MakeTgp({test::RawFrame(2, 2, 0x1000), test::RawFrame(2, 2, 0x2000)});
+  EditedFrameSet cutTgp = OpenSet(Bytes(tgp.begin(), tgp.begin() + 8 + 24 + 10));
+  EXPECT_EQ(cutTgp.FrameCount(), 1);
+  ASSERT_EQ(cutTgp.LostOnSave().size(), 2u);
+  EXPECT_EQ(cutTgp.LostOnSave()[1], "Frame 1 lies past the end of the file: a save leaves it out");
+  ASSERT_TRUE(cutTgp.Duplicate(0).applied);
+  ExpectSavedAsModel(cutTgp);
+}
+
+TEST(EditFrameSet, NamesOfFrameLists) {
+  EXPECT_EQ(FrameNumbersText(std::vector<int>{3}), "frame 3");
+  EXPECT_EQ(FrameNumbersText(std::vector<int>{5, 3, 4}), "frames 3-5");
+  EXPECT_EQ(FrameNumbersText(std::vector<int>{1, 4, 7, 8, 9}), "frames 1, 4, 7-9");
+}
+
+}  // namespace
+}  // namespace noxa
+
+namespace noxa {
+namespace {
+
+// A table that names one frame's bytes for several frames: one frame to the
+// model, written out once for each place it holds in a save.
+TEST(EditFrameSet, RowsNamingTheSameBytesAreOneFrame) {
+  Bytes tgp = {'N', 'G', 'S', 0, 0, 0};
+  test::PutLe16(tgp, 3);
+  const Bytes header = test::FrameHeaderBytes({0, 2, 1, {}});
+  tgp.insert(tgp.end(), header.begin(), header.end());
+  const Bytes stream = test::Words({0x1234, 0x5678});
+  tgp.insert(tgp.end(), stream.begin(), stream.end());
+  for (int i = 0; i < 3; ++i) test::PutLe32(tgp, 8);
+  EditedFrameSet set = OpenSet(tgp);
+  ASSERT_EQ(set.FrameCount(), 3);
+  EXPECT_EQ(set.Frames()[0], set.Frames()[2]);
+  EXPECT_EQ(Saved(set), tgp);
+  ASSERT_TRUE(set.Replace(1, WordsPicture(1, 1, 0x4321)).applied);
+  ExpectSavedAsModel(set);
+  EXPECT_EQ(ModelPixels(set, 2), (Bytes{0x34, 0x12, 0x78, 0x56}));
+}
+
+}  // namespace
+}  // namespace noxa
