@@ -190,7 +190,8 @@ const std::array kTable = {
     CommandRow{.id = kIdSaveFrameSetAs, .popup = File, .menuText = "Save Frame Se&t As...", .menuAfter = kIdSaveAllTga,
                .prompt = "Write the frame set, changed or not, to a file of another name.",
                .frameCommand = &M::OnSaveFrameSetAs},
-    CommandRow{.id = kIdTryPalette, .popup = View, .menuText = "Try &Palette...", .menuSeparatorBefore = true,
+    // No access key: every letter of its name is already another View item's.
+    CommandRow{.id = kIdTryPalette, .popup = View, .menuText = "Try Palette...", .menuSeparatorBefore = true,
                .prompt = "Show an 8-bit set through the palette of a file, changing nothing until you apply it.",
                .frameCommand = &M::OnTryPalette},
 };

@@ -72,7 +72,7 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
       {"&Key colour as transparent\tT", 32823}, {"Choose the ke&y colour...", 32824},
       {"Status te&xt over the frame", 32825},
       {nullptr, 0}, {"Frame &overview\tF9", 32830}, {"Frame &information\tF8", 32835}, {nullptr, 0},
-      {"Try &Palette...", 32864}}},
+      {"Try Palette...", 32864}}},
     {"&Help",
      {{"DDraw Info", 32777}, {"Show file info...", 32779}, {"Curent frame Info.", 32784},
       {"&About Noxa...", 57664}}},
