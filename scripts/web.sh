@@ -22,7 +22,7 @@ cmake --build "$out/module" -j "$(nproc)"
 
 site=$out/site
 mkdir -p "$site/core"
-cp "$out/module/web/core/noxa_core.js" "$out/module/web/core/noxa_core.wasm" \
+cp "$out/module/web/module/noxa_core.js" "$out/module/web/module/noxa_core.wasm" \
    "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
 echo "web.sh: the page's core is in $site/core"
 "$root/scripts/web-site.sh" "$site" "$out/deps"

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <new>
 
-#include "codecs/animation.h"
-#include "encoders/image_output.h"
-#include "encoders/transparent_pixels.h"
+#include "image_files/animation.h"
+#include "qt_images/image_output.h"
+#include "qt_images/transparent_pixels.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/frame_decode.h"

@@ -7,7 +7,7 @@
 #include "format/problem_text.h"
 #include "format/frame_list.h"
 #include "format/container_info.h"
-#include "encoders/frame_image.h"
+#include "qt_images/frame_image.h"
 
 namespace noxa::tool {
 namespace {

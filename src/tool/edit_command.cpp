@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "codecs/picture_file.h"
+#include "image_files/picture_file.h"
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
 #include "format/palette_file.h"

@@ -8,7 +8,7 @@
 #include "tool/container_export.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 #include "format/open_container.h"
 #include "format/palette_file.h"
 

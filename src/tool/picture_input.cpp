@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "encoders/webp_reader.h"
+#include "qt_images/webp_reader.h"
 #include "format/numbered_pictures.h"
 #include "format/tga_reader.h"
 #include "format/pixel_buffer.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "codecs/sheet_picture.h"
-#include "codecs/webp_still.h"
-#include "encoders/image_output.h"
-#include "encoders/transparent_pixels.h"
+#include "image_files/sheet_picture.h"
+#include "image_files/webp_still.h"
+#include "qt_images/image_output.h"
+#include "qt_images/transparent_pixels.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/sheet_map.h"

@@ -6,7 +6,7 @@
 
 #include "format/thumbnail.h"
 #include "tool/commands.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::tool {
 namespace {

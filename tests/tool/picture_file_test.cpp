@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "codecs/picture_file.h"
-#include "codecs/webp_still.h"
+#include "image_files/picture_file.h"
+#include "image_files/webp_still.h"
 
 namespace noxa::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "format/file_stream.h"
 #include "format/frame_miniature.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::shell {
 

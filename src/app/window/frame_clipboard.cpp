@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::shell {
 

@@ -1,6 +1,6 @@
-#include "export/frame_export.h"
+#include "tga_saves/frame_export.h"
 
-#include "export/export_messages.h"
+#include "tga_saves/export_messages.h"
 #include "format/frame_decode.h"
 #include "format/tga_header.h"
 #include "format/formatted_text.h"

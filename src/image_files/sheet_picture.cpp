@@ -1,4 +1,4 @@
-#include "codecs/sheet_picture.h"
+#include "image_files/sheet_picture.h"
 
 #include <algorithm>
 #include <cstring>

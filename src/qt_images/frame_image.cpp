@@ -1,8 +1,8 @@
-#include "encoders/frame_image.h"
+#include "qt_images/frame_image.h"
 
 #include <array>
 
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 #include "format/frame_decode.h"
 #include "format/pixel_format.h"
 

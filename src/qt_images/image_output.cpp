@@ -1,4 +1,4 @@
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -8,7 +8,7 @@
 #include "format/existing_file.h"
 #include "format/output_file.h"
 #include "format/tga_header.h"
-#include "encoders/transparent_pixels.h"
+#include "qt_images/transparent_pixels.h"
 #include "format/pixel_buffer.h"
 
 namespace noxa::tool {

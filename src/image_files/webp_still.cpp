@@ -1,8 +1,8 @@
-#include "codecs/webp_still.h"
+#include "image_files/webp_still.h"
 
 #include <webp/encode.h>
 
-#include "codecs/webp_picture.h"
+#include "image_files/webp_picture.h"
 
 namespace noxa::codecs {
 namespace {

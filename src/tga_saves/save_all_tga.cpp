@@ -4,11 +4,11 @@
 #include <span>
 #include <system_error>
 
-#include "export/export_messages.h"
+#include "tga_saves/export_messages.h"
 #include "format/export_size.h"
-#include "export/frame_export.h"
+#include "tga_saves/frame_export.h"
 #include "format/frame_list.h"
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "format/formatted_text.h"
 #include "viewer/viewer_state.h"
 

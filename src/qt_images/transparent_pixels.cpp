@@ -1,4 +1,4 @@
-#include "encoders/transparent_pixels.h"
+#include "qt_images/transparent_pixels.h"
 
 #include "format/pixel_format.h"
 

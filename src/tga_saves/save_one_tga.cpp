@@ -1,8 +1,8 @@
 #include <optional>
 
-#include "export/export_messages.h"
-#include "export/frame_export.h"
-#include "export/tga_export.h"
+#include "tga_saves/export_messages.h"
+#include "tga_saves/frame_export.h"
+#include "tga_saves/tga_export.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 

@@ -1,4 +1,4 @@
-#include "codecs/animation.h"
+#include "image_files/animation.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "codecs/picture_file.h"
+#include "image_files/picture_file.h"
 
 #include <webp/decode.h>
 

@@ -1,4 +1,4 @@
-#include "encoders/webp_reader.h"
+#include "qt_images/webp_reader.h"
 
 #include <webp/decode.h>
 

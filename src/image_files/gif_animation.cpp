@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "codecs/animation.h"
-#include "codecs/indexed_frame.h"
+#include "image_files/animation.h"
+#include "image_files/indexed_frame.h"
 
 namespace noxa::codecs {
 namespace {

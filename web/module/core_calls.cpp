@@ -21,7 +21,7 @@
 #include "format/pixel_buffer.h"
 #include "format/frame_decode.h"
 #include "format/problem_text.h"
-#include "codecs/animation.h"
+#include "image_files/animation.h"
 #include "choice_words.h"
 #include "frame_files.h"
 #include "sheet_files.h"

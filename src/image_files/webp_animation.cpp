@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "codecs/animation.h"
-#include "codecs/webp_picture.h"
+#include "image_files/animation.h"
+#include "image_files/webp_picture.h"
 
 namespace noxa::codecs {
 namespace {

@@ -1,4 +1,4 @@
-#include "codecs/indexed_frame.h"
+#include "image_files/indexed_frame.h"
 
 #include <libimagequant.h>
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <numeric>
 
-#include "codecs/sheet_picture.h"
-#include "codecs/webp_still.h"
+#include "image_files/sheet_picture.h"
+#include "image_files/webp_still.h"
 #include "format/pixel_buffer.h"
 #include "choice_words.h"
 #include "png_file.h"
