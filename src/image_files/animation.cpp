@@ -4,7 +4,7 @@
 
 #include "format/pixel_buffer.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 bool FitCanvas(Animation& animation, std::span<const FrameEntry> frames, int scale, AnimationKind kind) {
   // The largest side each format can hold.
@@ -25,4 +25,4 @@ std::int64_t FrameStart(int fps, int index, int ticksPerSecond) {
   return (std::int64_t(index) * ticksPerSecond * 2 + fps) / (std::int64_t(fps) * 2);
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

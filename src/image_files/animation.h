@@ -14,7 +14,7 @@
 #include "format/frame_table.h"
 #include "format/picture.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 struct Animation {
   int width = 1, height = 1;  // the canvas; every frame is drawn at its top left
@@ -53,4 +53,4 @@ std::int64_t FrameStart(int fps, int index, int ticksPerSecond);
 bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error);
 bool EncodeGifAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error);
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -11,7 +11,7 @@
 #include "image_files/animation.h"
 #include "image_files/indexed_frame.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 namespace {
 
 // Players stretch shorter delays to a tenth of a second or more.
@@ -109,4 +109,4 @@ bool EncodeGifAnimation(const Animation& animation, std::vector<std::uint8_t>& e
   return put && closed;
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 namespace {
 
 constexpr int kMaxColours = 256;
@@ -142,4 +142,4 @@ IndexedFrame IndexFrame(const Picture& frame, bool dither, const std::function<v
   return out;
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -9,7 +9,7 @@
 #include "format/pixel_format.h"
 #include "format/picture.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 struct IndexedFrame {
   int width = 0, height = 0;
@@ -26,4 +26,4 @@ struct IndexedFrame {
 // `working` (which may be empty) is called now and then during a reduction.
 IndexedFrame IndexFrame(const Picture& frame, bool dither, const std::function<void()>& working = {});
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -17,7 +17,7 @@
 #include "format/pixel_buffer.h"
 #include "format/tga_reader.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 namespace {
 
 constexpr const char* kTooLargeText = "larger than the largest frame (2^27 pixels)";
@@ -155,7 +155,7 @@ std::optional<PictureIn> ReadTgaBytes(std::span<const std::uint8_t> bytes, std::
     const std::int64_t width = bytes[12] | (bytes[13] << 8), height = bytes[14] | (bytes[15] << 8);
     if (SizeRefused(width, height, error)) return std::nullopt;
   }
-  std::optional<tool::BgrImage> image = tool::ReadTga(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+  std::optional<BgrImage> image = ReadTga(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
   if (!image) return Refused(error, "not a PNG, WebP or TGA picture that can be read (" + error + ")");
   PictureIn in;
   in.picture = NewPicture(PixelFormat::Rgba32, image->width, image->height);
@@ -202,4 +202,4 @@ std::optional<PictureIn> ReadPictureFile(const std::string& path, std::string& e
   return ReadPictureBytes(bytes, error);
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

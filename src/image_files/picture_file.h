@@ -13,7 +13,7 @@
 
 #include "format/edit_frame_set.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 // True when PNG pictures can be read (libpng is in the build).
 bool ReadsPng();
@@ -27,4 +27,4 @@ std::optional<PictureIn> ReadPictureBytes(std::span<const std::uint8_t> bytes, s
 // The same from the file at `path`.
 std::optional<PictureIn> ReadPictureFile(const std::string& path, std::string& error);
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -7,7 +7,7 @@
 #include "format/frame_decode.h"
 #include "format/problem_text.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 namespace {
 
 // The frame's opaque pixels at (x, y); its clear ones leave the sheet
@@ -25,7 +25,7 @@ void DrawAt(Picture& sheet, const Picture& frame, int x, int y) {
 
 }  // namespace
 
-std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<const int> frames,
+std::optional<SheetPicture> DrawSheetPart(ContainerInfo& info, std::span<const int> frames,
                                           const SheetPart& part, const SheetChoices& choices,
                                           const std::vector<SheetTag>& tags, const std::string& imageName,
                                           const std::function<void()>& frameDrawn) {
@@ -57,7 +57,7 @@ std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<c
     const FrameEntry& entry = info.frames[std::size_t(index)].entry;
     DecodedPicture frame = DecodePicture(*info.file, info.set, entry, PixelFormat::Rgba32);
     if (!frame) {
-      sheet.emptyFrames.push_back("frame " + std::to_string(index) + ": " + tool::EmptyFrameWords(frame.refusal));
+      sheet.emptyFrames.push_back("frame " + std::to_string(index) + ": " + EmptyFrameWords(frame.refusal));
     }
     if (frame && choices.transparent) ClearColour(frame.picture, *choices.transparent);
     const FrameSize size{std::max<int>(0, entry.width), std::max<int>(0, entry.height)};
@@ -69,4 +69,4 @@ std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<c
   return sheet;
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

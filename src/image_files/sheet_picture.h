@@ -15,7 +15,7 @@
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 struct SheetChoices {
   std::string stem;  // the file's name without its extension: the frames are named "<stem>/<index>"
@@ -42,9 +42,9 @@ struct SheetPicture {
 // name the map gives its picture. `frameDrawn` after each frame, and
 // choices.stop looked at before each. A clear pixel is drawn as 0, 0, 0, 0,
 // as drawing over transparency leaves it. Nothing when memory is short.
-std::optional<SheetPicture> DrawSheetPart(tool::ContainerInfo& info, std::span<const int> frames,
+std::optional<SheetPicture> DrawSheetPart(ContainerInfo& info, std::span<const int> frames,
                                           const SheetPart& part, const SheetChoices& choices,
                                           const std::vector<SheetTag>& tags, const std::string& imageName,
                                           const std::function<void()>& frameDrawn = {});
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -12,7 +12,7 @@
 #include "image_files/animation.h"
 #include "image_files/webp_picture.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 namespace {
 
 struct EncoderDeleter {
@@ -105,4 +105,4 @@ bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& 
   return true;
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

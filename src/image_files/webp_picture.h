@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 // One 32-bit word: alpha in its top byte, then red, green and blue.
 constexpr std::uint32_t WebpArgb(const std::uint8_t* rgba) {
@@ -27,4 +27,4 @@ inline void HookWorking(WebPPicture& picture, const std::function<void()>& worki
   picture.user_data = const_cast<std::function<void()>*>(&working);
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

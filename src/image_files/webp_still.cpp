@@ -4,7 +4,7 @@
 
 #include "image_files/webp_picture.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 namespace {
 
 int CollectBytes(const std::uint8_t* data, std::size_t size, const WebPPicture* picture) {
@@ -42,4 +42,4 @@ std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::
   return bytes;
 }
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -8,7 +8,7 @@
 
 #include "format/picture.h"
 
-namespace noxa::codecs {
+namespace noxa::image_files {
 
 // `picture` encoded lossless, every pixel and its alpha kept, the colours
 // under clear pixels included; nothing when the encoder refuses it (a side
@@ -16,4 +16,4 @@ namespace noxa::codecs {
 // while it encodes.
 std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::function<void()>& working = {});
 
-}  // namespace noxa::codecs
+}  // namespace noxa::image_files

@@ -6,7 +6,7 @@
 #include "format/frame_decode.h"
 #include "format/pixel_format.h"
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row, PictureRefusal& refusal) {
   const bool paletted = info.set.video == kVideo8;
@@ -22,4 +22,4 @@ QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row, PictureRefu
   return QImageOf(decoded.picture, colours);
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

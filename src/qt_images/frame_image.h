@@ -8,7 +8,7 @@
 #include "format/container_info.h"
 #include "format/picture.h"
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 // A paletted (VIDEO 19) frame as an indexed picture (QImage::Format_Indexed8):
 // the file's indices, and its palette in true colour as the colour table,
@@ -18,4 +18,4 @@ namespace noxa::tool {
 // None for a side of 0.
 QImage FrameIndexedImage(ContainerInfo& info, const FrameEntry& row, PictureRefusal& refusal);
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

@@ -11,7 +11,7 @@
 #include "qt_images/transparent_pixels.h"
 #include "format/pixel_buffer.h"
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 namespace {
 
 WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
@@ -128,4 +128,4 @@ QImage QImageOf(const Picture& picture, std::span<const TrueColour> colours) {
   return image;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

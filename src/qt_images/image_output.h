@@ -12,7 +12,7 @@
 #include "format/export_size.h"
 #include "format/picture.h"
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 const char* Extension(ImageKind kind);  // ".tga" or ".png"
 
@@ -58,4 +58,4 @@ WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& pict
 WrittenFile WritePngImage(const std::filesystem::path& path, QImage image,
                           std::optional<QRgb> transparent = std::nullopt, bool overwrite = true);
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

@@ -2,7 +2,7 @@
 
 #include "format/pixel_format.h"
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 bool SameStoredColour(QRgb a, QRgb b) { return noxa::SameStoredColour(TrueColourOf(a), TrueColourOf(b)); }
 
@@ -25,4 +25,4 @@ void MakeTransparent(QImage& image, QRgb colour) {
   }
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

@@ -7,7 +7,7 @@
 
 #include "format/pixel_format.h"
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 // Colours are compared at the 5-6-5 precision of the game's 16-bit words
 // (SameStoredColour of format/pixel_format.h), so "#ff00ff" finds the
@@ -26,4 +26,4 @@ inline std::optional<TrueColour> TrueColourOf(std::optional<QRgb> colour) {
   return colour ? std::optional(TrueColourOf(*colour)) : std::nullopt;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 bool LooksLikeWebp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -58,4 +58,4 @@ std::optional<QImage> ReadWebp(const std::filesystem::path& path, std::string& e
   return image;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

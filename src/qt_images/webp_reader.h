@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace noxa::tool {
+namespace noxa::qt_images {
 
 bool LooksLikeWebp(const std::filesystem::path& path);
 
@@ -15,4 +15,4 @@ bool LooksLikeWebp(const std::filesystem::path& path);
 // `error` saying why, for a file libwebp cannot decode.
 std::optional<QImage> ReadWebp(const std::filesystem::path& path, std::string& error);
 
-}  // namespace noxa::tool
+}  // namespace noxa::qt_images

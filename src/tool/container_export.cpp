@@ -10,6 +10,13 @@
 #include "qt_images/frame_image.h"
 
 namespace noxa::tool {
+using qt_images::FrameIndexedImage;
+using qt_images::Extension;
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+using qt_images::WriteTgaImage;
+using qt_images::WritePngImage;
+
 namespace {
 
 std::string FirstProblem(const ContainerInfo& info) {

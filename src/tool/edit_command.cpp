@@ -80,7 +80,7 @@ bool FrameRefused(int frame, int count, const char* option, const QString& file,
 
 std::optional<PictureIn> ReadPictureArgument(const QString& path, Refusal& refusal) {
   std::string error;
-  std::optional<PictureIn> picture = codecs::ReadPictureFile(Text(path), error);
+  std::optional<PictureIn> picture = image_files::ReadPictureFile(Text(path), error);
   if (!picture) refusal = {path, QString::fromStdString(error)};
   return picture;
 }

@@ -13,6 +13,9 @@
 #include "format/palette_file.h"
 
 namespace noxa::tool {
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+
 namespace {
 
 // Each wrong argument is named on its own; returns false after reporting it.

@@ -21,6 +21,9 @@
 #include <iterator>
 
 namespace noxa::tool {
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+
 namespace {
 
 struct PackRequest {
@@ -325,7 +328,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   std::vector<PictureIn> added;
   for (std::size_t i = 0; i < targets->size(); ++i) {
     const std::filesystem::path& file = inputs.pictures[i].file;
-    std::optional<PictureIn> picture = codecs::ReadPictureFile(file.string(), error);
+    std::optional<PictureIn> picture = image_files::ReadPictureFile(file.string(), error);
     const bool taken = picture && ((*targets)[i] < 0 ? (added.push_back(std::move(*picture)), true)
                                                       : ReplaceIfChanged(*set, (*targets)[i], *picture, colours, edit, error));
     if (!taken) return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), kExitSomeFailed;

@@ -13,6 +13,9 @@
 #include "format/pixel_buffer.h"
 
 namespace noxa::tool {
+using qt_images::LooksLikeWebp;
+using qt_images::ReadWebp;
+
 namespace {
 
 std::string Lower(std::string text) {

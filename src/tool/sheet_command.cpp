@@ -19,9 +19,15 @@
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
 #include "tool_options/frame_selection.h"
-#include "tool/sheet_tags.h"
+#include "tool_options/sheet_tags.h"
 
 namespace noxa::tool {
+using qt_images::QImageOf;
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+using qt_images::WriteEncoded;
+using qt_images::TrueColourOf;
+
 namespace {
 
 // Graphics cards and engines commonly refuse textures larger than this on a
@@ -47,21 +53,13 @@ struct SheetRequest {
   FrameSelection frames;
   SheetMapLayout layout = SheetMapLayout::Noxa;
   int frameMilliseconds = 0;
-  QStringList tags;
+  std::vector<std::string> tags;  // each --tag as given
   int nameWidth = 0;  // 0: SortingNameWidth
   int maxSize = 0;    // 0: one sheet
   std::optional<QRgb> transparent;
   bool overwrite = false;
   bool progressLines = false;
 };
-
-std::optional<SheetMapLayout> LayoutNamed(const QString& name) {
-  if (name == "noxa") return SheetMapLayout::Noxa;
-  if (name == "hash") return SheetMapLayout::Hash;
-  if (name == "array") return SheetMapLayout::Array;
-  if (name == "aseprite") return SheetMapLayout::Aseprite;
-  return std::nullopt;
-}
 
 // Each wrong argument is named on its own; returns false after reporting it.
 bool ReadOptions(const CommandLine& line, SheetRequest& request) {
@@ -81,16 +79,16 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
     return false;
   }
   request.frameMilliseconds = (2000 / fps + 1) / 2;
-  const std::optional<SheetMapLayout> layout = LayoutNamed(line.Value(kJsonFormatRow));
+  const std::optional<SheetMapLayout> layout = SheetMapLayoutNamed(line.Value(kJsonFormatRow).toStdString());
   if (!layout) return line.Refuse("--json-format takes noxa, hash, array or aseprite");
   request.layout = *layout;
-  request.tags = line.Values(kTagRow);
+  for (const QString& tag : line.Values(kTagRow)) request.tags.push_back(tag.toStdString());
   request.overwrite = line.IsSet(kOverwriteRow);
   request.progressLines = line.IsSet(kProgressRow);
   return line.Read(kTransparentRow, request.transparent);
 }
 
-codecs::SheetChoices Choices(const SheetRequest& request) {
+image_files::SheetChoices Choices(const SheetRequest& request) {
   return {.stem = request.stem,
           .layout = request.layout,
           .frameMilliseconds = request.frameMilliseconds,
@@ -100,7 +98,7 @@ codecs::SheetChoices Choices(const SheetRequest& request) {
 }
 
 WrittenFile WriteWebp(const Picture& picture, const std::filesystem::path& path, bool overwrite) {
-  const std::vector<std::uint8_t> bytes = codecs::EncodeLosslessWebp(picture);
+  const std::vector<std::uint8_t> bytes = image_files::EncodeLosslessWebp(picture);
   if (bytes.empty()) return {.error = "the WebP encoder refused the sheet"};
   return WriteWholeFile(path, bytes.data(), bytes.size(), overwrite);
 }
@@ -158,7 +156,7 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
   MadeFiles made;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::filesystem::path path = PartPath(request, i, parts.size());
-    const std::optional<codecs::SheetPicture> drawn = codecs::DrawSheetPart(
+    const std::optional<image_files::SheetPicture> drawn = image_files::DrawSheetPart(
         info, frames, parts[i], Choices(request), tags, path.filename().string(), [&] { ++framesDone; });
     if (!drawn) {
       Written(WrittenFile{.error = "not enough memory to draw the sheet"}, path);

@@ -9,6 +9,8 @@
 #include "qt_images/image_output.h"
 
 namespace noxa::tool {
+using qt_images::QImageOf;
+
 namespace {
 
 // The PNG appears under its name only once it is whole: a file manager that

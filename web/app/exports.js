@@ -11,16 +11,10 @@ const typeOf = (name) => types[name.split('.').at(-1).toLowerCase()] ?? 'applica
 
 export const stemOf = (name) => name.replace(/\.[^.]*$/, '') || name;
 
-// "walk=0-7, jump=8-11" as the core takes tags; a string saying what is
-// wrong otherwise.
+// "walk=0-7, jump=8-11, still=3": each tag's text, which the module reads as
+// noxatool reads --tag (and names the first it cannot take).
 export function parseTags(text) {
-  const tags = [];
-  for (const part of text.split(/[,;\s]+/).filter(Boolean)) {
-    const match = /^([^=]+)=(\d+)-(\d+)$/.exec(part);
-    if (!match) return `Tags: "${part}" is not NAME=FROM-TO (frames counted from 0, e.g. walk=0-7)`;
-    tags.push({ name: match[1], from: Number(match[2]), to: Number(match[3]) });
-  }
-  return tags;
+  return text.split(/[,;\s]+/).filter(Boolean);
 }
 
 // A whole number of digits only, as noxatool takes its options, within

@@ -325,6 +325,7 @@ export class NoxaCore {
     if (image !== 'png' && image !== 'webp') throw new Error(`${name}: a sheet's image is png or webp`);
     wholeNumbers(name, { 'the frame rate': fps, 'the largest sheet size': maxSize, 'the name width': nameWidth ?? 0 });
     for (const tag of tags) {
+      if (typeof tag === 'string') continue;  // NAME=FROM-TO, read by the module
       if (!isWholeNumber(tag.from) || !isWholeNumber(tag.to)) {
         throw new Error(`${name}: the animation ${tag.name} needs whole numbers for its places, FROM and TO`);
       }

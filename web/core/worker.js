@@ -89,7 +89,9 @@ const calls = {
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
   sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent }) {
-    const tagLines = tags.map((t) => `${t.from} ${t.to} ${String(t.name).replace(/\n/g, " ")}`).join('\n');
+    // A line NAME=FROM-TO each, which the module reads as noxatool reads --tag.
+    const tagLines = tags.map((t) => (typeof t === 'string' ? t : `${t.name}=${t.from}-${t.to}`).replace(/\n/g, ' '))
+      .join('\n');
     const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
       call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
     let at = 0;

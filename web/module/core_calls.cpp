@@ -33,7 +33,7 @@ constexpr const char* kMemoryShort = "not enough memory for this (the page's cor
 
 struct OpenFile {
   std::string name;
-  tool::ContainerInfo info;
+  ContainerInfo info;
 };
 
 std::map<int, std::unique_ptr<OpenFile>> files;
@@ -81,16 +81,16 @@ std::optional<TrueColour> KeyColourOf(const FrameSet& set) {
 // noxa_frame_info, and the whole with noxa_info), and the problems. Written
 // for the page, not for noxatool, so in JSON's plain layout.
 std::string ModelJson(int handle, const OpenFile& file) {
-  const tool::ContainerInfo& info = file.info;
+  const ContainerInfo& info = file.info;
   JsonWriter json;
   json.BeginObject();
   json.Key("file").Number(handle);
-  json.Key("container").String(tool::FormatName(info.set.container));
+  json.Key("container").String(FormatName(info.set.container));
   json.Key("frameCount").Number(std::int64_t(info.frames.size()));
   json.Key("storedFrameCount").Number(info.set.numFrames);
   json.Key("video").Number(info.set.video);
   json.Key("paletted").Bool(info.set.video == kVideo8);
-  json.Key("problems").String(Joined(tool::ProblemLines(info)));
+  json.Key("problems").String(Joined(ProblemLines(info)));
   json.Key("keyColour");
   if (const std::optional<TrueColour> key = KeyColourOf(info.set)) {
     json.BeginArray().Number(key->red).Number(key->green).Number(key->blue).End();
@@ -98,7 +98,7 @@ std::string ModelJson(int handle, const OpenFile& file) {
     json.BeginArray().End();
   }
   json.Key("about");
-  tool::WriteContainerJson(json, info, tool::FrameRows::Left);
+  WriteContainerJson(json, info, FrameRows::Left);
   json.End();
   return json.Text();
 }
@@ -106,10 +106,10 @@ std::string ModelJson(int handle, const OpenFile& file) {
 // Each frame's stored width and height, as 32-bit pairs in the module's
 // byte order (the page reads them as an Int32Array), then a paletted set's
 // 256 true colours as RGB.
-std::vector<std::uint8_t> TableBytes(const tool::ContainerInfo& info) {
+std::vector<std::uint8_t> TableBytes(const ContainerInfo& info) {
   std::vector<std::int32_t> sizes;
   sizes.reserve(2 * info.frames.size());
-  for (const tool::FrameInfo& frame : info.frames) sizes.insert(sizes.end(), {frame.entry.width, frame.entry.height});
+  for (const FrameInfo& frame : info.frames) sizes.insert(sizes.end(), {frame.entry.width, frame.entry.height});
   const auto* first = reinterpret_cast<const std::uint8_t*>(sizes.data());
   std::vector<std::uint8_t> bytes(first, first + sizes.size() * sizeof(std::int32_t));
   if (info.set.video != kVideo8) return bytes;
@@ -129,29 +129,16 @@ const FrameEntry* FrameRow(const OpenFile& file, int index, std::string& error) 
   return nullptr;
 }
 
-std::optional<SheetMapLayout> LayoutNamed(const std::string& name) {
-  if (name == "noxa") return SheetMapLayout::Noxa;
-  if (name == "hash") return SheetMapLayout::Hash;
-  if (name == "array") return SheetMapLayout::Array;
-  if (name == "aseprite") return SheetMapLayout::Aseprite;
-  return std::nullopt;
-}
-
-// Tags as the worker sends them: a line "FROM TO NAME" each.
-std::vector<SheetTag> TagsFrom(const std::string& lines) {
-  std::vector<SheetTag> tags;
+// Tags as the worker sends them: a line NAME=FROM-TO each, as noxatool's
+// --tag takes them (ReadSheetTags reads them).
+std::vector<std::string> TagsFrom(const std::string& lines) {
+  std::vector<std::string> tags;
   std::size_t at = 0;
   while (at < lines.size()) {
     std::size_t end = lines.find('\n', at);
     if (end == std::string::npos) end = lines.size();
-    const std::string line = lines.substr(at, end - at);
+    if (end > at) tags.push_back(lines.substr(at, end - at));
     at = end + 1;
-    SheetTag tag;
-    int used = 0;
-    if (std::sscanf(line.c_str(), "%d %d %n", &tag.from, &tag.to, &used) >= 2) {
-      tag.name = line.substr(std::size_t(used));
-      tags.push_back(std::move(tag));
-    }
   }
   return tags;
 }
@@ -212,8 +199,8 @@ EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::s
     std::free(std::exchange(bytes, nullptr));
     auto file = std::make_unique<OpenFile>();
     file->name = fileName;
-    file->info = tool::ContainerInfoOf(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
-    const tool::ContainerInfo& info = file->info;
+    file->info = ContainerInfoOf(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
+    const ContainerInfo& info = file->info;
     if (info.set.container == ImageFormat::None) {
       return Failed(fileName + ": " + (info.problems.empty() ? "cannot be read" : info.problems.front()));
     }
@@ -232,7 +219,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::s
 EMSCRIPTEN_KEEPALIVE int noxa_info(int handle) {
   return WithFile(handle, [&](OpenFile& file) {
     JsonWriter json;
-    tool::WriteContainerJson(json, file.info);
+    WriteContainerJson(json, file.info);
     return Done(json.Text());
   });
 }
@@ -243,7 +230,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_frame_info(int handle, int index) {
     std::string error;
     if (!FrameRow(file, index, error)) return Failed(error);
     JsonWriter json;
-    tool::WriteFrameJson(json, file.info, index);
+    WriteFrameJson(json, file.info, index);
     return Done(json.Text());
   });
 }
@@ -314,7 +301,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint3
 EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags,
                                     int maxSize, int nameWidth, int transparent) {
   return WithFile(handle, [&](OpenFile& file) {
-    const std::optional<SheetMapLayout> mapLayout = LayoutNamed(layout);
+    const std::optional<SheetMapLayout> mapLayout = SheetMapLayoutNamed(layout);
     if (!mapLayout) return Failed(file.name + ": the map's layout is noxa, hash, array or aseprite");
     const SheetRequest request{.name = file.name,
                                .layout = *mapLayout,
@@ -351,14 +338,14 @@ EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int 
     if (!InRange(loop, tool::kLoopRow)) {
       return Failed(name + ": " + RangeText("the loop count", tool::kLoopRow) + " (0 plays for ever)");
     }
-    tool::ContainerInfo& info = file.info;
+    ContainerInfo& info = file.info;
     const int count = int(info.frames.size());
     if (count == 0) return Failed(name + ": no frame to animate: the file has none");
     std::vector<FrameEntry> rows;
-    for (const tool::FrameInfo& frame : info.frames) rows.push_back(frame.entry);
-    codecs::Animation animation;
-    const codecs::AnimationKind kind = webp ? codecs::AnimationKind::Webp : codecs::AnimationKind::Gif;
-    if (!codecs::FitCanvas(animation, rows, 1, kind)) return Failed(name + ": the animation would be too large");
+    for (const FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+    image_files::Animation animation;
+    const image_files::AnimationKind kind = webp ? image_files::AnimationKind::Webp : image_files::AnimationKind::Gif;
+    if (!image_files::FitCanvas(animation, rows, 1, kind)) return Failed(name + ": the animation would be too large");
     animation.fps = fps;
     animation.loop = loop;
     animation.dither = dither != 0;
@@ -372,7 +359,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int 
       DecodedPicture frame = DecodePicture(*info.file, info.set, rows[std::size_t(index)], PixelFormat::Rgba32);
       step(index + 1, count);
       if (!frame) {
-        emptyFrames.push_back("frame " + std::to_string(index) + ": " + tool::EmptyFrameWords(frame.refusal));
+        emptyFrames.push_back("frame " + std::to_string(index) + ": " + EmptyFrameWords(frame.refusal));
         return Picture{};
       }
       if (clear) ClearColour(frame.picture, *clear);
@@ -380,8 +367,8 @@ EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int 
     };
     std::vector<std::uint8_t> encoded;
     std::string error;
-    const bool made = webp ? codecs::EncodeWebpAnimation(animation, encoded, error)
-                           : codecs::EncodeGifAnimation(animation, encoded, error);
+    const bool made = webp ? image_files::EncodeWebpAnimation(animation, encoded, error)
+                           : image_files::EncodeGifAnimation(animation, encoded, error);
     if (!made) return Failed(name + ": " + error);
     JsonWriter json;
     json.BeginObject().Key("emptyFrames").BeginArray();

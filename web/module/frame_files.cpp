@@ -13,10 +13,10 @@
 namespace noxa::web {
 namespace {
 
-MadeFile PalettedPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
+MadeFile PalettedPng(ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
                      const std::function<void()>& working) {
   const DecodedPicture indices = DecodePicture(*info.file, info.set, row, PixelFormat::Index8);
-  if (!indices) return {{}, tool::ExportRefusalWords(indices.refusal)};
+  if (!indices) return {{}, ExportRefusalWords(indices.refusal)};
   PngPalette palette;
   for (int entry = 0; entry < 256; ++entry) {
     const TrueColour colour = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
@@ -26,34 +26,34 @@ MadeFile PalettedPng(tool::ContainerInfo& info, const FrameEntry& row, std::opti
   return {IndexedPng(indices.picture, palette, working), {}};
 }
 
-MadeFile TrueColourPng(tool::ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
+MadeFile TrueColourPng(ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
                        const std::function<void()>& working) {
   DecodedPicture decoded = DecodePicture(*info.file, info.set, row, PixelFormat::Rgba32);
-  if (!decoded) return {{}, tool::ExportRefusalWords(decoded.refusal)};
+  if (!decoded) return {{}, ExportRefusalWords(decoded.refusal)};
   if (transparent) ClearColour(decoded.picture, *transparent);
   return {RgbaPng(decoded.picture, working), {}};
 }
 
 // noxatool's words for a frame it does not export.
 std::string Unexportable(int index) {
-  return "frame " + std::to_string(index) + ": " + tool::ExportRefusalWords(PictureRefusal::TooLarge);
+  return "frame " + std::to_string(index) + ": " + ExportRefusalWords(PictureRefusal::TooLarge);
 }
 
 }  // namespace
 
-MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour> transparent,
+MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> transparent,
                   const std::function<void()>& working) {
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   if (!FrameSizeAllowed(row.width, row.height)) return {{}, Unexportable(index)};
   if (row.width == 0 || row.height == 0) return {{}, "PNG cannot hold a picture with a side of 0"};
   MadeFile png = info.set.video == kVideo8 ? PalettedPng(info, row, transparent, working)
                                            : TrueColourPng(info, row, transparent, working);
-  if (png.error.empty() && png.bytes.empty()) png.error = tool::ExportRefusalWords(PictureRefusal::OutOfMemory);
+  if (png.error.empty() && png.bytes.empty()) png.error = ExportRefusalWords(PictureRefusal::OutOfMemory);
   if (!png.error.empty()) png.error = "frame " + std::to_string(index) + ": " + png.error;
   return png;
 }
 
-ZippedFrames FramesZip(tool::ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
+ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
                        std::uint32_t dosTime, const std::function<void(int, int)>& progress,
                        const std::function<void()>& working) {
   const std::string stem = std::filesystem::path(name).stem().string();

@@ -23,7 +23,7 @@ struct MadeFile {
 // Frame `index`'s PNG: true colour, or a paletted set's indices and palette;
 // the pixels of `transparent` (at the files' 5-6-5 precision) clear, as
 // noxatool's --transparent makes them. `working` as for RgbaPng.
-MadeFile FramePng(tool::ContainerInfo& info, int index, std::optional<TrueColour> transparent,
+MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> transparent,
                   const std::function<void()>& working = {});
 
 // The folder `noxatool export FILE --format png` makes for a file named
@@ -36,7 +36,7 @@ struct ZippedFrames {
   MadeFile zip;
   std::vector<std::string> skipped;
 };
-ZippedFrames FramesZip(tool::ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
+ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
                        std::uint32_t dosTime, const std::function<void(int, int)>& progress,
                        const std::function<void()>& working);
 

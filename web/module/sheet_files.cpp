@@ -9,26 +9,10 @@
 #include "format/pixel_buffer.h"
 #include "choice_words.h"
 #include "png_file.h"
+#include "tool_options/sheet_tags.h"
 
 namespace noxa::web {
 namespace {
-
-// The animation of every frame, named after the file, then those asked for;
-// the line that says what is wrong with the first that does not fit.
-std::string ReadTags(const SheetRequest& request, const std::string& stem, int count, std::vector<SheetTag>& tags) {
-  tags = {{stem, 0, count - 1}};
-  for (const SheetTag& tag : request.tags) {
-    const std::string named = "the animation " + tag.name + "=" + std::to_string(tag.from) + "-" + std::to_string(tag.to);
-    if (tag.name.empty() || tag.from < 0 || tag.to < tag.from) {
-      return named + ": give a name and places FROM-TO on the sheet, FROM no larger than TO";
-    }
-    if (tag.to >= count) {
-      return named + " goes past place " + std::to_string(count - 1) + ", the sheet's last (places count from 0)";
-    }
-    tags.push_back(tag);
-  }
-  return "";
-}
 
 std::string CheckChoices(const SheetRequest& request) {
   if (!InRange(request.fps, tool::kFpsRow)) return RangeText("the frame rate", tool::kFpsRow);
@@ -48,7 +32,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 
 }  // namespace
 
-SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request,
+SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                           const std::function<void(int, int)>& progress, const std::function<void()>& working) {
   SheetFiles made;
   if (std::string error = CheckChoices(request); !error.empty()) return {{}, error};
@@ -57,10 +41,12 @@ SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request
   std::vector<int> frames(info.frames.size());
   std::iota(frames.begin(), frames.end(), 0);
   std::vector<SheetTag> tags;
-  if (std::string error = ReadTags(request, stem, count, tags); !error.empty()) return {{}, error};
+  if (std::string error = tool::ReadSheetTags(request.tags, stem, count, tags, "the animation "); !error.empty()) {
+    return {{}, error};
+  }
 
   std::vector<FrameSize> sizes;
-  for (const tool::FrameInfo& frame : info.frames) {
+  for (const FrameInfo& frame : info.frames) {
     sizes.push_back({std::max<int>(0, frame.entry.width), std::max<int>(0, frame.entry.height)});
   }
   const std::optional<std::vector<SheetPart>> parts = SplitSheet(sizes, 0, 0, request.maxSize);
@@ -72,7 +58,7 @@ SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request
       return {{}, "the sheet would be too large; give a largest sheet size to split it"};
     }
   }
-  const codecs::SheetChoices choices{.stem = stem,
+  const image_files::SheetChoices choices{.stem = stem,
                                      .layout = request.layout,
                                      .frameMilliseconds = (2000 / request.fps + 1) / 2,
                                      .nameWidth = request.nameWidth,
@@ -83,11 +69,11 @@ SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request
   const auto frameDrawn = [&] { progress(++drawn, count); };
   for (std::size_t i = 0; i < parts->size(); ++i) {
     const std::string name = PartName(stem, extension, i, parts->size());
-    std::optional<codecs::SheetPicture> sheet =
-        codecs::DrawSheetPart(info, frames, (*parts)[i], choices, tags, name, frameDrawn);
+    std::optional<image_files::SheetPicture> sheet =
+        image_files::DrawSheetPart(info, frames, (*parts)[i], choices, tags, name, frameDrawn);
     if (!sheet) return {{}, "not enough memory to draw the sheet"};
     std::vector<std::uint8_t> image =
-        request.webp ? codecs::EncodeLosslessWebp(sheet->picture, working) : RgbaPng(sheet->picture, working);
+        request.webp ? image_files::EncodeLosslessWebp(sheet->picture, working) : RgbaPng(sheet->picture, working);
     if (image.empty()) {
       return {{}, request.webp ? "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"
                                : "not enough memory to encode the sheet"};

@@ -21,7 +21,7 @@ struct SheetRequest {
   SheetMapLayout layout = SheetMapLayout::Noxa;
   bool webp = false;  // the sheets in lossless WebP, else PNG
   int fps = 12;
-  std::vector<SheetTag> tags;  // the animations asked for, by places on the sheet
+  std::vector<std::string> tags;  // the animations asked for, NAME=FROM-TO by places on the sheet
   int maxSize = 0;             // 0: one sheet
   int nameWidth = 0;           // 0: the width that sorts the frames' names
   std::optional<TrueColour> transparent;
@@ -42,7 +42,7 @@ struct SheetFiles {
 };
 // `progress(frames drawn, frames)` after each frame, `working` while a sheet
 // is encoded.
-SheetFiles MakeSheetFiles(tool::ContainerInfo& info, const SheetRequest& request,
+SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                           const std::function<void(int, int)>& progress, const std::function<void()>& working);
 
 }  // namespace noxa::web

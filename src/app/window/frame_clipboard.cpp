@@ -13,7 +13,7 @@ namespace noxa::shell {
 void PutFrameOnClipboard(const Picture& frame) {
   // Opaque unless the key colour is shown clear (an Rgba32 frame): a program
   // that drops the alpha then still gets every pixel right.
-  const QImage image = tool::QImageOf(frame);
+  const QImage image = qt_images::QImageOf(frame);
   if (image.isNull()) return;
   QByteArray png;
   QBuffer buffer(&png);

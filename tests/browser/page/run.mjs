@@ -379,7 +379,7 @@ check('the exports download and equal noxatool\'s', async (t) => {
   // Tags as the page takes them, NAME=FROM-TO; anything else is named.
   await t.page.type('#sheet-tags', 'spin');
   await t.page.click('[data-export="sheet"]');
-  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('"spin" is not NAME=FROM-TO')),
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('the animation spin: give NAME=FROM-TO')),
     { timeout: deadline });
   await t.page.type('#sheet-tags', '=0-3');
   await t.page.click('[data-export="sheet"]');
