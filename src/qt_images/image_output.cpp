@@ -66,14 +66,24 @@ WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, 
   return Finished(out, written, size);
 }
 
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
-                         bool overwrite) {
+std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error) {
   QByteArray encoded;
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
-  if (!writer.write(image)) return {0, "Qt's " + std::string(format) + " writer failed: " + writer.errorString().toStdString()};
-  return WriteWholeFile(path, encoded.constData(), std::size_t(encoded.size()), overwrite);
+  if (!writer.write(image)) {
+    error = "Qt's " + std::string(format) + " writer failed: " + writer.errorString().toStdString();
+    return {};
+  }
+  return {encoded.constData(), encoded.constData() + encoded.size()};
+}
+
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
+                         bool overwrite) {
+  std::string error;
+  const std::vector<std::uint8_t> encoded = EncodedImage(image, format, error);
+  if (!error.empty()) return {0, error};
+  return WriteWholeFile(path, encoded.data(), encoded.size(), overwrite);
 }
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <span>
 
@@ -44,6 +45,10 @@ struct WrittenFile {
 // Writes `size` bytes as the whole of `path`.
 WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size,
                            bool overwrite = true);
+
+// The picture encoded by Qt's writer for `format` ("png", "webp"); nothing
+// and the line that says why when the writer fails.
+std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error);
 
 // The picture encoded by Qt's writer for `format` ("png", "webp") and
 // written whole.

@@ -23,13 +23,6 @@ std::string CheckChoices(const SheetRequest& request) {
   return "";
 }
 
-// <stem>.png itself for one sheet; <stem>-0.png, <stem>-1.png, ... for several.
-std::string PartName(const std::string& stem, const char* extension, std::size_t part, std::size_t parts) {
-  return parts == 1 ? stem + extension : stem + "-" + std::to_string(part) + extension;
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 }  // namespace
 
 SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
@@ -58,32 +51,33 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
       return {{}, "the sheet would be too large; give a largest sheet size to split it"};
     }
   }
-  const image_files::SheetChoices choices{.stem = stem,
-                                     .layout = request.layout,
-                                     .frameMilliseconds = (2000 / request.fps + 1) / 2,
-                                     .nameWidth = request.nameWidth,
-                                     .transparent = request.transparent};
-  const char* extension = request.webp ? ".webp" : ".png";
-  std::vector<SheetMap> maps;
   int drawn = 0;
-  const auto frameDrawn = [&] { progress(++drawn, count); };
-  for (std::size_t i = 0; i < parts->size(); ++i) {
-    const std::string name = PartName(stem, extension, i, parts->size());
-    std::optional<image_files::SheetPicture> sheet =
-        image_files::DrawSheetPart(info, frames, (*parts)[i], choices, tags, name, frameDrawn);
-    if (!sheet) return {{}, "not enough memory to draw the sheet"};
-    std::vector<std::uint8_t> image =
-        request.webp ? image_files::EncodeLosslessWebp(sheet->picture, working) : RgbaPng(sheet->picture, working);
-    if (image.empty()) {
-      return {{}, request.webp ? "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"
-                               : "not enough memory to encode the sheet"};
-    }
-    made.files.push_back({name, std::move(image)});
-    made.emptyFrames.insert(made.emptyFrames.end(), sheet->emptyFrames.begin(), sheet->emptyFrames.end());
-    made.files.push_back({PartName(stem, ".json", i, parts->size()), Bytes(SheetMapJson(sheet->map))});
-    maps.push_back(std::move(sheet->map));
-  }
-  if (parts->size() > 1) made.files.push_back({stem + ".json", Bytes(MultiAtlasJson(maps))});
+  const image_files::SheetFilesJob job{
+      .filesStem = stem,
+      .extension = request.webp ? ".webp" : ".png",
+      .encode = [&](const Picture& sheet) -> image_files::EncodedSheet {
+        if (request.webp) {
+          std::vector<std::uint8_t> bytes = image_files::EncodeLosslessWebp(sheet, working);
+          if (bytes.empty()) return {.error = "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"};
+          return {.bytes = std::move(bytes)};
+        }
+        std::vector<std::uint8_t> bytes = RgbaPng(sheet, working);
+        if (bytes.empty()) return {.error = "not enough memory to encode the sheet"};
+        return {.bytes = std::move(bytes)};
+      },
+      .choices = {.stem = stem,
+                  .layout = request.layout,
+                  .frameMilliseconds = (2000 / request.fps + 1) / 2,
+                  .nameWidth = request.nameWidth,
+                  .transparent = request.transparent},
+      .frameDrawn = [&] { progress(++drawn, count); },
+      .emptyFrame = [&](const std::string& line) { made.emptyFrames.push_back(line); },
+      .take = [&](NamedFile&& file) {
+        made.files.push_back(std::move(file));
+        return true;
+      }};
+  const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, *parts, tags, job);
+  if (result.end != image_files::SheetFilesEnd::Done) return {{}, result.error};
   return made;
 }
 

@@ -13,6 +13,7 @@
 #include "format/container_info.h"
 #include "format/pixel_format.h"
 #include "format/sheet_map.h"
+#include "image_files/sheet_files.h"
 
 namespace noxa::web {
 
@@ -27,10 +28,7 @@ struct SheetRequest {
   std::optional<TrueColour> transparent;
 };
 
-struct NamedFile {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
+using image_files::NamedFile;
 
 // The files in the order noxatool writes them; `error` (and no files) when
 // the choices cannot make a sheet, in words that name the choice.
