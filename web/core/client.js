@@ -351,7 +351,8 @@ export class NoxaCore {
   }
 
   // For tests: a call that never answers, and one whose worker breaks, to
-  // see the worker replaced.
+  // see the worker replaced. Only the worker the core tests build answers
+  // them (tests/browser/core/worker_test_calls.js); the page's has neither.
   testHang() {
     return this.#view.request('hang', {});
   }

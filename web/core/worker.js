@@ -107,13 +107,6 @@ const calls = {
     const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
-  // For tests: never answers, or breaks as a fault in the module would.
-  hang() {
-    for (;;) { /* spins until the client ends the worker */ }
-  },
-  break() {
-    throw new Error('broken on purpose');
-  },
 };
 
 self.onmessage = ({ data: { id, call: name, args } }) => {
