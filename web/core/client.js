@@ -226,6 +226,7 @@ export class NoxaCore {
   #nextFile = 1;
   #view;
   #exports;
+  #optionRows = null;  // the promise of optionRows()
 
   constructor(deadlines) {
     this.#view = new Lane(this, deadlines);
@@ -276,6 +277,13 @@ export class NoxaCore {
       this.#files.delete(fileId);
       throw error;
     }
+  }
+
+  // noxatool's option rows by command and name, as the module has them:
+  // { sheet: { fps: { kind: 'integer', lowest: 1, highest: 60, default: '12', ... }, ... }, anim: ..., export: ... }.
+  async optionRows() {
+    this.#optionRows ??= this.#view.request('optionRows', {});
+    return this.#optionRows;
   }
 
   // The object `noxatool info --json FILE` prints for the open file.

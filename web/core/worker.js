@@ -46,6 +46,9 @@ function withString(text, use) {
 }
 
 const calls = {
+  optionRows() {
+    return { value: JSON.parse(call('option_rows').text), buffers: [] };
+  },
   open({ name, bytes }) {
     const opened = withString(name, (nameAt) => {
       const size = bytes.byteLength;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tool_options/option_rows_json.h"
 #include "format/container_info.h"
 #include "format/container_json.h"
 #include "format/json_writer.h"
@@ -189,6 +190,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* noxa_bytes() { return answer.Data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t noxa_bytes_size() { return answer.Size(); }
 // Lets the answer's memory go once the worker has copied it out.
 EMSCRIPTEN_KEEPALIVE void noxa_forget_answer() { answer = {}; }
+
+// noxatool's option rows (OptionRowsJson), which the page builds and checks
+// its export fields from.
+EMSCRIPTEN_KEEPALIVE int noxa_option_rows() { return Done(tool::OptionRowsJson()); }
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
 // which this call frees) as the file `name`.
