@@ -42,6 +42,7 @@ bool MemorySurface::Lock(SurfaceLock& lock) {
     pixels_.reset(zeroed);
   }
   locked_ = true;
+  filled_ = true;
   lock.bits = pixels_.get();
   lock.pitch = pitch_;
   lock.height = height_;

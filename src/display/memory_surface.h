@@ -9,10 +9,12 @@
 namespace noxa {
 
 // A surface in main memory. Rows are rounded up to a multiple of 64 bytes, so
-// the pitch is usually larger than the row, as on real display hardware. As
-// with display memory, a new surface holds whatever its memory held: every
-// surface the viewer makes is cleared or has its frame uploaded right after,
-// and clearing a frame-sized surface first would cost as much as the upload.
+// the pitch is usually larger than the row, as on real display hardware. A
+// new surface shows black until its first lock, and that lock hands out its
+// memory as it is, for the locker to fill: every surface the viewer makes is
+// cleared or has its frame uploaded right after, and clearing a frame-sized
+// surface first would cost as much as the upload. A new surface whose lock
+// fails therefore shows black, never what its memory held.
 //
 // A cleared surface gives its memory back and holds none until it is locked
 // again, when it gets zeroed memory: the screen-sized black background, which
@@ -40,17 +42,18 @@ class MemorySurface : public Surface {
   bool Lock(SurfaceLock& lock) override;
   void Unlock() override;
   bool Clear() override;
-  bool IsClear() const override { return !pixels_; }
+  bool IsClear() const override { return !pixels_ || !filled_; }
   bool IsLost() const override { return lost_; }
   // A lost surface's contents are undefined until it is filled again; a
-  // restore keeps the memory but marks it usable.
+  // restore keeps the memory but marks it usable. A surface that shares
+  // another's memory (For) belongs on a display whose surfaces are never lost.
   void Restore() override { lost_ = false; }
   std::int32_t Width() const override { return width_; }
   std::int32_t Height() const override { return height_; }
 
   int BytesPerPixel() const { return bytesPerPixel_; }
   std::int32_t Pitch() const { return pitch_; }
-  // A row's first byte; the surface must hold its memory (not IsClear()).
+  // A row's first byte; the surface must have been filled (not IsClear()).
   const std::uint8_t* Row(std::int32_t y) const { return pixels_.get() + std::size_t(y) * std::size_t(pitch_); }
   bool IsLocked() const { return locked_; }
 
@@ -72,6 +75,7 @@ class MemorySurface : public Surface {
   std::int32_t pitch_;
   std::shared_ptr<std::uint8_t[]> pixels_;
   bool shared_ = false;
+  bool filled_ = false;  // locked at least once since it was made
   bool locked_ = false;
   bool lost_ = false;
   bool failLocks_ = false;

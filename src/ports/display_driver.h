@@ -67,10 +67,17 @@ class DisplayDriver {
   virtual std::unique_ptr<Clipper> CreateClipper() = 0;
   // An offscreen surface in the display's pixel format, or null.
   virtual std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) = 0;
+  // True when the driver's surfaces are never lost and their locks never
+  // fail. Only then may a frame's surface share the frame's pixel buffer
+  // (CreateSurfaceFor): a surface that can be lost must be refilled from a
+  // buffer that the loss left alone, and a failed lock must leave the
+  // surface as it was, not showing the buffer's new frame.
+  virtual bool SurfacesKeepMemory() const { return false; }
   // CreateSurface for a frame whose pixels are `size` bytes at `pixels`, rows
-  // of the display's format back to back. A driver may lay the surface over
-  // that memory when its rows would fall there as they are: uploading those
-  // pixels then has nothing to copy. The surface keeps the memory alive.
+  // of the display's format back to back; asked only of a driver whose
+  // surfaces keep their memory. It may lay the surface over that memory when
+  // its rows would fall there as they are: uploading those pixels then has
+  // nothing to copy. The surface keeps the memory alive.
   virtual std::unique_ptr<Surface> CreateSurfaceFor(std::int32_t width, std::int32_t height,
                                                     const std::shared_ptr<std::uint8_t[]>& /*pixels*/,
                                                     std::int64_t /*size*/) {

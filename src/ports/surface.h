@@ -23,8 +23,8 @@ class Surface {
   virtual void Unlock() = 0;
   // Makes every byte zero (black). False when the surface cannot be locked.
   virtual bool Clear() = 0;
-  // True when the surface is known to be all zero without looking at its
-  // bytes: cleared and not locked since. A blit may then fill black instead.
+  // True when the surface shows black without its bytes being looked at:
+  // new or cleared, and not locked since. A blit then fills black instead.
   virtual bool IsClear() const = 0;
   virtual bool IsLost() const = 0;
   virtual void Restore() = 0;

@@ -32,6 +32,9 @@ class QtDisplayDriver : public DisplayDriver {
   // Null for a negative size, one above the pixel buffer limit, or when
   // memory is short.
   std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) override;
+  // Its surfaces are main memory that nothing takes back, and a lock fails
+  // only for want of memory.
+  bool SurfacesKeepMemory() const override { return true; }
   std::unique_ptr<Surface> CreateSurfaceFor(std::int32_t width, std::int32_t height,
                                             const std::shared_ptr<std::uint8_t[]>& pixels, std::int64_t size) override;
 

@@ -15,6 +15,7 @@ std::unique_ptr<Surface> CreateOffscreenSurface(ViewerState& state, std::int32_t
 
 std::unique_ptr<Surface> CreateFrameSurface(ViewerState& state) {
   if (!state.directDraw) return nullptr;
+  if (!state.directDraw->SurfacesKeepMemory()) return state.directDraw->CreateSurface(state.width, state.height);
   const std::int64_t size =
       state.pixelBuffer ? FrameBytes(state.width, state.height, BytesPerPixel(state.bitsPerPixel)) : 0;
   return state.directDraw->CreateSurfaceFor(state.width, state.height, state.pixelBuffer, size);

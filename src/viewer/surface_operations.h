@@ -16,7 +16,7 @@ struct ViewerState;
 std::unique_ptr<Surface> CreateOffscreenSurface(ViewerState& state, std::int32_t width, std::int32_t height);
 
 // CreateOffscreenSurface for the frame in the state's pixel buffer, which the
-// driver may share with the surface.
+// surface may share only on a driver whose surfaces keep their memory.
 std::unique_ptr<Surface> CreateFrameSurface(ViewerState& state);
 
 // Zeroes pitch x height bytes. False when the surface cannot be locked.

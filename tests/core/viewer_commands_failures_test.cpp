@@ -2,6 +2,7 @@
 // a paint sees while the message is open, and how the viewer is left when an
 // Open stops part-way or a file counts no frames.
 
+#include "display/surface_upkeep.h"
 #include "viewer_commands_fixture.h"
 
 namespace noxa::test {
@@ -110,6 +111,37 @@ TEST(UploadFailure, IsReportedAndTheRepaintFollows) {
   OnNextFrame(set.state, set.ui);
   EXPECT_EQ(set.Kinds(), (std::vector<Kind>{Kind::Message, Kind::Repaint}));
   EXPECT_EQ(set.ui.Messages(), std::vector<std::string>{kUploadMessage});
+}
+
+// Rows that fill their 64-byte pitches exactly at 32 bits (16 and 32 pixels)
+// and rows that leave padding, on a display whose surfaces can be lost and
+// whose locks can fail: the pixel buffer stays the frame's own either way.
+const std::int32_t kSurfaceWidths[] = {15, 16, 17, 32, 33};
+
+TEST(UploadFailure, ANewSurfaceWhoseLockFailsShowsBlackAtEveryWidth) {
+  for (const std::int32_t width : kSurfaceWidths) {
+    SCOPED_TRACE(width);
+    Viewer v(32);
+    v.Driver().failLocks = true;
+    v.Open("pic.tbf", MakeTbf(RawFrame(width, 3)));
+    EXPECT_EQ(v.ui.Messages(), std::vector<std::string>{kUploadMessage});
+    ASSERT_NE(v.state.imageSurface, nullptr);
+    EXPECT_EQ(v.ShownBytes(), Bytes(std::size_t(width) * 4 * 3, 0));
+  }
+}
+
+TEST(LostSurface, IsRefilledFromThePixelBufferAtEveryWidth) {
+  for (const std::int32_t width : kSurfaceWidths) {
+    SCOPED_TRACE(width);
+    Viewer v(32);
+    v.Open("set.tgp", MakeTgp({RawFrame(width, 3, 0x1234)}));
+    const Bytes shown = v.ShownBytes();
+    ASSERT_NE(shown, Bytes(shown.size(), 0));
+    v.LoseImageSurface();
+    RestoreSurfaces(v.state);
+    EXPECT_FALSE(v.Image().IsLost());
+    EXPECT_EQ(v.ShownBytes(), shown);
+  }
 }
 
 // A frame set shown at frame 2, then a file whose frame table cannot be made.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -81,6 +82,27 @@ class Viewer {
     Bytes out;
     for (std::int32_t y = 0; y < image.Height(); ++y) out.insert(out.end(), image.Row(y), image.Row(y) + row);
     return out;
+  }
+
+  // What a blit of the image surface shows, rows cut to the picture's width:
+  // a surface that is known to be clear shows black.
+  Bytes ShownBytes() {
+    if (!Image().IsClear()) return ImageBytes();
+    return Bytes(std::size_t(Image().Width()) * std::size_t(Image().BytesPerPixel()) * std::size_t(Image().Height()),
+                 0);
+  }
+
+  // The display takes the image surface's memory back, as when another
+  // program claims it: every byte it holds is overwritten, and both the
+  // screen and the image surface report themselves lost.
+  void LoseImageSurface() {
+    SurfaceLock lock;
+    if (Image().Lock(lock)) {
+      std::fill_n(lock.bits, std::size_t(lock.pitch) * std::size_t(lock.height), std::uint8_t{0xA5});
+      Image().Unlock();
+    }
+    Image().MarkLost();
+    PrimaryOf(state).lost = true;
   }
 
   // Records what a paint would see each time a message box is open.

@@ -176,11 +176,13 @@ TEST(OpenCommand, TgpShowsFrameZeroAndSteppingShowsTheOthers) {
   EXPECT_TRUE(v.ui.Messages().empty());
 }
 
-// A frame whose rows fill whole 64-byte pitches is shown from its pixel
-// buffer itself; one that does not is copied into a padded surface. Each
-// step shows its own frame either way.
+// On a display whose surfaces keep their memory, a frame whose rows fill
+// whole 64-byte pitches is shown from its pixel buffer itself; one that does
+// not is copied into a padded surface. Each step shows its own frame either
+// way.
 TEST(FrameCommands, FramesShowFromTheirBufferWhereTheRowsAllowIt) {
   Viewer v(32);
+  v.Driver().keepsMemory = true;
   const FrameRecipe even = RawFrame(16, 2, 0x1000), odd = RawFrame(15, 2, 0x2000);
   v.Open("set.tgp", MakeTgp({even, odd, even}));
   for (const auto& [frame, shared] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, true}}) {

@@ -112,7 +112,12 @@ class FakeDisplayDriver : public DisplayDriver {
   bool failPrimarySurface = false;
   bool failClipper = false;
   bool failSurfaces = false;
+  // As the Qt driver's surfaces, whose memory is never taken back: frames
+  // may then share the surface's memory.
+  bool keepsMemory = false;
   int surfacesCreated = 0;
+
+  bool SurfacesKeepMemory() const override { return keepsMemory; }
 
   bool AttachToWindow(WindowHandle) override { return !failAttachToWindow; }
   bool ReadDisplayMode(DisplayMode& out) override;

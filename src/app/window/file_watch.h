@@ -20,6 +20,7 @@ class FileWatch : public QObject {
   // Watches `path` from now on (nothing for an empty path); watching the same
   // path again picks it up after a rename replaced it.
   void Follow(const QString& path);
+  const QString& Path() const { return path_; }
 
  signals:
   // The followed file changed on disk and is there to be read.

@@ -4,7 +4,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QApplication>
 #include <QScreen>
+#include <QThread>
 
 #include "app/docks/frame_info_dock.h"
 #include "app/docks/frame_overview.h"
@@ -21,6 +23,9 @@
 namespace {
 
 constexpr int kLockPollMilliseconds = 250;
+// How often a Reload that waits for a box or dialog outside any command (the
+// About box, an export's message) looks again.
+constexpr int kIdleReloadRetryMilliseconds = 50;
 
 bool PrepareWithView(CNOXView& view, noxa::WindowHandle frame, noxa::UserInterface& ui) {
   return view.PreCreateWindow(frame, ui);
@@ -51,9 +56,23 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   BuildMenus();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
-  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this,
-          [this] { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); });
+  idleReload_.setSingleShot(true);
+  connect(&idleReload_, &QTimer::timeout, this, &CMainFrame::ReloadIfIdle);
+  connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::ReloadWhenIdle);
 }
+
+class CMainFrame::Busy {
+ public:
+  explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
+  ~Busy() {
+    if (--frame_.busy_ == 0 && frame_.reloadPending_) frame_.idleReload_.start(0);
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  CMainFrame& frame_;
+};
 
 CMainFrame::~CMainFrame() {
   // QWidget's own destructor, which runs after this class's members are
@@ -91,9 +110,8 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
   noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
-  // The lock keys are first read at the timer's first tick, once the window
-  // is up, as idle time fills a status bar: reading them asks the X server
-  // six times, on the way to the first paint.
+  // Read first when the window is shown, then polled as idle time fills a
+  // status bar.
   lockTimer_.start();
   return true;
 }
@@ -108,6 +126,7 @@ void CMainFrame::SetDocumentTitle(const QString& documentTitle) {
 }
 
 void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
@@ -123,7 +142,33 @@ void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
   UpdateCommandUI();
 }
 
+// Modal boxes and dialogs run nested event loops (QThread::loopLevel counts
+// them from 1, the application's own loop; 0 where no loop runs, as in a
+// test that processes events by hand).
+bool CMainFrame::IdleAtTopLevel() const {
+  return busy_ == 0 && QApplication::activeModalWidget() == nullptr && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void CMainFrame::ReloadWhenIdle() {
+  reloadPending_ = true;
+  idleReload_.start(0);
+}
+
+// Changes that came while the window was busy are read by one Reload.
+void CMainFrame::ReloadIfIdle() {
+  if (!reloadPending_) return;
+  if (!IdleAtTopLevel()) {
+    // A command's end looks again at once; a box outside any command is
+    // waited out here.
+    if (busy_ == 0) idleReload_.start(kIdleReloadRetryMilliseconds);
+    return;
+  }
+  reloadPending_ = false;
+  RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload));
+}
+
 void CMainFrame::PlayStep() {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   playback_.Step(state_, pausingUi_);
   if (view_) view_->FollowFrame();
@@ -143,6 +188,7 @@ void CMainFrame::ShowPlaybackRate() {
 }
 
 bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   const bool opened =
       noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
@@ -151,7 +197,10 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
 }
 
 void CMainFrame::FollowFileOnShow() {
-  fileWatch_.Follow(QFile::decodeName(state_.filePath.c_str()));
+  const QString path = QFile::decodeName(state_.filePath.c_str());
+  // A change seen in a file no longer on show is not read into the next one.
+  if (path != fileWatch_.Path()) reloadPending_ = false;
+  fileWatch_.Follow(path);
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
   if (overview_) overview_->Follow();
@@ -159,11 +208,19 @@ void CMainFrame::FollowFileOnShow() {
 
 // The frame chosen in the overview, shown as Go to frame shows it.
 void CMainFrame::ShowOverviewChoice(int frame) {
+  const Busy busy(*this);
   if (view_) view_->ForgetKeyMask();
   noxa::ShowFrameNumber(state_, pausingUi_, frame);
   FollowFileOnShow();
   FollowPlayback();
   UpdateCommandUI();
+}
+
+// Before the first paint, so that the panes never show a key's state late;
+// it costs a few round trips to the X server.
+void CMainFrame::showEvent(QShowEvent* event) {
+  UpdateLockIndicators();
+  QMainWindow::showEvent(event);
 }
 
 // Files dragged from a file manager; anything else (text, remote links) is

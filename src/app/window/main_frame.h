@@ -135,6 +135,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
 
  protected:
   bool event(QEvent* event) override;
+  // The lock panes are read before the window's first paint.
+  void showEvent(QShowEvent* event) override;
   // Right-clicking the toolbar or the menu bar opens nothing.
   QMenu* createPopupMenu() override { return nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,6 +150,14 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void BuildToolBar();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
+  // Counts a command as running while it lives; see busy_.
+  class Busy;
+  // No command, message box or dialog running: the top level of the event
+  // loop, where a change on disk may be read.
+  bool IdleAtTopLevel() const;
+  // The file watch saw a change: Reload runs once the window is idle.
+  void ReloadWhenIdle();
+  void ReloadIfIdle();
   // The file watch and the view's scroll bars brought in line with the file
   // and frame on show.
   void FollowFileOnShow();
@@ -185,6 +195,13 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   noxa::PausingUserInterface pausingUi_{ui_, playback_};
   noxa::shell::PlaybackTimer playTimer_{playback_, [this] { PlayStep(); }};
   noxa::shell::FileWatch fileWatch_;
+  // Commands under way, nested in each other's boxes and dialogs. A change on
+  // disk is read only at 0, so that no Reload starts inside another command,
+  // its message box, or another Reload: the fields a command and its boxes
+  // paint stay theirs until the command ends.
+  int busy_ = 0;
+  bool reloadPending_ = false;  // the file changed since the last Reload
+  QTimer idleReload_;           // single shot: looks again for an idle moment
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
   noxa::shell::FrameOverview* overview_ = nullptr;
   QPointer<noxa::shell::WindowExport> export_;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -401,6 +405,29 @@ TEST_F(MainFrameTest, LockPanesLightOnlyForLocksKnownToBeOn) {
   EXPECT_EQ(frame.Panes().CapsText(), QString());
   EXPECT_EQ(frame.Panes().NumText(), QStringLiteral("NUM"));
   EXPECT_EQ(frame.Panes().ScrollText(), QStringLiteral("SCRL"));
+}
+
+// The panes show the keys from the window's first paint on, not from the
+// first poll.
+TEST_F(MainFrameTest, LockPanesShowTheKeysAtTheFirstPaint) {
+  frame.SetLockStateSource([] { return LockStates{true, true, true}; });
+  std::optional<QStringList> atFirstPaint;
+  struct FirstPaint : QObject {
+    std::function<void()> seen;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && seen) std::exchange(seen, nullptr)();
+      return false;
+    }
+  } filter;
+  filter.seen = [&] {
+    atFirstPaint = QStringList{frame.Panes().CapsText(), frame.Panes().NumText(), frame.Panes().ScrollText()};
+  };
+  frame.statusBar()->installEventFilter(&filter);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return atFirstPaint.has_value(); }, 20000));
+  EXPECT_EQ(*atFirstPaint, (QStringList{QStringLiteral("CAP"), QStringLiteral("NUM"), QStringLiteral("SCRL")}));
+  frame.statusBar()->removeEventFilter(&filter);
+  frame.hide();
 }
 
 TEST_F(MainFrameTest, RecentEntriesReplaceThePlaceholderAndReportTheirIndex) {

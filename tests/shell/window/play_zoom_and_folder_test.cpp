@@ -251,4 +251,55 @@ TEST_F(AddedCommandsTest, TheFileOnShowIsReadAgainWhenItChangesOrOnF5) {
   EXPECT_TRUE(ui.Messages().empty());
 }
 
+// How long a box stays "open" after the file under it changed: the watch's
+// 150 ms of quiet many times over. Nothing may change in that time, so the
+// wait is fixed; what comes after the box is waited for as it shows.
+constexpr int kBoxOpenMilliseconds = 1000;
+
+// A change on disk while a command's message box is open is read once that
+// command has ended, by one Reload: the box's paints see the file of the
+// command, the frame on show stays until then.
+TEST_F(AddedCommandsTest, AChangeOnDiskWaitsForTheOpenBoxThenIsReadOnce) {
+  Open(folder.Write("pic.tbf", MakeTbf(RawFrame(4, 4))));
+  ASSERT_EQ(state.width, 4);
+  int boxes = 0;
+  ui.whileMessageShown = [&](const noxa::test::UiEvent&) {
+    if (++boxes > 1) return;
+    folder.Write("pic.tbf", MakeTbf(RawFrame(6, 5)));
+    QTest::qWait(kBoxOpenMilliseconds);
+    folder.Write("pic.tbf", MakeTbf(RawFrame(7, 5)));
+    QTest::qWait(kBoxOpenMilliseconds);
+    EXPECT_EQ(state.width, 4) << "the file was read again under the box";
+  };
+  Run(kIdDDrawInfo);
+  int repaints = 0;
+  ui.onRepaint = [&] { ++repaints; };
+  QTRY_COMPARE_WITH_TIMEOUT(state.width, 7, kDeadlineMilliseconds);
+  QTest::qWait(kBoxOpenMilliseconds);
+  EXPECT_EQ(repaints, 1) << "one Reload for both changes";
+  EXPECT_EQ(boxes, 1);
+}
+
+// The same while a Reload's own box is open: a file whose frame cannot be
+// allocated stops that Reload at "Open Error!"; a second change under the
+// box is read only after that Reload has ended.
+TEST_F(AddedCommandsTest, AChangeUnderAReloadsBoxIsReadAfterThatReload) {
+  const std::string path = folder.Write("pic.tbf", MakeTbf(RawFrame(4, 4)));
+  Open(path);
+  ASSERT_EQ(state.width, 4);
+  int boxes = 0;
+  ui.whileMessageShown = [&](const noxa::test::UiEvent&) {
+    if (++boxes > 1) return;
+    folder.Write("pic.tbf", MakeTgp({RawFrame(6, 5), RawFrame(2, 2)}));
+    QTest::qWait(kBoxOpenMilliseconds);
+    EXPECT_EQ(state.width, noxa::test::HugeFrame().width) << "the file was read again under the box";
+  };
+  folder.Write("pic.tbf", MakeTbf(noxa::test::HugeFrame()));
+  QTRY_COMPARE_WITH_TIMEOUT(state.width, 6, kDeadlineMilliseconds);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_TRUE(ui.Messages()[0].starts_with("Open Error!|")) << ui.Messages()[0];
+  EXPECT_EQ(state.frames.numFrames, 2);
+  EXPECT_NE(state.imageSurface, nullptr) << "the second Reload's frame is drawn";
+}
+
 }  // namespace
