@@ -22,8 +22,8 @@ struct NamedFile {
 // A drawn sheet (Rgba32) encoded as its image file: the bytes, or none and
 // the line that says why.
 struct EncodedSheet {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
+  std::vector<std::uint8_t> bytes = {};
+  std::string error = {};
 };
 using SheetEncoder = std::function<EncodedSheet(const Picture& sheet)>;
 
@@ -44,8 +44,8 @@ enum class SheetFilesEnd { Done, Failed, Stopped, Refused };
 
 struct SheetFilesResult {
   SheetFilesEnd end = SheetFilesEnd::Done;
-  std::string file;   // Failed: the file that could not be made
-  std::string error;  // Failed: why ("not enough memory to draw the sheet", the encoder's line)
+  std::string file = {};   // Failed: the file that could not be made
+  std::string error = {};  // Failed: why ("not enough memory to draw the sheet", the encoder's line)
 };
 
 // The files of the sheets of `parts` (SplitSheet's, each passed

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <fstream>
 #include <map>
 #include <regex>
@@ -69,7 +71,7 @@ TEST(PageZoom, ChoicesAreTheWindowsZoomFactors) {
   const std::size_t start = html.find("<select id=\"zoom-choice\"");
   ASSERT_NE(start, std::string::npos);
   const std::string select = html.substr(start, html.find("</select>", start) - start);
-  const std::regex option(R"(<option value="([^"]+)")");
+  const std::regex option(R"re(<option value="([^"]+)")re");
   std::map<int, int> page, window;
   for (std::sregex_iterator it(select.begin(), select.end(), option), end; it != end; ++it) {
     ++page[ZoomValue((*it)[1].str())];
