@@ -146,8 +146,8 @@ TEST(PictureFile, TgaAndWebpGiveTheirPixels) {
   ASSERT_TRUE(in) << error;
   EXPECT_EQ(Pixels(*in), (Bytes{7, 8, 9, 255, 10, 11, 12, 128, 1, 2, 3, 255, 4, 5, 6, 0}));
 
-  RgbaPicture picture{2, 1, {}};
-  picture.rgba = {10, 20, 30, 255, 40, 50, 60, 0};
+  Picture picture{PixelFormat::Rgba32, 2, 1, {}};
+  picture.bytes = {10, 20, 30, 255, 40, 50, 60, 0};
   const std::vector<std::uint8_t> webp = image_files::EncodeLosslessWebp(picture);
   in = image_files::ReadPictureBytes(webp, error);
   ASSERT_TRUE(in) << error;
