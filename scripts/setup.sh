@@ -26,6 +26,7 @@ test_packages=(
   libgtest-dev            # unit tests
   libbenchmark-dev        # benchmarks
   xvfb xdotool x11-utils  # end-to-end tests in a real X server
+  x11-xserver-utils       # end-to-end tests: xrandr (two monitors) and xrdb (Xft.dpi)
   weston xwayland         # end-to-end tests in a Wayland compositor, without and with XWayland
   xclip                   # reading the clipboard back in an end-to-end test
   imagemagick             # screenshots, and a reader of noxatool's outputs written elsewhere

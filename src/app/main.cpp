@@ -9,6 +9,7 @@
 #include "app/startup/deferred_style_icons.h"
 #include "app/startup/display_presence.h"
 #include "app/startup/early_font_configuration.h"
+#include "app/startup/grey_colormap.h"
 #include "app/startup/nox_app.h"
 #include "app/startup/paintable_visual.h"
 #include "app/startup/start_trace.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
   noxa::shell::StartTrace("visual chosen");
   QApplication application(count, arguments.data());
   noxa::shell::StartTrace("application made (platform plugin, X connection)");
+  std::optional<noxa::shell::GreyColormap> greys;
+  if (const auto grayScale = noxa::shell::GrayScaleVisualNamed(visual, screen)) greys.emplace(application, *grayScale);
   screen.reset();
   noxa::shell::StartTraceFollowEvents(application);
   fonts.Wait();

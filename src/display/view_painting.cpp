@@ -41,7 +41,8 @@ void FormatStatusLine(const ViewerState& state, char (&text)[256]) {
 }
 
 void PaintBackdrop(ViewerState& state, ViewCanvas& canvas, const ViewLook& look, Point origin) {
-  const Rect area{0, 0, state.screenWidth, state.screenHeight};
+  const Extent size = BackdropSize(state, canvas.CurrentScreenSize());
+  const Rect area{0, 0, size.width, size.height};
   switch (look.backdrop) {
     case ViewBackdrop::Checkerboard:
       canvas.FillCheckerboard(area, kCheckerSide, kCheckerLight, kCheckerDark);
@@ -53,9 +54,12 @@ void PaintBackdrop(ViewerState& state, ViewCanvas& canvas, const ViewLook& look,
       break;
   }
   if (!state.backgroundSurface) return;
-  const Rect destination{origin.x, origin.y, ClampToInt32(double(origin.x) + state.screenWidth),
-                         ClampToInt32(double(origin.y) + state.screenHeight)};
-  state.primarySurface->Blit(destination, *state.backgroundSurface, area);
+  // The background surface has the set-up's size; on a larger screen it is
+  // stretched (it is all black).
+  const Rect source{0, 0, state.screenWidth, state.screenHeight};
+  const Rect destination{origin.x, origin.y, ClampToInt32(double(origin.x) + size.width),
+                         ClampToInt32(double(origin.y) + size.height)};
+  state.primarySurface->Blit(destination, *state.backgroundSurface, source);
 }
 
 // A paint blits the backdrop and the frame only while a file's frame is on show.
@@ -73,8 +77,16 @@ void BlitPicture(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, c
   const Point origin = canvas.ClientToScreen({0, 0});
   PaintBackdrop(state, canvas, look, origin);
   const Rect source{0, 0, state.width, state.height};
+  const bool masked = look.keyTransparent && MaskFits(keyed, state);
+  if (zoom.scale > 0 && zoom.scale != 1.0) {
+    const Rect device = DeviceDestination(state.width, state.height, zoom);
+    state.primarySurface->BlitDevicePixels(device, *state.imageSurface, source,
+                                           masked ? std::span<const std::uint8_t>(keyed->hidden)
+                                                  : std::span<const std::uint8_t>());
+    return;
+  }
   const Rect destination = ZoomedDestination(origin, state.width, state.height, zoom);
-  if (look.keyTransparent && MaskFits(keyed, state)) {
+  if (masked) {
     state.primarySurface->BlitMasked(destination, *state.imageSurface, source, keyed->hidden);
   } else {
     state.primarySurface->Blit(destination, *state.imageSurface, source);
@@ -89,10 +101,16 @@ Rect ImageDestination(Point origin, int width, int height) {
   return Rect{origin.x, origin.y, ClampToInt32(origin.x + scale * width), ClampToInt32(origin.y + scale * height)};
 }
 
-Rect BackdropArea(const ViewerState& state, const ViewLook& look) {
+Extent BackdropSize(const ViewerState& state, Extent currentScreen) {
+  if (currentScreen.width > 0 && currentScreen.height > 0) return currentScreen;
+  return {state.screenWidth, state.screenHeight};
+}
+
+Rect BackdropArea(const ViewerState& state, const ViewLook& look, Extent currentScreen) {
   const bool backdrop = look.backdrop != ViewBackdrop::Black || state.backgroundSurface;
   if (!PictureShown(state) || !backdrop) return {};
-  return {0, 0, state.screenWidth, state.screenHeight};
+  const Extent size = BackdropSize(state, currentScreen);
+  return {0, 0, size.width, size.height};
 }
 
 void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, const ViewLook& look,

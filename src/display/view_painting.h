@@ -32,10 +32,16 @@ Rect ImageDestination(Point origin, int width, int height);
 void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom = {}, const ViewLook& look = {},
                const KeyMask* keyed = nullptr);
 
+// The size the backdrop behind the frame takes: that of the screen the view
+// is on now (`currentScreen`, as ViewCanvas::CurrentScreenSize gives it), so
+// that it covers the view on a monitor larger than the one the display was
+// set up on; the set-up's screen size where the current one is not known.
+Extent BackdropSize(const ViewerState& state, Extent currentScreen);
+
 // The part of the client area that PaintView covers wholly before it draws
 // anything else: the screen-sized backdrop behind a frame on show, in client
 // coordinates. Empty when no frame is shown; the view's own background must
 // show there, and wherever the view reaches past the screen's size.
-Rect BackdropArea(const ViewerState& state, const ViewLook& look);
+Rect BackdropArea(const ViewerState& state, const ViewLook& look, Extent currentScreen = {});
 
 }  // namespace noxa

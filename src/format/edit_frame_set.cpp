@@ -837,8 +837,9 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
     return result;
   }
   std::vector<FrameHandle> next = s.frames;
+  const std::int16_t pakFlag = s.read.video == kVideo16 && options.runLength ? *options.runLength : old->pakFlag;
   next[std::size_t(index)] =
-      s.NewFrame(taken, picture.picture.width, picture.picture.height, old->pakFlag, old.get(), old->place);
+      s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
   result.applied = true;
   result.name = "Replace frame " + std::to_string(index);
   if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
@@ -861,6 +862,7 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
   const bool coded = s.Coded();
   std::int16_t pakFlag = coded ? 1 : 0;
   if (s.read.video == kVideo8 && !s.frames.empty()) pakFlag = s.frames.front()->pakFlag;
+  if (s.read.video == kVideo16 && options.runLength) pakFlag = *options.runLength;
   // New frames lie beside the frame before them (or before the first).
   const std::int64_t place = s.frames.empty() ? 0
                              : before > 0    ? s.frames[std::size_t(before) - 1]->place

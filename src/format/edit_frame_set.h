@@ -52,6 +52,11 @@ struct ColourOptions {
   // set, a palette index in a paletted one. Without it a picture with a clear
   // pixel is refused.
   std::optional<std::uint32_t> transparent;
+  // How a 16-bit set's changed and new frames are coded: run-length (true)
+  // or raw (false). Unset, a changed frame is coded as the frame it replaces
+  // and a new one as the set's frames mostly are. A paletted set's pairs
+  // are always coded.
+  std::optional<bool> runLength;
 };
 
 // A colour a palette lacks, and how many pixels of the picture have it.

@@ -54,6 +54,14 @@ class PrimarySurface {
   // the top, non-zero for hidden. False when `hidden` is shorter than that.
   virtual bool BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
                           std::span<const std::uint8_t> hidden) = 0;
+  // For a screen whose device pixels are not its coordinate units:
+  // `destination` is in device pixels counted from the view's client corner,
+  // which lies on a whole device pixel. Blit, or BlitMasked when `hidden` is
+  // not empty. A screen that cannot address its device pixels draws nothing.
+  virtual bool BlitDevicePixels(const Rect& /*destination*/, Surface& /*surface*/, const Rect& /*source*/,
+                                std::span<const std::uint8_t> /*hidden*/) {
+    return false;
+  }
 };
 
 // Stands in for the display driver object: every call may fail.

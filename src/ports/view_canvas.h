@@ -15,12 +15,20 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+struct Extent {
+  std::int32_t width = 0, height = 0;
+  friend bool operator==(const Extent&, const Extent&) = default;
+};
+
 // What a paint needs of the view besides the primary surface.
 class ViewCanvas {
  public:
   virtual ~ViewCanvas() = default;
   // The screen position of a point of the view's client area.
   virtual Point ClientToScreen(Point client) const = 0;
+  // The size of the screen (monitor) the view is on now, in the view's
+  // units; 0 x 0 where that is not known.
+  virtual Extent CurrentScreenSize() const { return {}; }
   virtual void SetTextColor(Rgb colour) = 0;
   virtual void SetTransparentBackground() = 0;
   // Draws `text` with its top-left corner at (x, y) in client coordinates.

@@ -4,7 +4,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
+#include <cmath>
 #include <limits>
 
 #include "ports/surface.h"
@@ -36,6 +38,16 @@ bool SizeFits(std::int32_t from, std::int32_t to) {
 
 QRect ToQRect(QPoint topLeft, const Rect& rect) {
   return QRect(topLeft, QSize(rect.right - rect.left, rect.bottom - rect.top));
+}
+
+// A world transform under which the painter's units are device pixels,
+// counted from the painter's origin (the view's corner) moved to the nearest
+// whole device pixel: a scaled image then lands on whole device pixels.
+QTransform DevicePixelTransform(const QPainter& painter) {
+  const QTransform device = painter.deviceTransform();
+  const QTransform beyondWorld = painter.worldTransform().inverted() * device;
+  const QPointF corner = device.map(QPointF(0, 0));
+  return QTransform::fromTranslate(std::round(corner.x()), std::round(corner.y())) * beyondWorld.inverted();
 }
 
 }  // namespace
@@ -118,21 +130,29 @@ bool QtPrimarySurface::BlitMasked(const Rect& destination, Surface& surface, con
                                   std::span<const std::uint8_t> hidden) {
   if (painter_) DrawHeldBlack();  // the frame is drawn over it
   if (!CanBlit(destination, surface, source)) return false;
-  if (hidden.size() < std::size_t(surface.Width()) * std::size_t(surface.Height())) return false;
+  const QImage copy = MaskedCopy(surface, source, hidden);
+  if (copy.isNull()) return false;
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_->drawImage(TargetOf(destination), copy);
+  return true;
+}
+
+QImage QtPrimarySurface::MaskedCopy(Surface& surface, const Rect& source, std::span<const std::uint8_t> hidden) const {
+  if (hidden.size() < std::size_t(surface.Width()) * std::size_t(surface.Height())) return {};
   QImage copy;
   if (surface.IsClear()) {
     copy = QImage(source.right - source.left, source.bottom - source.top, QImage::Format_ARGB32);
     copy.fill(Qt::black);
   } else {
     SurfaceLock lock;
-    if (!surface.Lock(lock)) return false;
+    if (!surface.Lock(lock)) return {};
     if (LockHoldsSurface(lock, surface)) {
       const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch,
                          FormatForBytesPerPixel(bytesPerPixel_));
       copy = image.copy(ToQRect(QPoint(source.left, source.top), source)).convertToFormat(QImage::Format_ARGB32);
     }
     surface.Unlock();
-    if (copy.isNull()) return false;
+    if (copy.isNull()) return {};
   }
   for (int y = 0; y < copy.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
@@ -142,9 +162,41 @@ bool QtPrimarySurface::BlitMasked(const Rect& destination, Surface& surface, con
       if (marks[x] != 0) row[x] = 0;
     }
   }
+  return copy;
+}
+
+bool QtPrimarySurface::BlitDevicePixels(const Rect& destination, Surface& surface, const Rect& source,
+                                        std::span<const std::uint8_t> hidden) {
+  if (painter_) DrawHeldBlack();  // the frame is drawn over it
+  if (!CanBlit(destination, surface, source)) return false;
+  const QRect target = ToQRect(QPoint(destination.left, destination.top), destination);
+  const QRect from = ToQRect(QPoint(source.left, source.top), source);
+  painter_->save();
+  painter_->setWorldTransform(DevicePixelTransform(*painter_));
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter_->drawImage(TargetOf(destination), copy);
-  return true;
+  bool drawn = false;
+  if (!hidden.empty()) {
+    const QImage copy = MaskedCopy(surface, source, hidden);
+    if (!copy.isNull()) painter_->drawImage(target, copy);
+    drawn = !copy.isNull();
+  } else if (surface.IsClear()) {
+    painter_->fillRect(target, Qt::black);
+    drawn = true;
+  } else {
+    SurfaceLock lock;
+    if (surface.Lock(lock)) {
+      if (LockHoldsSurface(lock, surface)) {
+        const QImage image(static_cast<const uchar*>(lock.bits), surface.Width(), surface.Height(), lock.pitch,
+                           FormatForBytesPerPixel(bytesPerPixel_));
+        painter_->drawImage(target, image, from);
+        if (bytesPerPixel_ == 4) MakeOpaque(target);
+        drawn = true;
+      }
+      surface.Unlock();
+    }
+  }
+  painter_->restore();
+  return drawn;
 }
 
 bool QtPrimarySurface::LockHoldsSurface(const SurfaceLock& lock, const Surface& surface) const {

@@ -7,6 +7,7 @@
 // next drawing, so that the part a frame then covers is not filled only to be
 // drawn over: every paint fills the view's background, and a frame most of it.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +33,11 @@ class QtPrimarySurface : public PrimarySurface {
   bool Blit(const Rect& destination, Surface& surface, const Rect& source) override;
   bool BlitMasked(const Rect& destination, Surface& surface, const Rect& source,
                   std::span<const std::uint8_t> hidden) override;
+  // Draws with the painter's units set to the screen's device pixels, from
+  // the view's corner on the nearest whole device pixel, so that a whole
+  // factor stays whole on a scaled screen.
+  bool BlitDevicePixels(const Rect& destination, Surface& surface, const Rect& source,
+                        std::span<const std::uint8_t> hidden) override;
 
   // Lends the view's painter to the surface for the length of one paint.
   class PaintScope {
@@ -57,6 +63,9 @@ class QtPrimarySurface : public PrimarySurface {
   // Fills the black held back, but for what `coveredNext` is about to cover.
   void DrawHeldBlack(const QRect& coveredNext = QRect());
   void MakeOpaque(const QRect& target);
+  // `source` of the surface as an image with an alpha channel, clear at the
+  // pixels `hidden` marks; null when the surface cannot be read.
+  QImage MaskedCopy(Surface& surface, const Rect& source, std::span<const std::uint8_t> hidden) const;
 
   QPointer<QWidget> view_;
   int bytesPerPixel_;

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
 
 namespace noxa {
@@ -19,6 +20,13 @@ void QtViewCanvas::BeforeDrawing() {
 Point QtViewCanvas::ClientToScreen(Point client) const {
   const QPoint global = view_.mapToGlobal(QPoint(client.x, client.y));
   return Point{global.x(), global.y()};
+}
+
+Extent QtViewCanvas::CurrentScreenSize() const {
+  const QScreen* screen = view_.screen();
+  if (!screen) return {};
+  const QSize size = screen->size();
+  return {size.width(), size.height()};
 }
 
 void QtViewCanvas::SetTextColor(Rgb colour) { painter_.setPen(QColor(colour.red, colour.green, colour.blue)); }

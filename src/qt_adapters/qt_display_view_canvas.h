@@ -18,6 +18,8 @@ class QtViewCanvas : public ViewCanvas {
   QtViewCanvas(QWidget& view, QPainter& painter, QtPrimarySurface::PaintScope* scope = nullptr);
 
   Point ClientToScreen(Point client) const override;
+  // The screen the view's window is on now, which follows it across monitors.
+  Extent CurrentScreenSize() const override;
   void SetTextColor(Rgb colour) override;
   void SetTransparentBackground() override;
   void TextOut(int x, int y, std::string_view text) override;

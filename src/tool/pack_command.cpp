@@ -218,12 +218,12 @@ void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& fram
 // Whether pack changes the list's source file's frames instead of making a
 // file anew: a list whose source is there, packed into a file of its kind
 // (nothing asked that would make another kind: --like, --video, --palette,
-// --quantize), its pictures all files. --raw and --rle still code every
-// frame anew: the editing model codes a changed frame as the one it replaces.
+// --quantize), its pictures all files. --raw and --rle then code the
+// changed frames only.
 bool PacksAsEdit(const CommandLine& line, const PackInputs& inputs, const std::optional<SourceFormat>& source,
                  const PackRequest& request) {
   if (!source || inputs.listPath.empty() || line.IsSet(kLikeRow) || line.IsSet(kPaletteRow) ||
-      line.IsSet(kQuantizeRow) || line.IsSet(kRawRow) || line.IsSet(kRleRow)) {
+      line.IsSet(kQuantizeRow)) {
     return false;
   }
   const bool allFiles = std::all_of(inputs.pictures.begin(), inputs.pictures.end(),
@@ -324,6 +324,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   if (!targets) return ReportError(QString::fromStdString(inputs.listPath.string()), QString::fromStdString(error)), kExitSomeFailed;
   // Colours come in as pack has always taken them: the nearest where none is exact.
   ColourOptions colours{.nearest = true, .transparent = StoredTransparent(*set, request.transparent)};
+  if (request.coding != Coding::Shortest) colours.runLength = request.coding == Coding::RunLength;
   PackEdit edit;
   std::vector<PictureIn> added;
   for (std::size_t i = 0; i < targets->size(); ++i) {

@@ -51,6 +51,7 @@ class RecordingCanvas : public ViewCanvas {
   }
   RecordingCanvas(Log& log, Point screenOrigin) : log_(log), origin_(screenOrigin) {}
   Point ClientToScreen(Point client) const override { return {client.x + origin_.x, client.y + origin_.y}; }
+  Extent CurrentScreenSize() const override { return screen; }
   void SetTextColor(Rgb c) override {
     log_.push_back("colour " + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue));
   }
@@ -66,6 +67,8 @@ class RecordingCanvas : public ViewCanvas {
     log_.push_back("checkerboard " + Corners(a) + " " + std::to_string(side) + " " + std::to_string(first.red) +
                    "/" + std::to_string(second.red));
   }
+
+  Extent screen;  // 0 x 0: not known
 
  private:
   Log& log_;
@@ -154,6 +157,45 @@ TEST(PaintView, MissingImageSkipsBothBlitsAndMissingBackgroundOnlyItsOwn) {
   ASSERT_EQ(paint.primary->blits.size(), 1u);
   EXPECT_EQ(paint.primary->blits[0].surface, paint.image);
   EXPECT_EQ(paint.primary->blits[0].destination, (Rect{100, 50, 160, 95}));
+}
+
+// On a monitor larger than the one the display was set up on, the backdrop
+// takes the size of the monitor the view is on now, from the view's corner;
+// the background surface keeps the set-up's size and is stretched.
+TEST(PaintView, BackdropFollowsTheMonitorTheViewIsOn) {
+  PaintFixture paint;
+  paint.ShowFrame(40, 30);
+  paint.canvas.screen = {1920, 1080};
+  PaintView(paint.state, paint.canvas);
+  ASSERT_EQ(paint.primary->blits.size(), 2u);
+  EXPECT_EQ(paint.primary->blits[0].destination, (Rect{100, 50, 2020, 1130}));
+  EXPECT_EQ(paint.primary->blits[0].source, (Rect{0, 0, 800, 600}));
+  EXPECT_EQ(BackdropArea(paint.state, {}, paint.canvas.screen), (Rect{0, 0, 1920, 1080}));
+
+  ViewLook colour;
+  colour.backdrop = ViewBackdrop::Colour;
+  paint.log.clear();
+  PaintView(paint.state, paint.canvas, {}, colour);
+  EXPECT_EQ(paint.log[1], "fill 0,0,1920,1080 0,0,0");
+}
+
+// On a scaled screen the frame goes to the screen in device pixels from the
+// view's corner, whole device pixels a frame pixel; the backdrop and the
+// texts stay in the view's units.
+TEST(PaintView, ScaledScreenBlitsTheFrameInWholeDevicePixels) {
+  PaintFixture paint;
+  paint.ShowFrame(101, 40);
+  ViewZoom zoom;
+  zoom.scale = 1.5;
+  zoom.viewWidth = 640;
+  zoom.viewHeight = 480;
+  PaintView(paint.state, paint.canvas, zoom);
+  ASSERT_EQ(paint.primary->blits.size(), 2u);
+  EXPECT_EQ(paint.primary->blits[0].destination, (Rect{100, 50, 900, 650}));
+  EXPECT_EQ(paint.primary->blits[1].destination, (Rect{0, 0, 202, 80}));
+  EXPECT_EQ(paint.primary->blits[1].source, (Rect{0, 0, 101, 40}));
+  EXPECT_EQ(paint.log[2], "primary.BlitDevicePixels");
+  EXPECT_EQ(paint.log.back(), "text 0,0 Num:1 / 0 X:101 Y:40");
 }
 
 // What a paint covers before anything else: the screen-sized backdrop, and

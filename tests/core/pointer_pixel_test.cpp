@@ -12,6 +12,9 @@ namespace {
 TEST(PointerPixel, MapsAViewPointBackThroughTheZoom) {
   const ViewZoom panned{.mode = ZoomMode::Factor, .factor = 8, .viewWidth = 200, .viewHeight = 200, .pan = {50, 30}};
   const ViewZoom fit{.mode = ZoomMode::Fit, .viewWidth = 100, .viewHeight = 100};
+  const ViewZoom scaled{.mode = ZoomMode::Factor, .factor = 2, .viewWidth = 100, .viewHeight = 100, .scale = 1.5};
+  ViewZoom scaledPanned = scaled;
+  scaledPanned.pan = {20, 10};  // 30 and 15 device pixels
   struct Case {
     const char* name;
     Point at;
@@ -27,6 +30,11 @@ TEST(PointerPixel, MapsAViewPointBackThroughTheZoom) {
       {"fit, below the frame", {0, 50}, 10, 5, fit, std::nullopt},
       {"left of the view", {-1, 0}, 10, 10, {}, std::nullopt},
       {"no frame", {0, 0}, 0, 10, {}, std::nullopt},
+      // At 1.5 a frame pixel of factor 2 is 3 device pixels, 2 view pixels:
+      // view pixel 3 is centred on device pixel 5, in frame pixel 1.
+      {"scaled factor 2", {3, 1}, 10, 10, scaled, Point{1, 0}},
+      {"scaled, panned", {0, 0}, 100, 100, scaledPanned, Point{10, 5}},
+      {"scaled, beside", {20, 0}, 10, 10, scaled, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FramePixelAt(c.at, c.width, c.height, c.zoom), c.want) << c.name;

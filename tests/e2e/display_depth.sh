@@ -60,6 +60,10 @@ check_refused_at_8_bits() {
   local box
   box=$(wait_for_window_text framebuffer_window_text "only in 16bit color mode") || fail "no depth message at 8 bits"
   [ "$(xdotool getwindowname "$box")" = "NOXA" ] || fail "the depth message is not captioned NOXA"
+  # The box as its own colormap shows it (what a window manager installs):
+  # the grey levels drawn must be the grey levels shown.
+  wait_until 30 box_reads "$box" "only in 16bit color mode" ||
+    fail "the depth message cannot be read in the box's own colours (read: $(cat "$workdir/box_text"))"
   [ -z "$(main_window_other_than "$box")" ] || fail "a main window appeared at 8 bits"
   press_return "$box"
   box=$(wait_for_window_text framebuffer_window_text "Failed to create empty document") ||

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a Wayland compositor (a headless weston), without
 # XWayland and with it: the frame on the compositor's screenshot has the
-# colours noxatool exports and nothing of the screen shows through (every
+# colours noxatool exports (as TGA: the display's own widening of the
+# 16-bit colours) and nothing of the screen shows through (every
 # pixel opaque). Where no platform can start (a stale WAYLAND_DISPLAY, no
 # XDG_RUNTIME_DIR, no display at all) the program says so in its own words and
 # ends with status 1, never with the toolkit's abort.
@@ -30,9 +31,9 @@ python=/usr/bin/python3
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland* >/dev/null 2>&1 || skip "Qt's Wayland platform plugin is not installed"
 
 sample="$here/../../samples/sunset.tbf"
-"$noxatool" export "$sample" --format png --frames 0 -o "$workdir/export" --quiet || fail "noxatool export failed"
-frame_png=$(find "$workdir/export" -name '*.png' | head -n 1)
-[ -n "$frame_png" ] || fail "noxatool wrote no PNG"
+"$noxatool" export "$sample" --format tga --frames 0 -o "$workdir/export" --quiet || fail "noxatool export failed"
+frame_tga=$(find "$workdir/export" -name '*.tga' | head -n 1)
+[ -n "$frame_tga" ] || fail "noxatool wrote no TGA"
 
 runtime="$workdir/run"
 mkdir -m 700 "$runtime"
@@ -63,19 +64,16 @@ frame_on_screen() {
   local shot
   shot=$(ls "$workdir"/wayland-screenshot*.png 2>/dev/null | head -n 1)
   [ -n "$shot" ] || return 1
-  "$python" - "$shot" "$frame_png" >"$workdir/problem" 2>&1 <<'PY'
+  "$python" - "$shot" "$frame_tga" >"$workdir/problem" 2>&1 <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGBA")
 frame = Image.open(sys.argv[2]).convert("RGB")
-# The compositor's screen widens the 16-bit colours of the sample on its own:
-# a channel within 8 of the exported one is the same colour.
+# The TGA holds the colours as the display shows them: exactly these.
 colours = set(frame.getdata())
-near = {(r + dr, g + dg, b + db) for (r, g, b) in colours
-        for dr in range(-8, 9) for dg in range(-8, 9) for db in range(-8, 9)}
 pixels = list(shot.getdata())
 see_through = sum(1 for p in pixels if p[3] != 255)
-matching = sum(1 for p in pixels if p[3] == 255 and p[:3] in near)
+matching = sum(1 for p in pixels if p[3] == 255 and p[:3] in colours)
 want = int(frame.width * frame.height * 2.25 * 0.8)
 print(f"{see_through} pixels not opaque; {matching} pixels of the frame's colours, want {want} or more")
 sys.exit(0 if see_through == 0 and matching >= want else 1)

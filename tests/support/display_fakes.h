@@ -103,6 +103,12 @@ class FakePrimarySurface : public PrimarySurface {
     blits.push_back({destination, &surface, source, {hidden.begin(), hidden.end()}});
     return true;
   }
+  bool BlitDevicePixels(const Rect& destination, Surface& surface, const Rect& source,
+                        std::span<const std::uint8_t> hidden) override {
+    log_.push_back("primary.BlitDevicePixels");
+    blits.push_back({destination, &surface, source, {hidden.begin(), hidden.end()}});
+    return true;
+  }
 
   bool lost = false;
   bool failSetClipper = false;

@@ -283,6 +283,22 @@ TEST(PackAsEdit, AListOfSomeFramesReplacesThoseAndKeepsTheRest) {
   EXPECT_NE(StoredFrame(file, 3), StoredFrame(copy, 3));
 }
 
+TEST(PackAsEdit, RawAndRleCodeTheChangedFramesOnly) {
+  TempFolder folder;
+  const Bytes original = FiveFrames();
+  const std::string file = folder.Write("set.tgp", original);
+  const fs::path out = folder.Path() / "out";
+  ToolRun run = RunTool({"export", QString::fromStdString(file), "--format", "png", "-o", Q(out), "-q"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  WritePicture(out / "set.tgp/set/02.png", 3, 1);
+  run = RunTool({"pack", Q(out / "set.tgp/list.txt"), "-o", QString::fromStdString(file), "--rle"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("frame 2 changed")) << run.out.toStdString();
+  const OpenedContainer opened = OpenContainer(file);
+  ASSERT_EQ(opened.set.frameTable.size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(opened.set.frameTable[std::size_t(i)].pakFlag, i == 2 ? 1 : 0) << i;
+}
+
 TEST(PackAsEdit, FewerFramesOverAFileNeedOverwrite) {
   TempFolder folder;
   const Bytes original = FiveFrames();

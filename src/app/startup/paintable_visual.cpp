@@ -1,6 +1,7 @@
 #include "app/startup/paintable_visual.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef NOXA_HAVE_XCB
@@ -79,6 +80,16 @@ std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& envi
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", *chosen);
   return {"-visual", id};
+}
+
+std::optional<unsigned long> GrayScaleVisualNamed(std::span<const std::string> arguments,
+                                                  const std::optional<ScreenVisuals>& screen) {
+  if (!screen || arguments.size() != 2 || arguments[0] != "-visual") return std::nullopt;
+  const unsigned long id = std::strtoul(arguments[1].c_str(), nullptr, 16);
+  for (const VisualInfo& visual : screen->visuals) {
+    if (visual.id == id && visual.visualClass == VisualClass::kGrayScale) return id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace noxa::shell

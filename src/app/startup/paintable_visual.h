@@ -52,4 +52,10 @@ std::optional<ScreenVisuals> ReadXScreen(const std::string& name);
 std::vector<std::string> PaintableVisualArguments(const DisplayEnvironment& environment, int argc, char** argv,
                                                   const std::optional<ScreenVisuals>& screen);
 
+// The GrayScale visual those arguments name on `screen`; none when they name
+// none, or another class (a GrayScale visual needs its colormap filled: see
+// GreyColormap).
+std::optional<unsigned long> GrayScaleVisualNamed(std::span<const std::string> arguments,
+                                                  const std::optional<ScreenVisuals>& screen);
+
 }  // namespace noxa::shell

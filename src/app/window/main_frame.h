@@ -148,6 +148,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void BuildAccelerators();
   void BuildMenus();
   void BuildToolBar();
+  // The toolbar's pictures for its palette as it is now.
+  void DrawToolBarImages();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
   // Counts a command as running while it lives; see busy_.

@@ -91,6 +91,14 @@ void CMainFrame::BuildMenus() {
   }
 }
 
+void CMainFrame::DrawToolBarImages() {
+  if (!toolBar_) return;
+  for (const auto& [button, row] : buttonRows_) {
+    actions_.at(row->id)->setIcon(
+        QIcon(QPixmap::fromImage(noxa::shell::ToolbarImage(row->toolbarSlot, toolBar_->palette()))));
+  }
+}
+
 void CMainFrame::BuildToolBar() {
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QStringLiteral("toolbar"));
@@ -104,13 +112,13 @@ void CMainFrame::BuildToolBar() {
       if (row.toolbarSlot != slot) continue;
       if (row.toolbarSeparatorBefore) toolBar_->addSeparator();
       QAction* action = actions_.at(row.id);
-      action->setIcon(QIcon(QPixmap::fromImage(noxa::shell::ToolbarImage(slot))));
       toolBar_->addAction(action);
       QWidget* button = toolBar_->widgetForAction(action);
       button->installEventFilter(this);
       buttonRows_[button] = &row;
     }
   }
+  DrawToolBarImages();
   addToolBar(Qt::TopToolBarArea, toolBar_);
   connect(toolBar_, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
 }

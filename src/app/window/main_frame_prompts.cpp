@@ -23,6 +23,8 @@ bool CMainFrame::event(QEvent* event) {
     }
     return true;
   }
+  // A theme changed while the program runs: the pictures follow its colours.
+  if (event->type() == QEvent::PaletteChange) DrawToolBarImages();
   return QMainWindow::event(event);
 }
 

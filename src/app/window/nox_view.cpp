@@ -1,6 +1,7 @@
 #include "app/window/nox_view.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -53,11 +54,23 @@ bool CNOXView::PreCreateWindow(noxa::WindowHandle mainFrameWindow, noxa::UserInt
 
 void CNOXView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const noxa::Rect covered = noxa::BackdropArea(state_, look_);
+  const noxa::Rect covered =
+      noxa::BackdropArea(state_, look_, noxa::QtViewCanvas(*this, painter).CurrentScreenSize());
   const QRegion bare = event->region() - QRect(covered.left, covered.top, covered.right - covered.left,
                                                 covered.bottom - covered.top);
   for (const QRect& part : bare) painter.fillRect(part, palette().brush(backgroundRole()));
   OnDraw(painter);
+}
+
+bool CNOXView::event(QEvent* event) {
+  // Another monitor may have another scale: the frame's size on screen, and
+  // with it the scroll bars, follow.
+  if (event->type() == QEvent::ScreenChangeInternal) {
+    followed_ = {};
+    FollowFrame();
+    update();
+  }
+  return QWidget::event(event);
 }
 
 void CNOXView::OnDraw(QPainter& painter) {
@@ -65,7 +78,12 @@ void CNOXView::OnDraw(QPainter& painter) {
   noxa::QtViewCanvas canvas(*this, painter, &scope);
   // The frame is decoded again for its key only while the key is on.
   const noxa::KeyMask* keyed = look_.keyTransparent ? &keyMask_.For(state_, look_) : nullptr;
-  noxa::PaintView(state_, canvas, ZoomForPaint(), look_, keyed);
+  // The device painted is the judge of its pixels (the view's own on screen;
+  // an image of another ratio when the view is rendered into one).
+  noxa::ViewZoom zoom = ZoomForPaint();
+  const QPaintEngine* engine = painter.paintEngine();
+  zoom.scale = (engine && engine->paintDevice() ? engine->paintDevice() : painter.device())->devicePixelRatioF();
+  noxa::PaintView(state_, canvas, zoom, look_, keyed);
 }
 
 void CNOXView::SetLook(const noxa::ViewLook& look) {
@@ -89,6 +107,7 @@ noxa::ViewZoom CNOXView::ZoomForPaint() const {
   const QSize area = FrameArea();
   zoom.viewWidth = area.width();
   zoom.viewHeight = area.height();
+  zoom.scale = devicePixelRatioF();
   return zoom;
 }
 
@@ -102,10 +121,12 @@ QSize CNOXView::FrameArea() const {
 void CNOXView::FollowFrame() {
   // Stepping through frames of one size changes nothing here: the common
   // case costs a comparison.
-  const FollowedLayout layout{state_.fileOpen, state_.width, state_.height, zoom_.mode, zoom_.factor, size()};
+  const FollowedLayout layout{state_.fileOpen,   state_.width, state_.height, zoom_.mode,
+                              zoom_.factor,      size(),       devicePixelRatioF()};
   if (layout == followed_) return;
   followed_ = layout;
   noxa::ViewZoom zoom = zoom_;
+  zoom.scale = layout.scale;
   bool needH = false, needV = false;
   for (int round = 0; round < 2; ++round) {
     zoom.viewWidth = width() - (needV ? vertical_->sizeHint().width() : 0);
@@ -154,8 +175,8 @@ void CNOXView::ZoomAbout(QPoint pointer, int steps) {
   const noxa::ViewZoom before = ZoomForPaint();
   int from = zoom_.mode == noxa::ZoomMode::Factor ? zoom_.factor : 1;
   if (zoom_.mode == noxa::ZoomMode::Fit && state_.width > 0 && state_.height > 0) {
-    const noxa::Rect shown = noxa::ZoomedDestination({0, 0}, state_.width, state_.height, before);
-    from = std::max(1, (shown.right - shown.left) / state_.width);
+    const noxa::Rect shown = noxa::DeviceDestination(state_.width, state_.height, before);
+    from = std::max(1, int((shown.right - shown.left) / (before.scale * state_.width)));
   }
   const auto at = std::lower_bound(kFactors.begin(), kFactors.end(), from);
   const auto index = std::clamp<std::ptrdiff_t>((at - kFactors.begin()) + (steps > 0 ? (*at == from ? 1 : 0) : -1), 0,
@@ -163,11 +184,16 @@ void CNOXView::ZoomAbout(QPoint pointer, int steps) {
   const int to = kFactors[std::size_t(index)];
   if (zoom_.mode == noxa::ZoomMode::Factor && to == zoom_.factor) return;
   // The frame's pixel under the pointer, in unzoomed pixels, stays under it.
-  const double frameX = (before.mode == noxa::ZoomMode::Factor ? before.pan.x + pointer.x() : pointer.x()) / double(from);
-  const double frameY = (before.mode == noxa::ZoomMode::Factor ? before.pan.y + pointer.y() : pointer.y()) / double(from);
+  // A factor's view pixels a frame pixel: on a scaled screen, its whole
+  // device pixels over the scale.
+  const auto unit = [&before](int factor) {
+    return before.scale == 1.0 ? double(factor) : noxa::WholeDeviceFactor(factor, before.scale) / before.scale;
+  };
+  const double frameX = (before.mode == noxa::ZoomMode::Factor ? before.pan.x + pointer.x() : pointer.x()) / unit(from);
+  const double frameY = (before.mode == noxa::ZoomMode::Factor ? before.pan.y + pointer.y() : pointer.y()) / unit(from);
   zoom_.mode = noxa::ZoomMode::Factor;
   zoom_.factor = to;
-  zoom_.pan = {int(frameX * to) - pointer.x(), int(frameY * to) - pointer.y()};
+  zoom_.pan = {int(frameX * unit(to)) - pointer.x(), int(frameY * unit(to)) - pointer.y()};
   followed_ = {};
   FollowFrame();
   update();

@@ -58,6 +58,7 @@ class CNOXView : public QWidget {
   void framePixelHovered(int x, int y);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   // Dragging pans a zoomed frame larger than the view.
@@ -83,6 +84,7 @@ class CNOXView : public QWidget {
     noxa::ZoomMode mode = noxa::ZoomMode::Automatic;
     int factor = 0;
     QSize viewSize;
+    double scale = 0;
     bool operator==(const FollowedLayout&) const = default;
   };
   FollowedLayout followed_;

@@ -1,6 +1,8 @@
 #include "app/window/toolbar_images.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace noxa::shell {
@@ -120,6 +122,55 @@ QImage ToolbarImage(int slot) {
   QImage blank(kToolbarImageWidth, kToolbarImageHeight, QImage::Format_ARGB32);
   blank.fill(Qt::transparent);
   return blank;
+}
+
+namespace {
+
+double RelativeLuminance(QColor colour) {
+  const auto channel = [](double value) {
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// Contrast the pictures' edges keep against the toolbar.
+constexpr double kEdgeContrast = 3.0;
+
+// Opaque, and beside a transparent pixel or the image's border.
+bool OnEdge(const QImage& image, int x, int y) {
+  if (qAlpha(image.pixel(x, y)) == 0) return false;
+  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const auto& step : kSteps) {
+    const int nx = x + step[0], ny = y + step[1];
+    if (nx < 0 || ny < 0 || nx >= image.width() || ny >= image.height()) return true;
+    if (qAlpha(image.pixel(nx, ny)) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+double ContrastRatio(QColor first, QColor second) {
+  const double a = RelativeLuminance(first), b = RelativeLuminance(second);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QImage ToolbarImage(int slot, const QPalette& palette) {
+  QImage image = ToolbarImage(slot);
+  const QColor window = palette.color(QPalette::Active, QPalette::Window);
+  // The pictures are drawn for a light face: there they stay as they are.
+  if (RelativeLuminance(window) >= 0.18) return image;
+  QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+  if (ContrastRatio(text, window) < kEdgeContrast) text = Qt::white;
+  const QImage drawn = image;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (OnEdge(drawn, x, y) && ContrastRatio(QColor::fromRgb(drawn.pixel(x, y)), window) < kEdgeContrast) {
+        image.setPixel(x, y, text.rgb());
+      }
+    }
+  }
+  return image;
 }
 
 }  // namespace noxa::shell

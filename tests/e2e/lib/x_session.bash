@@ -81,16 +81,16 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb at 1024x768 and the given depth on a free display of :90 to
-# :99, its frame buffer kept as a file in $workdir/fb; sets DISPLAY and
-# xvfb_pid. A display is ours only when its lock file names our server, so two
-# checks started together never share one.
+# Starts Xvfb at the given depth and size (1024x768 unless given) on a free
+# display of :90 to :99, its frame buffer kept as a file in $workdir/fb; sets
+# DISPLAY and xvfb_pid. A display is ours only when its lock file names our
+# server, so two checks started together never share one.
 start_xvfb() {
-  local depth=$1 n
+  local depth=$1 size=${2:-1024x768} n
   mkdir -p "$workdir/fb"
   for n in 90 91 92 93 94 95 96 97 98 99; do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "1024x768x$depth" -fbdir "$workdir/fb" -noreset -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x$depth" -fbdir "$workdir/fb" -noreset -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     if wait_until 60 xvfb_answers "$n"; then
       if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then

@@ -47,5 +47,15 @@ TEST(PaintableVisual, ArgumentsOnlyForAnUnpaintableXScreenWhenNoVisualIsNamed) {
   EXPECT_TRUE(PaintableVisualArguments(x, 1, plain, std::nullopt).empty());
 }
 
+// Only a GrayScale visual the arguments name needs its colormap filled.
+TEST(PaintableVisual, GrayScaleVisualNamedByTheArguments) {
+  const ScreenVisuals eightBit{.defaultVisual = kEightBitScreen[0], .visuals = kEightBitScreen};
+  using Arguments = std::vector<std::string>;
+  EXPECT_EQ(GrayScaleVisualNamed(Arguments{"-visual", "0x23"}, eightBit), 0x23u);
+  EXPECT_EQ(GrayScaleVisualNamed(Arguments{"-visual", "0x25"}, eightBit), std::nullopt);  // TrueColor
+  EXPECT_EQ(GrayScaleVisualNamed(Arguments{}, eightBit), std::nullopt);
+  EXPECT_EQ(GrayScaleVisualNamed(Arguments{"-visual", "0x23"}, std::nullopt), std::nullopt);
+}
+
 }  // namespace
 }  // namespace noxa::shell

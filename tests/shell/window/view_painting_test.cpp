@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPalette>
+#include <QScreen>
 #include <vector>
 
 #include "app/window/nox_view.h"
@@ -152,6 +153,30 @@ TEST_F(ViewPaintingAtScreenDepth, FrameIsOpaqueOnAWindowWithAnAlphaChannel) {
   EXPECT_EQ(window.pixel(399, 299), qRgb(0, 0, 0));
 }
 
+// Painted at a device pixel ratio of 1.5 (a scaled screen), each frame pixel
+// is 2 x 2 device pixels (1.5 x 1.5 rounded half up) from the view's corner,
+// its colour exact and opaque on an image with an alpha channel.
+TEST_F(ViewPaintingAtScreenDepth, ScaledDeviceShowsWholeDevicePixelsAFramePixel) {
+  ShowFrame(32);
+  QImage device(view_.size() * 3 / 2, QImage::Format_ARGB32_Premultiplied);
+  device.setDevicePixelRatio(1.5);
+  device.fill(Qt::transparent);
+  view_.render(&device);
+  int seeThrough = 0, wrong = 0;
+  for (int y = 2 * kFirstClearRow; y < 2 * kFrameHeight; ++y) {
+    for (int x = 0; x < 2 * kFrameWidth; ++x) {
+      const QRgb pixel = device.pixel(x, y);
+      seeThrough += qAlpha(pixel) != 255;
+      wrong += qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) != ShownColour(32, SourceColour(x / 2, y / 2));
+    }
+  }
+  EXPECT_EQ(seeThrough, 0);
+  EXPECT_EQ(wrong, 0);
+  // The backdrop begins right after the frame's last device pixel.
+  EXPECT_EQ(device.pixel(2 * kFrameWidth, 2 * kFrameHeight - 1), qRgb(0, 0, 0));
+  EXPECT_EQ(device.pixel(2 * kFrameWidth - 1, 2 * kFrameHeight), qRgb(0, 0, 0));
+}
+
 TEST_F(ViewPaintingAtScreenDepth, SetUpReadsTheScreen) {
   // The offscreen platform's screen: 32 bits deep.
   EXPECT_EQ(state_.bitsPerPixel, 32u);
@@ -210,17 +235,26 @@ TEST_F(ViewPaintingAtScreenDepth, NothingIsBlittedWhileNoFileIsOpen) {
   EXPECT_LT(CountColour(shown, QRect(0, 0, 200, 24), window), 200 * 24);
 }
 
-// The view fills its own background only where no backdrop will go: here
-// past a screen narrower and shorter than the view.
-TEST_F(ViewPaintingAtScreenDepth, PastTheScreenSizeTheViewShowsItsBackground) {
+// The backdrop takes the size of the screen the view is on now, not the one
+// the display was set up on (a window moved to a larger monitor): the view
+// is black behind the frame to its edges. Past that screen, where no
+// backdrop goes, the view shows its own background.
+TEST_F(ViewPaintingAtScreenDepth, TheBackdropCoversTheScreenTheViewIsOnAndNoFurther) {
   ShowFrame(32);
-  state_.screenWidth = 300;
+  state_.screenWidth = 300;  // set up on a smaller monitor
   state_.screenHeight = 250;
-  const QImage shown = Grab();
   const QRgb window = view_.palette().color(QPalette::Base).rgb(), black = qRgb(0, 0, 0);
-  EXPECT_EQ(shown.pixel(299, 249), black);
-  EXPECT_EQ(CountColour(shown, QRect(300, 0, 100, 300), window), 100 * 300);
-  EXPECT_EQ(CountColour(shown, QRect(0, 250, 300, 50), window), 300 * 50);
+  QImage shown = Grab();
+  EXPECT_EQ(CountColour(shown, QRect(300, 0, 100, 300), black), 100 * 300);
+  EXPECT_EQ(CountColour(shown, QRect(0, 250, 300, 50), black), 300 * 50);
+
+  const QSize screen = view_.screen()->size();
+  frame_.resize(screen + QSize(100, 100));
+  view_.setGeometry(0, 0, screen.width() + 40, screen.height() + 30);
+  shown = Grab();
+  EXPECT_EQ(shown.pixel(screen.width() - 1, screen.height() - 1), black);
+  EXPECT_EQ(CountColour(shown, QRect(screen.width(), 0, 40, screen.height()), window), 40 * screen.height());
+  EXPECT_EQ(CountColour(shown, QRect(0, screen.height(), screen.width(), 30), window), 30 * screen.width());
 }
 
 // A frame that cannot be drawn leaves the black background whole, and the
