@@ -10,7 +10,7 @@
 
 #include "core/tga_export_test_state.h"
 #include "format/frame_list.h"
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 
 namespace noxa {
 namespace {

@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Info reads every frame's stream to its end, each up to the whole file:
   // a set claiming thousands of frames is left to the viewer's steps.
-  if (frames <= kMostInspectedFrames) noxa::tool::ReadContainerInfo(path);
+  if (frames <= kMostInspectedFrames) noxa::ReadContainerInfo(path);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "fuzz_viewer.h"
 
 namespace {

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       names.back() += c;
     }
   }
-  const noxa::tool::NumberedPictures ordered = noxa::tool::OrderPicturesByNumber(names);
+  const noxa::NumberedPictures ordered = noxa::OrderPicturesByNumber(names);
   if (!ordered.error.empty()) {
     Require(ordered.names.empty(), "a refusal that still orders pictures");
     Require(std::any_of(names.begin(), names.end(),
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long long last = -1;
   for (const std::string& name : ordered.names) {
     Require(IsPicture(name) && std::find(names.begin(), names.end(), name) != names.end(), "a name not given");
-    const long long number = noxa::tool::FrameNumberIn(std::filesystem::path(name).stem().string());
+    const long long number = noxa::FrameNumberIn(std::filesystem::path(name).stem().string());
     Require(number > last, "numbers out of order");
     last = number;
   }

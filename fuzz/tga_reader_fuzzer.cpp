@@ -25,7 +25,7 @@ void Require(bool holds, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  const auto image = noxa::tool::ReadTga(std::vector<std::uint8_t>(data, data + size), error);
+  const auto image = noxa::ReadTga(std::vector<std::uint8_t>(data, data + size), error);
   if (!image) {
     Require(!error.empty(), "refused without a reason");
     return 0;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> again(header.size() + image->pixels.size());
   std::copy(header.begin(), header.end(), again.begin());
   std::copy(image->pixels.begin(), image->pixels.end(), again.begin() + std::ptrdiff_t(header.size()));
-  const auto back = noxa::tool::ReadTga(again, error);
+  const auto back = noxa::ReadTga(again, error);
   Require(back && back->width == image->width && back->height == image->height, "its own file refused");
   Require(back->pixels == image->pixels && back->alpha.empty(), "its own file read back otherwise");
   return 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser page into build-web/site/: the core (the format library
-# and the encoders compiled to WebAssembly, with libwebp, giflib,
+# and the image files without Qt compiled to WebAssembly, with libwebp, giflib,
 # libimagequant and zlib built from Debian's source packages) in core/, the
 # page beside it, and serves the folder on http://127.0.0.1:8080 (or the
 # port given) until Ctrl+C. Installs what the build needs and is missing
@@ -22,7 +22,7 @@ cmake --build "$out/module" -j "$(nproc)"
 
 site=$out/site
 mkdir -p "$site/core"
-cp "$out/module/web/core/noxa_core.js" "$out/module/web/core/noxa_core.wasm" \
+cp "$out/module/web/module/noxa_core.js" "$out/module/web/module/noxa_core.wasm" \
    "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
 echo "web.sh: the page's core is in $site/core"
 "$root/scripts/web-site.sh" "$site" "$out/deps"

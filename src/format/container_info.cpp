@@ -6,7 +6,7 @@
 
 #include "format/problem_text.h"
 
-namespace noxa::tool {
+namespace noxa {
 namespace {
 
 // The decode's report, as the viewer's decode of the frame would meet it.
@@ -78,4 +78,4 @@ std::vector<std::string> ProblemLines(const ContainerInfo& info) {
   return lines;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa

@@ -12,7 +12,7 @@
 #include "format/frame_set.h"
 #include "format/open_container.h"
 
-namespace noxa::tool {
+namespace noxa {
 
 struct FrameInfo {
   FrameEntry entry;  // a TBF's picture: its header's fields, stream at 16
@@ -42,4 +42,4 @@ ContainerInfo ContainerInfoOf(const std::string& path, OpenedContainer opened);
 // after "frame N: ". None for a file without damage.
 std::vector<std::string> ProblemLines(const ContainerInfo& info);
 
-}  // namespace noxa::tool
+}  // namespace noxa

@@ -3,7 +3,7 @@
 #include "format/plain_words.h"
 #include "format/unread_header_bytes.h"
 
-namespace noxa::tool {
+namespace noxa {
 namespace {
 
 void WriteProblems(JsonWriter& json, const std::vector<std::string>& problems) {
@@ -98,4 +98,4 @@ std::string ContainerJson(const ContainerInfo& info) {
   return json.Text();
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa

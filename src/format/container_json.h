@@ -8,7 +8,7 @@
 #include "format/container_info.h"
 #include "format/json_writer.h"
 
-namespace noxa::tool {
+namespace noxa {
 
 // Whether the file's object holds its `frames`: a caller that shows one
 // frame at a time leaves them out and asks for each with WriteFrameJson, as
@@ -27,4 +27,4 @@ void WriteFrameJson(JsonWriter& json, const ContainerInfo& info, int index);
 // The one object alone, as its own document.
 std::string ContainerJson(const ContainerInfo& info);
 
-}  // namespace noxa::tool
+}  // namespace noxa

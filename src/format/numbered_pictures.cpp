@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-namespace noxa::tool {
+namespace noxa {
 namespace {
 
 std::string Lower(std::string text) {
@@ -49,4 +49,4 @@ NumberedPictures OrderPicturesByNumber(const std::vector<std::string>& names) {
   return pictures;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa

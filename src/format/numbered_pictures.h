@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace noxa::tool {
+namespace noxa {
 
 struct NumberedPictures {
   std::vector<std::string> names;  // in frame order
@@ -25,4 +25,4 @@ NumberedPictures OrderPicturesByNumber(const std::vector<std::string>& names);
 // Digits past the tenth are not read, so no name overflows.
 long long FrameNumberIn(std::string_view stem);
 
-}  // namespace noxa::tool
+}  // namespace noxa

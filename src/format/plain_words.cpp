@@ -2,7 +2,7 @@
 
 #include "format/frame_table.h"
 
-namespace noxa::tool {
+namespace noxa {
 
 const char* ColourWords(int video) {
   if (video == kVideo16) return "16-bit colour";
@@ -14,4 +14,4 @@ const char* CodingWords(int video, int pakFlag) {
   return video == kVideo8 || pakFlag != 0 ? "run-length coded" : "raw";
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa

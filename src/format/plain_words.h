@@ -2,7 +2,7 @@
 // The plain words noxatool prints beside the formats' own (VIDEO 19,
 // pakFlag 1), for readers who do not know the formats.
 
-namespace noxa::tool {
+namespace noxa {
 
 // "16-bit colour", "8-bit palette", or "no decoder" for another VIDEO value.
 const char* ColourWords(int video);
@@ -11,4 +11,4 @@ const char* ColourWords(int video);
 // and index, whatever their pakFlag says.
 const char* CodingWords(int video, int pakFlag);
 
-}  // namespace noxa::tool
+}  // namespace noxa

@@ -6,7 +6,7 @@
 
 #include "format/pixel_buffer.h"
 
-namespace noxa::tool {
+namespace noxa {
 
 std::string FormatNumbers(const char* format, long long a, long long b) {
   char text[160];
@@ -170,4 +170,4 @@ std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameE
 
 std::string NoDecoderText(int video) { return FormatNumbers("VIDEO %lld has no decoder: its frames show black", video); }
 
-}  // namespace noxa::tool
+}  // namespace noxa

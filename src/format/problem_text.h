@@ -11,7 +11,7 @@
 #include "format/frame_set.h"
 #include "format/picture.h"
 
-namespace noxa::tool {
+namespace noxa {
 
 // A problem's text: `format` with up to two numbers (%lld), cut at 159 bytes.
 std::string FormatNumbers(const char* format, long long a, long long b = 0);
@@ -48,4 +48,4 @@ const char* EmptyFrameWords(PictureRefusal refusal);
 std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame, std::int64_t fileLength);
 std::string NoDecoderText(int video);
 
-}  // namespace noxa::tool
+}  // namespace noxa

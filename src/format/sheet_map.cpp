@@ -143,4 +143,12 @@ std::vector<SheetTag> TagsOnPart(const std::vector<SheetTag>& tags, int first, i
   return own;
 }
 
+std::optional<SheetMapLayout> SheetMapLayoutNamed(std::string_view name) {
+  if (name == "noxa") return SheetMapLayout::Noxa;
+  if (name == "hash") return SheetMapLayout::Hash;
+  if (name == "array") return SheetMapLayout::Array;
+  if (name == "aseprite") return SheetMapLayout::Aseprite;
+  return std::nullopt;
+}
+
 }  // namespace noxa

@@ -10,7 +10,9 @@
 //   aseprite  Aseprite's data file: frames named by their place on the sheet,
 //             "meta.frameTags" for the animations
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/sheet_layout.h"
@@ -18,6 +20,10 @@
 namespace noxa {
 
 enum class SheetMapLayout { Noxa, Hash, Array, Aseprite };
+
+// The layout of a name as noxatool's --json-format and the page's choice
+// give it ("noxa", "hash", "array", "aseprite"); nothing for another.
+std::optional<SheetMapLayout> SheetMapLayoutNamed(std::string_view name);
 
 // An animation: the frames at places `from` to `to` on the sheet.
 struct SheetTag {

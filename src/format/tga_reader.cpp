@@ -1,6 +1,6 @@
 #include "format/tga_reader.h"
 
-namespace noxa::tool {
+namespace noxa {
 
 std::optional<BgrImage> ReadTga(const std::vector<std::uint8_t>& bytes, std::string& error) {
   constexpr std::size_t kHeaderSize = 18;
@@ -40,4 +40,4 @@ std::optional<BgrImage> ReadTga(const std::vector<std::uint8_t>& bytes, std::str
   return image;
 }
 
-}  // namespace noxa::tool
+}  // namespace noxa

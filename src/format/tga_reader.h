@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace noxa::tool {
+namespace noxa {
 
 // A picture as rows from the top, 3 bytes a pixel: blue, green, red.
 struct BgrImage {
@@ -24,4 +24,4 @@ struct BgrImage {
 // Empty, with `error` set, when the bytes are not such a file.
 std::optional<BgrImage> ReadTga(const std::vector<std::uint8_t>& bytes, std::string& error);
 
-}  // namespace noxa::tool
+}  // namespace noxa

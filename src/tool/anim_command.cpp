@@ -6,9 +6,9 @@
 #include <atomic>
 #include <new>
 
-#include "codecs/animation.h"
-#include "encoders/image_output.h"
-#include "encoders/transparent_pixels.h"
+#include "image_files/animation.h"
+#include "qt_images/image_output.h"
+#include "qt_images/transparent_pixels.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/frame_decode.h"
@@ -19,13 +19,16 @@
 #include "tool_options/frame_selection.h"
 
 namespace noxa::tool {
+using qt_images::WriteWholeFile;
+using qt_images::TrueColourOf;
+
 namespace {
 
-using codecs::Animation;
+using image_files::Animation;
 
 struct AnimOptions {
   QString file, output;
-  codecs::AnimationKind kind = codecs::AnimationKind::Webp;
+  image_files::AnimationKind kind = image_files::AnimationKind::Webp;
   FrameSelection frames;
   int fps = 12, scale = 1, loop = 0;
   bool dither = false;
@@ -60,7 +63,7 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
   if (!gif && !options.output.endsWith(".webp", Qt::CaseInsensitive)) {
     return line.Refuse("-o OUT must end in .webp or .gif");
   }
-  options.kind = gif ? codecs::AnimationKind::Gif : codecs::AnimationKind::Webp;
+  options.kind = gif ? image_files::AnimationKind::Gif : image_files::AnimationKind::Webp;
   if (!line.Read(kFpsRow, options.fps) || !line.Read(kScaleRow, options.scale) ||
       !line.Read(kLoopRow, options.loop) || !line.Read(kFramesRow, options.frames)) {
     return false;
@@ -97,7 +100,7 @@ int RunAnim(const CommandLine& line) {
   std::vector<FrameEntry> rows;
   rows.reserve(chosen.size());
   for (int i : chosen) rows.push_back(info.frames[std::size_t(i)].entry);
-  if (!codecs::FitCanvas(animation, rows, options.scale, options.kind)) {
+  if (!image_files::FitCanvas(animation, rows, options.scale, options.kind)) {
     ReportError(options.file, "the animation would be too large; try a smaller --scale");
     return kExitSomeFailed;
   }
@@ -135,8 +138,8 @@ int RunAnim(const CommandLine& line) {
   MakeFolderFor(out);
   ProgressLine progress(options.progressLines,
                         [&] { return FramesText(framesDone.load(), animation.frameCount); });
-  const bool made = options.kind == codecs::AnimationKind::Gif ? codecs::EncodeGifAnimation(animation, encoded, error)
-                                                               : codecs::EncodeWebpAnimation(animation, encoded, error);
+  const bool made = options.kind == image_files::AnimationKind::Gif ? image_files::EncodeGifAnimation(animation, encoded, error)
+                                                               : image_files::EncodeWebpAnimation(animation, encoded, error);
   if (made) framesDone = animation.frameCount;
   progress.Finish();
   for (const std::string& line : emptyFrames) ReportError(options.file, QString::fromStdString("warning: " + line));

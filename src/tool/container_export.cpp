@@ -7,9 +7,16 @@
 #include "format/problem_text.h"
 #include "format/frame_list.h"
 #include "format/container_info.h"
-#include "encoders/frame_image.h"
+#include "qt_images/frame_image.h"
 
 namespace noxa::tool {
+using qt_images::FrameIndexedImage;
+using qt_images::Extension;
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+using qt_images::WriteTgaImage;
+using qt_images::WritePngImage;
+
 namespace {
 
 std::string FirstProblem(const ContainerInfo& info) {

@@ -13,7 +13,7 @@
 
 #include "format/free_space.h"
 #include "tool_options/frame_selection.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 #include "tool/input_discovery.h"
 
 namespace noxa::tool {

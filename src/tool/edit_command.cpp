@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "codecs/picture_file.h"
+#include "image_files/picture_file.h"
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
 #include "format/palette_file.h"
@@ -80,7 +80,7 @@ bool FrameRefused(int frame, int count, const char* option, const QString& file,
 
 std::optional<PictureIn> ReadPictureArgument(const QString& path, Refusal& refusal) {
   std::string error;
-  std::optional<PictureIn> picture = codecs::ReadPictureFile(Text(path), error);
+  std::optional<PictureIn> picture = image_files::ReadPictureFile(Text(path), error);
   if (!picture) refusal = {path, QString::fromStdString(error)};
   return picture;
 }

@@ -8,11 +8,14 @@
 #include "tool/container_export.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 #include "format/open_container.h"
 #include "format/palette_file.h"
 
 namespace noxa::tool {
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+
 namespace {
 
 // Each wrong argument is named on its own; returns false after reporting it.

@@ -5,14 +5,14 @@
 
 #include "format/picture_packer.h"
 #include "tool/commands.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 #include "tool/pack_inputs.h"
 #include "tool/picture_input.h"
 #include "format/plain_words.h"
 #include "format/frame_set.h"
 #include "format/kept_bytes.h"
 #include "format/open_container.h"
-#include "codecs/picture_file.h"
+#include "image_files/picture_file.h"
 #include "format/edit_frame_set.h"
 #include "format/numbered_pictures.h"
 #include "format/safe_save.h"
@@ -21,6 +21,9 @@
 #include <iterator>
 
 namespace noxa::tool {
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+
 namespace {
 
 struct PackRequest {
@@ -326,7 +329,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   std::vector<PictureIn> added;
   for (std::size_t i = 0; i < targets->size(); ++i) {
     const std::filesystem::path& file = inputs.pictures[i].file;
-    std::optional<PictureIn> picture = codecs::ReadPictureFile(file.string(), error);
+    std::optional<PictureIn> picture = image_files::ReadPictureFile(file.string(), error);
     const bool taken = picture && ((*targets)[i] < 0 ? (added.push_back(std::move(*picture)), true)
                                                       : ReplaceIfChanged(*set, (*targets)[i], *picture, colours, edit, error));
     if (!taken) return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), kExitSomeFailed;

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "encoders/webp_reader.h"
+#include "qt_images/webp_reader.h"
 #include "format/numbered_pictures.h"
 #include "format/tga_reader.h"
 #include "format/pixel_buffer.h"
 
 namespace noxa::tool {
+using qt_images::LooksLikeWebp;
+using qt_images::ReadWebp;
+
 namespace {
 
 std::string Lower(std::string text) {

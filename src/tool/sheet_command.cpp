@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "codecs/sheet_picture.h"
-#include "codecs/webp_still.h"
-#include "encoders/image_output.h"
-#include "encoders/transparent_pixels.h"
+#include "image_files/sheet_files.h"
+#include "image_files/webp_still.h"
+#include "qt_images/image_output.h"
+#include "qt_images/transparent_pixels.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/sheet_map.h"
@@ -19,9 +19,14 @@
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
 #include "tool_options/frame_selection.h"
-#include "tool/sheet_tags.h"
+#include "tool_options/sheet_tags.h"
 
 namespace noxa::tool {
+using qt_images::QImageOf;
+using qt_images::WrittenFile;
+using qt_images::WriteWholeFile;
+using qt_images::TrueColourOf;
+
 namespace {
 
 // Graphics cards and engines commonly refuse textures larger than this on a
@@ -47,21 +52,13 @@ struct SheetRequest {
   FrameSelection frames;
   SheetMapLayout layout = SheetMapLayout::Noxa;
   int frameMilliseconds = 0;
-  QStringList tags;
+  std::vector<std::string> tags;  // each --tag as given
   int nameWidth = 0;  // 0: SortingNameWidth
   int maxSize = 0;    // 0: one sheet
   std::optional<QRgb> transparent;
   bool overwrite = false;
   bool progressLines = false;
 };
-
-std::optional<SheetMapLayout> LayoutNamed(const QString& name) {
-  if (name == "noxa") return SheetMapLayout::Noxa;
-  if (name == "hash") return SheetMapLayout::Hash;
-  if (name == "array") return SheetMapLayout::Array;
-  if (name == "aseprite") return SheetMapLayout::Aseprite;
-  return std::nullopt;
-}
 
 // Each wrong argument is named on its own; returns false after reporting it.
 bool ReadOptions(const CommandLine& line, SheetRequest& request) {
@@ -81,16 +78,16 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
     return false;
   }
   request.frameMilliseconds = (2000 / fps + 1) / 2;
-  const std::optional<SheetMapLayout> layout = LayoutNamed(line.Value(kJsonFormatRow));
+  const std::optional<SheetMapLayout> layout = SheetMapLayoutNamed(line.Value(kJsonFormatRow).toStdString());
   if (!layout) return line.Refuse("--json-format takes noxa, hash, array or aseprite");
   request.layout = *layout;
-  request.tags = line.Values(kTagRow);
+  for (const QString& tag : line.Values(kTagRow)) request.tags.push_back(tag.toStdString());
   request.overwrite = line.IsSet(kOverwriteRow);
   request.progressLines = line.IsSet(kProgressRow);
   return line.Read(kTransparentRow, request.transparent);
 }
 
-codecs::SheetChoices Choices(const SheetRequest& request) {
+image_files::SheetChoices Choices(const SheetRequest& request) {
   return {.stem = request.stem,
           .layout = request.layout,
           .frameMilliseconds = request.frameMilliseconds,
@@ -99,22 +96,17 @@ codecs::SheetChoices Choices(const SheetRequest& request) {
           .stop = &InterruptFlag()};
 }
 
-WrittenFile WriteWebp(const Picture& picture, const std::filesystem::path& path, bool overwrite) {
-  const std::vector<std::uint8_t> bytes = codecs::EncodeLosslessWebp(picture);
+image_files::EncodedSheet EncodeWebp(const Picture& picture) {
+  std::vector<std::uint8_t> bytes = image_files::EncodeLosslessWebp(picture);
   if (bytes.empty()) return {.error = "the WebP encoder refused the sheet"};
-  return WriteWholeFile(path, bytes.data(), bytes.size(), overwrite);
+  return {.bytes = std::move(bytes)};
 }
 
-// OUT itself for one sheet; OUT-0, OUT-1, ... for several.
-std::filesystem::path PartPath(const SheetRequest& request, std::size_t part, std::size_t parts) {
-  if (parts == 1) return request.output;
-  std::filesystem::path path = request.output;
-  path.replace_filename(request.output.stem().string() + "-" + std::to_string(part) +
-                        request.output.extension().string());
-  return path;
+image_files::EncodedSheet EncodePng(const Picture& picture) {
+  image_files::EncodedSheet encoded;
+  encoded.bytes = qt_images::EncodedImage(QImageOf(picture), "png", encoded.error);
+  return encoded;
 }
-
-std::filesystem::path JsonBeside(std::filesystem::path path) { return path.replace_extension(".json"); }
 
 bool Written(const WrittenFile& written, const std::filesystem::path& path) {
   if (written.error.empty()) return true;
@@ -146,7 +138,8 @@ class MadeFiles {
   std::vector<std::filesystem::path> made_;
 };
 
-// Each sheet, then its map, each written whole, then the multi-atlas map of
+// Each sheet, then its map, each written whole as it is made (OUT itself
+// for one sheet; OUT-0, OUT-1, ... for several), then the multi-atlas map of
 // several; errors are reported. An interrupt stops the drawing of the
 // frames and takes away the sheets already made; one that comes once the
 // last frame is drawn is too late to stop anything.
@@ -154,41 +147,33 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
                           const SheetRequest& request, const std::vector<SheetTag>& tags,
                           std::atomic<int>& framesDone) {
   MakeFolderFor(request.output);
-  std::vector<SheetMap> maps;
   MadeFiles made;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::filesystem::path path = PartPath(request, i, parts.size());
-    const std::optional<codecs::SheetPicture> drawn = codecs::DrawSheetPart(
-        info, frames, parts[i], Choices(request), tags, path.filename().string(), [&] { ++framesDone; });
-    if (!drawn) {
-      Written(WrittenFile{.error = "not enough memory to draw the sheet"}, path);
-      return SheetsWritten::Failed;
-    }
-    if (drawn->stopped) {
-      made.RemoveAll();
-      return SheetsWritten::Interrupted;
-    }
-    for (const std::string& line : drawn->emptyFrames) {
-      ReportError(request.file, QString::fromStdString("warning: " + line));
-    }
-    const std::string json = SheetMapJson(drawn->map);
-    const WrittenFile image = made.Write(path, [&] {
-      return request.webp ? WriteWebp(drawn->picture, path, request.overwrite)
-                          : WriteEncoded(QImageOf(drawn->picture), "png", path, request.overwrite);
-    });
-    if (!Written(image, path)) return SheetsWritten::Failed;
-    const WrittenFile map = made.Write(JsonBeside(path), [&] {
-      return WriteWholeFile(JsonBeside(path), json.data(), json.size(), request.overwrite);
-    });
-    if (!Written(map, JsonBeside(path))) return SheetsWritten::Failed;
-    maps.push_back(drawn->map);
+  const auto pathOf = [&](const std::string& name) {
+    std::filesystem::path path = request.output;
+    return path.replace_filename(name);
+  };
+  const image_files::SheetFilesJob job{
+      .filesStem = request.output.stem().string(),
+      .extension = request.output.extension().string(),
+      .encode = request.webp ? EncodeWebp : EncodePng,
+      .choices = Choices(request),
+      .frameDrawn = [&] { ++framesDone; },
+      .emptyFrame = [&](const std::string& line) { ReportError(request.file, QString::fromStdString("warning: " + line)); },
+      .take = [&](image_files::NamedFile&& file) {
+        const std::filesystem::path path = pathOf(file.name);
+        return Written(made.Write(path, [&] {
+                         return WriteWholeFile(path, file.bytes.data(), file.bytes.size(), request.overwrite);
+                       }),
+                       path);
+      }};
+  const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, parts, tags, job);
+  switch (result.end) {
+    case image_files::SheetFilesEnd::Done: return SheetsWritten::All;
+    case image_files::SheetFilesEnd::Stopped: made.RemoveAll(); return SheetsWritten::Interrupted;
+    case image_files::SheetFilesEnd::Refused: return SheetsWritten::Failed;
+    case image_files::SheetFilesEnd::Failed: Written(WrittenFile{.error = result.error}, pathOf(result.file)); break;
   }
-  if (parts.size() == 1) return SheetsWritten::All;
-  const std::string atlas = MultiAtlasJson(maps);
-  const std::filesystem::path atlasPath = JsonBeside(request.output);
-  return Written(WriteWholeFile(atlasPath, atlas.data(), atlas.size(), request.overwrite), atlasPath)
-             ? SheetsWritten::All
-             : SheetsWritten::Failed;
+  return SheetsWritten::Failed;
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include "format/thumbnail.h"
 #include "tool/commands.h"
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::tool {
+using qt_images::QImageOf;
+
 namespace {
 
 // The PNG appears under its name only once it is whole: a file manager that

@@ -1,6 +1,6 @@
 #pragma once
 // The colour the --transparent option names (the pixels it names are made
-// transparent by encoders/transparent_pixels.h).
+// transparent by qt_images/transparent_pixels.h).
 
 #include <QRgb>
 #include <QString>

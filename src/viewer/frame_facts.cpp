@@ -59,7 +59,7 @@ void MeasureFrame(FileStream& file, FrameInspection& inspection, const FrameSet&
   const FrameDestination to{inspection.stored.empty() ? PixelFormat::None : format, frame.width, frame.height,
                             inspection.stored};
   const DecodeReport report = DecodeFrame(file, set, StreamOf(frame), to);
-  inspection.problems = tool::DescribeFrameProblems(set, inspection.frameIndex, report);
+  inspection.problems = DescribeFrameProblems(set, inspection.frameIndex, report);
 }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -90,7 +90,7 @@ FrameInspection InspectFrameOnShow(const ViewerState& state) {
   if (!file) return inspection;
   inspection.fileUnread = FileHeaderUnreadBytes(*file, set);
   if (!inspection.hasFrame) {
-    inspection.problems = tool::DescribeProblems(set, {});
+    inspection.problems = DescribeProblems(set, {});
     return inspection;
   }
   inspection.frame = FrameOf(set, state.currentFrame);
@@ -112,15 +112,15 @@ std::vector<std::string> InspectionLines(const FrameInspection& inspection) {
     lines.push_back("Frame: " + std::to_string(inspection.frameIndex) + " of " + std::to_string(inspection.frameCount) +
                     " (counted from 0)");
     lines.push_back("Size: " + std::to_string(frame.width) + " x " + std::to_string(frame.height));
-    lines.push_back(std::string("Pixels: ") + tool::ColourWords(inspection.video) + ", " +
-                    tool::CodingWords(inspection.video, frame.pakFlag) + " (pakFlag " + std::to_string(frame.pakFlag) +
+    lines.push_back(std::string("Pixels: ") + ColourWords(inspection.video) + ", " +
+                    CodingWords(inspection.video, frame.pakFlag) + " (pakFlag " + std::to_string(frame.pakFlag) +
                     ")");
   } else {
     lines.push_back("Frame: none (the frame table has no frame " + std::to_string(inspection.frameIndex) + ")");
   }
   lines.push_back("Unread file header bytes: " + UnreadText(inspection.fileUnread));
   if (inspection.hasFrame) lines.push_back("Unread frame header bytes: " + UnreadText(inspection.frameUnread));
-  const tool::ProblemWords& problems = inspection.problems;
+  const ProblemWords& problems = inspection.problems;
   for (const std::string& text : problems.file) lines.push_back("Problem: " + text);
   for (const std::vector<std::string>& frame : problems.frames) {
     for (const std::string& text : frame) {

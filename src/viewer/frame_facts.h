@@ -26,7 +26,7 @@ struct FrameInspection {
   FrameEntry frame;
   std::vector<UnreadBytes> fileUnread;
   std::vector<UnreadBytes> frameUnread;
-  tool::ProblemWords problems;
+  ProblemWords problems;
   Palette palette{};
   // Rgb565 for a 16-bit set, Index8 for a paletted one; no pixels for a
   // frame no buffer takes.

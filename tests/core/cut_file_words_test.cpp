@@ -40,7 +40,7 @@ TEST(CutFileWords, TheFileSaysWhereItEndsAndWhichFrameThatCuts) {
     Bytes bytes = ThreeFrames();
     ASSERT_EQ(bytes.size(), 86u);
     bytes.resize(c.length);
-    const tool::ContainerInfo info = tool::ReadContainerInfo(folder.Write("cut.tgp", bytes));
+    const ContainerInfo info = ReadContainerInfo(folder.Write("cut.tgp", bytes));
     EXPECT_EQ(info.problems, c.file.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.file});
     for (std::size_t i = 0; i < info.frames.size(); ++i) {
       const std::vector<std::string>& words = info.frames[i].problems;
@@ -76,7 +76,7 @@ TEST(CutFileWords, ATafSaysWhereItEndsAndLeavesNoLoop) {
     SCOPED_TRACE(c.length);
     Bytes bytes = whole;
     bytes.resize(c.length);
-    const tool::ContainerInfo info = tool::ReadContainerInfo(folder.Write("cut.taf", bytes));
+    const ContainerInfo info = ReadContainerInfo(folder.Write("cut.taf", bytes));
     EXPECT_EQ(info.problems, std::vector<std::string>{c.file});
     for (std::size_t i = 0; i < info.frames.size(); ++i) {
       const std::vector<std::string>& words = info.frames[i].problems;

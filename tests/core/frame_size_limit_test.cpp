@@ -3,7 +3,7 @@
 // message of each path. The frames are TBF pictures with no pixel data, so
 // they decode black and cost only their buffers.
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
 #include "viewer_commands_fixture.h"
 

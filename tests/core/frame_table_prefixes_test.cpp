@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "support/valid_files.h"
 #include "viewer_commands_fixture.h"
 

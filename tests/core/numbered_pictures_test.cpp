@@ -7,7 +7,7 @@
 
 #include "format/numbered_pictures.h"
 
-namespace noxa::tool {
+namespace noxa {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -51,4 +51,4 @@ TEST(NumberedPictures, LongNumbersStopBeforeTheyOverflow) {
 }
 
 }  // namespace
-}  // namespace noxa::tool
+}  // namespace noxa

@@ -5,7 +5,7 @@
 
 #include "format/problem_text.h"
 
-namespace noxa::tool {
+namespace noxa {
 namespace {
 
 // A TGP of two frames of 4 x 4 in a file of 1000 bytes, its offset table at
@@ -137,4 +137,4 @@ TEST(ProblemWords, OneFrameAloneHasTheFilesWordsAndItsOwn) {
 }
 
 }  // namespace
-}  // namespace noxa::tool
+}  // namespace noxa

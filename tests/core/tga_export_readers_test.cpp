@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
 
 namespace noxa {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
 
 namespace noxa {

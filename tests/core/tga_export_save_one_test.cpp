@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
 
 namespace noxa {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <QProcess>
 
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"

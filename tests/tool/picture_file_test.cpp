@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "codecs/picture_file.h"
-#include "codecs/webp_still.h"
+#include "image_files/picture_file.h"
+#include "image_files/webp_still.h"
 
 namespace noxa::test {
 namespace {
@@ -65,7 +65,7 @@ Bytes Words16(std::initializer_list<int> words) {
 Bytes Pixels(const PictureIn& in) { return Bytes(in.picture.bytes.begin(), in.picture.bytes.end()); }
 
 TEST(PictureFile, PngOfEachKindGivesItsPixels) {
-  ASSERT_TRUE(codecs::ReadsPng());
+  ASSERT_TRUE(image_files::ReadsPng());
   Bytes fiveByFive;  // RGB, 8 bits: each pixel's own colour
   for (int i = 0; i < 25; ++i) fiveByFive.insert(fiveByFive.end(), {std::uint8_t(i), std::uint8_t(10 * i), 7});
   Bytes fiveByFiveRgba;
@@ -99,7 +99,7 @@ TEST(PictureFile, PngOfEachKindGivesItsPixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    const auto in = codecs::ReadPictureBytes(WritePng(c.recipe), error);
+    const auto in = image_files::ReadPictureBytes(WritePng(c.recipe), error);
     ASSERT_TRUE(in) << error;
     EXPECT_EQ(in->picture.format, PixelFormat::Rgba32);
     EXPECT_EQ(in->picture.width, c.recipe.width);
@@ -117,7 +117,7 @@ TEST(PictureFile, PalettePngKeepsItsIndicesAndPalette) {
     // Two entries of one colour (1 and 3) stay apart.
     recipe.samples = depth == 8 ? Bytes{3, 1, 0, 2, 2, 3} : Bytes{0b11010000, 0b10101100};
     std::string error;
-    const auto in = codecs::ReadPictureBytes(WritePng(recipe), error);
+    const auto in = image_files::ReadPictureBytes(WritePng(recipe), error);
     ASSERT_TRUE(in) << error;
     EXPECT_EQ(in->picture.format, PixelFormat::Index8);
     EXPECT_EQ(Pixels(*in), (Bytes{3, 1, 0, 2, 2, 3}));
@@ -142,14 +142,14 @@ TEST(PictureFile, TgaAndWebpGiveTheirPixels) {
   Bytes tga = TgaHeader(2, 2, 32, 0x08);  // bottom row first, 8 alpha bits
   tga.insert(tga.end(), {3, 2, 1, 255, 6, 5, 4, 0, 9, 8, 7, 255, 12, 11, 10, 128});
   std::string error;
-  auto in = codecs::ReadPictureBytes(tga, error);
+  auto in = image_files::ReadPictureBytes(tga, error);
   ASSERT_TRUE(in) << error;
   EXPECT_EQ(Pixels(*in), (Bytes{7, 8, 9, 255, 10, 11, 12, 128, 1, 2, 3, 255, 4, 5, 6, 0}));
 
   Picture picture{PixelFormat::Rgba32, 2, 1, {}};
   picture.bytes = {10, 20, 30, 255, 40, 50, 60, 0};
-  const std::vector<std::uint8_t> webp = codecs::EncodeLosslessWebp(picture);
-  in = codecs::ReadPictureBytes(webp, error);
+  const std::vector<std::uint8_t> webp = image_files::EncodeLosslessWebp(picture);
+  in = image_files::ReadPictureBytes(webp, error);
   ASSERT_TRUE(in) << error;
   EXPECT_EQ(in->picture.width, 2);
   EXPECT_EQ(Pixels(*in), (Bytes{10, 20, 30, 255, 40, 50, 60, 0}));
@@ -197,13 +197,13 @@ TEST(PictureFile, EmptyOversizedAndDamagedPicturesAreRefusedWithALine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
-    EXPECT_FALSE(codecs::ReadPictureBytes(c.bytes, error));
+    EXPECT_FALSE(image_files::ReadPictureBytes(c.bytes, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
   // Every prefix of a whole PNG is refused, none read past its end.
   for (std::size_t size = 0; size < png.size(); ++size) {
     std::string error;
-    EXPECT_FALSE(codecs::ReadPictureBytes(Bytes(png.begin(), png.begin() + std::ptrdiff_t(size)), error)) << size;
+    EXPECT_FALSE(image_files::ReadPictureBytes(Bytes(png.begin(), png.begin() + std::ptrdiff_t(size)), error)) << size;
   }
 }
 

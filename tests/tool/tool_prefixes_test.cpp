@@ -25,7 +25,7 @@ TEST(ToolPrefixes, EveryPrefixOfAValidFileIsInspectedAndExported) {
       const std::string name = "cut" + std::to_string(length);
       const std::string path =
           folder.Write(name + ".bin", Bytes(file.bytes.begin(), file.bytes.begin() + std::ptrdiff_t(length)));
-      const tool::ContainerInfo info = tool::ReadContainerInfo(path);
+      const ContainerInfo info = ReadContainerInfo(path);
       if (length % 8 != 0 && length != file.bytes.size()) continue;
       tool::ExportProgress progress;
       tool::ExportOptions options;

@@ -11,26 +11,27 @@ const typeOf = (name) => types[name.split('.').at(-1).toLowerCase()] ?? 'applica
 
 export const stemOf = (name) => name.replace(/\.[^.]*$/, '') || name;
 
-// "walk=0-7, jump=8-11" as the core takes tags; a string saying what is
-// wrong otherwise.
+// "walk=0-7, jump=8-11, still=3": each tag's text, which the module reads as
+// noxatool reads --tag (and names the first it cannot take).
 export function parseTags(text) {
-  const tags = [];
-  for (const part of text.split(/[,;\s]+/).filter(Boolean)) {
-    const match = /^([^=]+)=(\d+)-(\d+)$/.exec(part);
-    if (!match) return `Tags: "${part}" is not NAME=FROM-TO (frames counted from 0, e.g. walk=0-7)`;
-    tags.push({ name: match[1], from: Number(match[2]), to: Number(match[3]) });
-  }
-  return tags;
+  return text.split(/[,;\s]+/).filter(Boolean);
 }
 
-// A whole number of digits only, as noxatool takes its options, within
-// `lowest` and `highest`; a string saying what is wrong otherwise.
-export function wholeNumber(label, text, lowest, highest) {
+// A whole number of digits only, as noxatool takes its options, within the
+// range of noxatool's option row `row` (from the module's option rows); a
+// string saying what is wrong otherwise.
+export function wholeNumber(label, text, row) {
   const value = Number(text.trim());
-  if (!/^\d+$/.test(text.trim()) || value < lowest || value > highest) {
-    return `${label}: a whole number from ${lowest} to ${highest}`;
+  if (!/^\d+$/.test(text.trim()) || value < row.lowest || value > row.highest) {
+    return `${label}: a whole number from ${row.lowest} to ${row.highest}`;
   }
   return value;
+}
+
+// The largest side of a sheet: 0 (or nothing) for one sheet, as noxatool
+// without --max-size; else within its row.
+function largestSide(text, row) {
+  return /^\s*0*\s*$/.test(text) ? 0 : wholeNumber('Largest side', text, row);
 }
 
 const sizeText = (bytes) => (bytes < 10240 ? `${bytes} bytes` : `${Math.round(bytes / 1024).toLocaleString('en')} KB`);
@@ -49,6 +50,20 @@ export class Exports {
     fields.cancel.addEventListener('click', () => this.cancel());
     viewer.addEventListener('file', () => this.#enable());
     this.#enable();
+    core.optionRows().then((rows) => this.#shapeFields(rows), () => {});
+  }
+
+  // The number fields' ranges and first values from noxatool's rows.
+  #shapeFields(rows) {
+    const shape = (field, row, fallback) => {
+      field.min = String(row.lowest);
+      field.max = String(row.highest);
+      if (!field.value) field.value = row.default || fallback;
+    };
+    shape(this.fields.sheetFps, rows.sheet.fps);
+    shape(this.fields.animFps, rows.anim.fps);
+    shape(this.fields.animLoop, rows.anim.loop);
+    this.fields.sheetMaxSize.max = String(rows.sheet['max-size'].highest);
   }
 
   #enable() {
@@ -69,8 +84,9 @@ export class Exports {
       { name: `${stemOf(model.name)}.zip`, bytes: await this.core.framesZip(model.file, { transparent, onProgress }) },
     ],
     sheet: async (model, transparent, onProgress) => {
-      const fps = wholeNumber('Frames per second', this.fields.sheetFps.value, 1, 1000);
-      const maxSize = wholeNumber('Largest side', this.fields.sheetMaxSize.value, 0, 1 << 30);
+      const rows = (await this.core.optionRows()).sheet;
+      const fps = wholeNumber('Frames per second', this.fields.sheetFps.value, rows.fps);
+      const maxSize = largestSide(this.fields.sheetMaxSize.value, rows['max-size']);
       const tags = parseTags(this.fields.sheetTags.value);
       const wrong = [fps, maxSize, tags].find((value) => typeof value === 'string');
       if (wrong) throw new Error(wrong);
@@ -81,8 +97,9 @@ export class Exports {
       return files;
     },
     anim: async (model, transparent, onProgress) => {
-      const fps = wholeNumber('Frames per second', this.fields.animFps.value, 1, 1000);
-      const loop = wholeNumber('Loops', this.fields.animLoop.value, 0, 65535);
+      const rows = (await this.core.optionRows()).anim;
+      const fps = wholeNumber('Frames per second', this.fields.animFps.value, rows.fps);
+      const loop = wholeNumber('Loops', this.fields.animLoop.value, rows.loop);
       const wrong = [fps, loop].find((value) => typeof value === 'string');
       if (wrong) throw new Error(wrong);
       const format = this.fields.animFormat.value;

@@ -226,6 +226,7 @@ export class NoxaCore {
   #nextFile = 1;
   #view;
   #exports;
+  #optionRows = null;  // the promise of optionRows()
 
   constructor(deadlines) {
     this.#view = new Lane(this, deadlines);
@@ -278,6 +279,13 @@ export class NoxaCore {
     }
   }
 
+  // noxatool's option rows by command and name, as the module has them:
+  // { sheet: { fps: { kind: 'integer', lowest: 1, highest: 60, default: '12', ... }, ... }, anim: ..., export: ... }.
+  async optionRows() {
+    this.#optionRows ??= this.#view.request('optionRows', {});
+    return this.#optionRows;
+  }
+
   // The object `noxatool info --json FILE` prints for the open file.
   async info(file) {
     return this.#call(this.#view, file, 'info', {});
@@ -325,6 +333,7 @@ export class NoxaCore {
     if (image !== 'png' && image !== 'webp') throw new Error(`${name}: a sheet's image is png or webp`);
     wholeNumbers(name, { 'the frame rate': fps, 'the largest sheet size': maxSize, 'the name width': nameWidth ?? 0 });
     for (const tag of tags) {
+      if (typeof tag === 'string') continue;  // NAME=FROM-TO, read by the module
       if (!isWholeNumber(tag.from) || !isWholeNumber(tag.to)) {
         throw new Error(`${name}: the animation ${tag.name} needs whole numbers for its places, FROM and TO`);
       }
@@ -350,7 +359,8 @@ export class NoxaCore {
   }
 
   // For tests: a call that never answers, and one whose worker breaks, to
-  // see the worker replaced.
+  // see the worker replaced. Only the worker the core tests build answers
+  // them (tests/browser/core/worker_test_calls.js); the page's has neither.
   testHang() {
     return this.#view.request('hang', {});
   }

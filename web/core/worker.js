@@ -46,6 +46,9 @@ function withString(text, use) {
 }
 
 const calls = {
+  optionRows() {
+    return { value: JSON.parse(call('option_rows').text), buffers: [] };
+  },
   open({ name, bytes }) {
     const opened = withString(name, (nameAt) => {
       const size = bytes.byteLength;
@@ -89,7 +92,9 @@ const calls = {
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
   sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent }) {
-    const tagLines = tags.map((t) => `${t.from} ${t.to} ${String(t.name).replace(/\n/g, " ")}`).join('\n');
+    // A line NAME=FROM-TO each, which the module reads as noxatool reads --tag.
+    const tagLines = tags.map((t) => (typeof t === 'string' ? t : `${t.name}=${t.from}-${t.to}`).replace(/\n/g, ' '))
+      .join('\n');
     const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
       call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
     let at = 0;
@@ -104,13 +109,6 @@ const calls = {
   anim({ handle, format, fps, loop, transparent, dither }) {
     const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);
     return { value: made.bytes, buffers: [made.bytes.buffer] };
-  },
-  // For tests: never answers, or breaks as a fault in the module would.
-  hang() {
-    for (;;) { /* spins until the client ends the worker */ }
-  },
-  break() {
-    throw new Error('broken on purpose');
   },
 };
 

@@ -7,14 +7,14 @@
 #include <QPainter>
 #include <QThread>
 
-#include "encoders/image_output.h"
 #include "format/file_stream.h"
 #include "format/frame_miniature.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::shell {
 
 QImage DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame) {
-  const QImage bgr = tool::QImageOf(DecodeMiniature(file, frames, frame, OverviewThumbnails::kBox));
+  const QImage bgr = qt_images::QImageOf(DecodeMiniature(file, frames, frame, OverviewThumbnails::kBox));
   if (bgr.isNull()) return {};
   // Centred in a clear square, so that every row of the grid lines up.
   QImage square(OverviewThumbnails::kBox, OverviewThumbnails::kBox, QImage::Format_ARGB32_Premultiplied);

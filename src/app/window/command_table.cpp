@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/window/shell_strings.h"
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "viewer/folder_files.h"
 #include "viewer/reload.h"
 #include "viewer/viewer_commands.h"

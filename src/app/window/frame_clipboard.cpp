@@ -6,14 +6,14 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "encoders/image_output.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::shell {
 
 void PutFrameOnClipboard(const Picture& frame) {
   // Opaque unless the key colour is shown clear (an Rgba32 frame): a program
   // that drops the alpha then still gets every pixel right.
-  const QImage image = tool::QImageOf(frame);
+  const QImage image = qt_images::QImageOf(frame);
   if (image.isNull()) return;
   QByteArray png;
   QBuffer buffer(&png);

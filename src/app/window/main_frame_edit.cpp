@@ -21,9 +21,9 @@
 #include "app/docks/frame_overview.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
-#include "codecs/picture_file.h"
 #include "format/palette_file.h"
 #include "format/safe_save.h"
+#include "image_files/picture_file.h"
 #include "tool/sheet_input.h"
 #include "tool_options/frame_selection.h"
 #include "viewer/edited_file.h"
@@ -226,7 +226,7 @@ void CMainFrame::OnReplaceFrame() {
   if (set == nullptr) return;
   std::string error;
   const std::optional<noxa::PictureIn> picture =
-      noxa::codecs::ReadPictureFile(QFile::encodeName(chosen.front()).toStdString(), error);
+      noxa::image_files::ReadPictureFile(QFile::encodeName(chosen.front()).toStdString(), error);
   if (!picture) {
     pausingUi_.MessageBox(QFileInfo(chosen.front()).fileName().toStdString() + ": " + error, kEditCaption,
                           noxa::MessageIcon::Exclamation);
@@ -244,7 +244,7 @@ void CMainFrame::InsertPictureFiles(const QStringList& paths, int before) {
   for (const QString& path : paths) {
     std::string error;
     std::optional<noxa::PictureIn> picture =
-        noxa::codecs::ReadPictureFile(QFile::encodeName(path).toStdString(), error);
+        noxa::image_files::ReadPictureFile(QFile::encodeName(path).toStdString(), error);
     if (!picture) {
       pausingUi_.MessageBox(QFileInfo(path).fileName().toStdString() + ": " + error, kEditCaption,
                             noxa::MessageIcon::Exclamation);
@@ -401,7 +401,7 @@ void CMainFrame::OnFramesFromSheet() {
   for (const noxa::tool::SheetFrame& frame : *frames) {
     auto sheet = sheets.find(frame.image);
     if (sheet == sheets.end()) {
-      std::optional<noxa::PictureIn> picture = noxa::codecs::ReadPictureFile(frame.image.string(), error);
+      std::optional<noxa::PictureIn> picture = noxa::image_files::ReadPictureFile(frame.image.string(), error);
       if (!picture) return fail(QFile::decodeName(frame.image.string().c_str()), error);
       sheet = sheets.emplace(frame.image, std::move(*picture)).first;
     }

@@ -302,11 +302,21 @@ async function exportsAfterEarlyCancel(page) {
   });
 }
 
+// The page's core as the site has it, its worker with the test calls
+// appended (the site's own worker has none).
+function testCore() {
+  const core = path.join(work, 'core');
+  fs.mkdirSync(core, { recursive: true });
+  for (const name of fs.readdirSync(path.join(site, 'core'))) fs.copyFileSync(path.join(site, 'core', name), path.join(core, name));
+  fs.appendFileSync(path.join(core, 'worker.js'), '\n' + fs.readFileSync(path.join(here, 'worker_test_calls.js'), 'utf8'));
+  return core;
+}
+
 async function main() {
   fs.rmSync(work, { recursive: true, force: true });
   const names = writeFixtures();
   const { server, origin } = await startServer({
-    '/core/': path.join(site, 'core'), '/inputs/': inputs, '/hostile/': hostile, '/': here,
+    '/core/': testCore(), '/inputs/': inputs, '/hostile/': hostile, '/': here,
   });
   const browser = await launchChromium();
   const log = [];

@@ -375,11 +375,17 @@ check('the exports download and equal noxatool\'s', async (t) => {
 
   // The sheet and its map, offered as links.
   await t.page.select('#sheet-layout', 'aseprite');
+  // Frames per second in noxatool's range, which the page takes from the module.
+  await t.page.$eval('#sheet-fps', (e) => { e.value = '61'; });
+  await t.page.click('[data-export="sheet"]');
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('Frames per second: a whole number from 1 to 60')),
+    { timeout: deadline });
+  assert.equal(await t.page.$eval('#sheet-fps', (e) => e.max), '60', 'the field has noxatool\'s range');
   await t.page.$eval('#sheet-fps', (e) => { e.value = '10'; });
-  // Tags as the page takes them, NAME=FROM-TO; anything else is named.
+  // Tags as noxatool's --tag takes them, NAME=FROM-TO or NAME=N; anything else is named in its words.
   await t.page.type('#sheet-tags', 'spin');
   await t.page.click('[data-export="sheet"]');
-  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('"spin" is not NAME=FROM-TO')),
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('the animation spin: give NAME=FROM-TO')),
     { timeout: deadline });
   await t.page.type('#sheet-tags', '=0-3');
   await t.page.click('[data-export="sheet"]');

@@ -25,7 +25,7 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/status_panes.h"
-#include "export/tga_export.h"
+#include "tga_saves/tga_export.h"
 #include "support/fakes.h"
 #include "viewer/folder_files.h"
 #include "viewer/reload.h"

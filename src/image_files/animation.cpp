@@ -1,0 +1,28 @@
+#include "image_files/animation.h"
+
+#include <algorithm>
+
+#include "format/pixel_buffer.h"
+
+namespace noxa::image_files {
+
+bool FitCanvas(Animation& animation, std::span<const FrameEntry> frames, int scale, AnimationKind kind) {
+  // The largest side each format can hold.
+  const std::int64_t largestSide = kind == AnimationKind::Webp ? 16383 : 65535;
+  std::int64_t width = 1, height = 1;
+  for (const FrameEntry& frame : frames) {
+    width = std::max<std::int64_t>(width, std::int64_t(frame.width) * scale);
+    height = std::max<std::int64_t>(height, std::int64_t(frame.height) * scale);
+  }
+  if (width > largestSide || height > largestSide || width * height * 4 > kMaxPixelBufferBytes) return false;
+  animation.width = int(width);
+  animation.height = int(height);
+  return true;
+}
+
+std::int64_t FrameStart(int fps, int index, int ticksPerSecond) {
+  if (fps <= 0) return 0;
+  return (std::int64_t(index) * ticksPerSecond * 2 + fps) / (std::int64_t(fps) * 2);
+}
+
+}  // namespace noxa::image_files

@@ -1,0 +1,112 @@
+// Animated GIF through giflib, made in memory. Each frame is an image of its own size at the
+// canvas's top left, cleared to transparent when its time is over, so a
+// smaller frame never shows a larger one's pixels around it.
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "image_files/animation.h"
+#include "image_files/indexed_frame.h"
+
+namespace noxa::image_files {
+namespace {
+
+// Players stretch shorter delays to a tenth of a second or more.
+constexpr int kShortestDelay = 2;
+
+int AppendBytes(GifFileType* gif, const GifByteType* bytes, int size) {
+  auto* encoded = static_cast<std::vector<GifByteType>*>(gif->UserData);
+  encoded->insert(encoded->end(), bytes, bytes + size);
+  return size;
+}
+
+// The application block that makes players loop: NETSCAPE2.0 with the number
+// of repeats after the first play, 0 for ever. One play needs no block.
+bool PutLoop(GifFileType* gif, int loop) {
+  if (loop == 1) return true;
+  const int repeats = loop == 0 ? 0 : loop - 1;
+  const std::array<GifByteType, 3> count = {1, GifByteType(repeats & 0xff), GifByteType(repeats >> 8)};
+  return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
+         EGifPutExtensionBlock(gif, int(count.size()), count.data()) == GIF_OK &&
+         EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+bool PutControl(GifFileType* gif, int delay, int transparentIndex) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_BACKGROUND;
+  control.UserInputFlag = false;
+  control.DelayTime = delay;
+  control.TransparentColor = transparentIndex < 0 ? NO_TRANSPARENT_COLOR : transparentIndex;
+  std::array<GifByteType, 4> bytes{};
+  const std::size_t size = EGifGCBToExtension(&control, bytes.data());
+  return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(size), bytes.data()) == GIF_OK;
+}
+
+// A GIF colour table holds a power of two of entries, 2 to 256.
+bool PutImage(GifFileType* gif, IndexedFrame& frame, const std::function<void()>& working) {
+  int tableSize = 2;
+  while (tableSize < int(frame.colours.size())) tableSize *= 2;
+  std::array<GifColorType, 256> colours{};
+  for (std::size_t i = 0; i < frame.colours.size(); ++i) {
+    colours[i] = {frame.colours[i].red, frame.colours[i].green, frame.colours[i].blue};
+  }
+  ColorMapObject* table = GifMakeMapObject(tableSize, colours.data());
+  bool ok = table && EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, table) == GIF_OK;
+  for (int y = 0; ok && y < frame.height; ++y) {
+    if (working && y % 256 == 255) working();
+    ok = EGifPutLine(gif, frame.indices.data() + std::size_t(y) * std::size_t(frame.width), frame.width) == GIF_OK;
+  }
+  GifFreeMapObject(table);
+  return ok;
+}
+
+bool PutFrame(GifFileType* gif, const Animation& animation, int index) {
+  IndexedFrame frame = IndexFrame(animation.frame(index), animation.dither, animation.working);
+  if (frame.indices.empty()) return false;
+  const auto delay = FrameStart(animation.fps, index + 1, 100) - FrameStart(animation.fps, index, 100);
+  return PutControl(gif, std::max<int>(kShortestDelay, int(delay)), frame.transparentIndex) &&
+         PutImage(gif, frame, animation.working);
+}
+
+bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& error) {
+  EGifSetGifVersion(gif, true);
+  if (EGifPutScreenDesc(gif, animation.width, animation.height, 8, 0, nullptr) != GIF_OK ||
+      !PutLoop(gif, animation.loop)) {
+    error = std::string("the GIF encoder failed: ") + GifErrorString(gif->Error);
+    return false;
+  }
+  for (int i = 0; i < animation.frameCount; ++i) {
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
+    if (!PutFrame(gif, animation, i)) {
+      error = "the GIF encoder failed on frame " + std::to_string(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EncodeGifAnimation(const Animation& animation, std::vector<std::uint8_t>& encoded, std::string& error) {
+  encoded.clear();
+  int status = 0;
+  GifFileType* gif = EGifOpen(&encoded, AppendBytes, &status);
+  if (!gif) {
+    error = std::string("the GIF encoder failed: ") + GifErrorString(status);
+    return false;
+  }
+  const bool put = PutAnimation(gif, animation, error);
+  const bool closed = EGifCloseFile(gif, &status) == GIF_OK;
+  if (put && !closed) error = std::string("the GIF encoder failed: ") + GifErrorString(status);
+  if (!put || !closed) encoded.clear();
+  return put && closed;
+}
+
+}  // namespace noxa::image_files

@@ -1,0 +1,30 @@
+#pragma once
+// Pictures read from files without Qt, so that noxatool, the window and the
+// page take a picture in alike: PNG through libpng (every bit depth, grey,
+// palette, transparency and interlaced ones), TGA through our reader, WebP
+// through libwebp. A PNG with a palette and no transparent entry comes in as
+// Index8 with its palette, so that its indices reach a paletted set as they
+// are; every other picture as Rgba32.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "format/edit_frame_set.h"
+
+namespace noxa::image_files {
+
+// True when PNG pictures can be read (libpng is in the build).
+bool ReadsPng();
+
+// The picture in `bytes`, its kind told by its first bytes (TGA, having
+// none, is anything that is neither PNG nor WebP). Nothing, with `error`
+// one line, for a picture that cannot be read, of 0 x 0 pixels, or of more
+// than 2^27 pixels.
+std::optional<PictureIn> ReadPictureBytes(std::span<const std::uint8_t> bytes, std::string& error);
+
+// The same from the file at `path`.
+std::optional<PictureIn> ReadPictureFile(const std::string& path, std::string& error);
+
+}  // namespace noxa::image_files

@@ -1,0 +1,19 @@
+#pragma once
+// A still WebP through libwebp, lossless: sheets in WebP, for the tool and
+// the page alike.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "format/picture.h"
+
+namespace noxa::image_files {
+
+// `picture` encoded lossless, every pixel and its alpha kept, the colours
+// under clear pixels included; nothing when the encoder refuses it (a side
+// past 16383 pixels, or memory short). `working` is called now and then
+// while it encodes.
+std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::function<void()>& working = {});
+
+}  // namespace noxa::image_files

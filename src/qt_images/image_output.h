@@ -1,0 +1,66 @@
+#pragma once
+// Pictures as Qt images, and writing them as image files.
+
+#include <QImage>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <span>
+
+#include "format/export_size.h"
+#include "format/picture.h"
+
+namespace noxa::qt_images {
+
+const char* Extension(ImageKind kind);  // ".tga" or ".png"
+
+// The one way from a Picture to a QImage. Rgba32 keeps its alpha
+// (QImage::Format_ARGB32, not premultiplied, so that colours under clear
+// pixels stay as they are); Index8 becomes an indexed image
+// (QImage::Format_Indexed8) with `colours` as its colour table, so that two
+// entries of one colour stay apart; every other format is opaque
+// (QImage::Format_RGB32), a 5-6-5 word widened to true colour. A null image
+// for a side of 0, a picture without all its bytes, an Index8 picture
+// without colours, the format None or memory short.
+QImage QImageOf(const Picture& picture, std::span<const TrueColour> colours = {});
+
+struct WrittenFile {
+  std::uint64_t bytes = 0;
+  std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
+  bool diskFull = false;  // the disk (or quota) is full: no file after it would fare better
+  bool leftAsItWas = false;  // a file of other bytes stood there and was not replaced (`error` says so)
+};
+
+// Without `overwrite`, a file already at the path is replaced only when it
+// holds the very bytes about to be written (which are then not written
+// again); a file of other bytes is left as it is, and the result says so.
+
+// Every file noxatool writes goes through these: under a temporary name,
+// renamed to `path` only when whole, so an interrupted or failed write never
+// leaves a file that looks complete.
+
+// Writes `size` bytes as the whole of `path`.
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size,
+                           bool overwrite = true);
+
+// The picture encoded by Qt's writer for `format` ("png", "webp"); nothing
+// and the line that says why when the writer fails.
+std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error);
+
+// The picture encoded by Qt's writer for `format` ("png", "webp") and
+// written whole.
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
+                         bool overwrite = true);
+
+// The viewer's TGA bytes of a Bgr24 picture (a frame decoded at 24 bits).
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite = true);
+
+// PNG goes through Qt's writer (lossless, and Qt is already what the tool is
+// built on), with pixels of `transparent` made fully transparent.
+WrittenFile WritePngImage(const std::filesystem::path& path, QImage image,
+                          std::optional<QRgb> transparent = std::nullopt, bool overwrite = true);
+
+}  // namespace noxa::qt_images

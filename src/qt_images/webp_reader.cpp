@@ -1,0 +1,61 @@
+#include "qt_images/webp_reader.h"
+
+#include <webp/decode.h>
+
+#include "format/pixel_buffer.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace noxa::qt_images {
+
+bool LooksLikeWebp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[12] = {};
+  if (!in.read(head, sizeof head)) return false;
+  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0;
+}
+
+std::optional<QImage> ReadWebp(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened for reading";
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int width = 0;
+  int height = 0;
+  // The size first, as for every picture pack reads: a hostile header must
+  // not make the decoder allocate what the program would refuse anyway.
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height)) {
+    error = "not a WebP picture libwebp can read";
+    return std::nullopt;
+  }
+  if (!FrameSizeAllowed(width, height)) {
+    error = "its size is beyond the largest frame shown or exported (2^27 pixels)";
+    return std::nullopt;
+  }
+  const std::unique_ptr<std::uint8_t, void (*)(void*)> pixels(
+      WebPDecodeBGRA(bytes.data(), bytes.size(), &width, &height), WebPFree);
+  if (!pixels) {
+    error = "not a WebP picture libwebp can read";
+    return std::nullopt;
+  }
+  // Through qRgba, so that the machine's byte order does not matter.
+  QImage image(width, height, QImage::Format_ARGB32);
+  if (image.isNull()) {
+    error = "too large to hold in memory";
+    return std::nullopt;
+  }
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint8_t* from = pixels.get() + std::size_t(y) * std::size_t(width) * 4;
+    for (int x = 0; x < width; ++x, from += 4) row[x] = qRgba(from[2], from[1], from[0], from[3]);
+  }
+  return image;
+}
+
+}  // namespace noxa::qt_images

@@ -1,0 +1,11 @@
+// Appended to the page's worker for the core tests only: a call that never
+// answers, and one that breaks as a fault in the module would, so that the
+// client's replacing of a hung or broken worker can be seen.
+Object.assign(calls, {
+  hang() {
+    for (;;) { /* spins until the client ends the worker */ }
+  },
+  break() {
+    throw new Error('broken on purpose');
+  },
+});

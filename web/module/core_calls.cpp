@@ -1,0 +1,386 @@
+// The calls the page's worker makes into the module. Each returns 1 when it
+// did what was asked, 0 otherwise; its answer is then read with noxa_text()
+// (a JSON object, or on failure the plain-words line saying why) and
+// noxa_bytes() / noxa_bytes_size() (the pixels or file made), which stay
+// until the next call.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tool_options/option_rows_json.h"
+#include "format/container_info.h"
+#include "format/container_json.h"
+#include "format/json_writer.h"
+#include "format/key_colour.h"
+#include "format/pixel_buffer.h"
+#include "format/frame_decode.h"
+#include "format/problem_text.h"
+#include "image_files/animation.h"
+#include "choice_words.h"
+#include "frame_files.h"
+#include "sheet_files.h"
+
+namespace noxa::web {
+namespace {
+
+constexpr const char* kMemoryShort = "not enough memory for this (the page's core may use at most 2 GiB)";
+
+struct OpenFile {
+  std::string name;
+  ContainerInfo info;
+};
+
+std::map<int, std::unique_ptr<OpenFile>> files;
+int lastHandle = 0;
+
+// A frame's pixels stay in the picture they were decoded into: at the
+// largest frame, a copy would take another 512 MiB of the module's memory.
+struct Answer {
+  std::string text;
+  std::vector<std::uint8_t> bytes;
+  Picture picture;
+
+  const std::uint8_t* Data() const { return picture.bytes.empty() ? bytes.data() : picture.bytes.data(); }
+  std::size_t Size() const { return picture.bytes.empty() ? bytes.size() : picture.bytes.size(); }
+} answer;
+
+int Done(std::string text, std::vector<std::uint8_t> bytes = {}) {
+  answer = {std::move(text), std::move(bytes), {}};
+  return 1;
+}
+
+int Failed(std::string line) {
+  answer = {std::move(line), {}, {}};
+  return 0;
+}
+
+OpenFile* Find(int handle) {
+  const auto found = files.find(handle);
+  return found == files.end() ? nullptr : found->second.get();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+std::optional<TrueColour> KeyColourOf(const FrameSet& set) {
+  if (!HasKey(set.video)) return std::nullopt;
+  return KeyTrueColour(set, DefaultKey(set.video));
+}
+
+// The file's model as the page holds it at once: a few numbers, the file's
+// information without its frame rows (each is asked for apart, with
+// noxa_frame_info, and the whole with noxa_info), and the problems. Written
+// for the page, not for noxatool, so in JSON's plain layout.
+std::string ModelJson(int handle, const OpenFile& file) {
+  const ContainerInfo& info = file.info;
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("file").Number(handle);
+  json.Key("container").String(FormatName(info.set.container));
+  json.Key("frameCount").Number(std::int64_t(info.frames.size()));
+  json.Key("storedFrameCount").Number(info.set.numFrames);
+  json.Key("video").Number(info.set.video);
+  json.Key("paletted").Bool(info.set.video == kVideo8);
+  json.Key("problems").String(Joined(ProblemLines(info)));
+  json.Key("keyColour");
+  if (const std::optional<TrueColour> key = KeyColourOf(info.set)) {
+    json.BeginArray().Number(key->red).Number(key->green).Number(key->blue).End();
+  } else {
+    json.BeginArray().End();
+  }
+  json.Key("about");
+  WriteContainerJson(json, info, FrameRows::Left);
+  json.End();
+  return json.Text();
+}
+
+// Each frame's stored width and height, as 32-bit pairs in the module's
+// byte order (the page reads them as an Int32Array), then a paletted set's
+// 256 true colours as RGB.
+std::vector<std::uint8_t> TableBytes(const ContainerInfo& info) {
+  std::vector<std::int32_t> sizes;
+  sizes.reserve(2 * info.frames.size());
+  for (const FrameInfo& frame : info.frames) sizes.insert(sizes.end(), {frame.entry.width, frame.entry.height});
+  const auto* first = reinterpret_cast<const std::uint8_t*>(sizes.data());
+  std::vector<std::uint8_t> bytes(first, first + sizes.size() * sizeof(std::int32_t));
+  if (info.set.video != kVideo8) return bytes;
+  for (int entry = 0; entry < 256; ++entry) {
+    const TrueColour c = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
+    bytes.insert(bytes.end(), {c.red, c.green, c.blue});
+  }
+  return bytes;
+}
+
+// The frame's row, or the line that says why there is none.
+const FrameEntry* FrameRow(const OpenFile& file, int index, std::string& error) {
+  const int count = int(file.info.frames.size());
+  if (index >= 0 && index < count) return &file.info.frames[std::size_t(index)].entry;
+  error = file.name + ": there is no frame " + std::to_string(index) + " (the file has " + std::to_string(count) +
+          (count == 1 ? " frame)" : " frames)");
+  return nullptr;
+}
+
+// Tags as the worker sends them: a line NAME=FROM-TO each, as noxatool's
+// --tag takes them (ReadSheetTags reads them).
+std::vector<std::string> TagsFrom(const std::string& lines) {
+  std::vector<std::string> tags;
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    if (end > at) tags.push_back(lines.substr(at, end - at));
+    at = end + 1;
+  }
+  return tags;
+}
+
+// Runs `body` on the open file `handle`. Memory running short anywhere in
+// it (the module's memory has a fixed ceiling) fails the call with a line,
+// and the module goes on.
+template <typename Body>
+int WithFile(int handle, Body body) {
+  OpenFile* file = Find(handle);
+  if (!file) return Failed("that file is not open");
+  try {
+    return body(*file);
+  } catch (const std::bad_alloc&) {
+    return Failed(file->name + ": " + kMemoryShort);
+  }
+}
+
+// Progress of a long export, to the worker, which passes it on.
+EM_JS(void, ReportProgress, (int done, int total), {
+  if (Module.noxaProgress) Module.noxaProgress(done, total);
+});
+
+// Progress as an export reports it: how far it is, and, while one large
+// picture is encoded, the same once more now and then, since the client
+// ends an export that stays silent.
+struct Progress {
+  int done = 0, total = 0;
+
+  std::function<void(int, int)> Step() {
+    return [this](int d, int t) { ReportProgress(done = d, total = t); };
+  }
+  std::function<void()> StillWorking() {
+    return [this] { ReportProgress(done, total); };
+  }
+};
+
+}  // namespace
+}  // namespace noxa::web
+
+using namespace noxa;
+using namespace noxa::web;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* noxa_text() { return answer.text.c_str(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* noxa_bytes() { return answer.Data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t noxa_bytes_size() { return answer.Size(); }
+// Lets the answer's memory go once the worker has copied it out.
+EMSCRIPTEN_KEEPALIVE void noxa_forget_answer() { answer = {}; }
+
+// noxatool's option rows (OptionRowsJson), which the page builds and checks
+// its export fields from.
+EMSCRIPTEN_KEEPALIVE int noxa_option_rows() { return Done(tool::OptionRowsJson()); }
+
+// Takes `size` bytes at `bytes` (memory the worker had the module allocate,
+// which this call frees) as the file `name`.
+EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::size_t size) {
+  const std::string fileName = name;
+  try {
+    std::vector<std::uint8_t> held(bytes, bytes + size);
+    std::free(std::exchange(bytes, nullptr));
+    auto file = std::make_unique<OpenFile>();
+    file->name = fileName;
+    file->info = ContainerInfoOf(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
+    const ContainerInfo& info = file->info;
+    if (info.set.container == ImageFormat::None) {
+      return Failed(fileName + ": " + (info.problems.empty() ? "cannot be read" : info.problems.front()));
+    }
+    const int handle = ++lastHandle;
+    std::string model = ModelJson(handle, *file);
+    std::vector<std::uint8_t> table = TableBytes(info);
+    files[handle] = std::move(file);
+    return Done(std::move(model), std::move(table));
+  } catch (const std::bad_alloc&) {
+    std::free(bytes);
+    return Failed(fileName + ": " + kMemoryShort);
+  }
+}
+
+// `noxatool info --json`'s object for the file.
+EMSCRIPTEN_KEEPALIVE int noxa_info(int handle) {
+  return WithFile(handle, [&](OpenFile& file) {
+    JsonWriter json;
+    WriteContainerJson(json, file.info);
+    return Done(json.Text());
+  });
+}
+
+// Frame `index`'s object in the file's `noxatool info --json`.
+EMSCRIPTEN_KEEPALIVE int noxa_frame_info(int handle, int index) {
+  return WithFile(handle, [&](OpenFile& file) {
+    std::string error;
+    if (!FrameRow(file, index, error)) return Failed(error);
+    JsonWriter json;
+    WriteFrameJson(json, file.info, index);
+    return Done(json.Text());
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE int noxa_close(int handle) {
+  files.erase(handle);
+  return Done("{}");
+}
+
+// Frame `index` in RGBA, alpha 0 at the key's pixels when `keyClear`.
+EMSCRIPTEN_KEEPALIVE int noxa_frame(int handle, int index, int keyClear) {
+  return WithFile(handle, [&](OpenFile& file) {
+    std::string error;
+    const FrameEntry* row = FrameRow(file, index, error);
+    if (!row) return Failed(error);
+    const std::string which = file.name + ": frame " + std::to_string(index);
+    if (!FrameSizeAllowed(row->width, row->height)) {
+      return Failed(which + " is " + std::to_string(row->width) + " x " + std::to_string(row->height) +
+                    " pixels, which cannot be shown (the largest frame is 2^27 pixels, and no side may be negative)");
+    }
+    const FrameSet& set = file.info.set;
+    const std::optional<std::uint32_t> key = keyClear ? std::optional(DefaultKey(set.video)) : std::nullopt;
+    DecodedPicture decoded = DecodePicture(*file.info.file, set, *row, PixelFormat::Rgba32, {.clearKey = key});
+    if (!decoded) return Failed(which + ": not enough memory to show it");
+    Picture& picture = decoded.picture;
+    const bool empty = picture.Empty();
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("index").Number(index);
+    json.Key("width").Number(empty ? 0 : picture.width);
+    json.Key("height").Number(empty ? 0 : picture.height);
+    json.Key("problems").String(Joined(file.info.frames[std::size_t(index)].problems));
+    json.End();
+    Done(json.Text());
+    answer.picture = std::move(picture);
+    return 1;
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE int noxa_frame_png(int handle, int index, int transparent) {
+  return WithFile(handle, [&](OpenFile& file) {
+    std::string error;
+    if (!FrameRow(file, index, error)) return Failed(error);
+    const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
+    Progress progress{0, 1};
+    MadeFile png = FramePng(file.info, index, clear, progress.StillWorking());
+    if (!png.error.empty()) return Failed(file.name + ": " + png.error);
+    return Done("{}", std::move(png.bytes));
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint32_t dosTime) {
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
+    Progress progress;
+    ZippedFrames made = FramesZip(file.info, file.name, clear, dosTime, progress.Step(), progress.StillWorking());
+    if (!made.zip.error.empty()) return Failed(file.name + ": " + made.zip.error);
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("skipped").BeginArray();
+    for (const std::string& line : made.skipped) json.String(line);
+    json.End();
+    json.End();
+    return Done(json.Text(), std::move(made.zip.bytes));
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags,
+                                    int maxSize, int nameWidth, int transparent) {
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::optional<SheetMapLayout> mapLayout = SheetMapLayoutNamed(layout);
+    if (!mapLayout) return Failed(file.name + ": the map's layout is noxa, hash, array or aseprite");
+    const SheetRequest request{.name = file.name,
+                               .layout = *mapLayout,
+                               .webp = webp != 0,
+                               .fps = fps,
+                               .tags = TagsFrom(tags),
+                               .maxSize = maxSize,
+                               .nameWidth = nameWidth,
+                               .transparent = transparent ? KeyColourOf(file.info.set) : std::nullopt};
+    Progress progress;
+    SheetFiles made = MakeSheetFiles(file.info, request, progress.Step(), progress.StillWorking());
+    if (!made.error.empty()) return Failed(file.name + ": " + made.error);
+    // The files one after the other in the bytes; their names and sizes in the text.
+    JsonWriter json;
+    json.BeginObject().Key("files").BeginArray();
+    std::vector<std::uint8_t> bytes;
+    for (const NamedFile& made_file : made.files) {
+      json.BeginObject().Key("name").String(made_file.name).Key("size").Number(std::int64_t(made_file.bytes.size())).End();
+      bytes.insert(bytes.end(), made_file.bytes.begin(), made_file.bytes.end());
+    }
+    json.End();
+    json.Key("emptyFrames").BeginArray();
+    for (const std::string& line : made.emptyFrames) json.String(line);
+    json.End().End();
+    return Done(json.Text(), std::move(bytes));
+  });
+}
+
+// All frames as `noxatool anim FILE -o OUT.gif|.webp` makes them.
+EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int transparent, int dither) {
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::string& name = file.name;
+    if (!InRange(fps, tool::kFpsRow)) return Failed(name + ": " + RangeText("the frame rate", tool::kFpsRow));
+    if (!InRange(loop, tool::kLoopRow)) {
+      return Failed(name + ": " + RangeText("the loop count", tool::kLoopRow) + " (0 plays for ever)");
+    }
+    ContainerInfo& info = file.info;
+    const int count = int(info.frames.size());
+    if (count == 0) return Failed(name + ": no frame to animate: the file has none");
+    std::vector<FrameEntry> rows;
+    for (const FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+    image_files::Animation animation;
+    const image_files::AnimationKind kind = webp ? image_files::AnimationKind::Webp : image_files::AnimationKind::Gif;
+    if (!image_files::FitCanvas(animation, rows, 1, kind)) return Failed(name + ": the animation would be too large");
+    animation.fps = fps;
+    animation.loop = loop;
+    animation.dither = dither != 0;
+    animation.frameCount = count;
+    const std::optional<TrueColour> clear = transparent ? KeyColourOf(info.set) : std::nullopt;
+    Progress progress;
+    const auto step = progress.Step();
+    animation.working = progress.StillWorking();
+    std::vector<std::string> emptyFrames;  // in noxatool's words of its warnings
+    animation.frame = [&](int index) {
+      DecodedPicture frame = DecodePicture(*info.file, info.set, rows[std::size_t(index)], PixelFormat::Rgba32);
+      step(index + 1, count);
+      if (!frame) {
+        emptyFrames.push_back("frame " + std::to_string(index) + ": " + EmptyFrameWords(frame.refusal));
+        return Picture{};
+      }
+      if (clear) ClearColour(frame.picture, *clear);
+      return std::move(frame.picture);
+    };
+    std::vector<std::uint8_t> encoded;
+    std::string error;
+    const bool made = webp ? image_files::EncodeWebpAnimation(animation, encoded, error)
+                           : image_files::EncodeGifAnimation(animation, encoded, error);
+    if (!made) return Failed(name + ": " + error);
+    JsonWriter json;
+    json.BeginObject().Key("emptyFrames").BeginArray();
+    for (const std::string& line : emptyFrames) json.String(line);
+    json.End().End();
+    return Done(json.Text(), std::move(encoded));
+  });
+}
+
+}  // extern "C"

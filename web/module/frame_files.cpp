@@ -1,0 +1,98 @@
+#include "frame_files.h"
+
+#include <filesystem>
+
+#include "format/frame_list.h"
+#include "format/frame_decode.h"
+#include "format/pixel_buffer.h"
+#include "format/problem_text.h"
+#include "format/tga_header.h"
+#include "png_file.h"
+#include "zip_file.h"
+
+namespace noxa::web {
+namespace {
+
+MadeFile PalettedPng(ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
+                     const std::function<void()>& working) {
+  const DecodedPicture indices = DecodePicture(*info.file, info.set, row, PixelFormat::Index8);
+  if (!indices) return {{}, ExportRefusalWords(indices.refusal)};
+  PngPalette palette;
+  for (int entry = 0; entry < 256; ++entry) {
+    const TrueColour colour = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
+    palette.colours[std::size_t(entry)] = colour;
+    palette.clear[std::size_t(entry)] = transparent && SameStoredColour(colour, *transparent);
+  }
+  return {IndexedPng(indices.picture, palette, working), {}};
+}
+
+MadeFile TrueColourPng(ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
+                       const std::function<void()>& working) {
+  DecodedPicture decoded = DecodePicture(*info.file, info.set, row, PixelFormat::Rgba32);
+  if (!decoded) return {{}, ExportRefusalWords(decoded.refusal)};
+  if (transparent) ClearColour(decoded.picture, *transparent);
+  return {RgbaPng(decoded.picture, working), {}};
+}
+
+// noxatool's words for a frame it does not export.
+std::string Unexportable(int index) {
+  return "frame " + std::to_string(index) + ": " + ExportRefusalWords(PictureRefusal::TooLarge);
+}
+
+}  // namespace
+
+MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> transparent,
+                  const std::function<void()>& working) {
+  const FrameEntry& row = info.frames[std::size_t(index)].entry;
+  if (!FrameSizeAllowed(row.width, row.height)) return {{}, Unexportable(index)};
+  if (row.width == 0 || row.height == 0) return {{}, "PNG cannot hold a picture with a side of 0"};
+  MadeFile png = info.set.video == kVideo8 ? PalettedPng(info, row, transparent, working)
+                                           : TrueColourPng(info, row, transparent, working);
+  if (png.error.empty() && png.bytes.empty()) png.error = ExportRefusalWords(PictureRefusal::OutOfMemory);
+  if (!png.error.empty()) png.error = "frame " + std::to_string(index) + ": " + png.error;
+  return png;
+}
+
+ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
+                       std::uint32_t dosTime, const std::function<void(int, int)>& progress,
+                       const std::function<void()>& working) {
+  const std::string stem = std::filesystem::path(name).stem().string();
+  ZippedFrames made;
+  if (stem.empty() || stem == "." || stem == ".." || name.find('/') != std::string::npos) {
+    made.zip.error = "its name would lead outside the ZIP's folder";
+    return made;
+  }
+  ZipFile zip(dosTime);
+  std::string lines;
+  int listed = 0;
+  const int count = int(info.frames.size());
+  for (int index = 0; index < count; ++index) {
+    const FrameEntry& row = info.frames[std::size_t(index)].entry;
+    const bool empty = FrameSizeAllowed(row.width, row.height) && (row.width == 0 || row.height == 0);
+    const char* extension = empty ? ".tga" : ".png";
+    MadeFile file;
+    if (empty) {
+      const TgaHeader header = MakeTgaHeader(row.width, row.height);
+      file.bytes.assign(header.begin(), header.end());
+    } else {
+      file = FramePng(info, index, transparent, working);
+    }
+    if (!file.error.empty()) {
+      made.skipped.push_back(file.error);
+    } else {
+      if (!zip.Add(name + "/" + stem + "/" + FrameFileName(index, extension), file.bytes)) {
+        made.zip.error = "the ZIP file would pass 4 GiB";
+        return made;
+      }
+      lines += FrameListLine(stem, index, extension);
+      ++listed;
+    }
+    progress(index + 1, count);
+  }
+  const std::string list = FrameListHeader(name, listed) + lines;
+  zip.Add(name + "/list.txt", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+  made.zip.bytes = zip.Finish();
+  return made;
+}
+
+}  // namespace noxa::web

@@ -1,0 +1,84 @@
+#include "sheet_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "image_files/sheet_picture.h"
+#include "image_files/webp_still.h"
+#include "format/pixel_buffer.h"
+#include "choice_words.h"
+#include "png_file.h"
+#include "tool_options/sheet_tags.h"
+
+namespace noxa::web {
+namespace {
+
+std::string CheckChoices(const SheetRequest& request) {
+  if (!InRange(request.fps, tool::kFpsRow)) return RangeText("the frame rate", tool::kFpsRow);
+  if (request.nameWidth != 0 && !InRange(request.nameWidth, tool::kNameWidthRow)) {
+    return RangeText("the name width", tool::kNameWidthRow) + " (or 0 for the width that sorts)";
+  }
+  if (request.maxSize < 0) return "the largest sheet size cannot be negative (0 makes one sheet)";
+  return "";
+}
+
+}  // namespace
+
+SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
+                          const std::function<void(int, int)>& progress, const std::function<void()>& working) {
+  SheetFiles made;
+  if (std::string error = CheckChoices(request); !error.empty()) return {{}, error};
+  const std::string stem = std::filesystem::path(request.name).stem().string();
+  const int count = int(info.frames.size());
+  std::vector<int> frames(info.frames.size());
+  std::iota(frames.begin(), frames.end(), 0);
+  std::vector<SheetTag> tags;
+  if (std::string error = tool::ReadSheetTags(request.tags, stem, count, tags, "the animation "); !error.empty()) {
+    return {{}, error};
+  }
+
+  std::vector<FrameSize> sizes;
+  for (const FrameInfo& frame : info.frames) {
+    sizes.push_back({std::max<int>(0, frame.entry.width), std::max<int>(0, frame.entry.height)});
+  }
+  const std::optional<std::vector<SheetPart>> parts = SplitSheet(sizes, 0, 0, request.maxSize);
+  if (!parts) {
+    return {{}, "a frame is larger than the largest sheet size, " + std::to_string(request.maxSize) + " pixels"};
+  }
+  for (const SheetPart& part : *parts) {
+    if (!FrameSizeAllowed(part.grid.Width(), part.grid.Height())) {
+      return {{}, "the sheet would be too large; give a largest sheet size to split it"};
+    }
+  }
+  int drawn = 0;
+  const image_files::SheetFilesJob job{
+      .filesStem = stem,
+      .extension = request.webp ? ".webp" : ".png",
+      .encode = [&](const Picture& sheet) -> image_files::EncodedSheet {
+        if (request.webp) {
+          std::vector<std::uint8_t> bytes = image_files::EncodeLosslessWebp(sheet, working);
+          if (bytes.empty()) return {.error = "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"};
+          return {.bytes = std::move(bytes)};
+        }
+        std::vector<std::uint8_t> bytes = RgbaPng(sheet, working);
+        if (bytes.empty()) return {.error = "not enough memory to encode the sheet"};
+        return {.bytes = std::move(bytes)};
+      },
+      .choices = {.stem = stem,
+                  .layout = request.layout,
+                  .frameMilliseconds = (2000 / request.fps + 1) / 2,
+                  .nameWidth = request.nameWidth,
+                  .transparent = request.transparent},
+      .frameDrawn = [&] { progress(++drawn, count); },
+      .emptyFrame = [&](const std::string& line) { made.emptyFrames.push_back(line); },
+      .take = [&](NamedFile&& file) {
+        made.files.push_back(std::move(file));
+        return true;
+      }};
+  const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, *parts, tags, job);
+  if (result.end != image_files::SheetFilesEnd::Done) return {{}, result.error};
+  return made;
+}
+
+}  // namespace noxa::web
