@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "support/sprite_streams.h"
 #include "format/decoders.h"
 #include "format/pixel_buffer.h"
+#include "support/sprite_streams.h"
 
 namespace noxa {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_viewer.h"
 #include "format/container_info.h"
 #include "format/decoders.h"
-#include "viewer/frame_loading.h"
 #include "format/processor_paths.h"
+#include "fuzz_viewer.h"
+#include "viewer/frame_loading.h"
 
 namespace {
 
@@ -24,16 +24,18 @@ constexpr int kMostInspectedFrames = 64;
 // Stops the run when the portable paths decode the frame on show otherwise
 // than the viewer's decode did.
 void CheckPortablePaths(noxa::ViewerState& state) {
-  if (noxa::DefaultPathChoice() == noxa::PathChoice::Portable || !state.imageSurface || !state.pixelBuffer || state.pixelBufferSize <= 0) return;
+  if (noxa::DefaultPathChoice() == noxa::PathChoice::Portable || !state.imageSurface || !state.pixelBuffer ||
+      state.pixelBufferSize <= 0)
+    return;
   noxa::PixelStream stream{noxa::kFrameHeaderSize, state.compressed != 0};
   if (state.multiFrame) {
     if (!noxa::HasFrameRow(state, state.currentFrame)) return;
     stream = noxa::StreamOf(state.frames.frameTable[std::size_t(state.currentFrame)]);
   }
   std::vector<std::uint8_t> portable(std::size_t(state.pixelBufferSize));
-  noxa::DecodeFrame(*state.file, state.frames, stream,
-                    {noxa::PixelFormatOfDepth(state.bitsPerPixel), state.width, state.height, portable,
-                     noxa::PathChoice::Portable});
+  noxa::DecodeFrame(
+      *state.file, state.frames, stream,
+      {noxa::PixelFormatOfDepth(state.bitsPerPixel), state.width, state.height, portable, noxa::PathChoice::Portable});
   if (!std::equal(portable.begin(), portable.end(), state.pixelBuffer.get())) __builtin_trap();
 }
 

@@ -103,8 +103,7 @@ void Apply(noxa::EditedFrameSet& set, Script& script) {
       noxa::Palette palette = set.CurrentPalette();
       const std::uint8_t shift = script.Byte();
       for (std::size_t i = 0; i < palette.size(); i += 3) palette[i] = std::uint8_t((palette[i] + shift) & 63);
-      set.ReplacePalette(palette, script.Byte() % 2 ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours,
-                         options);
+      set.ReplacePalette(palette, script.Byte() % 2 ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours, options);
       break;
     }
     default: break;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tga_saves/tga_export.h"
 #include "fuzz_viewer.h"
+#include "tga_saves/tga_export.h"
 
 namespace {
 

@@ -40,8 +40,8 @@ struct Decoded {
 
 // Both loops into buffers that start out different, so that a byte neither
 // writes shows as a difference.
-Decoded DecodeBoth(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& row,
-                   std::size_t pixels, noxa::PixelFormat format, int frame) {
+Decoded DecodeBoth(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& row, std::size_t pixels,
+                   noxa::PixelFormat format, int frame) {
   const std::size_t size = pixels * std::size_t(noxa::BytesPerPixelOf(format));
   Decoded wide{std::vector<std::uint8_t>(size, 0xCD), {}};
   std::vector<std::uint8_t> portable(size, 0x00);

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "format/container_writer.h"
-#include "format/run_length_encoder.h"
 #include "format/decoders.h"
 #include "format/frame_set.h"
 #include "format/pixel_format.h"
+#include "format/run_length_encoder.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ struct Frame {
   int width = 0, height = 0;
   bool coded = false;
   bool padded = false;
-  std::vector<std::uint16_t> words;     // VIDEO 16
-  std::vector<std::uint8_t> indices;    // VIDEO 19
+  std::vector<std::uint16_t> words;   // VIDEO 16
+  std::vector<std::uint8_t> indices;  // VIDEO 19
 };
 
 // Entry i is red i & 63, green i >> 6, blue 0: every index comes back from
@@ -157,8 +157,8 @@ void CheckWords(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::F
   Require(Decode(file, set, entry, 32, streamSize) == want32, "a 32-bit pixel is not its word's colour");
 }
 
-void CheckIndices(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& entry,
-                  const Frame& frame, std::size_t streamSize) {
+void CheckIndices(noxa::FileStream& file, const noxa::FrameSet& set, const noxa::FrameEntry& entry, const Frame& frame,
+                  std::size_t streamSize) {
   std::vector<std::uint8_t> want24;
   for (const std::uint8_t index : frame.indices) {
     want24.insert(want24.end(), {0, std::uint8_t((index >> 6) << 2), std::uint8_t((index & 63) << 2)});
@@ -177,16 +177,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto file = noxa::FileStream::FromBytes(Write(kind, encoded));
   const noxa::FrameSet set = noxa::ReadFrameSet(*file);
-  Require(set.container == (kind == Kind::Tbf ? noxa::ImageFormat::Tbf
-                         : kind == Kind::Tgp ? noxa::ImageFormat::Tgp
-                                             : noxa::ImageFormat::Taf),
+  Require(set.container == (kind == Kind::Tbf   ? noxa::ImageFormat::Tbf
+                            : kind == Kind::Tgp ? noxa::ImageFormat::Tgp
+                                                : noxa::ImageFormat::Taf),
           "the file is read as another container");
   Require(set.video == (kind == Kind::Taf19 ? noxa::kVideo8 : noxa::kVideo16), "VIDEO changed");
   Require(noxa::FrameCountOf(set) == int(frames.size()), "the frame count changed");
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const noxa::FrameEntry entry = noxa::FrameOf(set, int(i));
-    Require(entry.width == encoded[i].width && entry.height == encoded[i].height &&
-                entry.pakFlag == encoded[i].pakFlag,
+    Require(entry.width == encoded[i].width && entry.height == encoded[i].height && entry.pakFlag == encoded[i].pakFlag,
             "a frame's size or flag changed");
     if (kind == Kind::Taf19) {
       CheckIndices(*file, set, entry, frames[i], encoded[i].stream.size());

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "format/output_file.h"
-#include "format/tga_header.h"
 #include "format/frame_table.h"
+#include "format/output_file.h"
 #include "format/pixel_format.h"
+#include "format/tga_header.h"
 
 namespace {
 
@@ -58,15 +58,15 @@ bool BouncingBall(const fs::path& folder) {
     const double cx = 8 + f * 6.5, cy = 14 + 30 * std::fabs(std::sin(f * 3.14159 / 4));
     unsigned noise = 12345;
     ok = ok && Draw(folder, f, 64, 64, [&](int x, int y) {
-      if (f == 3) {
-        noise = noise * 1103515245 + 12345;
-        const int grey = int(noise >> 24);
-        return Rgb(grey, grey, grey);
-      }
-      if (std::hypot(x - cx, y - cy) < 8) return Rgb(230, 40 + f * 20, 40);
-      if (y >= 52) return ((x / 8 + y / 4) % 2) ? Rgb(90, 90, 90) : Rgb(200, 200, 200);
-      return Rgb(30, 40, 90);
-    });
+           if (f == 3) {
+             noise = noise * 1103515245 + 12345;
+             const int grey = int(noise >> 24);
+             return Rgb(grey, grey, grey);
+           }
+           if (std::hypot(x - cx, y - cy) < 8) return Rgb(230, 40 + f * 20, 40);
+           if (y >= 52) return ((x / 8 + y / 4) % 2) ? Rgb(90, 90, 90) : Rgb(200, 200, 200);
+           return Rgb(30, 40, 90);
+         });
   }
   return ok;
 }
@@ -76,11 +76,11 @@ bool Flames(const fs::path& folder) {
   bool ok = true;
   for (int f = 0; f < 6; ++f) {
     ok = ok && Draw(folder, f, 200, 160, [&](int x, int y) {
-      const double top = 50 + 18 * std::sin(x / 9.0 + f * 1.1) + 10 * std::sin(x / 4.0 - f);
-      if (y < top) return Rgb(10, 10, 20);
-      const int heat = std::min(255, int((y - top) * 2.2));
-      return y > 140 ? Rgb(40, 25, 10) : Rgb(255, heat, heat / 4);
-    });
+           const double top = 50 + 18 * std::sin(x / 9.0 + f * 1.1) + 10 * std::sin(x / 4.0 - f);
+           if (y < top) return Rgb(10, 10, 20);
+           const int heat = std::min(255, int((y - top) * 2.2));
+           return y > 140 ? Rgb(40, 25, 10) : Rgb(255, heat, heat / 4);
+         });
   }
   return ok;
 }
@@ -99,12 +99,12 @@ bool Gem(const fs::path& folder) {
   bool ok = true;
   for (int f = 0; f < 5; ++f) {
     ok = ok && Draw(folder, f, 96, 96, [&](int x, int y) {
-      const double dx = x - 48, dy = y - 48, angle = std::atan2(dy, dx) + f * 0.4;
-      const double r = std::fabs(dx) + std::fabs(dy);
-      const int facet = int((angle + 3.2) / 1.6) % 4;
-      const int index = r > 40 ? 0 : 1 + facet * 16 + std::min(15, int(r / 2.7));
-      return noxa::PaletteEntryToBgr(palette, std::uint8_t(index));
-    });
+           const double dx = x - 48, dy = y - 48, angle = std::atan2(dy, dx) + f * 0.4;
+           const double r = std::fabs(dx) + std::fabs(dy);
+           const int facet = int((angle + 3.2) / 1.6) % 4;
+           const int index = r > 40 ? 0 : 1 + facet * 16 + std::min(15, int(r / 2.7));
+           return noxa::PaletteEntryToBgr(palette, std::uint8_t(index));
+         });
   }
   return ok;
 }
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path folder = argv[1];
-  const bool ok = Sunset(folder / "sunset") && BouncingBall(folder / "ball") && Flames(folder / "flames") &&
-                  Gem(folder / "gem");
+  const bool ok =
+      Sunset(folder / "sunset") && BouncingBall(folder / "ball") && Flames(folder / "flames") && Gem(folder / "gem");
   return ok ? 0 : 1;
 }

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   XSync(display, False);
 
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds));
+  const Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   long drawings = 0;
   while (Clock::now() < end) {
     while (XPending(display) > 0) {

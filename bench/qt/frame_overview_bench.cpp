@@ -12,10 +12,10 @@
 #include <QListView>
 #include <QScrollBar>
 
-#include "app/window/command_table.h"
 #include "app/docks/frame_overview.h"
 #include "app/docks/frame_overview_model.h"
 #include "app/docks/overview_list_view.h"
+#include "app/window/command_table.h"
 #include "bench/qt/shown_viewer.h"
 
 namespace noxa::bench {
@@ -131,15 +131,23 @@ void BM_ScrollPageUntilPictures(benchmark::State& run) {
   }
 }
 
-BENCHMARK(BM_FirstScreenAfterOpen)->Name("bench_overview_first_screen_120x96x64")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FirstScreenAfterOpen)
+    ->Name("bench_overview_first_screen_120x96x64")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_OpenLargeSetOverviewHidden)->Name("bench_open_32767_overview_hidden")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_OpenLargeSetOverviewHidden)
+    ->Name("bench_open_32767_overview_hidden")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_OpenLargeSetOverviewShown)->Name("bench_open_32767_overview_shown")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_OpenLargeSetOverviewShown)
+    ->Name("bench_open_32767_overview_shown")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ScrollPage)->Name("bench_overview_scroll_page_32767")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ScrollPageUntilPictures)->Name("bench_overview_scroll_page_pictures_32767")
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollPageUntilPictures)
+    ->Name("bench_overview_scroll_page_pictures_32767")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace noxa::bench

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/startup/frame_memory_reuse.h"
 #include "bench/qt/shown_viewer.h"
 #include "display/memory_surface.h"
-#include "app/startup/frame_memory_reuse.h"
 #include "format/pixel_buffer.h"
 
 namespace {
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
   const noxa::ViewerState& state = viewer.State();
   const double frameKiB = double(noxa::FrameBytes(kWidth, kHeight, noxa::BytesPerPixel(state.bitsPerPixel))) / 1024;
   std::printf("peak, main window shown:       %6ld KiB\n", baseline);
-  std::printf("peak, 640x480 frame shown:     %6ld KiB (+%ld KiB = %.2f frame buffers)\n", shown,
-              shown - baseline, double(shown - baseline) / frameKiB);
+  std::printf("peak, 640x480 frame shown:     %6ld KiB (+%ld KiB = %.2f frame buffers)\n", shown, shown - baseline,
+              double(shown - baseline) / frameKiB);
   std::printf("peak after 20 Next:            %6ld KiB (+%ld KiB)\n", stepped, stepped - shown);
   std::printf("frame buffer at %2u bits:       %6.0f KiB\n", state.bitsPerPixel, frameKiB);
   std::printf("held: pixel buffer %.0f KiB, image surface %.0f KiB, background surface (%dx%d screen) %.0f KiB\n",

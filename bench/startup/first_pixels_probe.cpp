@@ -50,8 +50,8 @@ class ScreenReader {
  public:
   explicit ScreenReader(Display* display) : display_(display) {
     const int screen = DefaultScreen(display);
-    image_ = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap,
-                             nullptr, &segment_, DisplayWidth(display, screen), DisplayHeight(display, screen));
+    image_ = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, nullptr,
+                             &segment_, DisplayWidth(display, screen), DisplayHeight(display, screen));
     if (image_ == nullptr) return;
     segment_.shmid = shmget(IPC_PRIVATE, std::size_t(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
     if (segment_.shmid < 0) return;

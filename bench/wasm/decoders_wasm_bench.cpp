@@ -87,16 +87,24 @@ double Run(const Case& c, int repetitions, double seconds) {
   std::vector<std::uint8_t> out(size);
   if (c.memcpy) {
     std::vector<std::uint8_t> in(size, 0x5A);
-    return BestSpeed([&] { std::memcpy(out.data(), in.data(), size); gSink = out[size / 2]; }, size, repetitions,
-                     seconds);
+    return BestSpeed(
+        [&] {
+          std::memcpy(out.data(), in.data(), size);
+          gSink = out[size / 2];
+        },
+        size, repetitions, seconds);
   }
   auto file = FileStream::FromBytes(StreamFor(c.input));
   FrameSet set;
   set.video = c.input == Input::Paletted8 ? kVideo8 : kVideo16;
   set.palette = test::SpritePalette(kSeed);
   const FrameDestination to{PixelFormatOfDepth(std::uint32_t(c.depth)), kWidth, kHeight, out};
-  return BestSpeed([&] { DecodeFrame(*file, set, {0, c.input == Input::Coded16}, to); gSink = out[size / 2]; },
-                   size, repetitions, seconds);
+  return BestSpeed(
+      [&] {
+        DecodeFrame(*file, set, {0, c.input == Input::Coded16}, to);
+        gSink = out[size / 2];
+      },
+      size, repetitions, seconds);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "app/startup/deferred_style_icons.h"
 #include "app/startup/display_presence.h"
 #include "app/startup/early_font_configuration.h"
+#include "app/startup/frame_memory_reuse.h"
 #include "app/startup/grey_colormap.h"
 #include "app/startup/nox_app.h"
 #include "app/startup/paintable_visual.h"
 #include "app/startup/start_trace.h"
-#include "app/startup/frame_memory_reuse.h"
 #include "viewer/viewer_state.h"
 
 namespace {

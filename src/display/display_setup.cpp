@@ -20,9 +20,7 @@ bool DriverFailure(UserInterface& ui, const char* text) {
   return Fail(ui, text, kDriverErrorCaption, MessageIcon::Stop);
 }
 
-bool SurfaceFailure(UserInterface& ui, const char* text) {
-  return Fail(ui, text, kApplicationName, MessageIcon::None);
-}
+bool SurfaceFailure(UserInterface& ui, const char* text) { return Fail(ui, text, kApplicationName, MessageIcon::None); }
 
 // Reads the mode into the state; false (after its message) when the display
 // cannot be read or is shallower than 16 bits per pixel.

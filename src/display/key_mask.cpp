@@ -66,8 +66,8 @@ KeyMaskCache::Identity KeyMaskCache::IdentityOf(const ViewerState& state, const 
   const std::optional<FrameEntry> row = FrameOnShow(state);
   if (!row) return {};
   const PixelStream stream = StreamOf(*row);
-  return {state.file.get(), stream.offset, stream.coded, row->width, row->height, state.frames.video,
-          KeyFor(state, look)};
+  return {state.file.get(), stream.offset,      stream.coded,       row->width,
+          row->height,      state.frames.video, KeyFor(state, look)};
 }
 
 const KeyMask& KeyMaskCache::For(ViewerState& state, const ViewLook& look) {

@@ -15,8 +15,7 @@ MemorySurface::MemorySurface(std::int32_t width, std::int32_t height, int bytesP
 std::unique_ptr<MemorySurface> MemorySurface::For(std::int32_t width, std::int32_t height, int bytesPerPixel,
                                                   const std::shared_ptr<std::uint8_t[]>& pixels, std::int64_t size) {
   const std::int64_t row = std::int64_t(width) * bytesPerPixel;
-  const bool fits = pixels && width > 0 && height > 0 && PitchFor(width, bytesPerPixel) == row &&
-                    size >= row * height;
+  const bool fits = pixels && width > 0 && height > 0 && PitchFor(width, bytesPerPixel) == row && size >= row * height;
   if (!fits) return std::make_unique<MemorySurface>(width, height, bytesPerPixel);
   return std::unique_ptr<MemorySurface>(new MemorySurface(width, height, bytesPerPixel, pixels));
 }

@@ -44,14 +44,9 @@ void PaintBackdrop(ViewerState& state, ViewCanvas& canvas, const ViewLook& look,
   const Extent size = BackdropSize(state, canvas.CurrentScreenSize());
   const Rect area{0, 0, size.width, size.height};
   switch (look.backdrop) {
-    case ViewBackdrop::Checkerboard:
-      canvas.FillCheckerboard(area, kCheckerSide, kCheckerLight, kCheckerDark);
-      return;
-    case ViewBackdrop::Colour:
-      canvas.FillRect(area, look.colour);
-      return;
-    case ViewBackdrop::Black:
-      break;
+    case ViewBackdrop::Checkerboard: canvas.FillCheckerboard(area, kCheckerSide, kCheckerLight, kCheckerDark); return;
+    case ViewBackdrop::Colour: canvas.FillRect(area, look.colour); return;
+    case ViewBackdrop::Black: break;
   }
   if (!state.backgroundSurface) return;
   // The background surface has the set-up's size; on a larger screen it is
@@ -80,9 +75,9 @@ void BlitPicture(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, c
   const bool masked = look.keyTransparent && MaskFits(keyed, state);
   if (zoom.scale > 0 && zoom.scale != 1.0) {
     const Rect device = DeviceDestination(state.width, state.height, zoom);
-    state.primarySurface->BlitDevicePixels(device, *state.imageSurface, source,
-                                           masked ? std::span<const std::uint8_t>(keyed->hidden)
-                                                  : std::span<const std::uint8_t>());
+    state.primarySurface->BlitDevicePixels(
+        device, *state.imageSurface, source,
+        masked ? std::span<const std::uint8_t>(keyed->hidden) : std::span<const std::uint8_t>());
     return;
   }
   const Rect destination = ZoomedDestination(origin, state.width, state.height, zoom);

@@ -86,9 +86,7 @@ Rect DeviceDestination(int width, int height, const ViewZoom& zoom) {
       top = -std::clamp<std::int64_t>(std::llround(zoom.pan.y * zoom.scale), 0, limit.y);
       break;
     }
-    case ZoomMode::Automatic:
-      n = DeviceFactorOf(width, height, zoom);
-      break;
+    case ZoomMode::Automatic: n = DeviceFactorOf(width, height, zoom); break;
   }
   return {Clamped(left), Clamped(top), Clamped(left + width * n), Clamped(top + height * n)};
 }

@@ -18,10 +18,10 @@ enum class ZoomMode { Automatic, Factor, Fit };
 
 struct ViewZoom {
   ZoomMode mode = ZoomMode::Automatic;
-  int factor = 1;                      // ZoomMode::Factor: 1, 2, 3, 4, 6 or 8
-  int viewWidth = 0, viewHeight = 0;   // the view's client size, for Fit and panning
-  Point pan{0, 0};                     // pixels of the zoomed frame scrolled out at the left and top
-  double scale = 1.0;                  // device pixels per view pixel on the view's screen
+  int factor = 1;                     // ZoomMode::Factor: 1, 2, 3, 4, 6 or 8
+  int viewWidth = 0, viewHeight = 0;  // the view's client size, for Fit and panning
+  Point pan{0, 0};                    // pixels of the zoomed frame scrolled out at the left and top
+  double scale = 1.0;                 // device pixels per view pixel on the view's screen
 };
 
 // The device pixels one frame pixel covers when a size of `setting` view

@@ -302,7 +302,8 @@ void Decode16(FileStream& file, Out& out, bool coded, DecodeReport& report) {
 template <int Bytes>
 struct PaletteChunks {
   explicit PaletteChunks(const Palette& palette) {
-    for (int i = 0; i < 256; ++i) chunks[i] = ChunkOf<Bytes>(PackBgr<Bytes>(PaletteEntryToBgr(palette, std::uint8_t(i))));
+    for (int i = 0; i < 256; ++i)
+      chunks[i] = ChunkOf<Bytes>(PackBgr<Bytes>(PaletteEntryToBgr(palette, std::uint8_t(i))));
   }
   PixelChunk<Bytes> chunks[256];
 };

@@ -83,12 +83,12 @@ bool Inside(std::int64_t offset, std::int64_t size, std::int64_t length) {
 
 bool HasDecoder(int video) { return video == kVideo16 || video == kVideo8; }
 
-std::int64_t PixelsOf(int width, int height) {
-  return width <= 0 || height <= 0 ? 0 : std::int64_t(width) * height;
-}
+std::int64_t PixelsOf(int width, int height) { return width <= 0 || height <= 0 ? 0 : std::int64_t(width) * height; }
 
 // A colour as blue, green, red bytes, the key of colour tables.
-std::uint32_t KeyOf(Bgr c) { return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16); }
+std::uint32_t KeyOf(Bgr c) {
+  return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16);
+}
 Bgr AsBgr(TrueColour c) { return {c.blue, c.green, c.red}; }
 TrueColour AsTrueColour(Bgr c) { return {c.red, c.green, c.blue}; }
 
@@ -230,8 +230,8 @@ struct EditedFrameSet::State {
   TakenPixels Take(const PictureIn& in, const ColourOptions& options, const FrameHandle* replaced) const;
   // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
   // place and the file's bytes that lay around it.
-  FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
-                       const EditFrame* old, std::int64_t place) const;
+  FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag, const EditFrame* old,
+                       std::int64_t place) const;
   std::string RefusePicture(const PictureIn& in) const;
   std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
@@ -299,8 +299,9 @@ void EditedFrameSet::State::Open() {
     leadEnd = std::min<std::int64_t>(kFrameHeaderSize, length);
   } else if (read.container == ImageFormat::Tgp) {
     if (!read.cutRows.empty()) {
-      lost.push_back("The file is cut short and its offset table is gone: its frames are taken as they follow one "
-                     "another from the start, and a save writes a new table");
+      lost.push_back(
+          "The file is cut short and its offset table is gone: its frames are taken as they follow one "
+          "another from the start, and a save writes a new table");
     }
     leadEnd = std::min<std::int64_t>(8, length);
     std::int64_t first = length;
@@ -346,7 +347,8 @@ void EditedFrameSet::State::Open() {
     std::map<Key, std::size_t> firstOf;
     for (std::size_t k = 0; k < found.size(); ++k) {
       const Found& f = found[k];
-      const Key key{f.start, f.recordAt, f.row.pakFlag, f.row.width, f.row.height, f.row.recordOffset, f.row.dataOffset};
+      const Key key{f.start,      f.recordAt,         f.row.pakFlag,   f.row.width,
+                    f.row.height, f.row.recordOffset, f.row.dataOffset};
       sameAs[k] = firstOf.try_emplace(key, k).first->second;
     }
   }
@@ -378,8 +380,7 @@ void EditedFrameSet::State::Open() {
     frame->end = std::min(frame->end, length);
     // The bytes after the last frame's pixels are the file's, not the
     // frame's: they stay at the end whatever becomes of the frame.
-    if (f.start == last && f.measured && !f.report.endedEarly && !f.report.streamOutsideFile &&
-        frame->end == limit) {
+    if (f.start == last && f.measured && !f.report.endedEarly && !f.report.streamOutsideFile && frame->end == limit) {
       frame->end = std::max(headerEnd, streamEnd);
       trailerStart = frame->end;
     }
@@ -406,15 +407,17 @@ void EditedFrameSet::State::Open() {
           frame->stream = EncodePairs8(pixels);
         } else {
           std::vector<std::uint16_t> words(pixels.size() / 2);
-          for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::uint16_t(pixels[2 * i] | (pixels[2 * i + 1] << 8));
+          for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = std::uint16_t(pixels[2 * i] | (pixels[2 * i + 1] << 8));
           frame->stream = EncodeWords(words, frame->pakFlag != 0);
         }
-        lost.push_back(Format("Frame %lld: the file ends before its pixels do; a save writes it whole, the missing "
-                              "pixels black",
-                              number));
+        lost.push_back(
+            Format("Frame %lld: the file ends before its pixels do; a save writes it whole, the missing "
+                   "pixels black",
+                   number));
       } else {
-        lost.push_back(Format("Frame %lld: the file ends before its pixels do, and a save keeps what it holds",
-                              number));
+        lost.push_back(
+            Format("Frame %lld: the file ends before its pixels do, and a save keeps what it holds", number));
       }
     }
     frames.push_back(std::move(frame));
@@ -516,7 +519,8 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     };
     std::unordered_map<std::uint32_t, Entries> exact;
     for (int e = 0; e < 256; ++e) {
-      for (const Bgr c : {PaletteEntryToBgr(palette, std::uint8_t(e)), AsBgr(PaletteEntryToTrueColour(palette, std::uint8_t(e)))}) {
+      for (const Bgr c :
+           {PaletteEntryToBgr(palette, std::uint8_t(e)), AsBgr(PaletteEntryToTrueColour(palette, std::uint8_t(e)))}) {
         Entries& entries = exact[KeyOf(c)];
         entries.mask[std::size_t(e) / 64] |= std::uint64_t(1) << (e % 64);
         if (entries.lowest < 0) entries.lowest = e;
@@ -556,14 +560,16 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
       ++out.nearest;
     }
     for (const auto& [key, pixels] : lacking) {
-      out.missing.push_back({AsTrueColour({std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)}), pixels});
+      out.missing.push_back(
+          {AsTrueColour({std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)}), pixels});
     }
     std::stable_sort(out.missing.begin(), out.missing.end(),
                      [](const MissingColour& a, const MissingColour& b) { return a.pixels > b.pixels; });
     if (!out.missing.empty() && !options.nearest) {
-      out.error = Format("%lld colours of the picture are not in the palette (%lld pixels); the nearest entries can "
-                         "take them",
-                         (long long)out.missing.size(), (long long)out.nearest);
+      out.error = Format(
+          "%lld colours of the picture are not in the palette (%lld pixels); the nearest entries can "
+          "take them",
+          (long long)out.missing.size(), (long long)out.nearest);
     }
   }
   if (clearPixels > 0 && !options.transparent) {
@@ -837,7 +843,8 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
     return result;
   }
   std::vector<FrameHandle> next = s.frames;
-  const std::int16_t pakFlag = s.read.video == kVideo16 && options.runLength ? *options.runLength : old->pakFlag;
+  const std::int16_t pakFlag =
+      s.read.video == kVideo16 && options.runLength ? std::int16_t(*options.runLength ? 1 : 0) : old->pakFlag;
   next[std::size_t(index)] =
       s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
   result.applied = true;
@@ -851,8 +858,8 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
   State& s = *state_;
   if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
   if (before < 0 || std::size_t(before) > s.frames.size()) {
-    return Refused(Format("Frame %lld does not exist: pictures go before frames 0 to %lld", before,
-                          (long long)s.frames.size()));
+    return Refused(
+        Format("Frame %lld does not exist: pictures go before frames 0 to %lld", before, (long long)s.frames.size()));
   }
   if (pictures.empty()) return Refused("No pictures are given");
   if (std::string why = s.RefuseOptions(options); !why.empty()) return Refused(why);
@@ -862,11 +869,11 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
   const bool coded = s.Coded();
   std::int16_t pakFlag = coded ? 1 : 0;
   if (s.read.video == kVideo8 && !s.frames.empty()) pakFlag = s.frames.front()->pakFlag;
-  if (s.read.video == kVideo16 && options.runLength) pakFlag = *options.runLength;
+  if (s.read.video == kVideo16 && options.runLength) pakFlag = *options.runLength ? 1 : 0;
   // New frames lie beside the frame before them (or before the first).
   const std::int64_t place = s.frames.empty() ? 0
-                             : before > 0    ? s.frames[std::size_t(before) - 1]->place
-                                             : s.frames.front()->place;
+                             : before > 0     ? s.frames[std::size_t(before) - 1]->place
+                                              : s.frames.front()->place;
   EditResult result;
   std::vector<FrameHandle> added;
   for (const PictureIn& picture : pictures) {
@@ -924,8 +931,8 @@ EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
   if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
   if (std::string why = CheckList(list, s.frames.size()); !why.empty()) return Refused(why);
   if (to < 0 || std::size_t(to) > s.frames.size()) {
-    return Refused(Format("Frame %lld does not exist: frames move before frames 0 to %lld", to,
-                          (long long)s.frames.size()));
+    return Refused(
+        Format("Frame %lld does not exist: frames move before frames 0 to %lld", to, (long long)s.frames.size()));
   }
   std::vector<bool> moved(s.frames.size(), false);
   for (int index : list) moved[std::size_t(index)] = true;
@@ -1005,14 +1012,16 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
     result.nearestPixels += uses[std::size_t(e)];
   }
   for (const auto& [key, count] : lacking) {
-    result.missing.push_back({AsTrueColour({std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)}), count});
+    result.missing.push_back(
+        {AsTrueColour({std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)}), count});
   }
   std::stable_sort(result.missing.begin(), result.missing.end(),
                    [](const MissingColour& a, const MissingColour& b) { return a.pixels > b.pixels; });
   if (!result.missing.empty() && !options.nearest) {
-    result.error = Format("%lld colours of the frames are not in the new palette (%lld pixels); the nearest entries "
-                          "can take them",
-                          (long long)result.missing.size(), (long long)result.nearestPixels);
+    result.error = Format(
+        "%lld colours of the frames are not in the new palette (%lld pixels); the nearest entries "
+        "can take them",
+        (long long)result.missing.size(), (long long)result.nearestPixels);
     return result;
   }
   std::vector<FrameHandle> next = s.frames;

@@ -101,8 +101,7 @@ class EditedFrameSet {
 
   // The set in `file`; nothing, with `error` set to one line, when the bytes
   // are no TBF, TGP or TAF file or its frame table could not be built.
-  static std::optional<EditedFrameSet> Open(std::shared_ptr<const std::vector<std::uint8_t>> file,
-                                            std::string& error);
+  static std::optional<EditedFrameSet> Open(std::shared_ptr<const std::vector<std::uint8_t>> file, std::string& error);
 
   EditedFrameSet(EditedFrameSet&&) noexcept;
   EditedFrameSet& operator=(EditedFrameSet&&) noexcept;

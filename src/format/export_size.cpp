@@ -1,7 +1,7 @@
 #include "format/export_size.h"
 
-#include "format/tga_header.h"
 #include "format/pixel_buffer.h"
+#include "format/tga_header.h"
 
 namespace noxa {
 namespace {

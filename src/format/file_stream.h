@@ -81,11 +81,11 @@ class FileStream {
   bool ReadWordSlow(std::uint16_t& word);
   std::size_t ReadSlow(void* destination, std::size_t count);
 
-  std::FILE* handle_ = nullptr;       // null for a stream over memory
-  std::vector<std::uint8_t> memory_;  // the bytes of a stream over memory it owns
-  std::shared_ptr<const void> owner_;  // what keeps the bytes of a view alive
+  std::FILE* handle_ = nullptr;         // null for a stream over memory
+  std::vector<std::uint8_t> memory_;    // the bytes of a stream over memory it owns
+  std::shared_ptr<const void> owner_;   // what keeps the bytes of a view alive
   const std::uint8_t* base_ = nullptr;  // the first byte of a stream over memory
-  std::vector<std::uint8_t> buffer_;  // read-ahead of a stream over a file
+  std::vector<std::uint8_t> buffer_;    // read-ahead of a stream over a file
   std::int64_t size_ = 0;
   // The buffered window [window_, end_) holds the bytes from windowStart_.
   const std::uint8_t* window_ = nullptr;

@@ -43,15 +43,11 @@ DecodedPicture DecodePicture(FileStream& file, const FrameSet& set, const FrameE
   if (decoded.refusal != PictureRefusal::None) return decoded;
   Picture& picture = decoded.picture;
   switch (format) {
-    case PixelFormat::Rgb24:
-      decoded.report = DecodeTrueColour<3>(file, set, frame, options, picture);
-      break;
-    case PixelFormat::Rgba32:
-      decoded.report = DecodeTrueColour<4>(file, set, frame, options, picture);
-      break;
+    case PixelFormat::Rgb24: decoded.report = DecodeTrueColour<3>(file, set, frame, options, picture); break;
+    case PixelFormat::Rgba32: decoded.report = DecodeTrueColour<4>(file, set, frame, options, picture); break;
     default:
-      decoded.report = DecodeFrame(file, set, StreamOf(frame),
-                                   {format, frame.width, frame.height, picture.bytes, options.paths});
+      decoded.report =
+          DecodeFrame(file, set, StreamOf(frame), {format, frame.width, frame.height, picture.bytes, options.paths});
       break;
   }
   return decoded;

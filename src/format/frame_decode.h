@@ -28,7 +28,7 @@ struct DecodeOptions {
 };
 
 struct DecodedPicture {
-  Picture picture;  // the frame in the format asked for; empty unless refusal is None
+  Picture picture;      // the frame in the format asked for; empty unless refusal is None
   DecodeReport report;  // what the decode met; nothing when refused
   PictureRefusal refusal = PictureRefusal::None;
 

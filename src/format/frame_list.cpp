@@ -14,8 +14,7 @@ std::string FrameFileName(int index, const char* extension, int nameWidth) {
 }
 
 std::string FrameListHeader(const std::string& filePath, int numFrames) {
-  return "List file:\nResource:" + filePath + "\nNum:" + std::to_string(numFrames) + "\n" + std::string(51, '*') +
-         "\n";
+  return "List file:\nResource:" + filePath + "\nNum:" + std::to_string(numFrames) + "\n" + std::string(51, '*') + "\n";
 }
 
 std::string FrameListLine(const std::string& fileName, int index, const char* extension, int nameWidth) {

@@ -24,12 +24,11 @@ std::string FrameListHeader(const std::string& filePath, int numFrames);
 std::string FrameFileName(int index, const char* extension = ".tga", int nameWidth = 0);
 
 // The frame's name as one line of the list.
-std::string FrameListLine(const std::string& fileName, int index, const char* extension = ".tga",
-                          int nameWidth = 0);
+std::string FrameListLine(const std::string& fileName, int index, const char* extension = ".tga", int nameWidth = 0);
 
 // Where the frames go: the folder named after the open file, beside the list.
 std::filesystem::path FrameFolder(const std::filesystem::path& listPath, const std::string& fileName);
-std::filesystem::path FramePath(const std::filesystem::path& frameFolder, int index,
-                                const char* extension = ".tga", int nameWidth = 0);
+std::filesystem::path FramePath(const std::filesystem::path& frameFolder, int index, const char* extension = ".tga",
+                                int nameWidth = 0);
 
 }  // namespace noxa

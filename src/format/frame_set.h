@@ -48,7 +48,7 @@ struct FrameSet {
   int video = 0;      // 16 for TBF and TGP, the header's value for TAF
   int numFrames = 0;  // TGP and TAF: as stored, so 0 or negative too; TBF: 0
   std::int64_t fileLength = 0;
-  FrameHeader picture;  // TBF: its one picture, whose stream starts at 16
+  FrameHeader picture;                 // TBF: its one picture, whose stream starts at 16
   std::vector<FrameEntry> frameTable;  // TGP and TAF: numFrames rows, or none when refused
   FrameTableStatus tableStatus = FrameTableStatus::Built;
   Palette palette{};  // TAF whose VIDEO is not 16; other files leave it zero

@@ -96,8 +96,7 @@ void ReadTgpOffsetTable(FileStream& file, std::int64_t fileLength, std::vector<s
   for (std::size_t i = 0; i < offsets.size(); ++i) offsets[i] = Int32At(&bytes[i * 4]);
 }
 
-void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offsets,
-                       std::vector<FrameEntry>& table) {
+void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offsets, std::vector<FrameEntry>& table) {
   for (std::size_t i = 0; i < table.size() && i < offsets.size(); ++i) {
     const auto header = HeaderBytesAt(file, offsets[i]);
     table[i] = {Int16At(&header[6]), Int16At(&header[12]), Int16At(&header[14]), offsets[i],

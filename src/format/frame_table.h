@@ -83,8 +83,7 @@ bool AllocateFrameTable(int count, std::vector<FrameEntry>& table);
 // (already sized to N).
 void ReadTgpOffsetTable(FileStream& file, std::int64_t fileLength, std::vector<std::int32_t>& offsets);
 // Fills row i from the frame header at offsets[i]; the rows are already sized.
-void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offsets,
-                       std::vector<FrameEntry>& table);
+void FillTgpFrameTable(FileStream& file, const std::vector<std::int32_t>& offsets, std::vector<FrameEntry>& table);
 
 // Reads the palette at offset 12; returns how many of its bytes the file
 // held. A short read leaves the entries it did not reach as they were.

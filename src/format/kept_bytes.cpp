@@ -13,9 +13,8 @@ std::size_t CopyRuns(const std::vector<UnreadBytes>& from, const std::vector<Unr
                      std::vector<std::uint8_t>& packed) {
   std::size_t copied = 0;
   for (const UnreadBytes& run : from) {
-    const auto target = std::find_if(to.begin(), to.end(), [&](const UnreadBytes& t) {
-      return t.headerOffset == run.headerOffset;
-    });
+    const auto target =
+        std::find_if(to.begin(), to.end(), [&](const UnreadBytes& t) { return t.headerOffset == run.headerOffset; });
     if (target == to.end()) continue;
     const std::size_t count = std::min(run.bytes.size(), target->bytes.size());
     std::copy_n(run.bytes.begin(), count, packed.begin() + target->fileOffset);

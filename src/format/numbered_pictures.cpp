@@ -40,8 +40,9 @@ NumberedPictures OrderPicturesByNumber(const std::vector<std::string>& names) {
     const auto [at, added] = byNumber.emplace(number, &name);
     if (!added) {
       const auto [first, second] = std::minmax(*at->second, name);
-      return {{}, first + " and " + second + " are both frame " + std::to_string(number) +
-                      "; move one away, or pack by the folder's list.txt"};
+      return {{},
+              first + " and " + second + " are both frame " + std::to_string(number) +
+                  "; move one away, or pack by the folder's list.txt"};
     }
   }
   NumberedPictures pictures;

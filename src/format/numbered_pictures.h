@@ -10,7 +10,7 @@ namespace noxa {
 
 struct NumberedPictures {
   std::vector<std::string> names;  // in frame order
-  std::string error;  // two pictures with one number, or one with none; names is then empty
+  std::string error;               // two pictures with one number, or one with none; names is then empty
 };
 
 // The PNG and TGA pictures among `names` (the file names of a folder's

@@ -13,8 +13,8 @@ namespace {
 std::string TemporaryPath(const std::string& path) {
   static std::atomic<unsigned> next{0};
   const std::filesystem::path real = path;
-  const std::string name = "." + real.filename().string() + ".part-" + std::to_string(getpid()) + "-" +
-                           std::to_string(next++);
+  const std::string name =
+      "." + real.filename().string() + ".part-" + std::to_string(getpid()) + "-" + std::to_string(next++);
   return (real.parent_path() / name).string();
 }
 

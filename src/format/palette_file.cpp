@@ -226,8 +226,10 @@ std::optional<PaletteRead> ReadPaletteBytes(std::span<const std::uint8_t> bytes,
   if (StartsWith(bytes, "GIMP Palette")) return ReadGimp(bytes, error);
   if (Lower(extension) == ".act") return ReadAct(bytes, error);
   if (bytes.size() != 768) {
-    return Refused(error, "not a palette: a TAF file of VIDEO 19, JASC-PAL, RIFF, GIMP or .act palette, or "
-                          "768 bytes of palette (this has " + std::to_string(bytes.size()) + " bytes)");
+    return Refused(error,
+                   "not a palette: a TAF file of VIDEO 19, JASC-PAL, RIFF, GIMP or .act palette, or "
+                   "768 bytes of palette (this has " +
+                       std::to_string(bytes.size()) + " bytes)");
   }
   PaletteRead read;
   read.entries = kEntries;

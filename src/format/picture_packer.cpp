@@ -23,7 +23,9 @@ std::size_t PixelCount(const Picture& picture) {
   return std::size_t(std::max(0, picture.width)) * std::size_t(std::max(0, picture.height));
 }
 
-std::uint32_t Key(Bgr c) { return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16); }
+std::uint32_t Key(Bgr c) {
+  return std::uint32_t(c.blue) | (std::uint32_t(c.green) << 8) | (std::uint32_t(c.red) << 16);
+}
 
 Bgr AsBgr(TrueColour c) { return {c.blue, c.green, c.red}; }
 
@@ -41,7 +43,8 @@ bool WidenedFrom(std::uint16_t word, Bgr colour) {
 }
 
 std::uint16_t NearestWord(Bgr colour, bool* exact) {
-  const auto fields = static_cast<std::uint16_t>(((colour.red >> 3) << 11) | ((colour.green >> 2) << 5) | (colour.blue >> 3));
+  const auto fields =
+      static_cast<std::uint16_t>(((colour.red >> 3) << 11) | ((colour.green >> 2) << 5) | (colour.blue >> 3));
   if (WidenedFrom(fields, colour)) {
     if (exact) *exact = true;
     return fields;

@@ -84,8 +84,9 @@ __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t
     const __m128i gs = _mm_packus_epi16(toGreen(a), toGreen(b));
     const __m128i rs = _mm_packus_epi16(toRed(a), toRed(b));
     for (int part = 0; part < 3; ++part) {
-      const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(bs, blue[part]), _mm_shuffle_epi8(gs, green[part])),
-                                         _mm_shuffle_epi8(rs, red[part]));
+      const __m128i bytes =
+          _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(bs, blue[part]), _mm_shuffle_epi8(gs, green[part])),
+                       _mm_shuffle_epi8(rs, red[part]));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * std::size_t(part)), bytes);
     }
   }
@@ -94,7 +95,9 @@ __attribute__((target("ssse3"))) void ConvertChunks24Shuffled(const std::uint8_t
 
 #if NOXA_WASM_VERSIONS
 // The colour fields of eight words in 16-bit lanes, as WordToBgr makes them.
-inline v128_t BlueOf(v128_t w) { return wasm_v128_or(wasm_i16x8_shl(wasm_v128_and(w, wasm_i16x8_splat(0x1F)), 3), wasm_i16x8_splat(7)); }
+inline v128_t BlueOf(v128_t w) {
+  return wasm_v128_or(wasm_i16x8_shl(wasm_v128_and(w, wasm_i16x8_splat(0x1F)), 3), wasm_i16x8_splat(7));
+}
 inline v128_t GreenOf(v128_t w) { return wasm_v128_and(wasm_u16x8_shr(w, 3), wasm_i16x8_splat(0xFF)); }
 inline v128_t RedOf(v128_t w) { return wasm_v128_or(wasm_u16x8_shr(w, 8), wasm_i16x8_splat(7)); }
 
@@ -117,8 +120,9 @@ void ConvertChunks24Swizzled(const std::uint8_t* in, std::uint8_t* out, std::siz
     const v128_t gs = wasm_u8x16_narrow_i16x8(GreenOf(a), GreenOf(b));
     const v128_t rs = wasm_u8x16_narrow_i16x8(RedOf(a), RedOf(b));
     for (int part = 0; part < 3; ++part) {
-      const v128_t bytes = wasm_v128_or(wasm_v128_or(wasm_i8x16_swizzle(bs, blue[part]), wasm_i8x16_swizzle(gs, green[part])),
-                                        wasm_i8x16_swizzle(rs, red[part]));
+      const v128_t bytes =
+          wasm_v128_or(wasm_v128_or(wasm_i8x16_swizzle(bs, blue[part]), wasm_i8x16_swizzle(gs, green[part])),
+                       wasm_i8x16_swizzle(rs, red[part]));
       wasm_v128_store(out + 16 * part, bytes);
     }
   }

@@ -17,9 +17,7 @@ namespace noxa {
 // Chunks are built from 64-bit words laid down in memory order.
 static_assert(std::endian::native == std::endian::little, "pixel chunks assume a little-endian machine");
 
-inline std::uint16_t LoadWord(const std::uint8_t* in) {
-  return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
-}
+inline std::uint16_t LoadWord(const std::uint8_t* in) { return static_cast<std::uint16_t>(in[0] | (in[1] << 8)); }
 
 template <int Bytes>
 constexpr std::uint32_t PackBgr(Bgr c) {

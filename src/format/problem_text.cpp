@@ -30,8 +30,8 @@ void CheckSharedHeaders(const FrameSet& set, std::vector<std::string>& problems)
     if (offset >= tableStart && offset < set.fileLength) ++inTable;
   }
   if (shared > 0) {
-    problems.push_back(
-        FormatNumbers("%lld frames share the frame header of an earlier frame (the first: frame %lld)", shared, firstShared));
+    problems.push_back(FormatNumbers("%lld frames share the frame header of an earlier frame (the first: frame %lld)",
+                                     shared, firstShared));
   }
   if (inTable > 0) problems.push_back(FormatNumbers("%lld frames have their header inside the offset table", inTable));
 }
@@ -46,9 +46,10 @@ void CheckRecordChain(const FrameSet& set, std::size_t rowsRead, std::vector<std
   for (std::size_t i = 0; i < std::min(rowsRead, table.size()); ++i) {
     const auto [earlier, fresh] = frameAt.emplace(at, int(i));
     if (!fresh) {
-      problems.push_back(FormatNumbers("the record chain loops back: frame %lld's record is frame %lld's; the frames "
-                                     "from there on repeat",
-                                     (long long)i, earlier->second));
+      problems.push_back(
+          FormatNumbers("the record chain loops back: frame %lld's record is frame %lld's; the frames "
+                        "from there on repeat",
+                        (long long)i, earlier->second));
       return;
     }
     at = NextTafRecordAt(at, table[i].recordOffset);
@@ -99,7 +100,8 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
 ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeReport& report) {
   // The other pictures are measured as whole, so that only the reader's
   // findings speak of them; a missing decoder is the file's, seen in any.
-  std::vector<DecodeReport> reports(std::size_t(std::max(0, FrameCountOf(set))), DecodeReport{.noDecoder = report.noDecoder});
+  std::vector<DecodeReport> reports(std::size_t(std::max(0, FrameCountOf(set))),
+                                    DecodeReport{.noDecoder = report.noDecoder});
   if (index < 0 || std::size_t(index) >= reports.size()) return {};
   reports[std::size_t(index)] = report;
   ProblemWords all = DescribeProblems(set, reports);
@@ -108,18 +110,18 @@ ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeR
 
 std::string ProblemText(const ReadProblem& problem) {
   switch (problem.kind) {
-    case ReadProblem::Kind::NegativeCount:
-      return FormatNumbers("frame count %lld is negative", problem.value);
+    case ReadProblem::Kind::NegativeCount: return FormatNumbers("frame count %lld is negative", problem.value);
     case ReadProblem::Kind::OffsetTablePastFile:
-      return FormatNumbers("frame count %lld needs an offset table of %lld bytes, more than the file holds", problem.value,
-                    4 * problem.value);
+      return FormatNumbers("frame count %lld needs an offset table of %lld bytes, more than the file holds",
+                           problem.value, 4 * problem.value);
     case ReadProblem::Kind::HeaderPastFile:
       return FormatNumbers("frame header offset %lld is past the end of the file", problem.value);
     case ReadProblem::Kind::NextRecordPastFile:
       if (problem.value < 0) {
-        return FormatNumbers("the next record's offset %lld is before the start of the file; the next record is read "
-                             "from right after this one",
-                             problem.value);
+        return FormatNumbers(
+            "the next record's offset %lld is before the start of the file; the next record is read "
+            "from right after this one",
+            problem.value);
       }
       return FormatNumbers("the next record's offset %lld is past the end of the file", problem.value);
     case ReadProblem::Kind::EndsInFileHeader:
@@ -130,8 +132,7 @@ std::string ProblemText(const ReadProblem& problem) {
       return FormatNumbers("the file ends at byte %lld, inside frame %lld's pixels", problem.end, problem.value);
     case ReadProblem::Kind::EndsInTable:
       return FormatNumbers("the file ends at byte %lld, inside the offset table after the last frame", problem.end);
-    case ReadProblem::Kind::MissingFrame:
-      return "missing: the file ends before it";
+    case ReadProblem::Kind::MissingFrame: return "missing: the file ends before it";
     case ReadProblem::Kind::EndsInTafHeader:
       return FormatNumbers("the file ends at byte %lld, inside its header and palette, before the first frame",
                            problem.end);
@@ -140,10 +141,11 @@ std::string ProblemText(const ReadProblem& problem) {
 }
 
 std::vector<std::string> SizeProblems(const FrameEntry& frame) {
-  if (frame.width < 0 || frame.height < 0) return {FormatNumbers("negative size %lld x %lld", frame.width, frame.height)};
+  if (frame.width < 0 || frame.height < 0)
+    return {FormatNumbers("negative size %lld x %lld", frame.width, frame.height)};
   if (!FrameSizeAllowed(frame.width, frame.height)) {
     return {FormatNumbers("size %lld x %lld is beyond the largest frame shown or exported (2^27 pixels)", frame.width,
-                   frame.height)};
+                          frame.height)};
   }
   return {};
 }
@@ -153,9 +155,8 @@ const char* ExportRefusalWords(PictureRefusal refusal) {
 }
 
 const char* EmptyFrameWords(PictureRefusal refusal) {
-  return refusal == PictureRefusal::OutOfMemory
-             ? "left empty: not enough memory to decode it"
-             : "left empty: its size is negative or more than 2^27 pixels";
+  return refusal == PictureRefusal::OutOfMemory ? "left empty: not enough memory to decode it"
+                                                : "left empty: its size is negative or more than 2^27 pixels";
 }
 
 std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameEntry& frame, std::int64_t fileLength) {
@@ -168,6 +169,8 @@ std::vector<std::string> StreamProblems(const DecodeReport& report, const FrameE
   return texts;
 }
 
-std::string NoDecoderText(int video) { return FormatNumbers("VIDEO %lld has no decoder: its frames show black", video); }
+std::string NoDecoderText(int video) {
+  return FormatNumbers("VIDEO %lld has no decoder: its frames show black", video);
+}
 
 }  // namespace noxa

@@ -17,8 +17,7 @@ unsigned ProcessorPaths() {
       (__builtin_cpu_supports("avx2") ? Bit(WidePath::Avx2) : 0u) |
       (__builtin_cpu_supports("ssse3") ? Bit(WidePath::Ssse3) : 0u) |
       (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2")
+               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
            ? Bit(WidePath::Avx512Vbmi)
            : 0u);
   return paths;

@@ -1,7 +1,7 @@
 #include "format/run_length_encoder.h"
 
-#include <deque>
 #include <algorithm>
+#include <deque>
 
 namespace noxa {
 namespace {

@@ -33,8 +33,8 @@ std::string FollowLinks(const std::string& path) {
 std::string TemporaryName(const std::string& path) {
   static std::atomic<unsigned> next{0};
   const fs::path real = path;
-  return (real.parent_path() / ("." + real.filename().string() + ".part-" + std::to_string(getpid()) + "-" +
-                                std::to_string(next++)))
+  return (real.parent_path() /
+          ("." + real.filename().string() + ".part-" + std::to_string(getpid()) + "-" + std::to_string(next++)))
       .string();
 }
 
@@ -64,16 +64,18 @@ bool WriteAll(int handle, std::span<const std::uint8_t> bytes, const std::atomic
 SaveResult SaveWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, const std::atomic<bool>* stop) {
   SaveResult result;
   result.written = FollowLinks(path);
-  if (result.written.empty()) return Failed(result, SaveFailure::NotPlainFile, "too many symbolic links; nothing written");
+  if (result.written.empty())
+    return Failed(result, SaveFailure::NotPlainFile, "too many symbolic links; nothing written");
   struct stat existing {};
   const bool exists = ::stat(result.written.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    return Failed(result, SaveFailure::NotPlainFile, "not a plain file, so it cannot be replaced whole; nothing written");
+    return Failed(result, SaveFailure::NotPlainFile,
+                  "not a plain file, so it cannot be replaced whole; nothing written");
   }
   if (exists && existing.st_nlink > 1) {
     return Failed(result, SaveFailure::OtherHardLinks,
-                  "the file has " + std::to_string(existing.st_nlink - 1) +
-                      " other hard link" + (existing.st_nlink == 2 ? "" : "s") +
+                  "the file has " + std::to_string(existing.st_nlink - 1) + " other hard link" +
+                      (existing.st_nlink == 2 ? "" : "s") +
                       ", which would keep the old bytes; nothing written (save under another name)");
   }
   const std::string temporary = TemporaryName(result.written);
@@ -82,7 +84,8 @@ SaveResult SaveWholeFile(const std::string& path, std::span<const std::uint8_t> 
     const fs::path folder = fs::path(result.written).parent_path();
     return Failed(result, SaveFailure::FolderRefuses,
                   "the folder " + (folder.empty() ? std::string(".") : folder.string()) +
-                      " does not take a temporary file (" + std::strerror(errno) + "); nothing written (save under another name)");
+                      " does not take a temporary file (" + std::strerror(errno) +
+                      "); nothing written (save under another name)");
   }
   bool stopped = false;
   bool good = WriteAll(handle, bytes, stop, stopped);

@@ -20,12 +20,12 @@ namespace noxa {
 
 enum class SaveFailure {
   None,
-  NotPlainFile,       // a folder, a device, a pipe: nothing to replace whole
-  OtherHardLinks,     // the file has other names, which a rename would leave with the old bytes
-  FolderRefuses,      // no temporary file can be made beside the file (rights, a read-only disk)
-  DiskFull,           // the disk or the quota filled while writing
-  WriteFailed,        // any other failure to write, flush or rename
-  Interrupted,        // `stop` was set before the rename
+  NotPlainFile,    // a folder, a device, a pipe: nothing to replace whole
+  OtherHardLinks,  // the file has other names, which a rename would leave with the old bytes
+  FolderRefuses,   // no temporary file can be made beside the file (rights, a read-only disk)
+  DiskFull,        // the disk or the quota filled while writing
+  WriteFailed,     // any other failure to write, flush or rename
+  Interrupted,     // `stop` was set before the rename
 };
 
 struct SaveResult {

@@ -11,8 +11,8 @@ namespace noxa {
 SheetGrid LayOutSheet(std::span<const FrameSize> frames, int columns, int padding) {
   SheetGrid grid;
   const int count = int(frames.size());
-  grid.columns = columns > 0 ? std::min(columns, std::max(1, count))
-                             : std::max(1, int(std::ceil(std::sqrt(double(count)))));
+  grid.columns =
+      columns > 0 ? std::min(columns, std::max(1, count)) : std::max(1, int(std::ceil(std::sqrt(double(count)))));
   grid.rows = (count + grid.columns - 1) / grid.columns;
   grid.padding = padding;
   for (const FrameSize& frame : frames) {

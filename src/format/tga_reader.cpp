@@ -31,7 +31,8 @@ std::optional<BgrImage> ReadTga(const std::vector<std::uint8_t>& bytes, std::str
     const std::int32_t row = topFirst ? y : image.height - 1 - y;
     for (std::int32_t x = 0; x < image.width; ++x) {
       const std::int32_t column = rightToLeft ? image.width - 1 - x : x;
-      const std::uint8_t* in = &bytes[start + (std::size_t(row) * std::size_t(image.width) + std::size_t(column)) * source];
+      const std::uint8_t* in =
+          &bytes[start + (std::size_t(row) * std::size_t(image.width) + std::size_t(column)) * source];
       std::uint8_t* out = &image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3];
       out[0] = in[0], out[1] = in[1], out[2] = in[2];
       if (hasAlpha) image.alpha[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] = in[3];

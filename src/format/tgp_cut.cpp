@@ -26,7 +26,8 @@ std::optional<TgpCut> FindTgpCut(FileStream& file, int count) {
                          std::int32_t(at + kFrameHeaderSize)};
     cut.rows.push_back(row);
     // Counted, not stored: the decode says how many bytes the stream takes.
-    const DecodeReport report = DecodeFrame(file, video16, StreamOf(row), {.width = row.width, .height = row.height, .pixels = {}});
+    const DecodeReport report =
+        DecodeFrame(file, video16, StreamOf(row), {.width = row.width, .height = row.height, .pixels = {}});
     if (report.endedEarly || report.streamOutsideFile) {
       cut.part = TgpCut::Part::Stream;
       return cut;

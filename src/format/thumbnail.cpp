@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "format/decoders.h"
+#include "format/frame_decode.h"
 #include "format/frame_set.h"
 #include "format/open_container.h"
-#include "format/frame_decode.h"
 
 namespace noxa {
 namespace {
@@ -42,9 +42,7 @@ std::string StreamProblem(const DecodeReport& report) {
 
 bool BoxAllowed(int box) { return box >= 1 && box <= kThumbnailMaxBox; }
 
-ThumbnailResult BoxRefused(int box) {
-  return Refused("size %d is not between 1 and %d", box, kThumbnailMaxBox);
-}
+ThumbnailResult BoxRefused(int box) { return Refused("size %d is not between 1 and %d", box, kThumbnailMaxBox); }
 
 // The first frame with pixels of an opened set, decoded once at 24 bits and
 // fitted into the box.

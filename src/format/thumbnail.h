@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "format/thumbnail_scaling.h"
 #include "format/file_stream.h"
+#include "format/thumbnail_scaling.h"
 
 namespace noxa {
 
@@ -22,7 +22,7 @@ inline constexpr std::int64_t kThumbnailMaxPixels = std::int64_t(1) << 24;
 inline constexpr int kThumbnailMaxBox = 2048;
 
 struct ThumbnailResult {
-  Picture picture;  // Rgb24; empty when refused
+  Picture picture;    // Rgb24; empty when refused
   std::string error;  // why it was refused; empty on success
 
   bool Made() const { return error.empty(); }

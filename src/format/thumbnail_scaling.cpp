@@ -52,7 +52,8 @@ Picture Reduce(const Picture& frame, std::int32_t width, std::int32_t height) {
       const Span columns = Covered(x, width, frame.width);
       std::uint64_t sums[kMaxChannels] = {};
       for (std::int64_t sy = rows.first; sy < rows.last; ++sy) {
-        const std::uint8_t* pixel = frame.Row(std::int32_t(sy)).data() + std::size_t(columns.first) * std::size_t(channels);
+        const std::uint8_t* pixel =
+            frame.Row(std::int32_t(sy)).data() + std::size_t(columns.first) * std::size_t(channels);
         for (std::int64_t sx = columns.first; sx < columns.last; ++sx, pixel += channels) {
           for (int c = 0; c < channels; ++c) sums[c] += pixel[c];
         }

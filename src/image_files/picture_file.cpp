@@ -52,7 +52,8 @@ bool IsPng(std::span<const std::uint8_t> bytes) {
 }
 
 bool IsWebp(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
 }
 
 #ifdef NOXA_HAVE_PNG
@@ -96,7 +97,8 @@ PixelFormat ChooseTransforms(png_structp png, png_infop info, PictureIn& in) {
     int count = 0;
     png_get_PLTE(png, info, &colours, &count);
     std::array<TrueColour, 256> palette{};
-    for (int i = 0; i < std::min(count, 256); ++i) palette[std::size_t(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+    for (int i = 0; i < std::min(count, 256); ++i)
+      palette[std::size_t(i)] = {colours[i].red, colours[i].green, colours[i].blue};
     in.palette = palette;
     return PixelFormat::Index8;
   }
@@ -139,7 +141,8 @@ std::optional<PictureIn> ReadPng(std::span<const std::uint8_t> bytes, std::strin
 
 std::optional<PictureIn> ReadWebpBytes(std::span<const std::uint8_t> bytes, std::string& error) {
   int width = 0, height = 0;
-  if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height)) return Refused(error, "not a WebP picture that can be read");
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height))
+    return Refused(error, "not a WebP picture that can be read");
   if (SizeRefused(width, height, error)) return std::nullopt;
   PictureIn in;
   in.picture = NewPicture(PixelFormat::Rgba32, width, height);

@@ -25,10 +25,9 @@ void DrawAt(Picture& sheet, const Picture& frame, int x, int y) {
 
 }  // namespace
 
-std::optional<SheetPicture> DrawSheetPart(ContainerInfo& info, std::span<const int> frames,
-                                          const SheetPart& part, const SheetChoices& choices,
-                                          const std::vector<SheetTag>& tags, const std::string& imageName,
-                                          const std::function<void()>& frameDrawn) {
+std::optional<SheetPicture> DrawSheetPart(ContainerInfo& info, std::span<const int> frames, const SheetPart& part,
+                                          const SheetChoices& choices, const std::vector<SheetTag>& tags,
+                                          const std::string& imageName, const std::function<void()>& frameDrawn) {
   const SheetGrid& grid = part.grid;
   SheetPicture sheet;
   Picture& picture = sheet.picture;

@@ -21,7 +21,7 @@ struct SheetChoices {
   std::string stem;  // the file's name without its extension: the frames are named "<stem>/<index>"
   SheetMapLayout layout = SheetMapLayout::Noxa;
   int frameMilliseconds = 0;
-  int nameWidth = 0;  // 0: SortingNameWidth of the file's frame count
+  int nameWidth = 0;                      // 0: SortingNameWidth of the file's frame count
   std::optional<TrueColour> transparent;  // pixels of this colour (SameStoredColour) clear
   // Set from outside (an interrupt): no further frame is drawn. May be null.
   const std::atomic<bool>* stop = nullptr;
@@ -42,9 +42,8 @@ struct SheetPicture {
 // name the map gives its picture. `frameDrawn` after each frame, and
 // choices.stop looked at before each. A clear pixel is drawn as 0, 0, 0, 0,
 // as drawing over transparency leaves it. Nothing when memory is short.
-std::optional<SheetPicture> DrawSheetPart(ContainerInfo& info, std::span<const int> frames,
-                                          const SheetPart& part, const SheetChoices& choices,
-                                          const std::vector<SheetTag>& tags, const std::string& imageName,
-                                          const std::function<void()>& frameDrawn = {});
+std::optional<SheetPicture> DrawSheetPart(ContainerInfo& info, std::span<const int> frames, const SheetPart& part,
+                                          const SheetChoices& choices, const std::vector<SheetTag>& tags,
+                                          const std::string& imageName, const std::function<void()>& frameDrawn = {});
 
 }  // namespace noxa::image_files

@@ -4,10 +4,10 @@
 #include <QScreen>
 #include <new>
 
-#include "display/screen_mode.h"
 #include "display/memory_surface.h"
-#include "qt_adapters/qt_display_primary_surface.h"
+#include "display/screen_mode.h"
 #include "format/pixel_buffer.h"
+#include "qt_adapters/qt_display_primary_surface.h"
 
 namespace noxa {
 namespace {

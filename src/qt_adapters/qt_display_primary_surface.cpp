@@ -200,8 +200,7 @@ bool QtPrimarySurface::BlitDevicePixels(const Rect& destination, Surface& surfac
 }
 
 bool QtPrimarySurface::LockHoldsSurface(const SurfaceLock& lock, const Surface& surface) const {
-  return lock.height >= surface.Height() &&
-         std::int64_t(lock.pitch) >= std::int64_t(surface.Width()) * bytesPerPixel_;
+  return lock.height >= surface.Height() && std::int64_t(lock.pitch) >= std::int64_t(surface.Width()) * bytesPerPixel_;
 }
 
 QtPrimarySurface::PaintScope::PaintScope(PrimarySurface* surface, QPainter& painter)

@@ -30,8 +30,8 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
 
 // Runs a file dialog configured from `request`, starting in `folder` when one
 // is given; empty unless it ends with OK.
-std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request,
-                                     QFileDialog::AcceptMode mode, const QString& folder) {
+std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request, QFileDialog::AcceptMode mode,
+                                     const QString& folder) {
   QFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The filter texts are shown as written: they carry their patterns already.
@@ -77,13 +77,10 @@ QStringList QtFileFilters(const std::string& filter) {
   return filters;
 }
 
-void QtUserInterface::MessageBox(const std::string& text, const std::string& caption,
-                                 MessageIcon icon) {
+void QtUserInterface::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
   QWidget* modal = QApplication::activeModalWidget();
-  const QString shownCaption =
-      QString::fromStdString(caption.empty() ? std::string(kApplicationName) : caption);
-  dialogs_.messageBox(modal != nullptr ? modal : owner_.data(), QString::fromStdString(text), shownCaption,
-                      icon);
+  const QString shownCaption = QString::fromStdString(caption.empty() ? std::string(kApplicationName) : caption);
+  dialogs_.messageBox(modal != nullptr ? modal : owner_.data(), QString::fromStdString(text), shownCaption, icon);
 }
 
 std::optional<ChosenFile> QtUserInterface::OpenFileDialog(const FileDialogRequest& request) {
@@ -91,8 +88,7 @@ std::optional<ChosenFile> QtUserInterface::OpenFileDialog(const FileDialogReques
   if (!path) return std::nullopt;
   const QFileInfo info(*path);
   dialogFolder_ = info.absolutePath();
-  return ChosenFile{LocalPath(info.absoluteFilePath()), LocalPath(info.completeBaseName()),
-                    LocalPath(info.suffix())};
+  return ChosenFile{LocalPath(info.absoluteFilePath()), LocalPath(info.completeBaseName()), LocalPath(info.suffix())};
 }
 
 std::optional<std::string> QtUserInterface::SaveFileDialog(const FileDialogRequest& request) {

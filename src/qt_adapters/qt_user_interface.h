@@ -22,8 +22,7 @@ void ShowQtMessageBox(QWidget* owner, const QString& text, const QString& captio
 using MessageBoxShower =
     std::function<void(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon)>;
 // Runs the Go to frame dialog over `owner`; its own messages go to `ui`.
-using GotoFrameRunner =
-    std::function<int(QWidget* owner, UserInterface& ui, int currentFrame, int lastFrame)>;
+using GotoFrameRunner = std::function<int(QWidget* owner, UserInterface& ui, int currentFrame, int lastFrame)>;
 
 struct QtDialogs {
   MessageBoxShower messageBox = ShowQtMessageBox;  // tests record instead of blocking
@@ -52,8 +51,7 @@ class QtUserInterface : public UserInterface {
   void SetDialogFolder(const QString& folder) { dialogFolder_ = folder; }
   const QString& DialogFolder() const { return dialogFolder_; }
 
-  void MessageBox(const std::string& text, const std::string& caption,
-                  MessageIcon icon = MessageIcon::None) override;
+  void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon = MessageIcon::None) override;
   std::optional<ChosenFile> OpenFileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
   int GotoFrameDialog(int currentFrame, int lastFrame) override;

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "qt_images/image_output.h"
 #include "format/frame_decode.h"
 #include "format/pixel_format.h"
+#include "qt_images/image_output.h"
 
 namespace noxa::qt_images {
 

@@ -7,9 +7,9 @@
 
 #include "format/existing_file.h"
 #include "format/output_file.h"
+#include "format/pixel_buffer.h"
 #include "format/tga_header.h"
 #include "qt_images/transparent_pixels.h"
-#include "format/pixel_buffer.h"
 
 namespace noxa::qt_images {
 namespace {
@@ -36,7 +36,8 @@ std::optional<WrittenFile> Existing(const std::filesystem::path& path, bool over
 }  // namespace
 
 WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite) {
-  if (picture.format != PixelFormat::Bgr24 || picture.bytes.size() != picture.RowBytes() * std::size_t(std::max(0, picture.height))) {
+  if (picture.format != PixelFormat::Bgr24 ||
+      picture.bytes.size() != picture.RowBytes() * std::size_t(std::max(0, picture.height))) {
     return {0, "not a picture of 24 bits a pixel"};
   }
   const std::uint64_t bytes = std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel));
@@ -78,8 +79,7 @@ std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, 
   return {encoded.constData(), encoded.constData() + encoded.size()};
 }
 
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
-                         bool overwrite) {
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path, bool overwrite) {
   std::string error;
   const std::vector<std::uint8_t> encoded = EncodedImage(image, format, error);
   if (!error.empty()) return {0, error};

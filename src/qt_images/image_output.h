@@ -29,8 +29,8 @@ QImage QImageOf(const Picture& picture, std::span<const TrueColour> colours = {}
 
 struct WrittenFile {
   std::uint64_t bytes = 0;
-  std::string error;  // why the file could not be written in full ("No space left on device"); "" when it was
-  bool diskFull = false;  // the disk (or quota) is full: no file after it would fare better
+  std::string error;         // why the file could not be written in full ("No space left on device"); "" when it was
+  bool diskFull = false;     // the disk (or quota) is full: no file after it would fare better
   bool leftAsItWas = false;  // a file of other bytes stood there and was not replaced (`error` says so)
 };
 

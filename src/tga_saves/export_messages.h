@@ -26,7 +26,8 @@ inline constexpr const char* kDiskFullText = "Disk is full! Can`t write file:\n%
 // Save all counts its bytes before it writes any; when they do not fit on
 // the disk nothing is written. Filled with the open file's path, the bytes
 // needed and the bytes free; shown under kSaveAllCaption.
-inline constexpr const char* kNoRoomText = "Not enough disk space!\nFile:%s\nNeed:%lld bytes\nFree:%lld bytes\nNothing saved!";
+inline constexpr const char* kNoRoomText =
+    "Not enough disk space!\nFile:%s\nNeed:%lld bytes\nFree:%lld bytes\nNothing saved!";
 
 // Hide read-only, file must exist: the flags of every file dialog here.
 inline constexpr unsigned kSaveDialogFlags = 4100;

@@ -1,9 +1,9 @@
 #include "tga_saves/frame_export.h"
 
-#include "tga_saves/export_messages.h"
+#include "format/formatted_text.h"
 #include "format/frame_decode.h"
 #include "format/tga_header.h"
-#include "format/formatted_text.h"
+#include "tga_saves/export_messages.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "format/frame_table.h"
 #include "format/output_file.h"
 #include "ports/user_interface.h"
-#include "format/frame_table.h"
 
 namespace noxa {
 

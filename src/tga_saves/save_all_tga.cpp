@@ -4,12 +4,12 @@
 #include <span>
 #include <system_error>
 
-#include "tga_saves/export_messages.h"
 #include "format/export_size.h"
-#include "tga_saves/frame_export.h"
-#include "format/frame_list.h"
-#include "tga_saves/tga_export.h"
 #include "format/formatted_text.h"
+#include "format/frame_list.h"
+#include "tga_saves/export_messages.h"
+#include "tga_saves/frame_export.h"
+#include "tga_saves/tga_export.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
@@ -35,9 +35,9 @@ bool FitsOnDisk(const ViewerState& state, UserInterface& ui, FreeSpace& disk, co
   const std::int64_t needed = ExportBytes(FramesToSave(state), ImageKind::Tga, list);
   const std::optional<std::int64_t> free = disk.FreeBytes(std::filesystem::path(listPath).parent_path());
   if (!free || needed <= *free) return true;
-  ui.MessageBox(FormatText(kNoRoomText, state.filePath.c_str(), static_cast<long long>(needed),
-                           static_cast<long long>(*free)),
-                kSaveAllCaption);
+  ui.MessageBox(
+      FormatText(kNoRoomText, state.filePath.c_str(), static_cast<long long>(needed), static_cast<long long>(*free)),
+      kSaveAllCaption);
   return false;
 }
 
@@ -67,8 +67,7 @@ void ExportFrameSet(ViewerState& state, UserInterface& ui, const std::string& li
     diskFull = out.DiskFull();
   }
   if (list.IsOpen() && !list.Close() && !diskFull) {
-    ui.MessageBox(list.DiskFull() ? FormatText(kDiskFullText, listPath.c_str()) : kCantWriteFileText,
-                  kApplicationName);
+    ui.MessageBox(list.DiskFull() ? FormatText(kDiskFullText, listPath.c_str()) : kCantWriteFileText, kApplicationName);
   }
 }
 

@@ -32,8 +32,7 @@ void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
     ui.MessageBox(kCantDoThatText, kWarningCaption);
     return;
   }
-  const std::optional<std::string> path =
-      ui.SaveFileDialog({"tga", "", kSaveDialogFlags, "TGA file (*.tga)|*.tga||"});
+  const std::optional<std::string> path = ui.SaveFileDialog({"tga", "", kSaveDialogFlags, "TGA file (*.tga)|*.tga||"});
   if (!path) {
     ui.MessageBox(kNothingSavedText, kSaveOneCaption);
     ui.RequestRepaint();

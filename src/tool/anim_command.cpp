@@ -6,21 +6,21 @@
 #include <atomic>
 #include <new>
 
+#include "format/container_info.h"
+#include "format/frame_decode.h"
+#include "format/pixel_buffer.h"
+#include "format/problem_text.h"
 #include "image_files/animation.h"
 #include "qt_images/image_output.h"
 #include "qt_images/transparent_pixels.h"
-#include "format/container_info.h"
-#include "format/pixel_buffer.h"
-#include "format/frame_decode.h"
-#include "format/problem_text.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
 #include "tool_options/frame_selection.h"
 
 namespace noxa::tool {
-using qt_images::WriteWholeFile;
 using qt_images::TrueColourOf;
+using qt_images::WriteWholeFile;
 
 namespace {
 
@@ -64,8 +64,8 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
     return line.Refuse("-o OUT must end in .webp or .gif");
   }
   options.kind = gif ? image_files::AnimationKind::Gif : image_files::AnimationKind::Webp;
-  if (!line.Read(kFpsRow, options.fps) || !line.Read(kScaleRow, options.scale) ||
-      !line.Read(kLoopRow, options.loop) || !line.Read(kFramesRow, options.frames)) {
+  if (!line.Read(kFpsRow, options.fps) || !line.Read(kScaleRow, options.scale) || !line.Read(kLoopRow, options.loop) ||
+      !line.Read(kFramesRow, options.frames)) {
     return false;
   }
   options.dither = line.IsSet(kDitherRow);
@@ -136,10 +136,10 @@ int RunAnim(const CommandLine& line) {
   std::vector<std::uint8_t> encoded;
   const std::string out = options.output.toStdString();
   MakeFolderFor(out);
-  ProgressLine progress(options.progressLines,
-                        [&] { return FramesText(framesDone.load(), animation.frameCount); });
-  const bool made = options.kind == image_files::AnimationKind::Gif ? image_files::EncodeGifAnimation(animation, encoded, error)
-                                                               : image_files::EncodeWebpAnimation(animation, encoded, error);
+  ProgressLine progress(options.progressLines, [&] { return FramesText(framesDone.load(), animation.frameCount); });
+  const bool made = options.kind == image_files::AnimationKind::Gif
+                        ? image_files::EncodeGifAnimation(animation, encoded, error)
+                        : image_files::EncodeWebpAnimation(animation, encoded, error);
   if (made) framesDone = animation.frameCount;
   progress.Finish();
   for (const std::string& line : emptyFrames) ReportError(options.file, QString::fromStdString("warning: " + line));

@@ -22,8 +22,8 @@ QCommandLineOption OptionOf(const OptionRow& row) {
 // and its arguments as its row gives them.
 QString HelpText(const QCommandLineParser& parser, const Subcommand& command) {
   const QString text = parser.helpText();
-  const QString usage = "Usage: noxatool " + QString::fromLatin1(command.name) + " [options] " +
-                        QString::fromLatin1(command.arguments);
+  const QString usage =
+      "Usage: noxatool " + QString::fromLatin1(command.name) + " [options] " + QString::fromLatin1(command.arguments);
   return usage + text.mid(text.indexOf('\n'));
 }
 
@@ -87,9 +87,8 @@ std::vector<CommandLine::Given> CommandLine::InOrder() const {
       if (!options_[i].names().contains(name)) continue;
       const QStringList values = parser_.values(options_[i]);
       const int at = taken[i]++;
-      given.push_back({&command_.options[i], options_[i].valueName().isEmpty() || at >= values.size()
-                                                 ? QString()
-                                                 : values[at]});
+      given.push_back(
+          {&command_.options[i], options_[i].valueName().isEmpty() || at >= values.size() ? QString() : values[at]});
       break;
     }
   }

@@ -43,10 +43,10 @@ class CommandLine {
   // or has a default; otherwise `into` is left as it is. False, after one
   // error line from the row, for a value of another kind, or for an option
   // not given that the row requires.
-  bool Read(const OptionRow& row, QString& into) const;                // Text
-  bool Read(const OptionRow& row, int& into) const;                    // Integer
-  bool Read(const OptionRow& row, FrameSelection& into) const;         // FrameList
-  bool Read(const OptionRow& row, std::optional<QRgb>& into) const;    // Colour
+  bool Read(const OptionRow& row, QString& into) const;              // Text
+  bool Read(const OptionRow& row, int& into) const;                  // Integer
+  bool Read(const OptionRow& row, FrameSelection& into) const;       // FrameList
+  bool Read(const OptionRow& row, std::optional<QRgb>& into) const;  // Colour
   // Every value of a repeatable option, in the order given (Qt's value()
   // keeps only the last).
   QStringList Values(const OptionRow& row) const;

@@ -2,20 +2,20 @@
 
 #include <thread>
 
+#include "format/container_info.h"
 #include "format/export_size.h"
 #include "format/frame_decode.h"
-#include "format/problem_text.h"
 #include "format/frame_list.h"
-#include "format/container_info.h"
+#include "format/problem_text.h"
 #include "qt_images/frame_image.h"
 
 namespace noxa::tool {
-using qt_images::FrameIndexedImage;
 using qt_images::Extension;
-using qt_images::WrittenFile;
-using qt_images::WriteWholeFile;
-using qt_images::WriteTgaImage;
+using qt_images::FrameIndexedImage;
 using qt_images::WritePngImage;
+using qt_images::WriteTgaImage;
+using qt_images::WriteWholeFile;
+using qt_images::WrittenFile;
 
 namespace {
 
@@ -85,9 +85,9 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
     return;
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
-  const WrittenFile written =
-      kind == ImageKind::Tga ? WriteTgaImage(path, tga.picture, options.overwrite)
-                             : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
+  const WrittenFile written = kind == ImageKind::Tga
+                                  ? WriteTgaImage(path, tga.picture, options.overwrite)
+                                  : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(path);
     listLines += FrameListLine(target.name, index, extension, options.nameWidth);
@@ -110,8 +110,7 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   listLines += FrameListLine(target.name, index, extension, options.nameWidth);
 }
 
-void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite,
-               ExportResult& result) {
+void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite, ExportResult& result) {
   const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size(), overwrite);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(listPath);

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "format/free_space.h"
-#include "tool_options/frame_selection.h"
 #include "qt_images/image_output.h"
 #include "tool/input_discovery.h"
+#include "tool_options/frame_selection.h"
 
 namespace noxa::tool {
 
@@ -22,21 +22,21 @@ struct ExportOptions {
   std::filesystem::path outputFolder;
   ImageKind kind = ImageKind::Tga;
   FrameSelection frames;
-  int nameWidth = 0;                 // 0: the viewer's names, "0" and the index
-  std::optional<QRgb> transparent;   // PNG only
-  bool overwrite = false;            // replace files of other bytes (see WriteWholeFile)
+  int nameWidth = 0;                        // 0: the viewer's names, "0" and the index
+  std::optional<QRgb> transparent;          // PNG only
+  bool overwrite = false;                   // replace files of other bytes (see WriteWholeFile)
   const std::atomic<bool>* stop = nullptr;  // set from outside (an interrupt): no further frame is begun
-  FreeSpace* disk = nullptr;  // asked before an input's first file is written; null: the real disks
+  FreeSpace* disk = nullptr;                // asked before an input's first file is written; null: the real disks
 };
 
 struct ExportResult {
   int framesWritten = 0;
-  int filesWritten = 0;       // frames and the list file
+  int filesWritten = 0;  // frames and the list file
   std::uint64_t bytesWritten = 0;
-  int emptyFramesAsTga = 0;   // frames with a side of 0 in a PNG export
-  bool framesMissing = false; // --frames named frames the file does not have (a usage error); the others are written
-  bool interrupted = false;   // stopped before its last frame; no list was written
-  bool diskFull = false;      // a full disk stopped it; the list names the frames written before
+  int emptyFramesAsTga = 0;    // frames with a side of 0 in a PNG export
+  bool framesMissing = false;  // --frames named frames the file does not have (a usage error); the others are written
+  bool interrupted = false;    // stopped before its last frame; no list was written
+  bool diskFull = false;       // a full disk stopped it; the list names the frames written before
   std::vector<std::string> errors;  // each names what is wrong; the file is named by the caller
   // Files of other bytes left as they were (without --overwrite). A frame's
   // file left so is still named in the list: it is that frame's picture.

@@ -9,12 +9,12 @@
 #include <map>
 #include <memory>
 
-#include "image_files/picture_file.h"
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
 #include "format/palette_file.h"
 #include "format/pixel_format.h"
 #include "format/safe_save.h"
+#include "image_files/picture_file.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/sheet_input.h"

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <thread>
 
+#include "format/open_container.h"
+#include "format/palette_file.h"
+#include "qt_images/image_output.h"
 #include "tool/commands.h"
 #include "tool/container_export.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
-#include "qt_images/image_output.h"
-#include "format/open_container.h"
-#include "format/palette_file.h"
 
 namespace noxa::tool {
-using qt_images::WrittenFile;
 using qt_images::WriteWholeFile;
+using qt_images::WrittenFile;
 
 namespace {
 
@@ -86,9 +86,10 @@ std::vector<ExportResult> ExportWithProgress(const Discovery& found, const Expor
 // --quiet: the exit code alone would not say which.
 void PrintLeftFiles(const std::vector<std::filesystem::path>& left) {
   if (left.empty()) return;
-  std::printf("noxatool export: %zu file%s left as %s (other bytes than export would write; --overwrite "
-              "replaces them):\n",
-              left.size(), left.size() == 1 ? "" : "s", left.size() == 1 ? "it was" : "they were");
+  std::printf(
+      "noxatool export: %zu file%s left as %s (other bytes than export would write; --overwrite "
+      "replaces them):\n",
+      left.size(), left.size() == 1 ? "" : "s", left.size() == 1 ? "it was" : "they were");
   for (const std::filesystem::path& path : left) std::printf("  %s\n", path.c_str());
 }
 
@@ -102,7 +103,8 @@ int WritePaletteAlone(const CommandLine& line) {
   const OpenedContainer opened = OpenContainer(input.toStdString());
   if (!opened.file) return ReportError(input, QString::fromStdString(OpenFailureText(opened.failure))), kExitSomeFailed;
   if (opened.set.video != kVideo8) {
-    return ReportError(input, QString("has no palette: its VIDEO is %1, not 19").arg(opened.set.video)), kExitSomeFailed;
+    return ReportError(input, QString("has no palette: its VIDEO is %1, not 19").arg(opened.set.video)),
+           kExitSomeFailed;
   }
   const std::string bytes =
       PaletteFileBytes(opened.set.palette, *kind, std::filesystem::path(input.toStdString()).stem().string());

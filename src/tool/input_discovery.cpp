@@ -12,9 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsRecognised(const fs::path& path) {
-  return ContainerFormatAt(path.string()) != ImageFormat::None;
-}
+bool IsRecognised(const fs::path& path) { return ContainerFormatAt(path.string()) != ImageFormat::None; }
 
 // Absolute and without "." or ".." parts or a trailing separator.
 fs::path Normal(const fs::path& path) {
@@ -30,7 +28,8 @@ fs::path CommonFolder(const fs::path& a, const fs::path& b) {
 
 bool NamedAsOurs(const fs::path& path) {
   std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return extension == ".tbf" || extension == ".tgp" || extension == ".taf";
 }
 

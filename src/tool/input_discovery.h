@@ -17,7 +17,7 @@ struct InputFile {
 };
 
 struct Discovery {
-  std::vector<InputFile> files;    // each file once, however often it was named
+  std::vector<InputFile> files;     // each file once, however often it was named
   std::vector<std::string> errors;  // inputs that do not exist
   // Files in a folder named .tbf, .tgp or .taf whose signature is none of
   // them (other files in a folder are not ours, and are passed over unsaid).

@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "format/picture_packer.h"
-#include "tool/commands.h"
-#include "qt_images/image_output.h"
-#include "tool/pack_inputs.h"
-#include "tool/picture_input.h"
-#include "format/plain_words.h"
-#include "format/frame_set.h"
-#include "format/kept_bytes.h"
-#include "format/open_container.h"
-#include "image_files/picture_file.h"
-#include "format/edit_frame_set.h"
-#include "format/numbered_pictures.h"
-#include "format/safe_save.h"
-#include "tool/interruption.h"
 #include <fstream>
 #include <iterator>
+#include "format/edit_frame_set.h"
+#include "format/frame_set.h"
+#include "format/kept_bytes.h"
+#include "format/numbered_pictures.h"
+#include "format/open_container.h"
+#include "format/picture_packer.h"
+#include "format/plain_words.h"
+#include "format/safe_save.h"
+#include "image_files/picture_file.h"
+#include "qt_images/image_output.h"
+#include "tool/commands.h"
+#include "tool/interruption.h"
+#include "tool/pack_inputs.h"
+#include "tool/picture_input.h"
 
 namespace noxa::tool {
-using qt_images::WrittenFile;
 using qt_images::WriteWholeFile;
+using qt_images::WrittenFile;
 
 namespace {
 
@@ -47,8 +47,7 @@ struct SourceFormat {
   std::string named;  // as given, with where: "fire.taf (--like)"
 };
 
-std::optional<SourceFormat> FormatOf(const std::filesystem::path& source, std::string named,
-                                     OpenFailure& failure) {
+std::optional<SourceFormat> FormatOf(const std::filesystem::path& source, std::string named, OpenFailure& failure) {
   const OpenedContainer opened = OpenContainer(source.string());
   failure = opened.failure;
   if (!opened.Recognised()) return std::nullopt;
@@ -114,10 +113,10 @@ std::optional<Palette> ChoosePalette(const std::vector<PictureToPack>& pictures,
   if (request.video == kVideo16) return Palette{};
   if (request.palettePath.isEmpty() && request.sourcePalette) return request.sourcePalette;
   std::string error;
-  std::optional<Palette> palette = request.palettePath.isEmpty()
-                                       ? BuildPalette(pictures, request.quantize, error)
-                                       : ReadPaletteFile(request.palettePath, error);
-  if (!palette) ReportError(request.palettePath.isEmpty() ? "pack" : request.palettePath, QString::fromStdString(error));
+  std::optional<Palette> palette = request.palettePath.isEmpty() ? BuildPalette(pictures, request.quantize, error)
+                                                                 : ReadPaletteFile(request.palettePath, error);
+  if (!palette)
+    ReportError(request.palettePath.isEmpty() ? "pack" : request.palettePath, QString::fromStdString(error));
   return palette;
 }
 
@@ -205,12 +204,13 @@ bool FewerFramesAllowed(const std::filesystem::path& output, int frames, bool ov
 
 void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& frames, std::size_t bytes,
                std::size_t changed) {
-  const auto coded = std::size_t(std::count_if(frames.begin(), frames.end(), [](const EncodedFrame& f) { return f.pakFlag != 0; }));
-  std::printf("%s: %s, VIDEO %d (%s), %zu frame%s (%zu run-length coded, %zu raw), %zu bytes; %zu pixels changed "
-              "to the nearest colour\n",
-              request.output.c_str(), ContainerName(request.container), request.video,
-              ColourWords(request.video), frames.size(),
-              frames.size() == 1 ? "" : "s", coded, frames.size() - coded, bytes, changed);
+  const auto coded =
+      std::size_t(std::count_if(frames.begin(), frames.end(), [](const EncodedFrame& f) { return f.pakFlag != 0; }));
+  std::printf(
+      "%s: %s, VIDEO %d (%s), %zu frame%s (%zu run-length coded, %zu raw), %zu bytes; %zu pixels changed "
+      "to the nearest colour\n",
+      request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
+      frames.size(), frames.size() == 1 ? "" : "s", coded, frames.size() - coded, bytes, changed);
 }
 
 // --- A list exported from a file that is still there: an edit of it ------
@@ -235,8 +235,8 @@ bool PacksAsEdit(const CommandLine& line, const PackInputs& inputs, const std::o
 std::vector<std::uint8_t> StoredValues(const EditedFrameSet& set, int index) {
   const FrameEntry frame = set.FrameAt(index);
   const PixelFormat format = set.Video() == kVideo8 ? PixelFormat::Index8 : PixelFormat::Rgb565;
-  std::vector<std::uint8_t> values(std::size_t(std::max(0, int(frame.width))) * std::size_t(std::max(0, int(frame.height))) *
-                                   std::size_t(BytesPerPixelOf(format)));
+  std::vector<std::uint8_t> values(std::size_t(std::max(0, int(frame.width))) *
+                                   std::size_t(std::max(0, int(frame.height))) * std::size_t(BytesPerPixelOf(format)));
   set.DecodeFrameAt(index, {format, frame.width, frame.height, values});
   return values;
 }
@@ -270,6 +270,7 @@ bool ReplaceIfChanged(EditedFrameSet& set, int index, const PictureIn& picture, 
 std::optional<std::vector<int>> TargetFrames(const PackInputs& inputs, int count, std::string& error) {
   std::vector<int> targets;
   const int pictures = int(inputs.pictures.size());
+  targets.reserve(std::size_t(pictures));
   for (int i = 0; i < pictures; ++i) targets.push_back(pictures >= count ? (i < count ? i : -1) : 0);
   if (pictures >= count) return targets;
   for (int i = 0; i < pictures; ++i) {
@@ -277,8 +278,10 @@ std::optional<std::vector<int>> TargetFrames(const PackInputs& inputs, int count
     const long long number = FrameNumberIn(file.stem().string());
     if (number < 0 || number >= count) {
       error = file.string() + (number < 0 ? " has no frame number in its name"
-                                          : " names frame " + std::to_string(number) + ", which the source does "
-                                            "not have (it has " + std::to_string(count) + " frames)");
+                                          : " names frame " + std::to_string(number) +
+                                                ", which the source does "
+                                                "not have (it has " +
+                                                std::to_string(count) + " frames)");
       return std::nullopt;
     }
     if (std::find(targets.begin(), targets.begin() + i, int(number)) != targets.begin() + i) {
@@ -305,23 +308,27 @@ std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::o
   }
   for (int entry = 0; entry < 256; ++entry) {
     const TrueColour c = PaletteEntryToTrueColour(set.CurrentPalette(), std::uint8_t(entry));
-    if (c.red >> 2 == qRed(*colour) >> 2 && c.green >> 2 == qGreen(*colour) >> 2 && c.blue >> 2 == qBlue(*colour) >> 2) {
+    if (c.red >> 2 == qRed(*colour) >> 2 && c.green >> 2 == qGreen(*colour) >> 2 &&
+        c.blue >> 2 == qBlue(*colour) >> 2) {
       return std::uint32_t(entry);
     }
   }
   return std::nullopt;
 }
 
-int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const PackRequest& request,
-                     bool overwrite) {
+int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const PackRequest& request, bool overwrite) {
   const QString sourceName = QString::fromStdString(source.path.string());
   const auto bytes = ReadFileBytes(source.path);
   std::string error;
   std::optional<EditedFrameSet> set = bytes ? EditedFrameSet::Open(bytes, error) : std::nullopt;
-  if (!set) return ReportError(sourceName, bytes ? QString::fromStdString(error) : "cannot be opened for reading"), kExitSomeFailed;
+  if (!set)
+    return ReportError(sourceName, bytes ? QString::fromStdString(error) : "cannot be opened for reading"),
+           kExitSomeFailed;
   const int count = set->FrameCount();
   const auto targets = TargetFrames(inputs, count, error);
-  if (!targets) return ReportError(QString::fromStdString(inputs.listPath.string()), QString::fromStdString(error)), kExitSomeFailed;
+  if (!targets)
+    return ReportError(QString::fromStdString(inputs.listPath.string()), QString::fromStdString(error)),
+           kExitSomeFailed;
   // Colours come in as pack has always taken them: the nearest where none is exact.
   ColourOptions colours{.nearest = true, .transparent = StoredTransparent(*set, request.transparent)};
   if (request.coding != Coding::Shortest) colours.runLength = request.coding == Coding::RunLength;
@@ -330,9 +337,11 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   for (std::size_t i = 0; i < targets->size(); ++i) {
     const std::filesystem::path& file = inputs.pictures[i].file;
     std::optional<PictureIn> picture = image_files::ReadPictureFile(file.string(), error);
-    const bool taken = picture && ((*targets)[i] < 0 ? (added.push_back(std::move(*picture)), true)
-                                                      : ReplaceIfChanged(*set, (*targets)[i], *picture, colours, edit, error));
-    if (!taken) return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), kExitSomeFailed;
+    const bool taken =
+        picture && ((*targets)[i] < 0 ? (added.push_back(std::move(*picture)), true)
+                                      : ReplaceIfChanged(*set, (*targets)[i], *picture, colours, edit, error));
+    if (!taken)
+      return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), kExitSomeFailed;
   }
   if (!added.empty()) {
     const EditResult result = set->Insert(count, added, colours);
@@ -341,21 +350,26 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
     edit.nearest += result.nearestPixels;
   }
   const std::optional<std::vector<std::uint8_t>> saved = set->Save(error);
-  if (!saved) return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(error)), kExitSomeFailed;
+  if (!saved)
+    return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(error)), kExitSomeFailed;
   if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite)) return kExitSomeFailed;
-  for (const std::string& lost : set->LostOnSave()) std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
+  for (const std::string& lost : set->LostOnSave())
+    std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
   MakeFolderFor(request.output);
   const SaveResult result = SaveWholeFile(request.output.string(), *saved, &InterruptFlag());
   if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("pack", "the file is as it was");
-  if (!result.Saved()) return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)), kExitSomeFailed;
+  if (!result.Saved())
+    return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)),
+           kExitSomeFailed;
   const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";
   int coded = 0;
   for (int frame = 0; frame < set->FrameCount(); ++frame) coded += set->FrameAt(frame).pakFlag != 0 ? 1 : 0;
-  std::printf("%s: %s, VIDEO %d (%s), %d frame%s (%d run-length coded, %d raw), %zu bytes; from %s: %s; %zu "
-              "pixels changed to the nearest colour\n",
-              request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
-              set->FrameCount(), set->FrameCount() == 1 ? "" : "s", coded, set->FrameCount() - coded, saved->size(),
-              source.named.c_str(), changed.c_str(), edit.nearest);
+  std::printf(
+      "%s: %s, VIDEO %d (%s), %d frame%s (%d run-length coded, %d raw), %zu bytes; from %s: %s; %zu "
+      "pixels changed to the nearest colour\n",
+      request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
+      set->FrameCount(), set->FrameCount() == 1 ? "" : "s", coded, set->FrameCount() - coded, saved->size(),
+      source.named.c_str(), changed.c_str(), edit.nearest);
   return kExitDone;
 }
 

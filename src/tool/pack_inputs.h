@@ -14,7 +14,7 @@
 namespace noxa::tool {
 
 struct PackPicture {
-  std::filesystem::path file;          // the picture, or the JSON that names a frame of a sheet
+  std::filesystem::path file;         // the picture, or the JSON that names a frame of a sheet
   std::optional<SheetFrame> onSheet;  // where the frame lies, for a sheet's frame
 };
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "qt_images/webp_reader.h"
 #include "format/numbered_pictures.h"
-#include "format/tga_reader.h"
 #include "format/pixel_buffer.h"
+#include "format/tga_reader.h"
+#include "qt_images/webp_reader.h"
 
 namespace noxa::tool {
 using qt_images::LooksLikeWebp;
@@ -111,7 +111,8 @@ std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<QRgb> tr
     error = kTooLargeText;
     return std::nullopt;
   }
-  PictureToPack picture{{PixelFormat::Bgr24, image.width, image.height, {image.pixels.begin(), image.pixels.end()}}, {}};
+  PictureToPack picture{{PixelFormat::Bgr24, image.width, image.height, {image.pixels.begin(), image.pixels.end()}},
+                        {}};
   if (!image.indices.empty()) {
     picture.indices = {PixelFormat::Index8, image.width, image.height, {image.indices.begin(), image.indices.end()}};
   }
@@ -119,7 +120,7 @@ std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<QRgb> tr
 }
 
 std::optional<PictureToPack> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,
-                                   std::string& error) {
+                                         std::string& error) {
   std::optional<BgrImage> image = ReadImageFile(path, error);
   if (!image) return std::nullopt;
   return FramePicture(std::move(*image), transparent, error);

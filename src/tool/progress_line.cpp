@@ -8,7 +8,9 @@
 namespace noxa::tool {
 
 ProgressLine::ProgressLine(bool asLines, std::function<std::string()> text)
-    : shown_(asLines ? Shown::AsLines : isatty(STDERR_FILENO) ? Shown::OnTerminal : Shown::Nothing),
+    : shown_(asLines                 ? Shown::AsLines
+             : isatty(STDERR_FILENO) ? Shown::OnTerminal
+                                     : Shown::Nothing),
       text_(std::move(text)) {
   if (shown_ == Shown::Nothing) return;
   thread_ = std::jthread([this] {
@@ -38,8 +40,6 @@ void ProgressLine::Show(bool last) {
   lastLine_ = line;
 }
 
-std::string FramesText(int done, int total) {
-  return "frames " + std::to_string(done) + "/" + std::to_string(total);
-}
+std::string FramesText(int done, int total) { return "frames " + std::to_string(done) + "/" + std::to_string(total); }
 
 }  // namespace noxa::tool

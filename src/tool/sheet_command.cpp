@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "image_files/sheet_files.h"
-#include "image_files/webp_still.h"
-#include "qt_images/image_output.h"
-#include "qt_images/transparent_pixels.h"
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
+#include "image_files/sheet_files.h"
+#include "image_files/webp_still.h"
+#include "qt_images/image_output.h"
+#include "qt_images/transparent_pixels.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
@@ -23,9 +23,9 @@
 
 namespace noxa::tool {
 using qt_images::QImageOf;
-using qt_images::WrittenFile;
-using qt_images::WriteWholeFile;
 using qt_images::TrueColourOf;
+using qt_images::WriteWholeFile;
+using qt_images::WrittenFile;
 
 namespace {
 
@@ -53,8 +53,8 @@ struct SheetRequest {
   SheetMapLayout layout = SheetMapLayout::Noxa;
   int frameMilliseconds = 0;
   std::vector<std::string> tags;  // each --tag as given
-  int nameWidth = 0;  // 0: SortingNameWidth
-  int maxSize = 0;    // 0: one sheet
+  int nameWidth = 0;              // 0: SortingNameWidth
+  int maxSize = 0;                // 0: one sheet
   std::optional<QRgb> transparent;
   bool overwrite = false;
   bool progressLines = false;
@@ -158,14 +158,17 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
       .encode = request.webp ? EncodeWebp : EncodePng,
       .choices = Choices(request),
       .frameDrawn = [&] { ++framesDone; },
-      .emptyFrame = [&](const std::string& line) { ReportError(request.file, QString::fromStdString("warning: " + line)); },
-      .take = [&](image_files::NamedFile&& file) {
-        const std::filesystem::path path = pathOf(file.name);
-        return Written(made.Write(path, [&] {
-                         return WriteWholeFile(path, file.bytes.data(), file.bytes.size(), request.overwrite);
-                       }),
-                       path);
-      }};
+      .emptyFrame =
+          [&](const std::string& line) { ReportError(request.file, QString::fromStdString("warning: " + line)); },
+      .take =
+          [&](image_files::NamedFile&& file) {
+            const std::filesystem::path path = pathOf(file.name);
+            return Written(
+                made.Write(
+                    path,
+                    [&] { return WriteWholeFile(path, file.bytes.data(), file.bytes.size(), request.overwrite); }),
+                path);
+          }};
   const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, parts, tags, job);
   switch (result.end) {
     case image_files::SheetFilesEnd::Done: return SheetsWritten::All;

@@ -14,7 +14,8 @@ constexpr std::array kInspected = {
     PositionalRow{.name = "INPUT", .help = "Files or folders to inspect.", .syntax = "INPUT..."}};
 constexpr std::array kOneFile = {PositionalRow{.name = "FILE", .help = "A TBF, TGP or TAF file."}};
 constexpr std::array kPictures = {
-    PositionalRow{.name = "INPUT", .help = "Pictures (PNG, TGA, WebP), list files, folders, or sheets' JSON maps.",
+    PositionalRow{.name = "INPUT",
+                  .help = "Pictures (PNG, TGA, WebP), list files, folders, or sheets' JSON maps.",
                   .syntax = "INPUT..."}};
 constexpr std::array kThumbnailFiles = {
     PositionalRow{.name = "INPUT", .help = "A TBF, TGP or TAF file."},
@@ -69,7 +70,8 @@ constexpr std::array kSubcommands = {
                    "kind of file. Packed into a file of that source's kind, the list is an edit of the source: a "
                    "frame whose picture gives the values stored keeps its stored bytes, and a list naming only "
                    "some frames replaces those (by the numbers in their names) and keeps the others. Writing fewer "
-                   "frames over a frame set than it holds needs --overwrite. Any other folder stands for its pictures in the order of the numbers in their "
+                   "frames over a frame set than it holds needs --overwrite. Any other folder stands for its pictures "
+                   "in the order of the numbers in their "
                    "names; two pictures with one number are refused. A JSON map that sheet wrote (any layout, or the "
                    "multi-atlas of a split sheet) stands for the frames cut out of its sheet in the sheet's order; "
                    "--like SOURCE then gives the container, VIDEO and palette a list's source file gives. Colours "
@@ -140,8 +142,8 @@ QString UsageText() {
   for (const Subcommand& command : kSubcommands) width = std::max(width, UsageLine(command).size());
   QString text = QStringLiteral("Usage: noxatool COMMAND [OPTIONS] ARGUMENTS\n\nCommands:\n");
   for (const Subcommand& command : kSubcommands) {
-    text += QStringLiteral("  ") + UsageLine(command).leftJustified(width + 4) +
-            QString::fromLatin1(command.summary) + '\n';
+    text += QStringLiteral("  ") + UsageLine(command).leftJustified(width + 4) + QString::fromLatin1(command.summary) +
+            '\n';
   }
   text += QStringLiteral(
       "\nRun 'noxatool COMMAND --help' for a command's options, 'noxatool --version' for the version.\n"

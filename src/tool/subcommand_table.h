@@ -14,11 +14,11 @@ class CommandLine;
 
 struct Subcommand {
   const char* name = "";
-  const char* arguments = "";    // after the name on its usage lines
-  const char* summary = "";      // what it makes, on the program's usage line
-  const char* description = "";  // the opening paragraph of its --help
-  std::span<const OptionRow> options;          // in the order its help lists them
-  std::span<const PositionalRow> positionals;  // each required
+  const char* arguments = "";                     // after the name on its usage lines
+  const char* summary = "";                       // what it makes, on the program's usage line
+  const char* description = "";                   // the opening paragraph of its --help
+  std::span<const OptionRow> options;             // in the order its help lists them
+  std::span<const PositionalRow> positionals;     // each required
   int (*run)(const CommandLine& line) = nullptr;  // the line already parsed; returns the exit code
 };
 

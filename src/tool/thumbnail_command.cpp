@@ -5,8 +5,8 @@
 #include <QSaveFile>
 
 #include "format/thumbnail.h"
-#include "tool/commands.h"
 #include "qt_images/image_output.h"
+#include "tool/commands.h"
 
 namespace noxa::tool {
 using qt_images::QImageOf;

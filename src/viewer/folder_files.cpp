@@ -64,9 +64,8 @@ std::vector<std::filesystem::path> PictureFilesOf(const std::filesystem::path& f
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (IsPictureFile(entry)) files.push_back(entry.path());
   }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return NaturalLess(a.filename().string(), b.filename().string());
-  });
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return NaturalLess(a.filename().string(), b.filename().string()); });
   return files;
 }
 

@@ -113,8 +113,7 @@ std::vector<std::string> InspectionLines(const FrameInspection& inspection) {
                     " (counted from 0)");
     lines.push_back("Size: " + std::to_string(frame.width) + " x " + std::to_string(frame.height));
     lines.push_back(std::string("Pixels: ") + ColourWords(inspection.video) + ", " +
-                    CodingWords(inspection.video, frame.pakFlag) + " (pakFlag " + std::to_string(frame.pakFlag) +
-                    ")");
+                    CodingWords(inspection.video, frame.pakFlag) + " (pakFlag " + std::to_string(frame.pakFlag) + ")");
   } else {
     lines.push_back("Frame: none (the frame table has no frame " + std::to_string(inspection.frameIndex) + ")");
   }

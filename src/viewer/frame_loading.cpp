@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "viewer/surface_operations.h"
 #include "format/decoders.h"
 #include "format/formatted_text.h"
+#include "viewer/surface_operations.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ports/user_interface.h"
 #include "format/decoders.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 

@@ -66,7 +66,8 @@ void OnFrameInfo(ViewerState& state, UserInterface& ui) {
     text = FormatText(
         "-=========================-\nNum frames:%d\nCurrent frame:%d\npakFlag:%s\nX:%d\nY:%d\n"
         "-=========================-",
-        state.frames.numFrames, state.currentFrame, CompressedFlag(row.pakFlag) ? "compressed" : "none", state.width, state.height);
+        state.frames.numFrames, state.currentFrame, CompressedFlag(row.pakFlag) ? "compressed" : "none", state.width,
+        state.height);
   }
   ui.MessageBox(text, "Show frame information!");
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "format/run_length_encoder.h"
 #include "format/decoders.h"
+#include "format/run_length_encoder.h"
 
 namespace noxa {
 namespace {

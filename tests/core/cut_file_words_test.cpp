@@ -22,8 +22,8 @@ Bytes ThreeFrames() { return MakeTgp({RawFrame(2, 2), RawFrame(3, 1, 0x2000), Ra
 TEST(CutFileWords, TheFileSaysWhereItEndsAndWhichFrameThatCuts) {
   const struct {
     std::size_t length;
-    std::string file;   // the file's words; "" for none
-    int firstMissing;   // the first frame past the cut; 3 for none
+    std::string file;  // the file's words; "" for none
+    int firstMissing;  // the first frame past the cut; 3 for none
   } cases[] = {
       {5, "the file ends at byte 5, inside its 8-byte header", 3},
       {12, "the file ends at byte 12, inside frame 0's header", 0},

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "support/fixtures.h"
-#include "support/processor_path_runs.h"
 #include "format/decoders.h"
 #include "format/pixel_buffer.h"
+#include "support/fixtures.h"
+#include "support/processor_path_runs.h"
 
 namespace noxa::test {
 

@@ -53,8 +53,10 @@ TEST(Conversion, PaletteEntriesWidenBySixBitsToEight) {
     const Bgr& w = c.want24;
     const Bytes pair = {1, 200};
     const std::string entry = std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
-    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 24, palette).pixels, (Bytes{w.blue, w.green, w.red})) << entry;
-    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 32, palette).pixels, (Bytes{w.blue, w.green, w.red, 0})) << entry;
+    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 24, palette).pixels, (Bytes{w.blue, w.green, w.red}))
+        << entry;
+    EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 32, palette).pixels, (Bytes{w.blue, w.green, w.red, 0}))
+        << entry;
     EXPECT_EQ(DecodeStream(pair, StreamKind::Pairs8, 1, 1, 16, palette).pixels, Words({c.want16})) << entry;
   }
 }
@@ -70,7 +72,7 @@ struct Example {
 
 Palette ExamplePalette() {
   Palette palette{};
-  palette[3] = palette[4] = palette[5] = 63;  // entry 1
+  palette[3] = palette[4] = palette[5] = 63;          // entry 1
   palette[6] = 33, palette[7] = 21, palette[8] = 10;  // entry 2
   return palette;
 }

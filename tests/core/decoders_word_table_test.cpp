@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fixtures.h"
 #include "core/decode_harness.h"
-#include "support/processor_path_runs.h"
 #include "format/pixel_format.h"
+#include "support/fixtures.h"
+#include "support/processor_path_runs.h"
 
 namespace noxa {
 namespace {

@@ -6,15 +6,15 @@
 
 #include "display/memory_surface.h"
 #include "display/surface_upkeep.h"
-#include "viewer/surface_operations.h"
 #include "support/display_fakes.h"
+#include "viewer/surface_operations.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
 namespace {
 
-using display_fakes::LoggedSurface;
 using display_fakes::Log;
+using display_fakes::LoggedSurface;
 
 // Rows of distinct bytes, so a row copied from the wrong place shows.
 std::vector<std::uint8_t> PatternPixels(std::size_t size) {

@@ -11,8 +11,8 @@ namespace noxa {
 namespace {
 
 using display_fakes::FakePrimarySurface;
-using display_fakes::LoggedSurface;
 using display_fakes::Log;
+using display_fakes::LoggedSurface;
 
 struct DestinationCase {
   Point origin;
@@ -36,9 +36,8 @@ TEST(ImageDestination, EnlargesByOneHalfWhenEitherSideIsAtMost150) {
   };
   for (const DestinationCase& c : cases) {
     const Rect have = ImageDestination(c.origin, c.width, c.height);
-    EXPECT_EQ(have, c.expected) << c.width << "x" << c.height << " at " << c.origin.x << "," << c.origin.y
-                                << ": have " << have.left << "," << have.top << "," << have.right << ","
-                                << have.bottom;
+    EXPECT_EQ(have, c.expected) << c.width << "x" << c.height << " at " << c.origin.x << "," << c.origin.y << ": have "
+                                << have.left << "," << have.top << "," << have.right << "," << have.bottom;
   }
 }
 
@@ -64,8 +63,8 @@ class RecordingCanvas : public ViewCanvas {
                    std::to_string(c.blue));
   }
   void FillCheckerboard(const Rect& a, int side, Rgb first, Rgb second) override {
-    log_.push_back("checkerboard " + Corners(a) + " " + std::to_string(side) + " " + std::to_string(first.red) +
-                   "/" + std::to_string(second.red));
+    log_.push_back("checkerboard " + Corners(a) + " " + std::to_string(side) + " " + std::to_string(first.red) + "/" +
+                   std::to_string(second.red));
   }
 
   Extent screen;  // 0 x 0: not known
@@ -238,7 +237,8 @@ TEST(PaintView, SavingNoticeComesBeforeTheStatusLine) {
   paint.state.savingFlag = 1;
   paint.state.savingText = "Saving files! Wait a little ...";
   PaintView(paint.state, paint.canvas);
-  Log expected{"primary.IsLost", "colour 0,128,128", "transparent", "text 21,22 Saving files! Wait a little ...",
+  Log expected{"primary.IsLost",   "colour 0,128,128",
+               "transparent",      "text 21,22 Saving files! Wait a little ...",
                "colour 0,255,255", "text 20,20 Saving files! Wait a little ..."};
   expected.insert(expected.end(), kStatusAtStart.begin(), kStatusAtStart.end());
   EXPECT_EQ(paint.log, expected);
@@ -292,8 +292,10 @@ TEST(PaintView, LookPutsItsBackdropAndTheKeyMaskInTheBlits) {
     paint.ShowFrame(2, 2);
     paint.log.clear();
     const KeyMask mask{c.maskWidth, 2, std::vector<std::uint8_t>(std::size_t(c.maskWidth) * 2, 0), true};
-    const ViewLook look = {.backdrop = c.look.backdrop, .colour = c.look.colour,
-                           .keyTransparent = c.look.keyTransparent, .statusLine = false};
+    const ViewLook look = {.backdrop = c.look.backdrop,
+                           .colour = c.look.colour,
+                           .keyTransparent = c.look.keyTransparent,
+                           .statusLine = false};
     PaintView(paint.state, paint.canvas, {}, look, &mask);
     EXPECT_EQ(paint.log, c.expected) << c.expected[1] << " mask " << c.maskWidth;
     const auto& last = paint.primary->blits.back();

@@ -129,12 +129,15 @@ std::vector<Kind> Kinds() {
   const Palette palette = TestPalette();
   FrameRecipe coded{1, 3, 2, test::Words({3, 0x2000, 0xFFFD, 0x2001, 0x2002, 0x2003})};
   return {
-      {"tgp16", kVideo16, test::MakeTgp({test::RawFrame(2, 2, 0x1000), coded, test::RawFrame(1, 3, 0x3000),
-                                         test::RawFrame(2, 1, 0x4000)})},
-      {"taf16", kVideo16, test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), coded, test::RawFrame(1, 3, 0x3000),
-                                                   test::RawFrame(2, 1, 0x4000)})},
-      {"taf8", kVideo8, test::MakeTaf(kVideo8, {PairsFrame(2, 2, 10), PairsFrame(3, 1, 20), PairsFrame(1, 3, 30),
-                                                PairsFrame(2, 1, 40)}, &palette)},
+      {"tgp16", kVideo16,
+       test::MakeTgp(
+           {test::RawFrame(2, 2, 0x1000), coded, test::RawFrame(1, 3, 0x3000), test::RawFrame(2, 1, 0x4000)})},
+      {"taf16", kVideo16,
+       test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), coded, test::RawFrame(1, 3, 0x3000),
+                                test::RawFrame(2, 1, 0x4000)})},
+      {"taf8", kVideo8,
+       test::MakeTaf(kVideo8, {PairsFrame(2, 2, 10), PairsFrame(3, 1, 20), PairsFrame(1, 3, 30), PairsFrame(2, 1, 40)},
+                     &palette)},
   };
 }
 
@@ -158,24 +161,52 @@ struct Operation {
 
 TEST(EditFrameSet, OperationsSaveAsTheModelAndUndoToTheFile) {
   const std::vector<Operation> operations = {
-      {"replace", [](EditedFrameSet& s, int v) { return s.Replace(1, NewPicture(v, 0)); }, {0, -1, 2, 3},
+      {"replace",
+       [](EditedFrameSet& s, int v) { return s.Replace(1, NewPicture(v, 0)); },
+       {0, -1, 2, 3},
        "Replace frame 1"},
-      {"insert", [](EditedFrameSet& s, int v) {
+      {"insert",
+       [](EditedFrameSet& s, int v) {
          const PictureIn pictures[] = {NewPicture(v, 0), NewPicture(v, 1)};
          return s.Insert(2, pictures);
-       }, {0, 1, -1, -2, 2, 3}, "Insert 2 frames before frame 2"},
-      {"insert first", [](EditedFrameSet& s, int v) { return s.Insert(0, std::vector<PictureIn>{NewPicture(v, 0)}); },
-       {-1, 0, 1, 2, 3}, "Insert a frame before frame 0"},
-      {"append", [](EditedFrameSet& s, int v) { return s.Insert(4, std::vector<PictureIn>{NewPicture(v, 0)}); }, {0, 1, 2, 3, -1},
+       },
+       {0, 1, -1, -2, 2, 3},
+       "Insert 2 frames before frame 2"},
+      {"insert first",
+       [](EditedFrameSet& s, int v) { return s.Insert(0, std::vector<PictureIn>{NewPicture(v, 0)}); },
+       {-1, 0, 1, 2, 3},
+       "Insert a frame before frame 0"},
+      {"append",
+       [](EditedFrameSet& s, int v) { return s.Insert(4, std::vector<PictureIn>{NewPicture(v, 0)}); },
+       {0, 1, 2, 3, -1},
        "Append a frame"},
-      {"delete", [](EditedFrameSet& s, int) { return s.Delete(std::vector<int>{3, 1, 2}); }, {0},
+      {"delete",
+       [](EditedFrameSet& s, int) {
+         return s.Delete(std::vector<int>{3, 1, 2});
+       },
+       {0},
        "Delete frames 1-3"},
       {"duplicate", [](EditedFrameSet& s, int) { return s.Duplicate(1); }, {0, 1, 1, 2, 3}, "Duplicate frame 1"},
-      {"move", [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{3, 0}, 2); }, {1, 3, 0, 2, },
+      {"move",
+       [](EditedFrameSet& s, int) {
+         return s.Move(std::vector<int>{3, 0}, 2);
+       },
+       {
+           1,
+           3,
+           0,
+           2,
+       },
        "Move frames 0, 3 before frame 2"},
-      {"move onto itself", [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{1, 2}, 2); }, {0, 1, 2, 3},
+      {"move onto itself",
+       [](EditedFrameSet& s, int) {
+         return s.Move(std::vector<int>{1, 2}, 2);
+       },
+       {0, 1, 2, 3},
        "Move frames 1-2 before frame 2"},
-      {"move to the end", [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{0}, 4); }, {1, 2, 3, 0},
+      {"move to the end",
+       [](EditedFrameSet& s, int) { return s.Move(std::vector<int>{0}, 4); },
+       {1, 2, 3, 0},
        "Move frame 0 to the end"},
       {"reverse", [](EditedFrameSet& s, int) { return s.Reverse(1, 3); }, {0, 3, 2, 1}, "Reverse frames 1-3"},
   };
@@ -287,12 +318,12 @@ TEST(EditFrameSet, OtherCodersFilesKeepUnchangedFramesByteForByte) {
   const Bytes tgp = OtherCodersTgp();
   const Bytes taf = OtherCodersTaf();
   const std::vector<Case> cases = {
-      {"tgp", tgp,
-       {Bytes(tgp.begin(), tgp.begin() + 11),                 // header and the bytes before the first frame
+      {"tgp",
+       tgp,
+       {Bytes(tgp.begin(), tgp.begin() + 11),                     // header and the bytes before the first frame
         Bytes(tgp.begin() + 11, tgp.begin() + 11 + 16 + 12 + 2),  // frame 2 and the bytes after it
-        Bytes(tgp.end() - 12 - 5, tgp.end() - 12)}},          // the bytes after the last frame
-      {"taf", taf,
-       {Bytes(taf.begin(), taf.begin() + 787), Bytes(taf.end() - 2 - 4 - 6, taf.end())}},
+        Bytes(tgp.end() - 12 - 5, tgp.end() - 12)}},              // the bytes after the last frame
+      {"taf", taf, {Bytes(taf.begin(), taf.begin() + 787), Bytes(taf.end() - 2 - 4 - 6, taf.end())}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,9 +371,21 @@ TEST(EditFrameSet, SixteenBitColoursComeInExactlyOrAreCounted) {
     std::function<Bytes(std::uint16_t)> colour;
   };
   const Case cases[] = {
-      {PixelFormat::Bgr24, [](std::uint16_t w) { const Bgr c = WordToBgr(w); return Bytes{c.blue, c.green, c.red}; }},
-      {PixelFormat::Rgb24, [](std::uint16_t w) { const TrueColour c = WordToTrueColour(w); return Bytes{c.red, c.green, c.blue}; }},
-      {PixelFormat::Rgba32, [](std::uint16_t w) { const TrueColour c = WordToTrueColour(w); return Bytes{c.red, c.green, c.blue, 200}; }},
+      {PixelFormat::Bgr24,
+       [](std::uint16_t w) {
+         const Bgr c = WordToBgr(w);
+         return Bytes{c.blue, c.green, c.red};
+       }},
+      {PixelFormat::Rgb24,
+       [](std::uint16_t w) {
+         const TrueColour c = WordToTrueColour(w);
+         return Bytes{c.red, c.green, c.blue};
+       }},
+      {PixelFormat::Rgba32,
+       [](std::uint16_t w) {
+         const TrueColour c = WordToTrueColour(w);
+         return Bytes{c.red, c.green, c.blue, 200};
+       }},
   };
   for (const Case& c : cases) {
     PictureIn in;
@@ -398,11 +441,15 @@ TEST(EditFrameSet, PalettedColoursMatchExactlyOrAreRefused) {
   // A colour the palette lacks: listed with its count, refused, then taken as the nearest.
   PictureIn lacking;
   const TrueColour near = colourOf(7);
-  lacking.picture = {PixelFormat::Rgb24, 3, 1, {near.red, near.green, std::uint8_t(near.blue ^ 1), near.red,
-                                                near.green, std::uint8_t(near.blue ^ 1), near.red, near.green, near.blue}};
+  lacking.picture = {PixelFormat::Rgb24,
+                     3,
+                     1,
+                     {near.red, near.green, std::uint8_t(near.blue ^ 1), near.red, near.green,
+                      std::uint8_t(near.blue ^ 1), near.red, near.green, near.blue}};
   result = set.Replace(0, lacking);
   EXPECT_FALSE(result.applied);
-  EXPECT_EQ(result.error, "1 colours of the picture are not in the palette (2 pixels); the nearest entries can take them");
+  EXPECT_EQ(result.error,
+            "1 colours of the picture are not in the palette (2 pixels); the nearest entries can take them");
   ASSERT_EQ(result.missing.size(), 1u);
   EXPECT_EQ(result.missing[0].pixels, 2u);
   EXPECT_EQ(set.UndoName(), "Replace frame 0");
@@ -472,18 +519,28 @@ TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
        "Frame 2 does not exist: the set has frames 0 to 1"},
       {"negative", &tgp, [](EditedFrameSet& s) { return s.Duplicate(-1); },
        "Frame -1 does not exist: the set has frames 0 to 1"},
-      {"delete all", &tgp, [](EditedFrameSet& s) { return s.Delete(std::vector<int>{1, 0}); },
+      {"delete all", &tgp,
+       [](EditedFrameSet& s) {
+         return s.Delete(std::vector<int>{1, 0});
+       },
        "A set keeps at least one frame: this would delete them all"},
-      {"twice", &tgp, [](EditedFrameSet& s) { return s.Delete(std::vector<int>{1, 1}); }, "Frame 1 is given twice"},
-      {"insert past", &tgp, [](EditedFrameSet& s) { return s.Insert(3, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },
+      {"twice", &tgp,
+       [](EditedFrameSet& s) {
+         return s.Delete(std::vector<int>{1, 1});
+       },
+       "Frame 1 is given twice"},
+      {"insert past", &tgp,
+       [](EditedFrameSet& s) { return s.Insert(3, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },
        "Frame 3 does not exist: pictures go before frames 0 to 2"},
       {"move past", &tgp, [](EditedFrameSet& s) { return s.Move(std::vector<int>{0}, 3); },
        "Frame 3 does not exist: frames move before frames 0 to 2"},
       {"backwards", &tgp, [](EditedFrameSet& s) { return s.Reverse(1, 0); },
        "Frames 1-0 run backwards: the first comes first"},
-      {"transparent", &tgp, [](EditedFrameSet& s) {
+      {"transparent", &tgp,
+       [](EditedFrameSet& s) {
          return s.Replace(0, WordsPicture(1, 1, 0), {.nearest = false, .transparent = 0x10000});
-       }, "The transparent colour 65536 is no 5-6-5 word (0 to 65535)"},
+       },
+       "The transparent colour 65536 is no 5-6-5 word (0 to 65535)"},
       {"no decoder", &taf17, [](EditedFrameSet& s) { return s.Replace(0, WordsPicture(1, 1, 0)); },
        "The set's VIDEO 17 has no decoder: its frames cannot be made from pictures"},
       {"tbf insert", &tbf, [](EditedFrameSet& s) { return s.Insert(0, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },

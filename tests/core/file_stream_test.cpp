@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
 #include "format/file_stream.h"
+#include "support/fixtures.h"
 
 namespace noxa {
 namespace {

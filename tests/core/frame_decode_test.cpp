@@ -6,9 +6,9 @@
 
 #include "core/viewer_commands_fixture.h"
 #include "display/key_mask.h"
+#include "format/frame_decode.h"
 #include "format/key_colour.h"
 #include "format/open_container.h"
-#include "format/frame_decode.h"
 
 #include <sys/resource.h>
 
@@ -44,8 +44,8 @@ TEST(DecodePicture, RgbaIsTrueColourAndTheKeyIsClearWhereTheViewerHidesIt) {
 
     OpenedContainer opened = OpenContainer(FileStream::FromBytes(c.file));
     const FrameEntry row = FrameOf(opened.set, 0);
-    const DecodedPicture keyed = DecodePicture(*opened.file, opened.set, row, PixelFormat::Rgba32,
-                                               {.clearKey = DefaultKey(opened.set.video)});
+    const DecodedPicture keyed =
+        DecodePicture(*opened.file, opened.set, row, PixelFormat::Rgba32, {.clearKey = DefaultKey(opened.set.video)});
     const DecodedPicture plain = DecodePicture(*opened.file, opened.set, row, PixelFormat::Rgba32);
     const DecodedPicture truth = DecodePicture(*opened.file, opened.set, row, PixelFormat::Rgb24);
     ASSERT_TRUE(keyed && plain && truth);
@@ -122,8 +122,8 @@ class AddressSpaceLimit {
 // limit), out of memory, or none; a refused picture is empty and nothing is
 // read.
 TEST(DecodePicture, SaysWhyAFrameHasNoPicture) {
-  const Bytes bytes = test::MakeTgp({test::RawFrame(3, 2), {0, 4, 0, {}}, {0, -2, 3, {}}, {0, 16385, 8192, {}},
-                                     {0, 16384, 8192, {}}});
+  const Bytes bytes =
+      test::MakeTgp({test::RawFrame(3, 2), {0, 4, 0, {}}, {0, -2, 3, {}}, {0, 16385, 8192, {}}, {0, 16384, 8192, {}}});
   auto file = FileStream::FromBytes(bytes);
   const FrameSet set = ReadFrameSet(*file);
   struct Case {

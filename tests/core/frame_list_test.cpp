@@ -12,14 +12,14 @@ TEST(FrameFileName, ViewerNamesOrPaddedToAWidth) {
   struct Case {
     int index, width;
     const char* name;
-  } cases[] = {{0, 0, "00.tga"}, {10, 0, "010.tga"}, {0, 3, "000.tga"}, {10, 3, "010.tga"},
-               {1234, 3, "1234.tga"}, {7, 1, "7.tga"}};
+  } cases[] = {{0, 0, "00.tga"},   {10, 0, "010.tga"},    {0, 3, "000.tga"},
+               {10, 3, "010.tga"}, {1234, 3, "1234.tga"}, {7, 1, "7.tga"}};
   for (const Case& c : cases) EXPECT_EQ(FrameFileName(c.index, ".tga", c.width), c.name) << c.index << "/" << c.width;
 }
 
 TEST(FrameListReader, ReadsWhatTheExportWrites) {
-  const std::string text = FrameListHeader("D:\\art\\hero.taf", 2) + FrameListLine("hero", 0) +
-                           FrameListLine("hero", 10, ".png", 3);
+  const std::string text =
+      FrameListHeader("D:\\art\\hero.taf", 2) + FrameListLine("hero", 0) + FrameListLine("hero", 10, ".png", 3);
   std::string error;
   const auto list = ParseFrameList(text, error);
   ASSERT_TRUE(list) << error;

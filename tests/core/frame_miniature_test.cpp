@@ -16,9 +16,7 @@ Bgr PixelAt(const Picture& picture, int x, int y) {
 }
 
 // Word `first + i` at pixel i, as RawFrame writes it.
-Bgr RawPixel(int width, int x, int y, int first = 0x1000) {
-  return WordToBgr(std::uint16_t(first + y * width + x));
-}
+Bgr RawPixel(int width, int x, int y, int first = 0x1000) { return WordToBgr(std::uint16_t(first + y * width + x)); }
 
 struct MiniatureCase {
   int width, height, box;

@@ -3,8 +3,8 @@
 // message of each path. The frames are TBF pictures with no pixel data, so
 // they decode black and cost only their buffers.
 
-#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
+#include "tga_saves/tga_export.h"
 #include "viewer_commands_fixture.h"
 
 namespace noxa::test {
@@ -30,8 +30,8 @@ TEST(FrameSizeLimit, ViewerShowsUpTo2To27Pixels) {
     v.Open("edge.tbf", MakeTbf({0, c.width, c.height, {}}));
     EXPECT_EQ(v.state.pixelBuffer != nullptr, c.allowed);
     EXPECT_EQ(v.state.imageSurface != nullptr, c.allowed);
-    const std::vector<std::string> want = c.allowed ? std::vector<std::string>{}
-                                                    : std::vector<std::string>{c.viewerMessage};
+    const std::vector<std::string> want =
+        c.allowed ? std::vector<std::string>{} : std::vector<std::string>{c.viewerMessage};
     EXPECT_EQ(v.ui.Messages(), want);
   }
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tga_saves/tga_export.h"
 #include "support/valid_files.h"
+#include "tga_saves/tga_export.h"
 #include "viewer_commands_fixture.h"
 
 namespace noxa::test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
 #include "format/frame_set.h"
+#include "support/fixtures.h"
 
 namespace noxa {
 namespace {
@@ -77,7 +77,8 @@ TEST(Tbf, UnreadHeaderBytesChangeNothing) {
 }
 
 TEST(Tgp, OffsetTableAtTheEndGivesEachFrameItsHeaderAndStream) {
-  const std::vector<FrameRecipe> frames = {test::RawFrame(2, 1), {5, 4, 3, test::Words({4, 0x1111})}, test::RawFrame(1, 1)};
+  const std::vector<FrameRecipe> frames = {
+      test::RawFrame(2, 1), {5, 4, 3, test::Words({4, 0x1111})}, test::RawFrame(1, 1)};
   const Bytes bytes = test::MakeTgp(frames);
   // The table is the last 12 bytes; frame 1 starts after frame 0's header
   // and two pixel words.
@@ -116,8 +117,8 @@ TEST(Tgp, FrameCountsThatTheFileCannotBackStayWithinTheTable) {
 TEST(Tgp, OffsetsOutsideTheFileGiveEmptyHeaders) {
   Bytes bytes = test::MakeTgp({test::RawFrame(2, 1), test::RawFrame(2, 1), test::RawFrame(2, 1)});
   const std::size_t table = bytes.size() - 12;
-  test::PokeLe32(bytes, table, 100000);       // past the end
-  test::PokeLe32(bytes, table + 4, -16);      // before the start
+  test::PokeLe32(bytes, table, 100000);          // past the end
+  test::PokeLe32(bytes, table + 4, -16);         // before the start
   test::PokeLe32(bytes, table + 8, 0x7FFFFFF8);  // its stream offset wraps
   const FrameSet set = ReadBytes(bytes);
   ASSERT_EQ(set.frameTable.size(), 3u);
@@ -207,7 +208,8 @@ TEST(Taf, ARecordCutShortEndsTheChain) {
 // A next offset before the file's start is a seek that fails: the following
 // record is read from right after the one that named it, whatever lies there.
 TEST(Taf, ANextOffsetBeforeTheStartReadsOnAfterTheRecord) {
-  const std::vector<FrameRecipe> frames = {test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}, test::RawFrame(1, 1)};
+  const std::vector<FrameRecipe> frames = {
+      test::RawFrame(2, 1), {7, 3, 2, test::Words({6, 0x2222})}, test::RawFrame(1, 1)};
   const FrameSet built = ReadBytes(test::MakeTaf(16, frames));
   Bytes adjacent = test::MakeTaf(16, frames);
   test::SetTafNextRecord(adjacent, 0, -5);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "format/frame_decode.h"
 #include "format/decoders.h"
+#include "format/frame_decode.h"
 #include "format/open_container.h"
 #include "format/thumbnail.h"
 #include "support/fixtures.h"

@@ -17,8 +17,9 @@ struct Outcome {
 };
 
 Outcome OutcomeOf(const Viewer& v, bool opened) {
-  return {opened, PaintViewOf(v.state), v.state.fileInfoText, v.state.filePath, v.state.fileName,
-          v.state.fileExt, v.ui.Messages(), v.ui.Repaints(), v.state.backgroundSurface != nullptr};
+  return {opened,           PaintViewOf(v.state), v.state.fileInfoText,
+          v.state.filePath, v.state.fileName,     v.state.fileExt,
+          v.ui.Messages(),  v.ui.Repaints(),      v.state.backgroundSurface != nullptr};
 }
 
 void ExpectSame(const Outcome& have, const Outcome& want) {
@@ -51,8 +52,8 @@ TEST(OpenWithoutDialog, EndsAsOpenEndsAfterItsDialog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Viewer withDialog, withoutDialog;
-    const std::string path = c.bytes.empty() ? (withDialog.folder.Path() / c.name).string()
-                                             : withDialog.folder.Write(c.name, c.bytes);
+    const std::string path =
+        c.bytes.empty() ? (withDialog.folder.Path() / c.name).string() : withDialog.folder.Write(c.name, c.bytes);
     // Both start from a frame set on show, so what the open replaces shows too.
     for (Viewer* v : {&withDialog, &withoutDialog}) {
       v->Open("before.tgp", MakeTgp({RawFrame(5, 5)}));

@@ -31,7 +31,8 @@ TEST(OutputFile, WholeOrNothingAppearsUnderItsNameOnlyWhenComplete) {
   EXPECT_EQ(fs::path(out.WritingPath()).filename().string().front(), '.');
   out.Write(" and the rest", 13);
   ASSERT_TRUE(out.Close());
-  EXPECT_EQ(test::ReadAll(path), test::Bytes(std::string_view("half and the rest").begin(), std::string_view("half and the rest").end()));
+  EXPECT_EQ(test::ReadAll(path),
+            test::Bytes(std::string_view("half and the rest").begin(), std::string_view("half and the rest").end()));
   EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"04.tga"});
 }
 

@@ -25,7 +25,8 @@ std::vector<std::uint16_t> RandomWords(std::mt19937& random, std::size_t count) 
     const std::size_t run = 1 + random() % 40;
     const bool repeat = random() % 3 != 0;
     const auto colour = std::uint16_t(random() % 4 * 0x2104);
-    for (std::size_t k = 0; k < run && words.size() < count; ++k) words.push_back(repeat ? colour : std::uint16_t(random()));
+    for (std::size_t k = 0; k < run && words.size() < count; ++k)
+      words.push_back(repeat ? colour : std::uint16_t(random()));
   }
   return words;
 }
@@ -109,7 +110,8 @@ TEST(PackFrame8, PalettedPicturesComeBackThroughTheirBuiltPalette) {
     PictureToPack picture{{PixelFormat::Bgr24, int(random() % 50), 3, {}}, {}};
     for (int i = 0; i < picture.colours.width * picture.colours.height; ++i) {
       const int level = int(random() % 40) * 4;  // widened 6-bit values
-      picture.colours.bytes.insert(picture.colours.bytes.end(), {std::uint8_t(level), std::uint8_t(252 - level), std::uint8_t(level / 2 * 2 & 0xFC)});
+      picture.colours.bytes.insert(picture.colours.bytes.end(), {std::uint8_t(level), std::uint8_t(252 - level),
+                                                                 std::uint8_t(level / 2 * 2 & 0xFC)});
     }
     pictures.push_back(picture);
   }

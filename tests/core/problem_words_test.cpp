@@ -128,11 +128,14 @@ TEST(ProblemWords, OneFrameAloneHasTheFilesWordsAndItsOwn) {
   set.problems = {{ReadProblem::Kind::HeaderPastFile, 0, 5000}, {ReadProblem::Kind::OffsetTablePastFile, -1, 500}};
   set.frameTable[0].width = -2;
   const ProblemWords words = DescribeFrameProblems(set, 1, {.pixelsDecoded = 4, .endedEarly = true});
-  EXPECT_EQ(words.file, std::vector<std::string>{"frame count 500 needs an offset table of 2000 bytes, more than the file holds"});
-  EXPECT_EQ(words.frames, std::vector<std::vector<std::string>>{{"the file ends at byte 1,000; the last 12 pixels are black"}});
+  EXPECT_EQ(words.file,
+            std::vector<std::string>{"frame count 500 needs an offset table of 2000 bytes, more than the file holds"});
+  EXPECT_EQ(words.frames,
+            std::vector<std::vector<std::string>>{{"the file ends at byte 1,000; the last 12 pixels are black"}});
 
   set.video = 7;
-  EXPECT_EQ(DescribeFrameProblems(set, 0, {.noDecoder = true}).file.back(), "VIDEO 7 has no decoder: its frames show black");
+  EXPECT_EQ(DescribeFrameProblems(set, 0, {.noDecoder = true}).file.back(),
+            "VIDEO 7 has no decoder: its frames show black");
   EXPECT_TRUE(DescribeFrameProblems(set, 2, {}).frames.empty()) << "a frame past the table has no words";
 }
 

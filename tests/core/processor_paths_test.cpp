@@ -10,8 +10,8 @@
 namespace noxa {
 namespace {
 
-constexpr WidePath kWidePaths[] = {WidePath::Sse2,       WidePath::Avx2,       WidePath::Ssse3,
-                                   WidePath::Avx512Vbmi, WidePath::WasmSimd128};
+constexpr WidePath kWidePaths[] = {WidePath::Sse2, WidePath::Avx2, WidePath::Ssse3, WidePath::Avx512Vbmi,
+                                   WidePath::WasmSimd128};
 
 TEST(ProcessorPaths, ThePortableChoiceTurnsEveryWidePathOffAndTheWideOneTakesWhatTheProcessorHas) {
   for (WidePath path : kWidePaths) {
@@ -38,8 +38,7 @@ TEST(ProcessorPaths, TheEnvironmentAsksForThePortablePathsWithAnyValueButZero) {
 // Run once more with NOXA_PORTABLE=1 (see tests/CMakeLists.txt), so that both
 // answers are seen.
 TEST(ProcessorPaths, ADecodeThatNamesNoChoiceRunsAsTheEnvironmentSays) {
-  const PathChoice want =
-      PortableRequested(std::getenv("NOXA_PORTABLE")) ? PathChoice::Portable : PathChoice::Wide;
+  const PathChoice want = PortableRequested(std::getenv("NOXA_PORTABLE")) ? PathChoice::Portable : PathChoice::Wide;
   EXPECT_EQ(DefaultPathChoice(), want);
   EXPECT_EQ(FrameDestination{}.paths, want);
 }

@@ -19,8 +19,11 @@ TEST(SheetMap, ListsFramesInTheSheetsOrderInBothLayouts) {
   EXPECT_EQ(cells[11].x, 1 + 1 * 4);
   EXPECT_EQ(cells[11].y, 1 + 2 * 3);
   for (const SheetMapLayout layout : {SheetMapLayout::Noxa, SheetMapLayout::Hash, SheetMapLayout::Array}) {
-    const std::string json = SheetMapJson(
-        {.layout = layout, .imageName = "x.png", .width = int(grid.Width()), .height = int(grid.Height()), .cells = cells});
+    const std::string json = SheetMapJson({.layout = layout,
+                                           .imageName = "x.png",
+                                           .width = int(grid.Width()),
+                                           .height = int(grid.Height()),
+                                           .cells = cells});
     std::size_t last = 0;
     for (const SheetCell& cell : cells) {
       const std::size_t at = json.find("\"" + cell.name + "\"");
@@ -41,9 +44,7 @@ TEST(SheetMap, EscapesWhatJsonCannotHoldAsItIs) {
 
 TEST(SheetLayout, SquareGridUnlessColumnsAreGivenAndNeverWiderThanTheFrames) {
   const std::vector<FrameSize> five(5, FrameSize{4, 6});
-  const struct {
-    int columns, wantColumns, wantRows;
-  } cases[] = {{0, 3, 2}, {2, 2, 3}, {9, 5, 1}};
+  const struct { int columns, wantColumns, wantRows; } cases[] = {{0, 3, 2}, {2, 2, 3}, {9, 5, 1}};
   for (const auto& c : cases) {
     const SheetGrid grid = LayOutSheet(five, c.columns, 0);
     EXPECT_EQ(grid.columns, c.wantColumns) << "columns " << c.columns;
@@ -52,7 +53,6 @@ TEST(SheetLayout, SquareGridUnlessColumnsAreGivenAndNeverWiderThanTheFrames) {
   }
   EXPECT_EQ(LayOutSheet({}, 0, 2).Width(), 4);  // an empty sheet is its padding
 }
-
 
 // Each part fits the side it is given, with its padding; a cell that cannot
 // fit is refused rather than split.

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
+#include "tga_saves/tga_export.h"
 
 namespace noxa {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 
-#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
+#include "tga_saves/tga_export.h"
 
 namespace noxa {
 namespace {
@@ -62,16 +62,14 @@ class SaveAllTga : public ::testing::Test {
 
 TEST_F(SaveAllTga, ThreeFramesAndTheirList) {
   const Bytes taf = Open("hero.taf", test::MakeTaf(16, {test::RawFrame(2, 2), test::RawFrame(3, 1, 0x7000),
-                                                         FrameRecipe{1, 5, 1, test::Words({5, 0xF800})}}));
+                                                        FrameRecipe{1, 5, 1, test::Words({5, 0xF800})}}));
   SaveAll();
 
   EXPECT_EQ(Text(test::ReadAll(ListPath())),
             ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\01.tga\nhero\\02.tga\n");
   EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "01.tga", "02.tga"}));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(test::ReadAll(Out() / "hero" / FrameFile(i)),
-              test::ExpectedFrameTga(state, taf, i))
-        << "frame " << i;
+    EXPECT_EQ(test::ReadAll(Out() / "hero" / FrameFile(i)), test::ExpectedFrameTga(state, taf, i)) << "frame " << i;
   }
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Save All|Jobs Done!"}));
   EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::SaveDialog, Kind::Repaint, Kind::Repaint, Kind::Message}));
@@ -147,9 +145,9 @@ TEST_F(SaveAllTga, FramesThatCannotBeCreatedAreEachReportedAndLeftOutOfTheList) 
   std::ofstream(Out() / "hero") << "in the way";
   SaveAll();
   EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 3));
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create file. Skiping!",
-                                                     "NOXA|Can`t create file. Skiping!",
-                                                     "NOXA|Can`t create file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(ui.Messages(),
+            (std::vector<std::string>{"NOXA|Can`t create file. Skiping!", "NOXA|Can`t create file. Skiping!",
+                                      "NOXA|Can`t create file. Skiping!", "Save All|Jobs Done!"}));
 }
 
 TEST_F(SaveAllTga, ExistingFilesAreReplaced) {
@@ -179,8 +177,9 @@ std::string DiskFullMessage(const fs::path& path) {
 // the same way. The list names the frames written before it.
 TEST_F(SaveAllTga, FullDiskEndsTheSetAtTheFrameThatMetIt) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50),
-                                                    test::RawFrame(2, 2), test::RawFrame(2, 2)}));
+  const Bytes tgp =
+      Open("hero.tgp",
+           test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(100, 50), test::RawFrame(2, 2), test::RawFrame(2, 2)}));
   fs::create_directory(Out() / "hero");
   fs::create_symlink("/dev/full", Out() / "hero" / "01.tga");
   SaveAll();
@@ -262,22 +261,21 @@ TEST_F(SaveAllTga, ExportThatDoesNotFitOnTheDiskWritesNothing) {
       EXPECT_EQ(FilesIn(Out()), (std::set<std::string>{"hero", "list.txt"}));
       continue;
     }
-    const std::string box = "Save All|Not enough disk space!\nFile:" + state.filePath + "\nNeed:" +
-                            std::to_string(needed) + " bytes\nFree:" + std::to_string(c.free) +
+    const std::string box = "Save All|Not enough disk space!\nFile:" + state.filePath +
+                            "\nNeed:" + std::to_string(needed) + " bytes\nFree:" + std::to_string(c.free) +
                             " bytes\nNothing saved!";
     EXPECT_EQ(ui.Messages(), (std::vector<std::string>{box, "Save All|Jobs Done!"}));
-    EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::SaveDialog, Kind::Message, Kind::Repaint,
-                                                       Kind::Repaint, Kind::Message}));
+    EXPECT_EQ(test::EventKinds(ui),
+              (std::vector<Kind>{Kind::SaveDialog, Kind::Message, Kind::Repaint, Kind::Repaint, Kind::Message}));
     EXPECT_TRUE(FilesIn(Out()).empty());
   }
 }
 
 TEST_F(SaveAllTga, RefusedFrameSizeIsReportedAndTheSetGoesOn) {
-  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), FrameRecipe{0, -4, 2, {}},
-                                                    test::RawFrame(3, 1)}));
+  const Bytes tgp =
+      Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), FrameRecipe{0, -4, 2, {}}, test::RawFrame(3, 1)}));
   SaveAll();
-  EXPECT_EQ(ui.Messages(),
-            (std::vector<std::string>{"NOXA|Can`t create data buffer!Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create data buffer!Skiping!", "Save All|Jobs Done!"}));
   EXPECT_EQ(FilesIn(Out() / "hero"), (std::set<std::string>{"00.tga", "02.tga"}));
   EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tga_saves/tga_export.h"
 #include "tga_export_test_state.h"
+#include "tga_saves/tga_export.h"
 
 namespace noxa {
 namespace {
@@ -146,7 +146,8 @@ TEST_P(SaveOneToFullDevice, IsReportedAsNotWritten) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   test::OpenFixture(state, folder, "pic.tbf", test::MakeTbf(test::RawFrame(GetParam(), 100)));
   SaveTo("/dev/full");
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Disk is full! Can`t write file:\n/dev/full\nSaving stopped!"}));
+  EXPECT_EQ(ui.Messages(),
+            (std::vector<std::string>{"NOXA|Disk is full! Can`t write file:\n/dev/full\nSaving stopped!"}));
   EXPECT_EQ(state.savingFlag, 0);
   EXPECT_EQ(ui.events.back().kind, Kind::Repaint);
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "format/decoders.h"
 #include "format/tga_header.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
-#include "format/decoders.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
@@ -34,8 +34,8 @@ inline void ShowFrame(ViewerState& state, int index) {
 
 // The TGA file the export must write: the header, then the pixels as the
 // decoders give them at 24 bits from `offset` of `fileBytes`.
-inline Bytes ExpectedTga(const Bytes& fileBytes, std::int64_t offset, int width, int height, int video,
-                         int compressed, const Palette& palette = {}) {
+inline Bytes ExpectedTga(const Bytes& fileBytes, std::int64_t offset, int width, int height, int video, int compressed,
+                         const Palette& palette = {}) {
   const TgaHeader header = MakeTgaHeader(width, height);
   Bytes out(header.begin(), header.end());
   Bytes pixels(std::size_t(width) * std::size_t(height) * 3, 0);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "format/decoders.h"
-#include "format/thumbnail.h"
 #include "format/frame_set.h"
 #include "format/pixel_format.h"
+#include "format/thumbnail.h"
 #include "support/fixtures.h"
 
 namespace noxa::test {
@@ -149,7 +149,7 @@ TEST(Thumbnail, LargestFrameAllowedIsReducedIntoTheBox) {
   ASSERT_TRUE(result.Made()) << result.error;
   EXPECT_EQ(result.picture.width, 256);
   EXPECT_EQ(result.picture.height, 256);
-  EXPECT_GT(result.picture.bytes[0], 250);  // red at the top
+  EXPECT_GT(result.picture.bytes[0], 250);                    // red at the top
   EXPECT_GT(result.picture.bytes[(255 * 256) * 3 + 2], 250);  // blue at the bottom
 }
 

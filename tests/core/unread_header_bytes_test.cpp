@@ -34,7 +34,8 @@ Bytes Numbered(std::size_t from, std::size_t count) {
 TEST(UnreadHeaderBytes, EachContainersUnreadBytesWhereTheyLie) {
   Bytes tgp = test::MakeTgp({test::RawFrame(1, 1), test::RawFrame(2, 1)});
   const std::size_t second = 8 + 16 + 2;  // after the header and the first frame
-  for (std::size_t i = 0; i < 16; ++i) tgp[second + i] = i == 6 || i == 7 || i >= 12 ? tgp[second + i] : std::uint8_t(i);
+  for (std::size_t i = 0; i < 16; ++i)
+    tgp[second + i] = i == 6 || i == 7 || i >= 12 ? tgp[second + i] : std::uint8_t(i);
   tgp[4] = 0xA1;
   tgp[5] = 0xA2;
   const Unread tgpUnread = UnreadOf(tgp, 1);
@@ -61,7 +62,8 @@ TEST(UnreadHeaderBytes, OnlyTheBytesTheFileHolds) {
   tgp.resize(tgp.size() - 4);
   test::PutLe32(tgp, std::int64_t(tgp.size()) - 2);  // the header starts 2 bytes before the table
   const Unread cut = UnreadOf(tgp, 0);
-  EXPECT_EQ(cut.frame, (std::vector<UnreadBytes>{{std::int64_t(tgp.size()) - 6, 0, {0x00, 0x10, 0x18, 0x00, 0x00, 0x00}}}));
+  EXPECT_EQ(cut.frame,
+            (std::vector<UnreadBytes>{{std::int64_t(tgp.size()) - 6, 0, {0x00, 0x10, 0x18, 0x00, 0x00, 0x00}}}));
 
   test::PokeLe32(tgp, tgp.size() - 4, 1 << 30);
   EXPECT_TRUE(UnreadOf(tgp, 0).frame.empty());

@@ -50,9 +50,10 @@ TEST(ViewZoom, WholeDeviceFactorRoundsHalfUp) {
     double setting, scale;
     int want;
   } cases[] = {
-      {1.5, 1.5, 2},   {1.0, 1.5, 2}, {2.0, 1.5, 3}, {3.0, 1.5, 5}, {1.5, 1.25, 2}, {1.0, 1.25, 1},
-      {2.0, 1.25, 3},  {3.0, 1.25, 4}, {4.5, 1.0, 5}, {2.25, 1.0, 2}, {1.0, 2.0, 2}, {8.0, 1.75, 14},
-      {1.5, 0.0, 2},   // no scale known: the view's own pixels
+      {1.5, 1.5, 2},  {1.0, 1.5, 2}, {2.0, 1.5, 3},  {3.0, 1.5, 5}, {1.5, 1.25, 2},  {1.0, 1.25, 1}, {2.0, 1.25, 3},
+      {3.0, 1.25, 4}, {4.5, 1.0, 5}, {2.25, 1.0, 2}, {1.0, 2.0, 2}, {8.0, 1.75, 14}, {1.5, 0.0, 2},  // no scale known:
+                                                                                                     // the view's own
+                                                                                                     // pixels
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WholeDeviceFactor(c.setting, c.scale), c.want) << c.setting << " at " << c.scale;
@@ -97,7 +98,7 @@ TEST(ViewZoom, DeviceDestinationIsWholeDevicePixelsPerFramePixel) {
 // rectangle: the pan reaches the frame's far edge and no further.
 TEST(ViewZoom, ViewPixelsHoldTheDeviceRectangle) {
   const ViewZoom two{ZoomMode::Factor, 2, 300, 200, {}, 1.5};  // 3 device pixels a frame pixel
-  EXPECT_EQ(PanLimit(200, 100, two), (Point{100, 0}));          // 600 - 450 device pixels
+  EXPECT_EQ(PanLimit(200, 100, two), (Point{100, 0}));         // 600 - 450 device pixels
   EXPECT_EQ(ZoomedDestination({10, 20}, 200, 100, two), (Rect{10, 20, 410, 220}));
   const ViewZoom automatic{ZoomMode::Automatic, 1, 300, 200, {}, 1.25};
   // 15 x 2 = 30 device pixels: 24 view pixels hold them.

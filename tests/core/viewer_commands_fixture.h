@@ -52,8 +52,8 @@ struct PaintView {
 };
 
 inline PaintView PaintViewOf(const ViewerState& state) {
-  return {state.fileOpen, state.imageSurface != nullptr, state.width, state.height, state.frames.numFrames,
-          state.currentFrame};
+  return {state.fileOpen, state.imageSurface != nullptr, state.width,
+          state.height,   state.frames.numFrames,        state.currentFrame};
 }
 
 class Viewer {

@@ -369,7 +369,7 @@ TEST(InformationBoxes, ShowTheFileAndDisplayTexts) {
   OnFileInfo(v.state, v.ui);
   OnDDrawInfo(v.state, v.ui);
   EXPECT_EQ(v.ui.Messages(), (std::vector<std::string>{"File info!|Name:pic Ext:tbf\nX=3 Y=2 pFlag:0\n",
-                                                        "Noxa DDraw Info!|Display info"}));
+                                                       "Noxa DDraw Info!|Display info"}));
   for (const UiEvent& e : v.ui.events) EXPECT_EQ(e.icon, MessageIcon::None);
 }
 

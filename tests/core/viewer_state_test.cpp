@@ -20,7 +20,8 @@ TEST(ViewerState, StartsEmpty) {
   EXPECT_EQ(state.height, 0);
   EXPECT_EQ(state.pixelBuffer, nullptr);
   EXPECT_TRUE(state.frames.frameTable.empty());
-  EXPECT_TRUE(std::all_of(state.frames.palette.begin(), state.frames.palette.end(), [](std::uint8_t v) { return v == 0; }));
+  EXPECT_TRUE(
+      std::all_of(state.frames.palette.begin(), state.frames.palette.end(), [](std::uint8_t v) { return v == 0; }));
   EXPECT_TRUE(state.fileInfoText.empty());
   EXPECT_EQ(state.savingFlag, 0);
   EXPECT_EQ(state.imageSurface, nullptr);

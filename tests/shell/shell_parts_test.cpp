@@ -59,16 +59,16 @@ TEST(DisplayPresence, StartsOnThePlatformQtWouldTryOrExplainsWhyNone) {
   const FakeSystem noPlugin{.waylandPlugin = false};
   const FakeSystem noX{.openDisplay = ""};
   const DisplayEnvironment x{.display = ":0"};
-  const DisplayEnvironment waylandSession{.display = ":0", .waylandDisplay = "wayland-0", .sessionType = "wayland",
-                                          .runtimeDir = "/run/user/1000"};
+  const DisplayEnvironment waylandSession{
+      .display = ":0", .waylandDisplay = "wayland-0", .sessionType = "wayland", .runtimeDir = "/run/user/1000"};
   DisplayEnvironment waylandOnly = waylandSession;
   waylandOnly.display = "";
   struct Case {
     const char* what;
     DisplayEnvironment environment;
     FakeSystem system;
-    std::string platformNamed;   // what Qt is told to use, or "" when its own first choice starts
-    std::string messageHas;      // "" when the program starts
+    std::string platformNamed;  // what Qt is told to use, or "" when its own first choice starts
+    std::string messageHas;     // "" when the program starts
   };
   const Case cases[] = {
       {"X", x, both, "", ""},
@@ -83,14 +83,23 @@ TEST(DisplayPresence, StartsOnThePlatformQtWouldTryOrExplainsWhyNone) {
       {"Wayland session, no plugin, no X", waylandOnly, noPlugin, "",
        "none can be used:\n  Qt's Wayland platform plugin is not installed (package qt6-wayland)\n"
        "  there is none (DISPLAY is not set)"},
-      {"stale WAYLAND_DISPLAY", {.qpaPlatform = "wayland", .waylandDisplay = "wayland-9", .runtimeDir = "/run/user/1000"},
-       both, "", "the Wayland display \"wayland-9\" cannot be reached"},
-      {"no XDG_RUNTIME_DIR", {.qpaPlatform = "wayland", .waylandDisplay = "wayland-0"}, both, "",
+      {"stale WAYLAND_DISPLAY",
+       {.qpaPlatform = "wayland", .waylandDisplay = "wayland-9", .runtimeDir = "/run/user/1000"},
+       both,
+       "",
+       "the Wayland display \"wayland-9\" cannot be reached"},
+      {"no XDG_RUNTIME_DIR",
+       {.qpaPlatform = "wayland", .waylandDisplay = "wayland-0"},
+       both,
+       "",
        "cannot be reached (XDG_RUNTIME_DIR is not set)"},
       {"absolute socket path", {.qpaPlatform = "wayland", .waylandDisplay = "/run/user/1000/wayland-0"}, both, "", ""},
       {"socket handed over", {.qpaPlatform = "wayland", .waylandSocket = "5"}, both, "", ""},
-      {"QT_QPA_PLATFORM list falls to X with its options", {.qpaPlatform = "wayland;xcb:opt", .display = ":0"}, both,
-       "xcb:opt", ""},
+      {"QT_QPA_PLATFORM list falls to X with its options",
+       {.qpaPlatform = "wayland;xcb:opt", .display = ":0"},
+       both,
+       "xcb:opt",
+       ""},
   };
   for (const Case& c : cases) {
     const noxa::shell::DisplayCheck check = noxa::shell::CheckDisplay(c.environment, "./noxa", c.system.Probes());
@@ -140,8 +149,6 @@ TEST(ToolbarImages, TwelveImagesOfSixteenByFifteenWithTheLastTwoBlank) {
   }
 }
 
-TEST(LockIndicators, UnknownWithoutAnXServer) {
-  EXPECT_EQ(noxa::shell::ReadLockStates(), noxa::shell::LockStates{});
-}
+TEST(LockIndicators, UnknownWithoutAnXServer) { EXPECT_EQ(noxa::shell::ReadLockStates(), noxa::shell::LockStates{}); }
 
 }  // namespace

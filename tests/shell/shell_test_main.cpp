@@ -9,14 +9,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
 // The offscreen platform warns about every top-level window it cannot size.
-void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
+void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("propagateSizeHints"))) return;
   previousHandler(type, context, message);
 }

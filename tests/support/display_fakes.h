@@ -176,8 +176,8 @@ class FakeDisplayDriver : public DisplayDriver {
   std::unique_ptr<Surface> CreateSurface(std::int32_t width, std::int32_t height) override {
     log_.push_back("driver.CreateSurface " + std::to_string(width) + "x" + std::to_string(height));
     if (script_.failSurfaces) return nullptr;
-    auto surface = std::make_unique<LoggedSurface>("surface", log_, width, height,
-                                                   int(script_.mode.bitsPerPixel * 2 / 16));
+    auto surface =
+        std::make_unique<LoggedSurface>("surface", log_, width, height, int(script_.mode.bitsPerPixel * 2 / 16));
     surface->Fill(script_.surfaceFill);
     return surface;
   }

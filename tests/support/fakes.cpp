@@ -109,8 +109,6 @@ void SetUpFakeDisplay(ViewerState& state, std::uint32_t bitsPerPixel) {
 }
 
 FakeDisplayDriver& DriverOf(ViewerState& state) { return static_cast<FakeDisplayDriver&>(*state.directDraw); }
-FakePrimarySurface& PrimaryOf(ViewerState& state) {
-  return static_cast<FakePrimarySurface&>(*state.primarySurface);
-}
+FakePrimarySurface& PrimaryOf(ViewerState& state) { return static_cast<FakePrimarySurface&>(*state.primarySurface); }
 
 }  // namespace noxa::test

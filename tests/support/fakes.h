@@ -6,14 +6,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "ports/surface.h"
-#include "ports/display_driver.h"
-#include "ports/user_interface.h"
 #include "format/pixel_buffer.h"
+#include "ports/display_driver.h"
+#include "ports/surface.h"
+#include "ports/user_interface.h"
 
 namespace noxa {
 struct ViewerState;

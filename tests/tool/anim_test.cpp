@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImage>
 #include <QProcess>
 #include <set>
 
@@ -88,8 +88,8 @@ void ExpectFrameShown(const QByteArray& rgba, int canvasWidth, const ExportedFra
       const bool same = inside ? std::equal(want.begin(), want.end(), have) : have[3] == 0;
       if (!same && ++wrong <= 3) {
         ADD_FAILURE() << "pixel " << x << "," << y << ": have " << int(have[0]) << " " << int(have[1]) << " "
-                      << int(have[2]) << " " << int(have[3]) << ", want " << want[0] << " " << want[1] << " "
-                      << want[2] << " " << want[3];
+                      << int(have[2]) << " " << int(have[3]) << ", want " << want[0] << " " << want[1] << " " << want[2]
+                      << " " << want[3];
       }
     }
   }
@@ -144,8 +144,7 @@ TEST(NoxatoolAnim, FramesReadBackAsExportWritesThem) {
       for (std::size_t i = 0; i < c.shownFrames.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(c.shownFrames[i]));
         const std::string stem = c.file.substr(0, c.file.find('.'));
-        const ExportedFrame tga =
-            ReadPng(exported / c.file / stem / ("0" + std::to_string(c.shownFrames[i]) + ".png"));
+        const ExportedFrame tga = ReadPng(exported / c.file / stem / ("0" + std::to_string(c.shownFrames[i]) + ".png"));
         ASSERT_EQ(shown.rgba[i].size(), 4 * c.canvasWidth * c.canvasHeight);
         ExpectFrameShown(shown.rgba[i], c.canvasWidth, tga, c.scale, true);
       }
@@ -219,8 +218,8 @@ TEST(NoxatoolAnim, GifReducesOnlyFramesOfMoreThan256Colours) {
 TEST(NoxatoolAnim, TransparentColourIsClearInBothFormats) {
   if (!HavePillow()) GTEST_SKIP() << "needs Pillow (python3-pil)";
   TempFolder folder;
-  const std::string file = folder.Write("fx.tgp", MakeTgp({{0, 3, 1, Words({0xF81F, 0x1234, 0xF81F})},
-                                                           {0, 2, 1, Words({0x07E0, 0xF81F})}}));
+  const std::string file =
+      folder.Write("fx.tgp", MakeTgp({{0, 3, 1, Words({0xF81F, 0x1234, 0xF81F})}, {0, 2, 1, Words({0x07E0, 0xF81F})}}));
   for (const char* name : {"fx.webp", "fx.gif"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path out = folder.Path() / name;

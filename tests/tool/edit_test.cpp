@@ -21,7 +21,8 @@ QString Q(const fs::path& path) { return QString::fromStdString(path.string()); 
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Five raw frames told apart by their widths, 1 to 5, each word its own.
@@ -92,7 +93,8 @@ TEST(Edit, FramesNotChangedKeepTheirStoredBytes) {
   const std::string file = folder.Write("set.tgp", original);
   const fs::path copy = folder.Path() / "as-read.tgp";
   WriteFile(copy, original);
-  const ToolRun run = RunTool({"edit", QString::fromStdString(file), "--replace", "1=" + Q(WritePicture(folder.Path() / "p.png", 2, 1))});
+  const ToolRun run = RunTool(
+      {"edit", QString::fromStdString(file), "--replace", "1=" + Q(WritePicture(folder.Path() / "p.png", 2, 1))});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("TGP, 5 frames")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("Replace frame 1")) << run.out.toStdString();
@@ -116,7 +118,12 @@ TEST(Edit, WritesFileOrOutAndNeverAnotherFileUnasked) {
   } cases[] = {
       {"in place", {}, 0, true, false, ""},
       {"to a new file", {"-o", "new.tgp"}, 0, false, true, ""},
-      {"over another file", {"-o", "other.tgp"}, 1, false, false, "exists with other bytes; left as it was (--overwrite replaces it)"},
+      {"over another file",
+       {"-o", "other.tgp"},
+       1,
+       false,
+       false,
+       "exists with other bytes; left as it was (--overwrite replaces it)"},
       {"over another file, asked", {"-o", "other.tgp", "--overwrite"}, 0, false, true, ""},
       {"dry run", {"--dry-run"}, 0, false, false, "nothing written"},
       {"dry run to a file", {"-o", "new.tgp", "--dry-run"}, 0, false, false, "would be TGP, 5 frames"},
@@ -127,13 +134,14 @@ TEST(Edit, WritesFileOrOutAndNeverAnotherFileUnasked) {
     folder.Write("other.tgp", other);
     fs::remove(folder.Path() / "new.tgp");
     QStringList extra;
-    for (const QString& argument : c.extra) extra << (argument.endsWith(".tgp") ? Q(folder.Path() / argument.toStdString()) : argument);
+    for (const QString& argument : c.extra)
+      extra << (argument.endsWith(".tgp") ? Q(folder.Path() / argument.toStdString()) : argument);
     const ToolRun run = RunTool(QStringList{"edit", QString::fromStdString(file), "--replace", replace} + extra);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
     EXPECT_TRUE((run.out + run.err).contains(c.says)) << (run.out + run.err).toStdString();
     EXPECT_EQ(ReadAll(file) != original, c.fileChanged);
     const bool outWritten = c.extra.contains("new.tgp") ? fs::exists(folder.Path() / "new.tgp")
-                                                         : ReadAll(folder.Path() / "other.tgp") != other;
+                                                        : ReadAll(folder.Path() / "other.tgp") != other;
     EXPECT_EQ(outWritten, c.outWritten);
   }
 }
@@ -161,7 +169,10 @@ TEST(Edit, RefusalsSayWhyAndWriteNothing) {
     QString says;
   } cases[] = {
       {"nothing to do", {}, 2, "nothing to do"},
-      {"frame past the end", {"--replace", "5=" + Q(sheet)}, 2, "--replace names frame 5, which the set does not have (it has 5 frames)"},
+      {"frame past the end",
+       {"--replace", "5=" + Q(sheet)},
+       2,
+       "--replace names frame 5, which the set does not have (it has 5 frames)"},
       {"numbered after an earlier change", {"--delete", "4", "--duplicate", "4"}, 2, "--duplicate names frame 4"},
       {"a 0 x 0 picture", {"--replace", "0=" + Q(empty)}, 1, Q(empty) + ": a picture of 0 x 0 pixels"},
       {"no picture", {"--replace", "0=" + Q(folder.Path() / "none.png")}, 1, "cannot be opened for reading"},
@@ -169,11 +180,20 @@ TEST(Edit, RefusalsSayWhyAndWriteNothing) {
       {"not a list", {"--delete", "x"}, 2, "--delete takes a list such as 3-5,9"},
       {"bad move", {"--move", "1-2"}, 2, "--move takes LIST:TO"},
       {"bad reverse", {"--reverse", "3-1"}, 2, "--reverse takes A-B"},
-      {"sheet rectangle outside", {"--from-sheet", Q(folder.Path() / "sheet.json"), "--resize"}, 1, "leaves the sheet's picture of 4 x 4"},
-      {"sheet of fewer frames", {"--from-sheet", Q(folder.Path() / "sheet.json")}, 1, "the map has 2 frames, the set 5; --resize"},
+      {"sheet rectangle outside",
+       {"--from-sheet", Q(folder.Path() / "sheet.json"), "--resize"},
+       1,
+       "leaves the sheet's picture of 4 x 4"},
+      {"sheet of fewer frames",
+       {"--from-sheet", Q(folder.Path() / "sheet.json")},
+       1,
+       "the map has 2 frames, the set 5; --resize"},
       {"palette without --keep", {"--palette", Q(shortPalette)}, 2, "--palette needs --keep indices or --keep colours"},
       {"palette cut short", {"--palette", Q(shortPalette), "--keep", "indices"}, 1, "cut short: 1 of 16 colours"},
-      {"a later refusal undoes the earlier", {"--delete", "0", "--replace", "9=" + Q(sheet)}, 2, "--replace names frame 9"},
+      {"a later refusal undoes the earlier",
+       {"--delete", "0", "--replace", "9=" + Q(sheet)},
+       2,
+       "--replace names frame 9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,7 +214,8 @@ TEST(Edit, SheetFramesReplaceTheSetsFramesInTheMapsOrder) {
                           R"( {"x": 3, "y": 0, "width": 1, "height": 1}]})";
   WriteFile(folder.Path() / "sheet.json", Bytes(map.begin(), map.end()));
   const std::string file = folder.Write("set.tgp", FiveFrames());
-  ToolRun run = RunTool({"edit", QString::fromStdString(file), "--from-sheet", Q(folder.Path() / "sheet.json"), "--resize"});
+  ToolRun run =
+      RunTool({"edit", QString::fromStdString(file), "--from-sheet", Q(folder.Path() / "sheet.json"), "--resize"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(Widths(file), (std::vector<int>{3, 1}));
   run = RunTool({"edit", QString::fromStdString(file), "--from-sheet", Q(folder.Path() / "sheet.json"), "-q"});
@@ -246,7 +267,8 @@ TEST(Edit, PalettedSetTakesColoursExactlyOrRefusesThem) {
   swapped[6] = 40;
   const std::string gpl = PaletteFileBytes(swapped, PaletteFileKind::Gimp, "swapped");
   WriteFile(folder.Path() / "swapped.gpl", Bytes(gpl.begin(), gpl.end()));
-  run = RunTool({"edit", QString::fromStdString(file), "--palette", Q(folder.Path() / "swapped.gpl"), "--keep", "indices"});
+  run = RunTool(
+      {"edit", QString::fromStdString(file), "--palette", Q(folder.Path() / "swapped.gpl"), "--keep", "indices"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const Bytes edited = ReadAll(file);
   Bytes want = original;
@@ -259,7 +281,8 @@ TEST(PackAsEdit, AListOfSomeFramesReplacesThoseAndKeepsTheRest) {
   const Bytes original = FiveFrames();
   const std::string file = folder.Write("set.tgp", original);
   const fs::path out = folder.Path() / "out";
-  ToolRun run = RunTool({"export", QString::fromStdString(file), "--frames", "3", "--format", "png", "-o", Q(out), "-q"});
+  ToolRun run =
+      RunTool({"export", QString::fromStdString(file), "--frames", "3", "--format", "png", "-o", Q(out), "-q"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const fs::path list = out / "set.tgp/list.txt";
 

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 std::string WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path.string();
 }
 
@@ -71,8 +72,8 @@ TEST(ExportDiskSpace, ExportThatDoesNotFitWritesNothing) {
       continue;
     }
     EXPECT_EQ(result.errors, std::vector<std::string>{"needs " + std::to_string(needed) + " bytes on disk but " +
-                                                      (out / "two.tgp").string() + " has " +
-                                                      std::to_string(free) + " bytes free; nothing written"});
+                                                      (out / "two.tgp").string() + " has " + std::to_string(free) +
+                                                      " bytes free; nothing written"});
     EXPECT_FALSE(fs::exists(out));
   }
 }
@@ -84,13 +85,14 @@ TEST(ExportDiskSpace, SmallFileClaimingTerabytesIsRefusedAndTheOtherInputsGoOn) 
   WriteFile(folder.Path() / "hostile.tgp", HostileTgp());
   WriteFile(folder.Path() / "fine.tgp", MakeTgp({RawFrame(2, 2)}));
   const fs::path out = folder.Path() / "out";
-  const ToolRun run = RunTool({"export", Q(folder.Path() / "hostile.tgp"), Q(folder.Path() / "fine.tgp"), "-o",
-                               Q(out), "--quiet"});
+  const ToolRun run =
+      RunTool({"export", Q(folder.Path() / "hostile.tgp"), Q(folder.Path() / "fine.tgp"), "-o", Q(out), "--quiet"});
   EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
   const QStringList errors = Lines(run.err).filter("needs");
   ASSERT_EQ(errors.size(), 1) << run.err.toStdString();
-  EXPECT_TRUE(errors[0].contains(QRegularExpression("hostile.tgp: needs 15\\d{11} bytes on disk but .* has \\d+ "
-                                                    "bytes free; nothing written")))
+  EXPECT_TRUE(
+      errors[0].contains(QRegularExpression("hostile.tgp: needs 15\\d{11} bytes on disk but .* has \\d+ "
+                                            "bytes free; nothing written")))
       << errors[0].toStdString();
   EXPECT_FALSE(fs::exists(out / "hostile.tgp"));
   EXPECT_TRUE(fs::exists(out / "fine.tgp" / "fine" / "00.tga"));

@@ -86,8 +86,7 @@ TEST(Interrupt, EveryWritingCommandStopsHalfWayAndLeavesNothingThatLooksWhole) {
     QString err;
     QElapsedTimer waited;
     waited.start();
-    while (LatestProgress(err).done < c.signalAfter && tool.state() == QProcess::Running &&
-           waited.elapsed() < 300000) {
+    while (LatestProgress(err).done < c.signalAfter && tool.state() == QProcess::Running && waited.elapsed() < 300000) {
       tool.waitForReadyRead(1000);
       err += QString::fromUtf8(tool.readAllStandardError());
     }

@@ -38,7 +38,8 @@ Bytes WithUnreadBytesFilled(Bytes bytes) {
     runs.insert(runs.end(), frame.begin(), frame.end());
   }
   for (const UnreadBytes& run : runs) {
-    for (std::size_t i = 0; i < run.bytes.size(); ++i) bytes[std::size_t(run.fileOffset) + i] = std::uint8_t(0xA0 + run.fileOffset + i);
+    for (std::size_t i = 0; i < run.bytes.size(); ++i)
+      bytes[std::size_t(run.fileOffset) + i] = std::uint8_t(0xA0 + run.fileOffset + i);
   }
   if (set.container == ImageFormat::Taf && set.video == kVideo16) {
     for (std::size_t i = 0; i < 768; ++i) bytes[std::size_t(kTafPaletteOffset) + i] = std::uint8_t(i * 7 + 1);
@@ -108,7 +109,6 @@ TEST(KeptBytes, EditedFrameIsTheOnlyDifference) {
           << "the offset table after the streams";
     }
     EXPECT_NE(result, source) << "the edit is there";
-
   }
 }
 

@@ -29,7 +29,8 @@ QString Q(const fs::path& path) { return QString::fromStdString(path.string()); 
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::string ReadText(const fs::path& path) {
@@ -38,8 +39,8 @@ std::string ReadText(const fs::path& path) {
 }
 
 std::string ListOf(const std::string& source, const std::vector<std::string>& names) {
-  std::string text = "List file:\nResource:" + source + "\nNum:" + std::to_string(names.size()) + "\n" +
-                     std::string(51, '*') + "\n";
+  std::string text =
+      "List file:\nResource:" + source + "\nNum:" + std::to_string(names.size()) + "\n" + std::string(51, '*') + "\n";
   for (const std::string& name : names) text += name + "\n";
   return text;
 }
@@ -48,11 +49,14 @@ std::string ListOf(const std::string& source, const std::vector<std::string>& na
 // pairs of at most 255, so packing its pictures again can give these bytes.
 Bytes PalettedTaf(int frames) {
   Palette palette{};
-  for (int i = 0; i < 256; ++i) palette[std::size_t(3 * i)] = std::uint8_t(i % 64), palette[std::size_t(3 * i + 1)] = std::uint8_t(i / 64 * 16), palette[std::size_t(3 * i + 2)] = std::uint8_t(63 - i % 64);
+  for (int i = 0; i < 256; ++i)
+    palette[std::size_t(3 * i)] = std::uint8_t(i % 64), palette[std::size_t(3 * i + 1)] = std::uint8_t(i / 64 * 16),
+                            palette[std::size_t(3 * i + 2)] = std::uint8_t(63 - i % 64);
   std::vector<EncodedFrame> encoded;
   for (int f = 0; f < frames; ++f) {
     std::vector<std::uint8_t> indices(std::size_t(6 * 4));
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = std::uint8_t(i < 10 ? 7 : (f * 31 + int(i) * 13) % 200);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+      indices[i] = std::uint8_t(i < 10 ? 7 : (f * 31 + int(i) * 13) % 200);
     encoded.push_back({1, 6, 4, EncodePairs8(indices)});
   }
   return *WriteTaf(kVideo8, encoded, palette);
@@ -90,7 +94,8 @@ TEST(ModderWorkflow, FramesTheFileDoesNotHaveAreAnError) {
     QString frames;
     int exitCode;
     std::vector<std::string> listed;  // empty: no list at all
-  } cases[] = {{"20", 2, {}}, {"1,3,20-30", 2, {"ball\\01.tga", "ball\\03.tga"}}, {"1,3", 0, {"ball\\01.tga", "ball\\03.tga"}}};
+  } cases[] = {
+      {"20", 2, {}}, {"1,3,20-30", 2, {"ball\\01.tga", "ball\\03.tga"}}, {"1,3", 0, {"ball\\01.tga", "ball\\03.tga"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames.toStdString());
     const fs::path out = folder.Path() / ("out" + c.frames.toStdString());
@@ -145,7 +150,8 @@ TEST(ModderWorkflow, NameWidthSortsByNameInFrameOrderAndPacksBack) {
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "") << "--quiet";
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(out / "run.tgp/run")) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(out / "run.tgp/run"))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names.front(), "000.tga");
   EXPECT_EQ(names[2], "002.tga");
@@ -155,7 +161,8 @@ TEST(ModderWorkflow, NameWidthSortsByNameInFrameOrderAndPacksBack) {
   ASSERT_EQ(RunTool({"pack", Q(out / "run.tgp/run"), "-o", Q(packed)}).exitCode, 0);
   const fs::path again = folder.Path() / "again";
   ASSERT_EQ(RunTool({"export", Q(packed), "-o", Q(again), "--name-width", "3"}).exitCode, 0);
-  for (const std::string& name : names) EXPECT_EQ(ReadAll(again / "re.tgp/re" / name), ReadAll(out / "run.tgp/run" / name)) << name;
+  for (const std::string& name : names)
+    EXPECT_EQ(ReadAll(again / "re.tgp/re" / name), ReadAll(out / "run.tgp/run" / name)) << name;
 }
 
 // Export, edit a picture, pack the folder: the list gives the frames, its
@@ -240,7 +247,10 @@ TEST(ModderWorkflow, TransparentColourOutAndBack) {
   const fs::path out = folder.Path() / "out";
   ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(out)}).exitCode, 0);
   const fs::path pngOut = folder.Path() / "png";
-  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(pngOut), "--format", "png", "--transparent", "#ff00ff"}).exitCode, 0);
+  ASSERT_EQ(RunTool({"export", QString::fromStdString(source), "-o", Q(pngOut), "--format", "png", "--transparent",
+                     "#ff00ff"})
+                .exitCode,
+            0);
   const QImage png(Q(pngOut / "fx.tgp/fx/00.png"));
   EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(png.pixel(1, 0)), 255);
@@ -265,7 +275,8 @@ namespace {
 // reads it: each named frame's rectangle holds that frame's pixels.
 TEST(ModderWorkflow, SheetMapInTheCommonLayoutReadsBack) {
   TempFolder folder;
-  const std::string path = folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 2, 0x2000), RawFrame(1, 4, 0xF81F)}));
+  const std::string path =
+      folder.Write("set.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 2, 0x2000), RawFrame(1, 4, 0xF81F)}));
   const fs::path sheet = folder.Path() / "made/here/walk.sheet.png";
   const ToolRun run = RunTool({"sheet", QString::fromStdString(path), "-o", Q(sheet), "--frames", "1-2",
                                "--json-format", "hash", "--transparent", "magenta"});
@@ -286,7 +297,8 @@ TEST(ModderWorkflow, SheetMapInTheCommonLayoutReadsBack) {
   EXPECT_EQ(second["sourceSize"].toObject()["h"].toInt(), 4);
   EXPECT_EQ(qAlpha(image.pixel(at.topLeft())), 0) << "0xF81F, magenta, made transparent";
   const QJsonObject first = frames["set/01"].toObject()["frame"].toObject();
-  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x21, 0x00, 0x00)) << "the word 0x2000 in true colour";
+  EXPECT_EQ(image.pixel(first["x"].toInt(), first["y"].toInt()), qRgb(0x21, 0x00, 0x00))
+      << "the word 0x2000 in true colour";
 }
 
 TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {

@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
-#include <QImage>
-#include <fstream>
 #include <QProcess>
+#include <fstream>
 
-#include "tga_saves/tga_export.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
+#include "tga_saves/tga_export.h"
+#include "tool/subcommand_table.h"
 #include "tool/tool_run.h"
 #include "tool_options/frame_selection.h"
-#include "tool/subcommand_table.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
@@ -131,7 +131,8 @@ TEST(Noxatool, PngIsTrueColourAndBothWideningsPackBack) {
   for (const auto& exported : {tga, png}) {
     SCOPED_TRACE(exported.string());
     const QString packed = QString::fromStdString((exported / "re.tgp").string());
-    const ToolRun pack = RunTool({"pack", QString::fromStdString((exported / "set.tgp/list.txt").string()), "-o", packed});
+    const ToolRun pack =
+        RunTool({"pack", QString::fromStdString((exported / "set.tgp/list.txt").string()), "-o", packed});
     ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
     EXPECT_TRUE(pack.out.contains("0 pixels changed")) << pack.out.toStdString();
     const auto again = exported / "again";
@@ -140,9 +141,9 @@ TEST(Noxatool, PngIsTrueColourAndBothWideningsPackBack) {
   }
 
   QImage near(4, 1, QImage::Format_RGB32);
-  near.setPixel(0, 0, qRgb(255, 0, 255));  // true colour of 0xF81F
-  near.setPixel(1, 0, qRgb(255, 3, 255));  // the viewer's widening of 0xF81F
-  near.setPixel(2, 0, qRgb(1, 0, 0));      // neither: black is 0 or 7 in red
+  near.setPixel(0, 0, qRgb(255, 0, 255));    // true colour of 0xF81F
+  near.setPixel(1, 0, qRgb(255, 3, 255));    // the viewer's widening of 0xF81F
+  near.setPixel(2, 0, qRgb(1, 0, 0));        // neither: black is 0 or 7 in red
   near.setPixel(3, 0, qRgb(132, 131, 132));  // neither: 0x8410's green is 130 or 128
   const QString nearPath = QString::fromStdString((folder.Path() / "near.png").string());
   ASSERT_TRUE(near.save(nearPath));
@@ -164,8 +165,8 @@ TEST(Noxatool, FolderOfMixedAndDamagedFilesReportsEachDamagedFileOnce) {
            {"sky.tbf", MakeTbf(RawFrame(2, 1))},
            {"...tbf", MakeTbf(RawFrame(1, 1))}  // its name without extension is "..",
        }) {
-    std::ofstream(games / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                        std::streamsize(bytes.size()));
+    std::ofstream(games / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   const auto out = folder.Path() / "out";
   const ToolRun run = RunTool({"export", QString::fromStdString(games), "-o", QString::fromStdString(out)});
@@ -214,7 +215,8 @@ TEST(Noxatool, InfoNamesWhatIsWrong) {
                                QString::fromStdString(folder.Write("many.tgp", MakeTgp({}, 5000)))});
   EXPECT_EQ(run.exitCode, 1);
   // 787 bytes of header and palette, a record of 14, 29 of the 32 stream bytes: 14 whole words.
-  EXPECT_TRUE(run.out.contains("problem: the file ends at byte 830; the last 2 pixels are black")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("problem: the file ends at byte 830; the last 2 pixels are black"))
+      << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("a run passes the end of the frame")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("more than the file holds")) << run.out.toStdString();
 }
@@ -245,9 +247,9 @@ TEST(Noxatool, InfoReadsAChainOnPastOffsetsBeforeTheStart) {
 }
 
 TEST(Noxatool, UsageErrorsExitWithTwo) {
-  for (const QStringList& arguments : {QStringList{}, QStringList{"paint"}, QStringList{"export", "x"},
-                                       QStringList{"export", "x", "-o", "y", "--format", "gif"},
-                                       QStringList{"info", "--bogus", "x"}}) {
+  for (const QStringList& arguments :
+       {QStringList{}, QStringList{"paint"}, QStringList{"export", "x"},
+        QStringList{"export", "x", "-o", "y", "--format", "gif"}, QStringList{"info", "--bogus", "x"}}) {
     EXPECT_EQ(RunTool(arguments).exitCode, 2) << arguments.join(' ').toStdString();
   }
   EXPECT_EQ(RunTool({"export", "--help"}).exitCode, 0);
@@ -264,8 +266,7 @@ TEST(Noxatool, EverySubcommandOfTheTableIsListedAndReached) {
     const QString name = QString::fromLatin1(command.name);
     SCOPED_TRACE(command.name);
     const QString start = "  " + name + ' ' + QString::fromLatin1(command.arguments) + ' ';
-    const auto line = std::find_if(lines.begin(), lines.end(),
-                                   [&](const QString& l) { return l.startsWith(start); });
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
     ASSERT_NE(line, lines.end()) << help.out.toStdString();
     EXPECT_TRUE(line->endsWith(QString::fromLatin1(command.summary)));
     const qsizetype column = line->indexOf(QString::fromLatin1(command.summary));
@@ -305,8 +306,8 @@ TEST(Noxatool, PackOfExportedPicturesGivesTheSamePixels) {
     const QString second = QString::fromStdString((folder.Path() / ("second-" + c.name)).string());
     ASSERT_EQ(RunTool({"export", packed, "-o", second}).exitCode, 0);
     for (const auto& frame : std::filesystem::directory_iterator(pictures.toStdString())) {
-      const auto again = std::filesystem::path(second.toStdString()) / ("re-" + c.name) / ("re-" + stem) /
-                         frame.path().filename();
+      const auto again =
+          std::filesystem::path(second.toStdString()) / ("re-" + c.name) / ("re-" + stem) / frame.path().filename();
       EXPECT_EQ(ReadAll(again), ReadAll(frame.path())) << frame.path();
     }
   }

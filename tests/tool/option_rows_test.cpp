@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "support/fixtures.h"
-#include "tool_options/option_rows.h"
 #include "tool/subcommand_table.h"
 #include "tool/tool_run.h"
+#include "tool_options/option_rows.h"
 
 namespace noxa::test {
 namespace {
@@ -30,8 +30,8 @@ TEST(OptionRows, EachSharedOptionTakesItsValuesAndRefusesTheRest) {
   const QString png = Q(folder.Path() / "out.png"), webp = Q(folder.Path() / "out.webp");
   const QString tgp = Q(folder.Path() / "again.tgp"), thumb = Q(folder.Path() / "thumb.png");
   const QStringList exportTo{"export", file, "-o", out, "--overwrite"};  // each case writes the same files anew
-  const QStringList sheetTo{"sheet", file, "-o", png, "--overwrite"};  // each case writes the same files anew
-  const QStringList animTo{"anim", file, "-o", webp, "--overwrite"};  // each case writes the same file anew
+  const QStringList sheetTo{"sheet", file, "-o", png, "--overwrite"};    // each case writes the same files anew
+  const QStringList animTo{"anim", file, "-o", webp, "--overwrite"};     // each case writes the same file anew
   const QStringList packTo{"pack", Q(folder.Path() / "out/set.tgp"), "-o", tgp};
   const QStringList thumbnail{"thumbnail", file, thumb};
   const QString frames = "noxatool: %1: --frames takes a list such as 0-9,12\n";
@@ -124,7 +124,9 @@ TEST(OptionRows, EachSharedOptionTakesItsValuesAndRefusesTheRest) {
 
   // Every value a row offers as a choice (a dialog's list) is taken.
   const std::pair<QStringList, std::span<const tool::OptionRow>> commands[] = {
-      {exportTo + QStringList{"-q"}, tool::kExportOptions}, {sheetTo, tool::kSheetOptions}, {animTo, tool::kAnimOptions}};
+      {exportTo + QStringList{"-q"}, tool::kExportOptions},
+      {sheetTo, tool::kSheetOptions},
+      {animTo, tool::kAnimOptions}};
   for (const auto& [command, rows] : commands) {
     for (const tool::OptionRow& row : rows) {
       for (const QString& choice : QString::fromLatin1(row.choices).split('|', Qt::SkipEmptyParts)) {

@@ -19,7 +19,8 @@ QString Q(const fs::path& path) { return QString::fromStdString(path.string()); 
 void Scribble(const fs::path& path) {
   Bytes bytes = ReadAll(path);
   bytes.back() ^= 0xFF;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 TEST(Overwrite, FilesOfOtherBytesAreLeftNamedAndReplacedOnlyWhenAsked) {

@@ -25,7 +25,7 @@ struct PngRecipe {
   bool interlaced = false;
   Bytes samples{};  // the rows as PNG stores them, packed
   std::vector<png_color> palette{};
-  Bytes alphas{};                   // tRNS of a palette
+  Bytes alphas{};                     // tRNS of a palette
   std::optional<png_color_16> key{};  // tRNS of grey or RGB
 };
 
@@ -69,7 +69,8 @@ TEST(PictureFile, PngOfEachKindGivesItsPixels) {
   Bytes fiveByFive;  // RGB, 8 bits: each pixel's own colour
   for (int i = 0; i < 25; ++i) fiveByFive.insert(fiveByFive.end(), {std::uint8_t(i), std::uint8_t(10 * i), 7});
   Bytes fiveByFiveRgba;
-  for (int i = 0; i < 25; ++i) fiveByFiveRgba.insert(fiveByFiveRgba.end(), {std::uint8_t(i), std::uint8_t(10 * i), 7, 255});
+  for (int i = 0; i < 25; ++i)
+    fiveByFiveRgba.insert(fiveByFiveRgba.end(), {std::uint8_t(i), std::uint8_t(10 * i), 7, 255});
   const struct {
     const char* name;
     PngRecipe recipe;
@@ -77,22 +78,36 @@ TEST(PictureFile, PngOfEachKindGivesItsPixels) {
   } cases[] = {
       {"rgb 8", {.width = 2, .height = 1, .samples = {1, 2, 3, 4, 5, 6}}, {1, 2, 3, 255, 4, 5, 6, 255}},
       {"rgba 16: each sample to the nearest 8 bits",
-       {.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA, .bitDepth = 16,
+       {.width = 2,
+        .height = 1,
+        .colourType = PNG_COLOR_TYPE_RGBA,
+        .bitDepth = 16,
         .samples = Words16({0xFFFF, 0x0000, 0x8080, 0x0101, 0x0000, 0x1212, 0xFEFE, 0xFFFF})},
        {255, 0, 128, 1, 0, 0x12, 0xFE, 255}},
       {"grey 8 with a transparent grey",
-       {.width = 3, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY, .samples = {0, 9, 200},
+       {.width = 3,
+        .height = 1,
+        .colourType = PNG_COLOR_TYPE_GRAY,
+        .samples = {0, 9, 200},
         .key = png_color_16{0, 0, 0, 0, 9}},
        {0, 0, 0, 255, 9, 9, 9, 0, 200, 200, 200, 255}},
-      {"grey 1", {.width = 3, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1, .samples = {0b10100000}},
+      {"grey 1",
+       {.width = 3, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1, .samples = {0b10100000}},
        {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
       {"grey and alpha 16",
-       {.width = 1, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY_ALPHA, .bitDepth = 16,
+       {.width = 1,
+        .height = 1,
+        .colourType = PNG_COLOR_TYPE_GRAY_ALPHA,
+        .bitDepth = 16,
         .samples = Words16({0x8080, 0})},
        {128, 128, 128, 0}},
       {"palette with a clear entry",
-       {.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_PALETTE, .samples = {1, 0},
-        .palette = {{10, 20, 30}, {40, 50, 60}}, .alphas = {0}},
+       {.width = 2,
+        .height = 1,
+        .colourType = PNG_COLOR_TYPE_PALETTE,
+        .samples = {1, 0},
+        .palette = {{10, 20, 30}, {40, 50, 60}},
+        .alphas = {0}},
        {40, 50, 60, 255, 10, 20, 30, 0}},
       {"interlaced rgb", {.width = 5, .height = 5, .interlaced = true, .samples = fiveByFive}, fiveByFiveRgba},
   };
@@ -112,7 +127,10 @@ TEST(PictureFile, PngOfEachKindGivesItsPixels) {
 TEST(PictureFile, PalettePngKeepsItsIndicesAndPalette) {
   for (const int depth : {2, 8}) {
     SCOPED_TRACE(depth);
-    PngRecipe recipe{.width = 3, .height = 2, .colourType = PNG_COLOR_TYPE_PALETTE, .bitDepth = depth,
+    PngRecipe recipe{.width = 3,
+                     .height = 2,
+                     .colourType = PNG_COLOR_TYPE_PALETTE,
+                     .bitDepth = depth,
                      .palette = {{0, 0, 0}, {255, 0, 255}, {1, 2, 3}, {255, 0, 255}}};
     // Two entries of one colour (1 and 3) stay apart.
     recipe.samples = depth == 8 ? Bytes{3, 1, 0, 2, 2, 3} : Bytes{0b11010000, 0b10101100};

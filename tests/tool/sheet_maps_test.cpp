@@ -44,8 +44,9 @@ using Animations = std::map<QString, QStringList>;  // name: its frames' names
 // differ; "mid" is places 1 and 2.
 TEST(SheetMaps, EveryLayoutGivesRectanglesDurationsAndItsAnimations) {
   TempFolder folder;
-  const std::string file = folder.Write("set.tgp", MakeTgp({RawFrame(2, 2), RawFrame(3, 2, 0x2000), RawFrame(1, 4, 0x3000),
-                                                            RawFrame(4, 1, 0x4000), RawFrame(2, 3, 0x5000)}));
+  const std::string file =
+      folder.Write("set.tgp", MakeTgp({RawFrame(2, 2), RawFrame(3, 2, 0x2000), RawFrame(1, 4, 0x3000),
+                                       RawFrame(4, 1, 0x4000), RawFrame(2, 3, 0x5000)}));
   const QStringList names{"set/01", "set/02", "set/03", "set/04"};
   const QStringList namesOnAseprite{"0", "1", "2", "3"};
   const auto byPlaces = [](const QJsonArray& tags, const QStringList& frames) {

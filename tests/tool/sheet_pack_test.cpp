@@ -105,7 +105,8 @@ TEST(SheetPack, LikeGivesTheSourcesContainerVideoAndPalette) {
   const fs::path first = folder.Path() / "first.taf";
   ASSERT_EQ(RunTool({"pack", Q(folder.Path() / "first" / source.file), "-o", Q(first)}).exitCode, 0);
   ASSERT_EQ(RunTool({"sheet", Q(first), "-o", Q(folder.Path() / "s.png")}).exitCode, 0);
-  const ToolRun run = RunTool({"pack", Q(folder.Path() / "s.json"), "--like", Q(first), "-o", Q(folder.Path() / "again")});
+  const ToolRun run =
+      RunTool({"pack", Q(folder.Path() / "s.json"), "--like", Q(first), "-o", Q(folder.Path() / "again")});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains("TAF, VIDEO 19")) << run.out.toStdString();
   EXPECT_EQ(ReadAll(folder.Path() / "again"), ReadAll(first));
@@ -127,9 +128,8 @@ TEST(SheetPack, HashFramesFollowTheirPlacesOnTheSheet) {
   const auto at = [](int x, int y) {
     return "{\"frame\": {\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + ", \"w\": 1, \"h\": 1}}";
   };
-  WriteText(folder.Path() / "s.json", "{\"frames\": {\"a/10\": " + at(1, 1) + ", \"a/2\": " + at(0, 1) +
-                                          ", \"b/1\": " + at(1, 0) + ", \"z/0\": " + at(0, 0) +
-                                          "}, \"meta\": {\"image\": \"s.png\"}}");
+  WriteText(folder.Path() / "s.json", "{\"frames\": {\"a/10\": " + at(1, 1) + ", \"a/2\": " + at(0, 1) + ", \"b/1\": " +
+                                          at(1, 0) + ", \"z/0\": " + at(0, 0) + "}, \"meta\": {\"image\": \"s.png\"}}");
   const fs::path packed = folder.Path() / "p.tgp";
   const ToolRun run = RunTool({"pack", Q(folder.Path() / "s.json"), "-o", Q(packed), "--transparent", "white"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -9,9 +9,9 @@
 #include <atomic>
 #include <string>
 
+#include "format/container_info.h"
 #include "support/valid_files.h"
 #include "tool/container_export.h"
-#include "format/container_info.h"
 
 namespace noxa::test {
 namespace {

@@ -14,18 +14,18 @@
 #include <utility>
 #include <vector>
 
-#include "tool_options/option_rows_json.h"
+#include "choice_words.h"
 #include "format/container_info.h"
 #include "format/container_json.h"
+#include "format/frame_decode.h"
 #include "format/json_writer.h"
 #include "format/key_colour.h"
 #include "format/pixel_buffer.h"
-#include "format/frame_decode.h"
 #include "format/problem_text.h"
-#include "image_files/animation.h"
-#include "choice_words.h"
 #include "frame_files.h"
+#include "image_files/animation.h"
 #include "sheet_files.h"
+#include "tool_options/option_rows_json.h"
 
 namespace noxa::web {
 namespace {
@@ -303,8 +303,8 @@ EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint3
   });
 }
 
-EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags,
-                                    int maxSize, int nameWidth, int transparent) {
+EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags, int maxSize,
+                                    int nameWidth, int transparent) {
   return WithFile(handle, [&](OpenFile& file) {
     const std::optional<SheetMapLayout> mapLayout = SheetMapLayoutNamed(layout);
     if (!mapLayout) return Failed(file.name + ": the map's layout is noxa, hash, array or aseprite");
@@ -324,7 +324,12 @@ EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, in
     json.BeginObject().Key("files").BeginArray();
     std::vector<std::uint8_t> bytes;
     for (const NamedFile& made_file : made.files) {
-      json.BeginObject().Key("name").String(made_file.name).Key("size").Number(std::int64_t(made_file.bytes.size())).End();
+      json.BeginObject()
+          .Key("name")
+          .String(made_file.name)
+          .Key("size")
+          .Number(std::int64_t(made_file.bytes.size()))
+          .End();
       bytes.insert(bytes.end(), made_file.bytes.begin(), made_file.bytes.end());
     }
     json.End();

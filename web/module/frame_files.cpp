@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "format/frame_list.h"
 #include "format/frame_decode.h"
+#include "format/frame_list.h"
 #include "format/pixel_buffer.h"
 #include "format/problem_text.h"
 #include "format/tga_header.h"

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "format/pixel_format.h"
 #include "format/picture.h"
+#include "format/pixel_format.h"
 
 namespace noxa::web {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <numeric>
 
+#include "choice_words.h"
+#include "format/pixel_buffer.h"
 #include "image_files/sheet_picture.h"
 #include "image_files/webp_still.h"
-#include "format/pixel_buffer.h"
-#include "choice_words.h"
 #include "png_file.h"
 #include "tool_options/sheet_tags.h"
 
@@ -58,7 +58,8 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
       .encode = [&](const Picture& sheet) -> image_files::EncodedSheet {
         if (request.webp) {
           std::vector<std::uint8_t> bytes = image_files::EncodeLosslessWebp(sheet, working);
-          if (bytes.empty()) return {.error = "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"};
+          if (bytes.empty())
+            return {.error = "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"};
           return {.bytes = std::move(bytes)};
         }
         std::vector<std::uint8_t> bytes = RgbaPng(sheet, working);
@@ -72,10 +73,11 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                   .transparent = request.transparent},
       .frameDrawn = [&] { progress(++drawn, count); },
       .emptyFrame = [&](const std::string& line) { made.emptyFrames.push_back(line); },
-      .take = [&](NamedFile&& file) {
-        made.files.push_back(std::move(file));
-        return true;
-      }};
+      .take =
+          [&](NamedFile&& file) {
+            made.files.push_back(std::move(file));
+            return true;
+          }};
   const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, *parts, tags, job);
   if (result.end != image_files::SheetFilesEnd::Done) return {{}, result.error};
   return made;

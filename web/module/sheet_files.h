@@ -23,8 +23,8 @@ struct SheetRequest {
   bool webp = false;  // the sheets in lossless WebP, else PNG
   int fps = 12;
   std::vector<std::string> tags;  // the animations asked for, NAME=FROM-TO by places on the sheet
-  int maxSize = 0;             // 0: one sheet
-  int nameWidth = 0;           // 0: the width that sorts the frames' names
+  int maxSize = 0;                // 0: one sheet
+  int nameWidth = 0;              // 0: the width that sorts the frames' names
   std::optional<TrueColour> transparent;
 };
 

@@ -17,7 +17,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   Put16(out, value >> 16);
 }
 
-constexpr std::uint32_t kVersion = 20;        // 2.0: folders and plain storing
+constexpr std::uint32_t kVersion = 20;         // 2.0: folders and plain storing
 constexpr std::uint32_t kUtf8Names = 1 << 11;  // general purpose flag: names are UTF-8
 
 }  // namespace

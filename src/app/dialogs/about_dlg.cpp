@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/window/app_icons.h"
 #include "app/dialogs/dialog_units.h"
+#include "app/window/app_icons.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ constexpr const char* kNotice =
     "\n"
     "   Free to use and share.";
 
-QLabel* MakeIcon(QWidget* parent, const QPixmap& pixmap, const QRect& units,
-                 const DialogBaseUnits& base, Qt::Alignment alignment) {
+QLabel* MakeIcon(QWidget* parent, const QPixmap& pixmap, const QRect& units, const DialogBaseUnits& base,
+                 Qt::Alignment alignment) {
   auto* icon = new QLabel(parent);
   icon->setPixmap(pixmap);
   icon->setAlignment(alignment);
@@ -33,8 +33,7 @@ QLabel* MakeIcon(QWidget* parent, const QPixmap& pixmap, const QRect& units,
   return icon;
 }
 
-QLabel* MakeText(QWidget* parent, const char* text, const QRect& units,
-                 const DialogBaseUnits& base) {
+QLabel* MakeText(QWidget* parent, const char* text, const QRect& units, const DialogBaseUnits& base) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -46,15 +45,13 @@ QLabel* MakeText(QWidget* parent, const char* text, const QRect& units,
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("About Noxa v1.005"));
   const DialogBaseUnits base = noxa::shell::BaseUnitsOf(font());
   const QPixmap notice = noxa::shell::NoticeIconPixmap();
   auto* frame = new QGroupBox(this);
   frame->setGeometry(DialogUnitsToPixels(QRect(7, 53, 221, 43), base));
-  MakeIcon(this, noxa::shell::ApplicationIconPixmap(), QRect(11, 17, 20, 20), base,
-           Qt::AlignLeft | Qt::AlignTop);
+  MakeIcon(this, noxa::shell::ApplicationIconPixmap(), QRect(11, 17, 20, 20), base, Qt::AlignLeft | Qt::AlignTop);
   MakeText(this, kAboutLines, QRect(40, 10, 135, 42), base);
   MakeText(this, kNotice, QRect(59, 60, 111, 29), base);
   okButton_ = new QPushButton(QStringLiteral("OK"), this);

@@ -5,16 +5,13 @@
 namespace noxa::shell {
 namespace {
 
-int Scale(int value, int numerator, int denominator) {
-  return (value * numerator + denominator / 2) / denominator;
-}
+int Scale(int value, int numerator, int denominator) { return (value * numerator + denominator / 2) / denominator; }
 
 }  // namespace
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {(letters / 26 + 1) / 2, metrics.height()};
 }
 

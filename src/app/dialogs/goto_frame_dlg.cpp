@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialog_fields/dialog_integer.h"
 #include "app/dialogs/dialog_units.h"
+#include "dialog_fields/dialog_integer.h"
 #include "ports/user_interface.h"
 
 namespace {
@@ -32,8 +32,8 @@ class ExchangeGuard {
 }  // namespace
 
 CGotoFrameDlg::CGotoFrameDlg(noxa::UserInterface& ui, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       ui_(ui),
       okButton_(new QPushButton(QStringLiteral("OK"), this)),
       numFramesLabel_(new QLabel(QStringLiteral("Num frames:"), this)),
@@ -96,8 +96,7 @@ bool CGotoFrameDlg::UpdateData(bool saveAndValidate) {
 }
 
 bool CGotoFrameDlg::ReadField(QLineEdit& field, int& member) {
-  const QByteArray text =
-      field.text().left(int(noxa::shell::kDialogIntegerTextLimit)).toLatin1();
+  const QByteArray text = field.text().left(int(noxa::shell::kDialogIntegerTextLimit)).toLatin1();
   const std::optional<int> value = noxa::shell::ReadDialogInteger(text.toStdString());
   if (value) {
     member = *value;

@@ -21,9 +21,8 @@ KeyColourDlg::KeyColourDlg(QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   // An empty word cannot be taken.
-  connect(wordField_, &QLineEdit::textChanged, this, [buttons, this] {
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(wordField_->hasAcceptableInput());
-  });
+  connect(wordField_, &QLineEdit::textChanged, this,
+          [buttons, this] { buttons->button(QDialogButtonBox::Ok)->setEnabled(wordField_->hasAcceptableInput()); });
 }
 
 void KeyColourDlg::SetKeys(std::uint16_t wordKey, std::uint8_t indexKey) {

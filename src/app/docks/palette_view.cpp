@@ -35,7 +35,8 @@ void PaletteView::paintEvent(QPaintEvent*) {
   for (int index = 0; index < 256; ++index) {
     const TrueColour c = PaletteEntryToTrueColour(palette_, std::uint8_t(index));
     const QPoint centre = SwatchCentre(index);
-    painter.fillRect(centre.x() - kSwatch / 2, centre.y() - kSwatch / 2, kSwatch, kSwatch, QColor(c.red, c.green, c.blue));
+    painter.fillRect(centre.x() - kSwatch / 2, centre.y() - kSwatch / 2, kSwatch, kSwatch,
+                     QColor(c.red, c.green, c.blue));
   }
 }
 

@@ -75,9 +75,10 @@ QString WithExtension(const QString& path, const QString& extension) {
 
 ExportSubject ExportSubjectOf(const ViewerState& state) {
   // A frame set's rows as far as they were read; a TBF's one picture.
-  const int count = state.multiFrame != 0 ? int(std::clamp<std::int64_t>(state.frames.numFrames, 0,
-                                                                         std::int64_t(state.frames.frameTable.size())))
-                                          : 1;
+  const int count =
+      state.multiFrame != 0
+          ? int(std::clamp<std::int64_t>(state.frames.numFrames, 0, std::int64_t(state.frames.frameTable.size())))
+          : 1;
   return {.file = QString::fromStdString(state.filePath), .frameCount = count, .frameOnShow = state.currentFrame};
 }
 
@@ -236,8 +237,8 @@ void ExportDlg::OnTargetChosen() {
 }
 
 QString ExportDlg::SuggestedFile(const ExportTarget& target) const {
-  return QDir(fileFolder_).filePath(QFileInfo(subject_.file).completeBaseName() +
-                                    QString::fromLatin1(target.extension));
+  return QDir(fileFolder_)
+      .filePath(QFileInfo(subject_.file).completeBaseName() + QString::fromLatin1(target.extension));
 }
 
 // A folder for files written into one, a file for the rest; a file's name
@@ -265,18 +266,18 @@ QString ExportDlg::Problem() const {
     if (text.isEmpty()) return QStringLiteral("Type the frames to export, such as 0-9,12.");
     const auto selection = tool::FrameSelection::Parse(text.toStdString());
     if (!selection) {
-      return QStringLiteral("\"%1\" is not a list of frames: give numbers and ranges with commas between them, "
-                            "such as 0-9,12.")
+      return QStringLiteral(
+                 "\"%1\" is not a list of frames: give numbers and ranges with commas between them, "
+                 "such as 0-9,12.")
           .arg(text);
     }
     const std::string missing = selection->Pick(subject_.frameCount).missing;
     if (!missing.empty()) {
-      const QString has = subject_.frameCount > 0
-                              ? QStringLiteral("%1 %2, numbered 0 to %3")
-                                    .arg(subject_.frameCount)
-                                    .arg(FramesWord(subject_.frameCount))
-                                    .arg(subject_.frameCount - 1)
-                              : QStringLiteral("no frames");
+      const QString has = subject_.frameCount > 0 ? QStringLiteral("%1 %2, numbered 0 to %3")
+                                                        .arg(subject_.frameCount)
+                                                        .arg(FramesWord(subject_.frameCount))
+                                                        .arg(subject_.frameCount - 1)
+                                                  : QStringLiteral("no frames");
       return QStringLiteral("This file has %1; %2 is not among them.").arg(has, QString::fromStdString(missing));
     }
   }

@@ -18,9 +18,9 @@ struct ExportTarget {
   const char* label;    // as the dialog offers it
   const char* command;  // noxatool's subcommand
   std::span<const tool::OptionRow> options;
-  const char* format;     // export's --format; "" for a command that takes it from the file name
-  const char* extension;  // of the one file written (".gif"); "" for files written into a folder
-  bool animation;         // made of the animation, not of frames
+  const char* format;       // export's --format; "" for a command that takes it from the file name
+  const char* extension;    // of the one file written (".gif"); "" for files written into a folder
+  bool animation;           // made of the animation, not of frames
   const char* unfitOption;  // a row of the command that does not apply to this choice; "" for none
 };
 

@@ -23,8 +23,9 @@ QString NamedFiles(const QStringList& files) {
 }
 
 bool AskToReplace(QWidget* parent, const QStringList& left) {
-  const QString text = QStringLiteral("%1 file%2 hold%3 other bytes than this export writes, "
-                                      "perhaps edited since the last export:\n\n%4\n\nReplace %5?")
+  const QString text = QStringLiteral(
+                           "%1 file%2 hold%3 other bytes than this export writes, "
+                           "perhaps edited since the last export:\n\n%4\n\nReplace %5?")
                            .arg(left.size())
                            .arg(left.size() == 1 ? "" : "s")
                            .arg(left.size() == 1 ? "s" : "")
@@ -152,9 +153,9 @@ QString WindowExport::Written(const QString& out) const {
   }
   QString written = QStringLiteral("Written: ") + output_;
   if (command_ == QLatin1String("sheet")) {
-    written = QFileInfo::exists(output_) ? written + QStringLiteral(" and its map ") + MapBeside(output_)
-                                         : QStringLiteral("Written: ") + MapBeside(output_) +
-                                               QStringLiteral(" and the sheets it names");
+    written = QFileInfo::exists(output_)
+                  ? written + QStringLiteral(" and its map ") + MapBeside(output_)
+                  : QStringLiteral("Written: ") + MapBeside(output_) + QStringLiteral(" and the sheets it names");
   }
   const QStringList warnings = Warnings(err_);
   return warnings.isEmpty() ? written : written + QStringLiteral("\n\n") + warnings.join('\n');

@@ -14,8 +14,7 @@ QString EntryKey(int number) { return QString::fromLatin1(kRecentFileEntry).arg(
 }  // namespace
 
 std::unique_ptr<QSettings> OpenProgramSettings() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QString::fromLatin1(kRegistryKey),
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kRegistryKey),
                                      QString::fromLatin1(noxa::kApplicationName));
 }
 

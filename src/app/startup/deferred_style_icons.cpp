@@ -15,8 +15,7 @@ class StyleIconEngine : public QIconEngine {
  public:
   // What the style reads of `option` for these icons (the direction, the
   // palette) is in its base part, which is kept.
-  StyleIconEngine(const QStyle* style, QStyle::StandardPixmap which, const QStyleOption* option,
-                  const QWidget* widget)
+  StyleIconEngine(const QStyle* style, QStyle::StandardPixmap which, const QStyleOption* option, const QWidget* widget)
       : style_(style), which_(which), widget_(const_cast<QWidget*>(widget)) {
     if (option != nullptr) option_ = *option;
     hasOption_ = option != nullptr;
@@ -65,10 +64,8 @@ bool ShownNowAndThen(QStyle::StandardPixmap icon) {
     case QStyle::SP_ToolBarVerticalExtensionButton:
     case QStyle::SP_TitleBarNormalButton:
     case QStyle::SP_TitleBarCloseButton:
-    case QStyle::SP_DockWidgetCloseButton:
-      return true;
-    default:
-      return false;
+    case QStyle::SP_DockWidgetCloseButton: return true;
+    default: return false;
   }
 }
 

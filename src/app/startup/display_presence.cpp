@@ -46,7 +46,8 @@ std::string XvfbHint(const std::string& programPath) {
   // -noreset: the server stays up between two of its clients, however
   // briefly it has none.
   return "Run it under a virtual X server instead:\n"
-         "  xvfb-run -s '-screen 0 1024x768x24 -noreset' " + programPath + " [file]\n";
+         "  xvfb-run -s '-screen 0 1024x768x24 -noreset' " +
+         programPath + " [file]\n";
 }
 
 // Why the platform cannot start, or empty when it can (or needs no window

@@ -35,8 +35,8 @@ std::string WaylandSocketPath(const DisplayEnvironment& environment);
 // How the check looks at the system; each is called only for a platform Qt
 // would try, in Qt's order, and not after one that can start.
 struct DisplayProbes {
-  std::function<bool(const std::string& display)> openX;         // an X display by name
-  std::function<bool()> waylandPlugin;                           // Qt's Wayland platform plugin is installed
+  std::function<bool(const std::string& display)> openX;        // an X display by name
+  std::function<bool()> waylandPlugin;                          // Qt's Wayland platform plugin is installed
   std::function<bool(const std::string& socket)> reachWayland;  // a Wayland socket accepts a connection
 };
 

@@ -16,8 +16,7 @@ namespace {
 
 // The root of the screen that offers the visual, and the visual's cells.
 bool FindVisual(xcb_connection_t* connection, unsigned long visual, xcb_window_t& root, int& cells) {
-  for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0;
-       xcb_screen_next(&screens)) {
+  for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0; xcb_screen_next(&screens)) {
     for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem > 0; xcb_depth_next(&depths)) {
       for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals)) {
         if (visuals.data->visual_id != visual || visuals.data->_class != XCB_VISUAL_CLASS_GRAY_SCALE) continue;
@@ -47,8 +46,8 @@ GreyColormap::GreyColormap(QApplication& application, unsigned long grayScaleVis
   std::vector<xcb_coloritem_t> ramp(static_cast<std::size_t>(cells));
   for (int i = 0; i < cells; ++i) {
     const auto level = std::uint16_t(i * 65535 / (cells - 1));
-    ramp[std::size_t(i)] = {std::uint32_t(i), level, level, level,
-                            XCB_COLOR_FLAG_RED | XCB_COLOR_FLAG_GREEN | XCB_COLOR_FLAG_BLUE, 0};
+    ramp[std::size_t(i)] = {
+        std::uint32_t(i), level, level, level, XCB_COLOR_FLAG_RED | XCB_COLOR_FLAG_GREEN | XCB_COLOR_FLAG_BLUE, 0};
   }
   xcb_store_colors(connection, colormap, std::uint32_t(ramp.size()), ramp.data());
   xcb_flush(connection);

@@ -6,13 +6,13 @@
 #include <QSettings>
 
 #include "app/dialogs/about_dlg.h"
-#include "app/startup/command_line.h"
 #include "app/dialogs/goto_frame_dlg.h"
-#include "app/window/nox_view.h"
 #include "app/settings/recent_file_store.h"
-#include "app/window/shell_strings.h"
-#include "app/startup/start_trace.h"
 #include "app/settings/view_look_store.h"
+#include "app/startup/command_line.h"
+#include "app/startup/start_trace.h"
+#include "app/window/nox_view.h"
+#include "app/window/shell_strings.h"
 #include "viewer/folder_files.h"
 
 using noxa::shell::CommandLineInfo;
@@ -57,8 +57,7 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
     }
   }
   if (!OnFileNew()) return false;
-  if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen &&
-      !OpenDocumentFile(info.fileName)) {
+  if (info.shellCommand == CommandLineInfo::ShellCommand::FileOpen && !OpenDocumentFile(info.fileName)) {
     ui_.SetOwner(nullptr);
     frame_.reset();
     return false;
@@ -124,8 +123,7 @@ bool CNOXApp::OpenDocumentFile(const QString& path) {
       ui_.MessageBox(QString::fromLatin1(noxa::shell::kFileNotFound).arg(fullPath).toStdString(), "",
                      noxa::MessageIcon::Exclamation);
       return false;
-    case CNOXDoc::OpenResult::Failed:
-      break;
+    case CNOXDoc::OpenResult::Failed: break;
   }
   ui_.MessageBox(noxa::shell::kFailedToOpenDocument, "", noxa::MessageIcon::Exclamation);
   return false;

@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include "app/settings/recent_file_list.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_doc.h"
-#include "app/settings/recent_file_list.h"
 #include "qt_adapters/qt_user_interface.h"
 
 class QSettings;

@@ -35,9 +35,8 @@ double ProcessorMilliseconds(int who) {
 // thread's processor time waited (for the X server, another process, a
 // lock, or the processor itself on a busy machine).
 void PrintLine(double at, const char* what, const char* took) {
-  std::fprintf(stderr, "noxa start: %8.1f ms  %s%s  [processor: main thread %.1f ms, process %.1f ms]\n", at,
-               what, took, ProcessorMilliseconds(RUSAGE_THREAD),
-               ProcessorMilliseconds(RUSAGE_SELF));
+  std::fprintf(stderr, "noxa start: %8.1f ms  %s%s  [processor: main thread %.1f ms, process %.1f ms]\n", at, what,
+               took, ProcessorMilliseconds(RUSAGE_THREAD), ProcessorMilliseconds(RUSAGE_SELF));
 }
 
 // Runs the first exposures of each window and the first paints of the

@@ -36,8 +36,7 @@ LockStates ReadLockStates() {
   static const Atom caps = XInternAtom(display, "Caps Lock", True);
   static const Atom num = XInternAtom(display, "Num Lock", True);
   static const Atom scroll = XInternAtom(display, "Scroll Lock", True);
-  return {NamedIndicator(display, caps), NamedIndicator(display, num),
-          NamedIndicator(display, scroll)};
+  return {NamedIndicator(display, caps), NamedIndicator(display, num), NamedIndicator(display, scroll)};
 }
 
 #else

@@ -30,8 +30,7 @@ bool CMainFrame::event(QEvent* event) {
 
 // Whether a popup menu is open, or an item of the menu bar is active.
 bool CMainFrame::MenuIsOpen() const {
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
-         menuBar()->activeAction() != nullptr;
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr || menuBar()->activeAction() != nullptr;
 }
 
 // Toolbar buttons show their prompt while the pointer is over them, docked
@@ -50,14 +49,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip:
       if (row.tooltip == nullptr) return true;
       break;
-    case QEvent::Enter:
-      panes_->ShowPrompt(QString::fromLatin1(row.prompt));
-      break;
-    case QEvent::Leave:
-      panes_->ShowIdle();
-      break;
-    default:
-      break;
+    case QEvent::Enter: panes_->ShowPrompt(QString::fromLatin1(row.prompt)); break;
+    case QEvent::Leave: panes_->ShowIdle(); break;
+    default: break;
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -54,10 +54,9 @@ bool CNOXView::PreCreateWindow(noxa::WindowHandle mainFrameWindow, noxa::UserInt
 
 void CNOXView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const noxa::Rect covered =
-      noxa::BackdropArea(state_, look_, noxa::QtViewCanvas(*this, painter).CurrentScreenSize());
-  const QRegion bare = event->region() - QRect(covered.left, covered.top, covered.right - covered.left,
-                                                covered.bottom - covered.top);
+  const noxa::Rect covered = noxa::BackdropArea(state_, look_, noxa::QtViewCanvas(*this, painter).CurrentScreenSize());
+  const QRegion bare =
+      event->region() - QRect(covered.left, covered.top, covered.right - covered.left, covered.bottom - covered.top);
   for (const QRect& part : bare) painter.fillRect(part, palette().brush(backgroundRole()));
   OnDraw(painter);
 }
@@ -121,8 +120,8 @@ QSize CNOXView::FrameArea() const {
 void CNOXView::FollowFrame() {
   // Stepping through frames of one size changes nothing here: the common
   // case costs a comparison.
-  const FollowedLayout layout{state_.fileOpen,   state_.width, state_.height, zoom_.mode,
-                              zoom_.factor,      size(),       devicePixelRatioF()};
+  const FollowedLayout layout{state_.fileOpen, state_.width, state_.height,      zoom_.mode,
+                              zoom_.factor,    size(),       devicePixelRatioF()};
   if (layout == followed_) return;
   followed_ = layout;
   noxa::ViewZoom zoom = zoom_;
@@ -227,8 +226,8 @@ void CNOXView::mousePressEvent(QMouseEvent* event) {
 void CNOXView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   const noxa::ViewZoom zoom = ZoomForPaint();
-  const auto pixel = state_.fileOpen == 1 ? noxa::FramePixelAt({at.x(), at.y()}, state_.width, state_.height, zoom)
-                                          : std::nullopt;
+  const auto pixel =
+      state_.fileOpen == 1 ? noxa::FramePixelAt({at.x(), at.y()}, state_.width, state_.height, zoom) : std::nullopt;
   emit framePixelHovered(pixel ? pixel->x : -1, pixel ? pixel->y : -1);
   if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
   PanTo({zoom.pan.x - (at.x() - dragFrom_.x()), zoom.pan.y - (at.y() - dragFrom_.y())});

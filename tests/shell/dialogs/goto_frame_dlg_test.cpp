@@ -145,8 +145,7 @@ TEST_F(GotoFrameDlgTest, OkAtOnceHandsBackTheCallersValueEvenOutOfRange) {
 TEST_F(GotoFrameDlgTest, SizesFollowTheTemplateInDialogUnits) {
   const auto base = noxa::shell::BaseUnitsOf(dialog.font());
   EXPECT_EQ(dialog.size(), noxa::shell::DialogUnitsToPixels(QSize(223, 41), base));
-  EXPECT_EQ(dialog.OkButton()->geometry(),
-            noxa::shell::DialogUnitsToPixels(QRect(166, 7, 50, 14), base));
+  EXPECT_EQ(dialog.OkButton()->geometry(), noxa::shell::DialogUnitsToPixels(QRect(166, 7, 50, 14), base));
   EXPECT_EQ(Current().geometry(), noxa::shell::DialogUnitsToPixels(QRect(117, 7, 40, 14), base));
 }
 

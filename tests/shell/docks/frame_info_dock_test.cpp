@@ -9,13 +9,13 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "app/window/command_table.h"
 #include "app/docks/frame_info_dock.h"
+#include "app/docks/palette_view.h"
+#include "app/window/command_table.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
-#include "app/docks/palette_view.h"
-#include "shell/shown_window.h"
 #include "core/viewer_commands_fixture.h"
+#include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"
@@ -34,9 +34,7 @@ class FrameInfoDockTest : public noxa::testing::ShownWindowTest {
   void SetUp() override { ShowWindow(900, 600); }
 
   using ShownWindowTest::Open;
-  void Open(const std::string& name, const Bytes& bytes) {
-    ShownWindowTest::Open(folder.Write(name, bytes));
-  }
+  void Open(const std::string& name, const Bytes& bytes) { ShownWindowTest::Open(folder.Write(name, bytes)); }
   FrameInfoDock& Dock() { return *frame.FrameInformation(); }
   void ShowDock() {
     if (Dock().isHidden()) Run(kIdViewFrameInformation);
@@ -76,7 +74,7 @@ TEST_F(FrameInfoDockTest, SaysWhatTheFrameOnShowHoldsAndWhatIsWrong) {
   struct Case {
     const char* name;
     Bytes bytes;
-    int nexts;  // Next presses after Open
+    int nexts;         // Next presses after Open
     std::string want;  // the lines, each ending in a line feed
   } cases[] = {
       {"good.tbf", MakeTbf(RawFrame(3, 2)), 0,
@@ -117,8 +115,9 @@ TEST_F(FrameInfoDockTest, ShowsTheUnreadHeaderBytesOfATgpFrameInHex) {
   Run(kIdNextFrame);
   const QStringList lines = Dock().Text().split('\n');
   EXPECT_TRUE(lines.contains("Unread file header bytes: 4-5 (file offset 4): A1 02")) << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines.contains("Unread frame header bytes: 0-5 (file offset 26): 4E 4F 58 41 01 02; "
-                             "8-11 (file offset 34): DE AD BE EF"))
+  EXPECT_TRUE(
+      lines.contains("Unread frame header bytes: 0-5 (file offset 26): 4E 4F 58 41 01 02; "
+                     "8-11 (file offset 34): DE AD BE EF"))
       << lines.join('\n').toStdString();
 }
 
@@ -151,7 +150,8 @@ TEST_F(FrameInfoDockTest, NamesThePaletteIndexUnderThePointerAndShowsTheSwatches
   ShowDock();
   Run(kIdZoom1);
   MoveOver(*frame.View(), {2, 0});
-  EXPECT_EQ(Dock().PointerText(), "Pointer: x 2, y 0: index 17 (red 63, green 1, blue 32); PNG colour #ff0482 (255, 4, 130)");
+  EXPECT_EQ(Dock().PointerText(),
+            "Pointer: x 2, y 0: index 17 (red 63, green 1, blue 32); PNG colour #ff0482 (255, 4, 130)");
   MoveOver(*frame.View(), {1, 0});
   EXPECT_EQ(Dock().PointerText(), "Pointer: x 1, y 0: index 5 (red 5, green 0, blue 0); PNG colour #140000 (20, 0, 0)");
 

@@ -14,13 +14,13 @@
 #include <QListView>
 #include <QTest>
 
-#include "app/window/command_table.h"
 #include "app/docks/frame_overview.h"
 #include "app/docks/frame_overview_model.h"
-#include "app/window/main_frame.h"
 #include "app/docks/overview_list_view.h"
-#include "shell/shown_window.h"
+#include "app/window/command_table.h"
+#include "app/window/main_frame.h"
 #include "format/pixel_convert.h"
+#include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"
@@ -89,7 +89,8 @@ class FrameOverviewTest : public noxa::testing::ShownWindowTest {
 // Small frames enlarged by a whole factor, large ones reduced, each centred
 // in its square; the number under it; painted in the overview's grid.
 TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsWithItsNumber) {
-  Open(folder.Write("walk.tgp", MakeTgp({RawFrame(4, 2, 0x1000), RawFrame(200, 100, 0x2000), FlatFrame(3, 3, 0xF800)})));
+  Open(
+      folder.Write("walk.tgp", MakeTgp({RawFrame(4, 2, 0x1000), RawFrame(200, 100, 0x2000), FlatFrame(3, 3, 0xF800)})));
   ShowOverview();
   ASSERT_EQ(Model().rowCount(), 3);
   QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(3), kDeadlineMilliseconds);

@@ -25,12 +25,12 @@
 #include <map>
 #include <memory>
 
-#include "app/window/command_table.h"
 #include "app/export_dialog/export_dlg.h"
 #include "app/export_dialog/export_targets.h"
-#include "app/window/main_frame.h"
-#include "app/settings/recent_file_store.h"
 #include "app/export_dialog/window_export.h"
+#include "app/settings/recent_file_store.h"
+#include "app/window/command_table.h"
+#include "app/window/main_frame.h"
 #include "shell/shown_window.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
@@ -82,8 +82,8 @@ class WindowExportTest : public noxa::testing::ShownWindowTest {
     qputenv("NOXA_NOXATOOL", NOXATOOL_PATH);
     ShowWindow(320, 240);
     // Three frames of other sizes; the last begins with magenta (0xF81F).
-    file = folder.Write("set.tgp", test::MakeTgp({test::RawFrame(3, 2), test::RawFrame(2, 2, 0x2000),
-                                                   test::RawFrame(4, 1, 0xF81F)}));
+    file = folder.Write(
+        "set.tgp", test::MakeTgp({test::RawFrame(3, 2), test::RawFrame(2, 2, 0x2000), test::RawFrame(4, 1, 0xF81F)}));
     Open(file);
     ASSERT_EQ(state.fileOpen, 1);
   }
@@ -127,7 +127,7 @@ class WindowExportTest : public noxa::testing::ShownWindowTest {
 struct FormatCase {
   const char* as;
   std::function<void(ExportDlg&)> choose;  // after "As" is chosen
-  QStringList options;  // what noxatool is given after FILE -o OUT
+  QStringList options;                     // what noxatool is given after FILE -o OUT
 };
 
 // Every "As", each with some of its own options, writes what noxatool
@@ -334,8 +334,8 @@ TEST(ExportDlgChoices, ChoicesAreKeptForTheNextExport) {
   EXPECT_EQ(next.FramesField()->text(), "");
   EXPECT_NE(next.Problem(), "") << "a list to type";
   QTest::keyClicks(next.FramesField(), "3");
-  EXPECT_EQ(next.Arguments(), (QStringList{"sheet", "/games/other/hero.taf", "-o", "/sheets/hero.webp", "--frames",
-                                           "3", "--json-format", "hash", "--tag", "walk=0-1"}));
+  EXPECT_EQ(next.Arguments(), (QStringList{"sheet", "/games/other/hero.taf", "-o", "/sheets/hero.webp", "--frames", "3",
+                                           "--json-format", "hash", "--tag", "walk=0-1"}));
   next.ChooseAs("gif");
   EXPECT_EQ(next.Arguments(), (QStringList{"anim", "/games/other/hero.taf", "-o", "/sheets/hero.gif", "--loop", "4"}));
   next.ChooseAs("tga");

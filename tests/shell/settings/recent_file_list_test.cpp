@@ -56,8 +56,7 @@ TEST(RecentFileList, DisplayNamesAreShortenedFromTheLeft) {
       {"/home/user/a_very_long_picture_file_name.tgp", "/tmp", "a_very_long_picture_file_name.tgp"},
   };
   for (const DisplayCase& c : cases) {
-    EXPECT_EQ(noxa::shell::RecentFileDisplayName(c.path, c.currentDir), QString::fromLatin1(c.shown))
-        << c.path;
+    EXPECT_EQ(noxa::shell::RecentFileDisplayName(c.path, c.currentDir), QString::fromLatin1(c.shown)) << c.path;
   }
 }
 

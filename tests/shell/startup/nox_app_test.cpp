@@ -6,25 +6,25 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cstdio>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "app/startup/command_line.h"
-#include "app/window/command_table.h"
-#include "app/startup/nox_app.h"
 #include "app/settings/recent_file_store.h"
+#include "app/startup/command_line.h"
+#include "app/startup/nox_app.h"
+#include "app/window/command_table.h"
 #include "shell/file_dialog_answers.h"
 #include "shell/shell_test_support.h"
 #include "support/fixtures.h"
@@ -79,8 +79,7 @@ class NoxAppTest : public ::testing::Test {
     QStringList texts;
     for (QAction* item : frame.menuBar()->actions().at(0)->menu()->actions()) {
       const int id = item->data().toInt();
-      if (item->isVisible() && id >= noxa::shell::kIdRecentFileFirst &&
-          id <= noxa::shell::kIdRecentFileLast) {
+      if (item->isVisible() && id >= noxa::shell::kIdRecentFileFirst && id <= noxa::shell::kIdRecentFileLast) {
         texts.append(item->text());
       }
     }
@@ -178,8 +177,8 @@ TEST_F(NoxAppTest, UnreadableFileIsReportedAndEndsTheProgram) {
 
 TEST_F(NoxAppTest, SwitchesNeverLeaveTheProgramWithoutItsWindow) {
   const QString path = MakeFile("a.tbf");
-  const std::vector<QStringList> commandLines = {
-      {"-p"}, {"-dde"}, {"-Embedding"}, {"-Automation"}, {"-Unregister"}, {"-p", path}};
+  const std::vector<QStringList> commandLines = {{"-p"},          {"-dde"},        {"-Embedding"},
+                                                 {"-Automation"}, {"-Unregister"}, {"-p", path}};
   for (const QStringList& arguments : commandLines) {
     CNOXApp app(state, Recorded());
     ASSERT_TRUE(app.InitInstance(arguments)) << arguments.join(' ').toStdString();
@@ -208,8 +207,7 @@ TEST_F(NoxAppTest, RecentListSurvivesARestart) {
     ASSERT_TRUE(run.InitInstance({path}));
     run.ExitInstance();
   }
-  QSettings stored(QSettings::NativeFormat, QSettings::UserScope,
-                   "Local AppWizard-Generated Applications", "NOXA");
+  QSettings stored(QSettings::NativeFormat, QSettings::UserScope, "Local AppWizard-Generated Applications", "NOXA");
   EXPECT_EQ(stored.value("Recent File List/File1").toString(), second);
   EXPECT_EQ(stored.value("Recent File List/File2").toString(), first);
 

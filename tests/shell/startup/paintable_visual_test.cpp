@@ -22,8 +22,8 @@ const std::vector<VisualInfo> kEightBitScreen = {
 TEST(PaintableVisual, APseudoColorDefaultGivesWayToGrayScaleThenTrueColorOfItsDepth) {
   const VisualInfo pseudo{.id = 0x21, .visualClass = kPseudoColor, .depth = 8};
   EXPECT_EQ(PaintableVisual(pseudo, kEightBitScreen), 0x23u);
-  const std::vector<VisualInfo> noGray = {kEightBitScreen[0], kEightBitScreen[4],
-                                          {.id = 0x30, .visualClass = kGrayScale, .depth = 16}};
+  const std::vector<VisualInfo> noGray = {
+      kEightBitScreen[0], kEightBitScreen[4], {.id = 0x30, .visualClass = kGrayScale, .depth = 16}};
   EXPECT_EQ(PaintableVisual(pseudo, noGray), 0x25u);
   EXPECT_EQ(PaintableVisual(pseudo, std::vector<VisualInfo>{kEightBitScreen[0]}), std::nullopt);
 }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ranges>
-#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -19,8 +19,8 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/status_panes.h"
-#include "shell/shown_window.h"
 #include "core/viewer_commands_fixture.h"
+#include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"
@@ -79,8 +79,8 @@ TEST_F(AddedCommandsTest, ZoomFactorsArePaintedPixelForPixel) {
   Open(folder.Write("gem.tbf", MakeTbf(RawFrame(10, 40))));
   ASSERT_EQ(state.fileOpen, 1);
   ASSERT_EQ(state.bitsPerPixel, 32u);
-  for (const auto& [id, factor] : std::vector<std::pair<int, int>>{{kIdZoom1, 1}, {kIdZoom2, 2}, {kIdZoom3, 3},
-                                                                    {kIdZoom4, 4}, {kIdZoom6, 6}, {kIdZoom8, 8}}) {
+  for (const auto& [id, factor] : std::vector<std::pair<int, int>>{
+           {kIdZoom1, 1}, {kIdZoom2, 2}, {kIdZoom3, 3}, {kIdZoom4, 4}, {kIdZoom6, 6}, {kIdZoom8, 8}}) {
     SCOPED_TRACE(factor);
     Run(id);
     EXPECT_TRUE(frame.CommandAction(id)->isChecked());
@@ -163,8 +163,8 @@ TEST_F(AddedCommandsTest, ZoomedFramesScrollAndKeepTheirPlace) {
   Run(kIdNextFrame);  // back to 100 x 100, at 6 x
   view.findChildren<QScrollBar*>().at(1)->setValue(50);
   const auto ctrlWheel = [&](QPoint at, int angle) {
-    QWheelEvent event(at, view.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, view.mapToGlobal(at), {}, {0, angle}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(&view, &event);
   };
   ctrlWheel({60, 40}, 120);
@@ -183,8 +183,8 @@ TEST_F(AddedCommandsTest, WheelAndArrowKeysStepFrames) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   std::vector<int> shown;
   const auto wheel = [&](int angle) {
-    QWheelEvent event({10, 10}, frame.View()->mapToGlobal(QPoint(10, 10)), {}, {0, angle}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event({10, 10}, frame.View()->mapToGlobal(QPoint(10, 10)), {}, {0, angle}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(frame.View(), &event);
     shown.push_back(state.currentFrame);
   };
@@ -239,7 +239,8 @@ TEST_F(AddedCommandsTest, TheFileOnShowIsReadAgainWhenItChangesOrOnF5) {
   QTest::keyClick(&frame, Qt::Key_End);
   ASSERT_EQ(state.width, 2);
 
-  const std::string replacement = folder.Write("walk.tgp.new", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(7, 5)}));
+  const std::string replacement =
+      folder.Write("walk.tgp.new", MakeTgp({RawFrame(4, 4), RawFrame(3, 3), RawFrame(7, 5)}));
   std::filesystem::rename(replacement, path);
   QTRY_COMPARE_WITH_TIMEOUT(state.width, 7, kDeadlineMilliseconds);
   EXPECT_EQ(state.currentFrame, 2);

@@ -14,14 +14,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/window/command_table.h"
 #include "app/dialogs/key_colour_dlg.h"
-#include "app/window/main_frame.h"
-#include "app/startup/nox_app.h"
-#include "app/window/nox_view.h"
 #include "app/settings/recent_file_store.h"
-#include "shell/shown_window.h"
+#include "app/startup/nox_app.h"
+#include "app/window/command_table.h"
+#include "app/window/main_frame.h"
+#include "app/window/nox_view.h"
 #include "shell/shell_test_support.h"
+#include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"
@@ -46,9 +46,7 @@ void ChooseColour(QRgb colour) {
   });
 }
 
-QRgb CheckerAt(int x, int y) {
-  return ((x / 8 + y / 8) % 2 == 0) ? qRgb(204, 204, 204) : qRgb(153, 153, 153);
-}
+QRgb CheckerAt(int x, int y) { return ((x / 8 + y / 8) % 2 == 0) ? qRgb(204, 204, 204) : qRgb(153, 153, 153); }
 
 class ViewLookTest : public noxa::testing::ShownWindowTest {
  protected:
@@ -126,7 +124,8 @@ TEST_F(ViewLookTest, KeyWordOfASixteenBitSetShowsTheBackgroundAtEveryZoom) {
   ChooseColour(kTeal);
   Run(kIdBackdropColour);
   Run(kIdZoom1);
-  ExpectKeyedAt(1, [](int, int) { return false; }, kTeal);
+  ExpectKeyedAt(
+      1, [](int, int) { return false; }, kTeal);
 
   Run(kIdKeyTransparent);
   EXPECT_TRUE(Checked(kIdKeyTransparent));
@@ -149,7 +148,8 @@ TEST_F(ViewLookTest, KeyWordOfASixteenBitSetShowsTheBackgroundAtEveryZoom) {
 
   Run(kIdKeyTransparent);
   Run(kIdZoom1);
-  ExpectKeyedAt(1, [](int, int) { return false; }, kTeal);
+  ExpectKeyedAt(
+      1, [](int, int) { return false; }, kTeal);
 }
 
 // Palette entries 1 and 2 hold one colour; the key is index 1, chosen in the
@@ -176,7 +176,8 @@ TEST_F(ViewLookTest, KeyIndexOfAPalettedSetShowsTheBackgroundOnlyWhereThatIndexI
   EXPECT_TRUE(Checked(kIdKeyTransparent));
   EXPECT_EQ(frame.View()->Look().indexKey, 1);
   Run(kIdZoom2);
-  ExpectKeyedAt(2, [&](int x, int y) { return indexAt(x, y) == 1; }, qRgb(0, 0, 0));
+  ExpectKeyedAt(
+      2, [&](int x, int y) { return indexAt(x, y) == 1; }, qRgb(0, 0, 0));
 }
 
 TEST_F(ViewLookTest, StatusTextCanBeLeftOutAndBroughtBack) {
@@ -234,8 +235,12 @@ TEST_F(ViewLookAcrossRuns, TheChoiceIsRestoredAfterARestart) {
   CNOXApp restarted(state, Recorded());
   ASSERT_TRUE(restarted.InitInstance({}));
   CMainFrame& frame = *restarted.MainFrame();
-  const noxa::ViewLook expected{.backdrop = noxa::ViewBackdrop::Colour, .colour = {0, 90, 120},
-                                .keyTransparent = true, .wordKey = 0x07E0, .indexKey = 200, .statusLine = false};
+  const noxa::ViewLook expected{.backdrop = noxa::ViewBackdrop::Colour,
+                                .colour = {0, 90, 120},
+                                .keyTransparent = true,
+                                .wordKey = 0x07E0,
+                                .indexKey = 200,
+                                .statusLine = false};
   EXPECT_EQ(frame.View()->Look(), expected);
   frame.UpdateCommandUI();
   EXPECT_TRUE(frame.CommandAction(kIdBackdropColour)->isChecked());

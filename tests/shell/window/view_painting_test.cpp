@@ -7,10 +7,10 @@
 
 #include "app/window/nox_view.h"
 #include "display/memory_surface.h"
-#include "viewer/surface_operations.h"
 #include "qt_adapters/qt_display.h"
 #include "qt_adapters/qt_display_primary_surface.h"
 #include "support/display_fakes.h"
+#include "viewer/surface_operations.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
@@ -203,9 +203,8 @@ TEST_F(ViewPaintingAtScreenDepth, StatusLineIsGreenOverTheFrameWithItsShadowBelo
   const QRect textBand(0, 0, 200, 24);
   // Letters may be smoothed at their edges; their cores are in the pure colours.
   const QRect bright = BoundsOf(shown, textBand, [](QRgb c) { return qGreen(c) > 200 && qBlue(c) < 100; });
-  const QRect dark = BoundsOf(shown, textBand, [](QRgb c) {
-    return qGreen(c) >= 100 && qGreen(c) <= 160 && qBlue(c) < 100 && qRed(c) < 60;
-  });
+  const QRect dark = BoundsOf(
+      shown, textBand, [](QRgb c) { return qGreen(c) >= 100 && qGreen(c) <= 160 && qBlue(c) < 100 && qRed(c) < 60; });
   ASSERT_FALSE(bright.isEmpty());
   ASSERT_FALSE(dark.isEmpty());
   // The text's top-left corner is at (0, 0): its first letter starts there,
@@ -265,8 +264,8 @@ TEST_F(ViewPaintingAtScreenDepth, AFrameThatCannotBeDrawnLeavesBlackUnderTheStat
   const QImage shown = Grab();
   EXPECT_EQ(CountColour(shown, QRect(0, kFirstClearRow, 400, 300 - kFirstClearRow), qRgb(0, 0, 0)),
             400 * (300 - kFirstClearRow));
-  EXPECT_FALSE(BoundsOf(shown, QRect(0, 0, 200, 24), [](QRgb c) { return qGreen(c) > 200 && qBlue(c) < 100; })
-                   .isEmpty());
+  EXPECT_FALSE(
+      BoundsOf(shown, QRect(0, 0, 200, 24), [](QRgb c) { return qGreen(c) > 200 && qBlue(c) < 100; }).isEmpty());
 }
 
 TEST_F(ViewPaintingAtScreenDepth, SavingNoticeIsCyanBelowTheStatusLine) {
