@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
 struct Progress {
   int done = -1, total = -1;
 };

@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
 FrameSet SetOf(const Bytes& bytes) {
   auto file = FileStream::FromBytes(bytes);
   return ReadFrameSet(*file);

@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
 void Scribble(const fs::path& path) {
   Bytes bytes = ReadAll(path);
   bytes.back() ^= 0xFF;

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
 // Entries 1 and 2 are one colour; entry 3 holds a value above 63, whose low
 // six bits are the colour.
 Palette TwinPalette() {

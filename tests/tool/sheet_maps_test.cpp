@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
 QJsonObject ReadJson(const fs::path& path) {
   QFile file(Q(path));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;

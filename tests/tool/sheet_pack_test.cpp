@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
-
 // The frames of `file` as export writes them in PNG, in frame order, in
 // true colour (a paletted file's indexed PNG too).
 std::vector<QImage> ExportedFrames(const fs::path& file, const fs::path& out) {

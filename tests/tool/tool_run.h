@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 namespace noxa::test {
+
+// A path as an argument of noxatool.
+inline QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 struct ToolRun {
   int exitCode = -1;
