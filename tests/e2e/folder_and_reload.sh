@@ -44,7 +44,9 @@ echo "ok: Page Down walks the folder in natural order, the caption naming each f
 
 # The overview's pictures in the right half of the window: each frame of
 # the ball sample but its noise frame (the fourth) has the sample's sky, so
-# the last sky-coloured picture, in reading order, is the last frame's.
+# the last sky-coloured picture, in reading order, is the last frame's. The
+# first frame's picture is the selected one, tinted by the selection's
+# colour, so it may not count as sky.
 last_overview_picture() {
   local width height left top
   shoot_main_window
@@ -55,10 +57,10 @@ last_overview_picture() {
     awk -v half=$((width / 2)) '$NF == "srgb(255,255,255)" || $NF == "gray(255)" {
         split($2, box, /[x+]/); if (box[1] * box[2] < 800) next
         print box[4], box[3] + half + int(box[1] / 2), box[4] + int(box[2] / 2) }' |
-    sort -n -k1,1 -k2,2 | awk 'END { if (NR == 7) print $2, $3; else exit 1 }'
+    sort -n -k1,1 -k2,2 | awk 'END { if (NR == 6 || NR == 7) print $2, $3; else exit 1 }'
 }
 main_window_key F9
-picture=$(wait_until 60 last_overview_picture) || fail "the frame overview's seven sky pictures were not found"
+picture=$(wait_until 60 last_overview_picture) || fail "the frame overview's sky pictures were not found"
 read -r x y <<<"$picture"
 read -r _ _ left top < <(window_box "$main_window")
 xdotool mousemove $((left + x)) $((top + y)) click 1
