@@ -12,10 +12,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 site=$1
 deps=$2
 
-rm -rf "$site/app" "$site/licenses"
-mkdir -p "$site/app" "$site/licenses"
-cp "$root/web/index.html" "$root/web/style.css" "$site/"
+rm -rf "$site/app" "$site/icons" "$site/licenses"
+mkdir -p "$site/app" "$site/icons" "$site/licenses"
+# The manifest and its icons make the page installable as an app.
+cp "$root/web/index.html" "$root/web/style.css" "$root/web/manifest.webmanifest" "$site/"
 cp "$root"/web/app/*.js "$site/app/"
+cp "$root"/web/icons/*.png "$site/icons/"
 
 # The licences: Noxa's, each source package's Debian copyright file (which
 # holds its licence's text), and emscripten's for its runtime and libc.

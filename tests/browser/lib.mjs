@@ -11,7 +11,7 @@ export const chromiumPath = '/usr/bin/chromium';
 const types = {
   '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.mjs': 'text/javascript', '.json': 'application/json',
   '.png': 'image/png', '.webp': 'image/webp', '.wasm': 'application/wasm', '.map': 'application/json',
-  '.txt': 'text/plain',
+  '.txt': 'text/plain', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves each URL prefix from its folder; nothing outside them.
@@ -35,7 +35,9 @@ export async function startServer(roots) {
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-export async function launchChromium() {
+// `pipe`: the DevTools protocol over a pipe rather than a port, as the app's
+// checks drive the browser-wide commands (installing, launching files).
+export async function launchChromium({ pipe = false } = {}) {
   const args = [
     '--headless',
     '--enable-unsafe-swiftshader',  // WebGL through SwiftShader: there is no GPU
@@ -45,7 +47,7 @@ export async function launchChromium() {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // headless: false keeps puppeteer from adding its own headless flag.
-  return puppeteer.launch({ executablePath: chromiumPath, headless: false, args, protocolTimeout: 600000 });
+  return puppeteer.launch({ executablePath: chromiumPath, headless: false, args, pipe, protocolTimeout: 600000 });
 }
 
 // A page whose every request to anywhere but the origin is written down in

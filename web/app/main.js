@@ -6,6 +6,7 @@ import { openOnDrop } from './drops.js';
 import { Exports } from './exports.js';
 import { FrameView } from './frame_view.js';
 import { colourWords, informationLines } from './information.js';
+import { openLaunchedFiles } from './install.js';
 import { listenToKeys } from './key_table.js';
 import { loadLook, saveLook } from './look_store.js';
 import { Messages } from './messages.js';
@@ -24,6 +25,7 @@ keepForOffline({ note: $('update-note'), button: $('update-button') });
 const early = [];
 let openFiles = (files) => early.push(...files);
 openOnDrop(document.documentElement, $('drop-zone'), (files) => openFiles(files));
+openLaunchedFiles((files) => openFiles(files));
 
 let core;
 try {
