@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries the page's WebAssembly module links (libwebp's
-# encoder with mux and demux, giflib's encoder, libimagequant, zlib's
-# deflate) from Debian's source packages, with emscripten, into static
+# encoder with mux and demux, giflib's encoder, libimagequant, zlib,
+# libpng's reader) from Debian's source packages, with emscripten, into static
 # libraries under DEPS/prefix (default build-web/deps/prefix). Each package
 # is fetched and built once for the version below: a rebuild with the same
 # versions fetches nothing. emscripten's own ports download from elsewhere
@@ -21,6 +21,7 @@ versions=(
   "giflib          5.2.1-2.5+deb12u1"
   "libimagequant   2.17.0-1"
   "zlib            1:1.2.13.dfsg-1"
+  "libpng1.6       1.6.39-2+deb12u5"
 )
 cflags=(-O2 -DNDEBUG -w)
 jobs=$(nproc)
@@ -103,6 +104,17 @@ build_libimagequant() {
   include=(-I"$source" -std=c99)
   compile_library libimagequant "$source" libimagequant.c blur.c kmeans.c mediancut.c mempool.c nearest.c pam.c
   cp "$source/libimagequant.h" "$prefix/include/"
+}
+
+# Pictures are read through the same reader as on the desktop; zlib comes
+# first in the list above, so its headers are in the prefix already.
+build_libpng1.6() {
+  local source=$1
+  include=(-I"$source" -I"$prefix/include")
+  cp "$source/scripts/pnglibconf.h.prebuilt" "$source/pnglibconf.h"
+  compile_library libpng "$source" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
+    pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+  cp "$source/png.h" "$source/pngconf.h" "$source/pnglibconf.h" "$prefix/include/"
 }
 
 # The encoder, mux (the animation encoder) and demux, and the decoder the

@@ -14,6 +14,7 @@
 #include "format/plain_words.h"
 #include "format/safe_save.h"
 #include "image_files/picture_file.h"
+#include "pack/pack_build.h"
 #include "qt_images/image_output.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
@@ -26,13 +27,9 @@ using qt_images::WrittenFile;
 
 namespace {
 
-struct PackRequest {
-  ImageFormat container = ImageFormat::None;
-  int video = kVideo16;
-  Coding coding = Coding::Shortest;
-  bool quantize = false;
+// What pack writes (container, VIDEO, coding, palettes) and where.
+struct PackRequest : pack::PackRequest {
   QString palettePath;
-  std::optional<Palette> sourcePalette;  // the source file's, when it is paletted
   std::optional<QRgb> transparent;
   std::filesystem::path output;
 };
@@ -73,18 +70,6 @@ std::optional<SourceFormat> ReadSourceFormat(const CommandLine& line, const Pack
   return FormatOf(source, inputs.resource + ", the source named in " + inputs.listPath.string(), ignored);
 }
 
-ImageFormat ContainerFor(const std::filesystem::path& output) {
-  QString extension = QString::fromStdString(output.extension().string()).toLower();
-  if (extension == ".tbf") return ImageFormat::Tbf;
-  if (extension == ".tgp") return ImageFormat::Tgp;
-  if (extension == ".taf") return ImageFormat::Taf;
-  return ImageFormat::None;
-}
-
-const char* ContainerName(ImageFormat container) {
-  return container == ImageFormat::Tbf ? "TBF" : container == ImageFormat::Tgp ? "TGP" : "TAF";
-}
-
 // A TAF file's palette, or a file of 768 bytes of 6-bit entries.
 std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) {
   const OpenedContainer opened = OpenContainer(path.toStdString());
@@ -107,35 +92,14 @@ std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) 
   return palette;
 }
 
-// The palette of a paletted file: given, the source's, or built from the
-// pictures; for 16-bit frames an unused one. Reports its own failure.
-std::optional<Palette> ChoosePalette(const std::vector<PictureToPack>& pictures, const PackRequest& request) {
-  if (request.video == kVideo16) return Palette{};
-  if (request.palettePath.isEmpty() && request.sourcePalette) return request.sourcePalette;
+// The palette file a paletted file is packed with, when one is named.
+// Reports its own failure.
+bool ReadGivenPalette(PackRequest& request) {
+  if (request.video == kVideo16 || request.palettePath.isEmpty()) return true;
   std::string error;
-  std::optional<Palette> palette = request.palettePath.isEmpty() ? BuildPalette(pictures, request.quantize, error)
-                                                                 : ReadPaletteFile(request.palettePath, error);
-  if (!palette)
-    ReportError(request.palettePath.isEmpty() ? "pack" : request.palettePath, QString::fromStdString(error));
-  return palette;
-}
-
-std::vector<EncodedFrame> PackFrames(const std::vector<PictureToPack>& pictures, const PackRequest& request,
-                                     const Palette& palette, std::size_t& changed) {
-  std::vector<EncodedFrame> frames;
-  frames.reserve(pictures.size());
-  for (const PictureToPack& picture : pictures) {
-    frames.push_back(request.video == kVideo16 ? PackFrame16(picture.colours, request.coding, changed)
-                                               : PackFrame8(picture, palette, changed));
-  }
-  return frames;
-}
-
-std::optional<std::vector<std::uint8_t>> WriteContainer(const std::vector<EncodedFrame>& frames,
-                                                        const PackRequest& request, const Palette& palette) {
-  if (request.container == ImageFormat::Tbf) return WriteTbf(frames.front());
-  if (request.container == ImageFormat::Tgp) return WriteTgp(frames);
-  return WriteTaf(request.video, frames, palette);
+  request.givenPalette = ReadPaletteFile(request.palettePath, error);
+  if (!request.givenPalette) ReportError(request.palettePath, QString::fromStdString(error));
+  return bool(request.givenPalette);
 }
 
 // Each wrong argument is named on its own; returns false after reporting it.
@@ -143,7 +107,7 @@ bool ReadOptions(const CommandLine& line, const std::optional<SourceFormat>& sou
   QString output;
   if (!line.Read(kOutputRow, output)) return false;
   request.output = output.toStdString();
-  request.container = ContainerFor(request.output);
+  request.container = pack::ContainerNamed(request.output.filename().string());
   if (request.container == ImageFormat::None && source) request.container = source->container;
   if (request.container == ImageFormat::None) return line.Refuse("-o OUT must end in .tbf, .tgp or .taf");
   const bool sourceIsTaf = source && source->container == ImageFormat::Taf;
@@ -173,8 +137,8 @@ std::optional<std::vector<PictureToPack>> ReadPictures(const PackInputs& inputs,
     }
     pictures.push_back(std::move(*picture));
   }
-  if (request.container == ImageFormat::Tbf && pictures.size() != 1) {
-    ReportError("pack", QString("a TBF holds one picture; %1 were given").arg(pictures.size()));
+  if (const auto refusal = pack::CountRefusal(request.container, pictures.size())) {
+    ReportError(QString::fromStdString(refusal->who), QString::fromStdString(refusal->what));
     return std::nullopt;
   }
   return pictures;
@@ -200,17 +164,6 @@ bool FewerFramesAllowed(const std::filesystem::path& output, int frames, bool ov
                   .arg(existing.set.numFrames)
                   .arg(frames));
   return false;
-}
-
-void PrintMade(const PackRequest& request, const std::vector<EncodedFrame>& frames, std::size_t bytes,
-               std::size_t changed) {
-  const auto coded =
-      std::size_t(std::count_if(frames.begin(), frames.end(), [](const EncodedFrame& f) { return f.pakFlag != 0; }));
-  std::printf(
-      "%s: %s, VIDEO %d (%s), %zu frame%s (%zu run-length coded, %zu raw), %zu bytes; %zu pixels changed "
-      "to the nearest colour\n",
-      request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
-      frames.size(), frames.size() == 1 ? "" : "s", coded, frames.size() - coded, bytes, changed);
 }
 
 // --- A list exported from a file that is still there: an edit of it ------
@@ -367,7 +320,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   std::printf(
       "%s: %s, VIDEO %d (%s), %d frame%s (%d run-length coded, %d raw), %zu bytes; from %s: %s; %zu "
       "pixels changed to the nearest colour\n",
-      request.output.c_str(), ContainerName(request.container), request.video, ColourWords(request.video),
+      request.output.c_str(), pack::ContainerName(request.container), request.video, ColourWords(request.video),
       set->FrameCount(), set->FrameCount() == 1 ? "" : "s", coded, set->FrameCount() - coded, saved->size(),
       source.named.c_str(), changed.c_str(), edit.nearest);
   return kExitDone;
@@ -394,30 +347,24 @@ int RunPack(const CommandLine& line) {
   }
 
   const auto pictures = ReadPictures(*inputs, request);
-  if (!pictures) return kExitSomeFailed;
-  const std::optional<Palette> colours = ChoosePalette(*pictures, request);
-  if (!colours) return kExitSomeFailed;
-  std::size_t changed = 0;
-  const std::vector<EncodedFrame> frames = PackFrames(*pictures, request, *colours, changed);
-  auto bytes = WriteContainer(frames, request, *colours);
-  if (!bytes) {
-    return ReportError(QString::fromStdString(request.output.string()),
-                       "does not fit the format: at most 32767 frames and 32767 pixels a side"),
-           kExitSomeFailed;
+  if (!pictures || !ReadGivenPalette(request)) return kExitSomeFailed;
+  pack::PackRefusal refusal;
+  std::optional<pack::PackedFile> packed = pack::PackPictures(*pictures, request, request.output.string(), refusal);
+  if (!packed) {
+    return ReportError(QString::fromStdString(refusal.who), QString::fromStdString(refusal.what)), kExitSomeFailed;
   }
   std::size_t kept = 0;
   if (source) {
     // What no decoder reads stays as the source has it.
     const OpenedContainer opened = OpenContainer(source->path.string());
-    if (opened.Recognised()) kept = KeepUnreadBytes(*bytes, *opened.file, opened.set);
+    if (opened.Recognised()) kept = KeepUnreadBytes(packed->bytes, *opened.file, opened.set);
   }
-  if (!FewerFramesAllowed(request.output, int(frames.size()), line.IsSet(kOverwriteRow))) return kExitSomeFailed;
-  if (!WriteOutput(request.output, *bytes)) return kExitSomeFailed;
-  if (source) {
-    std::printf("Packed like %s: its container, VIDEO and palette by default, and %zu unread header bytes kept\n",
-                source->named.c_str(), kept);
+  if (!FewerFramesAllowed(request.output, int(packed->frames.size()), line.IsSet(kOverwriteRow))) {
+    return kExitSomeFailed;
   }
-  PrintMade(request, frames, bytes->size(), changed);
+  if (!WriteOutput(request.output, packed->bytes)) return kExitSomeFailed;
+  if (source) std::printf("%s\n", pack::PackedLikeLine(source->named, kept).c_str());
+  std::printf("%s\n", pack::PackedLine(request.output.string(), request, *packed).c_str());
   return kExitDone;
 }
 

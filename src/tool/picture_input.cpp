@@ -10,6 +10,7 @@
 #include "format/numbered_pictures.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_reader.h"
+#include "pack/pack_pictures.h"
 #include "qt_images/webp_reader.h"
 
 namespace noxa::tool {
@@ -82,23 +83,6 @@ std::optional<BgrImage> ReadTgaFile(const std::filesystem::path& path, std::stri
   return ReadTga(bytes, error);
 }
 
-bool GiveTransparentPixels(BgrImage& image, std::optional<QRgb> colour, std::string& error) {
-  const auto count = std::size_t(std::count(image.alpha.begin(), image.alpha.end(), std::uint8_t(0)));
-  if (count == 0) return true;
-  if (!colour) {
-    error = std::to_string(count) + " fully transparent pixel" + (count == 1 ? "" : "s") +
-            ", which the game's frames cannot hold; --transparent COLOR says which colour they become";
-    return false;
-  }
-  for (std::size_t i = 0; i < image.alpha.size(); ++i) {
-    if (image.alpha[i] != 0) continue;
-    image.pixels[3 * i] = std::uint8_t(qBlue(*colour));
-    image.pixels[3 * i + 1] = std::uint8_t(qGreen(*colour));
-    image.pixels[3 * i + 2] = std::uint8_t(qRed(*colour));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::string& error) {
@@ -106,17 +90,7 @@ std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::st
 }
 
 std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {
-  if (!GiveTransparentPixels(image, transparent, error)) return std::nullopt;
-  if (!FrameSizeAllowed(image.width, image.height)) {
-    error = kTooLargeText;
-    return std::nullopt;
-  }
-  PictureToPack picture{{PixelFormat::Bgr24, image.width, image.height, {image.pixels.begin(), image.pixels.end()}},
-                        {}};
-  if (!image.indices.empty()) {
-    picture.indices = {PixelFormat::Index8, image.width, image.height, {image.indices.begin(), image.indices.end()}};
-  }
-  return picture;
+  return pack::FramePicture(std::move(image), transparent, error);
 }
 
 std::optional<PictureToPack> ReadPicture(const std::filesystem::path& path, std::optional<QRgb> transparent,

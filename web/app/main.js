@@ -12,6 +12,7 @@ import { loadLook, saveLook } from './look_store.js';
 import { Messages } from './messages.js';
 import { keepForOffline } from './offline.js';
 import { Overview } from './overview.js';
+import { PackPanel } from './pack_panel.js';
 import { PaletteView } from './palette.js';
 import { Playback, playingText } from './playback.js';
 import { Viewer } from './viewer.js';
@@ -43,6 +44,14 @@ const overview = new Overview({
   show: (index, click) => {
     viewer.showFrame(index);
     leaveKeysToView(click);
+  },
+});
+new PackPanel({
+  core, viewer, say: (text, kind) => messages.note(text, kind),
+  fields: {
+    input: $('pack-input'), chosen: $('pack-chosen'), name: $('pack-name'), kind: $('pack-kind'), coding: $('pack-coding'),
+    transparentOn: $('pack-transparent-on'), transparent: $('pack-transparent'), quantize: $('pack-quantize'),
+    button: $('pack-button'), results: $('pack-results'),
   },
 });
 const playback = new Playback(async () => {
@@ -226,7 +235,7 @@ applyLook();
 
 // ---- The side panel's tabs.
 
-const tabs = ['information', 'overview', 'export'];
+const tabs = ['information', 'overview', 'export', 'pack'];
 
 function selectTab(name) {
   $('side').hidden = false;

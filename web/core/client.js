@@ -22,7 +22,7 @@ const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
 const defaultLoadingDeadlineMs = 60000;
 
-const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim']);
+const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim', 'pack']);
 
 function nameOf(entry) {
   return entry ? entry.name : 'that file';
@@ -347,6 +347,26 @@ export class NoxaCore {
     if (format !== 'gif' && format !== 'webp') throw new Error(`${name}: an animation is gif or webp`);
     wholeNumbers(name, { 'the frame rate': fps, 'the loop count': loop });
     return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
+  }
+
+  // A TBF, TGP or TAF file packed from `files` ([{ name, bytes }], bytes an
+  // ArrayBuffer): pictures taken by the numbers in their names, or the
+  // frames a list.txt names, a ZIP giving its entries; as noxatool pack
+  // packs them. `output` names the file and, by its extension, its kind
+  // ('' for the kind of `like`, an open file whose kind, VIDEO, palette and
+  // unread bytes the pack keeps); `video` 16 or 19 (0: the default),
+  // `coding` 'shortest', 'raw' or 'rle', `transparent` [r, g, b] for fully
+  // transparent pixels (null refuses them). Resolves to { name, lines,
+  // bytes }: the lines say what was made, as noxatool says it.
+  // `onProgress(done, total)` as the pictures are read.
+  async pack(files, { output = '', video = 0, coding = 'shortest', like = null, transparent = null, quantize = false,
+                      onProgress } = {}) {
+    if (!['shortest', 'raw', 'rle'].includes(coding)) throw new Error(`pack: the coding is shortest, raw or rle, not ${coding}`);
+    wholeNumbers('pack', { VIDEO: video });
+    const colour = transparent ? ((transparent[0] << 16) | (transparent[1] << 8) | transparent[2]) >>> 0 : -1;
+    const args = { files, output, video, coding, transparent: colour, quantize };
+    if (like === null) return this.#exports.request('pack', args, { onProgress });
+    return this.#call(this.#exports, like, 'pack', args, onProgress);
   }
 
   // The status line the viewer draws over frame `index`: the frame counted

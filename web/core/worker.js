@@ -106,6 +106,24 @@ const calls = {
     });
     return { value: { files, emptyFrames: answer.emptyFrames }, buffers: files.map((f) => f.bytes.buffer) };
   },
+  // The files are handed to the module one at a time, each let go here once
+  // the module holds it.
+  pack({ files, output, video, coding, handle, transparent, quantize }) {
+    for (const { name, bytes } of files) {
+      withString(name, (nameAt) => {
+        const at = core._malloc(Math.max(1, bytes.byteLength));
+        if (!at) throw new Refused(`${name}: not enough memory to read it`);
+        core.HEAPU8.set(new Uint8Array(bytes), at);
+        // noxa_pack_add takes the memory over, whether it succeeds or not.
+        return call('pack_add', nameAt, at, bytes.byteLength);
+      });
+    }
+    const codings = { shortest: 0, raw: 1, rle: 2 };
+    const made = withString(output, (outputAt) =>
+      call('pack', outputAt, video, codings[coding] ?? 0, handle ?? 0, transparent ?? -1, quantize ? 1 : 0));
+    const { name, lines } = JSON.parse(made.text);
+    return { value: { name, lines, bytes: made.bytes }, buffers: [made.bytes.buffer] };
+  },
   anim({ handle, format, fps, loop, transparent, dither }) {
     const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);
     return { value: made.bytes, buffers: [made.bytes.buffer] };

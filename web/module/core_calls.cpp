@@ -24,6 +24,7 @@
 #include "format/problem_text.h"
 #include "frame_files.h"
 #include "image_files/animation.h"
+#include "module_answer.h"
 #include "sheet_files.h"
 #include "tool_options/option_rows_json.h"
 
@@ -178,6 +179,17 @@ struct Progress {
 };
 
 }  // namespace
+
+int AnswerDone(std::string text, std::vector<std::uint8_t> bytes) { return Done(std::move(text), std::move(bytes)); }
+
+int AnswerFailed(std::string line) { return Failed(std::move(line)); }
+
+const ContainerInfo* OpenedFile(int handle, std::string* name) {
+  const OpenFile* file = Find(handle);
+  if (file && name) *name = file->name;
+  return file ? &file->info : nullptr;
+}
+
 }  // namespace noxa::web
 
 using namespace noxa;

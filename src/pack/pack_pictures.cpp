@@ -1,0 +1,105 @@
+#include "pack/pack_pictures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "format/pixel_buffer.h"
+#include "image_files/picture_file.h"
+
+namespace noxa::pack {
+namespace {
+
+bool GiveTransparentPixels(BgrImage& image, std::optional<RgbColour> colour, std::string& error) {
+  const auto count = std::size_t(std::count(image.alpha.begin(), image.alpha.end(), std::uint8_t(0)));
+  if (count == 0) return true;
+  if (!colour) {
+    error = std::to_string(count) + " fully transparent pixel" + (count == 1 ? "" : "s") +
+            ", which the game's frames cannot hold; --transparent COLOR says which colour they become";
+    return false;
+  }
+  for (std::size_t i = 0; i < image.alpha.size(); ++i) {
+    if (image.alpha[i] != 0) continue;
+    image.pixels[3 * i] = std::uint8_t(*colour);
+    image.pixels[3 * i + 1] = std::uint8_t(*colour >> 8);
+    image.pixels[3 * i + 2] = std::uint8_t(*colour >> 16);
+  }
+  return true;
+}
+
+// Index8 with its palette, or Rgba32, as the picture reader gives them.
+BgrImage BgrImageOf(const PictureIn& in) {
+  const Picture& picture = in.picture;
+  BgrImage image{picture.width, picture.height, {}, {}, {}};
+  const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
+  image.pixels.reserve(count * 3);
+  if (picture.format == PixelFormat::Index8 && in.palette) {
+    image.indices.assign(picture.bytes.begin(), picture.bytes.begin() + std::ptrdiff_t(count));
+    for (const std::uint8_t index : image.indices) {
+      const TrueColour& c = (*in.palette)[index];
+      image.pixels.insert(image.pixels.end(), {c.blue, c.green, c.red});
+    }
+    return image;
+  }
+  image.alpha.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* rgba = picture.bytes.data() + 4 * i;
+    image.pixels.insert(image.pixels.end(), {rgba[2], rgba[1], rgba[0]});
+    image.alpha.push_back(rgba[3]);
+  }
+  return image;
+}
+
+// The rectangle of `sheet` at x, y of width x height, which lies inside it.
+BgrImage CutRectangle(const BgrImage& sheet, long long x, long long y, long long width, long long height) {
+  BgrImage cut{std::int32_t(width), std::int32_t(height), {}, {}, {}};
+  const auto copyRows = [&](const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to, std::size_t size) {
+    if (from.empty()) return;
+    for (long long row = y; row < y + height; ++row) {
+      const auto start =
+          from.begin() + std::ptrdiff_t((std::size_t(row) * std::size_t(sheet.width) + std::size_t(x)) * size);
+      to.insert(to.end(), start, start + std::ptrdiff_t(std::size_t(width) * size));
+    }
+  };
+  copyRows(sheet.pixels, cut.pixels, 3);
+  copyRows(sheet.alpha, cut.alpha, 1);
+  copyRows(sheet.indices, cut.indices, 1);
+  return cut;
+}
+
+}  // namespace
+
+std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<RgbColour> transparent, std::string& error) {
+  if (!GiveTransparentPixels(image, transparent, error)) return std::nullopt;
+  if (!FrameSizeAllowed(image.width, image.height)) {
+    error = "larger than the largest frame (2^27 pixels)";
+    return std::nullopt;
+  }
+  PictureToPack picture{{PixelFormat::Bgr24, image.width, image.height, {image.pixels.begin(), image.pixels.end()}},
+                        {}};
+  if (!image.indices.empty()) {
+    picture.indices = {PixelFormat::Index8, image.width, image.height, {image.indices.begin(), image.indices.end()}};
+  }
+  return picture;
+}
+
+std::optional<BgrImage> ReadPackImage(std::span<const std::uint8_t> bytes, bool isTga, std::string& error) {
+  if (isTga) return ReadTga(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+  const std::optional<PictureIn> in = image_files::ReadPictureBytes(bytes, error);
+  if (!in) return std::nullopt;
+  return BgrImageOf(*in);
+}
+
+std::optional<PictureToPack> CutSheetPicture(const BgrImage& sheet, const SheetRectangle& frame,
+                                             const std::string& sheetName, std::optional<RgbColour> transparent,
+                                             std::string& error) {
+  if (frame.x + frame.width > sheet.width || frame.y + frame.height > sheet.height) {
+    error = "frame \"" + frame.name + "\" (" + RectangleText(frame) + ") lies outside " + sheetName + ", which is " +
+            std::to_string(sheet.width) + " x " + std::to_string(sheet.height);
+    return std::nullopt;
+  }
+  auto picture = FramePicture(CutRectangle(sheet, frame.x, frame.y, frame.width, frame.height), transparent, error);
+  if (!picture) error = "frame \"" + frame.name + "\": " + error;
+  return picture;
+}
+
+}  // namespace noxa::pack

@@ -1,0 +1,119 @@
+#include "pack/sheet_map_reader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "pack/json_value.h"
+
+namespace noxa::pack {
+namespace {
+
+std::optional<long long> WholeNumber(const JsonValue& value) {
+  if (!value.IsNumber()) return std::nullopt;
+  const double number = value.number;
+  if (number < 0 || number > INT_MAX || std::floor(number) != number) return std::nullopt;
+  return (long long)number;
+}
+
+// Reads the rows of one map into frames, each cut from the image last set.
+class MapRows {
+ public:
+  MapRows(std::vector<SheetRectangle>& frames, std::string& error) : frames_(frames), error_(error) {}
+
+  bool SetImage(const JsonValue& name) {
+    if (!name.IsString() || name.text.empty()) return Fail("names no \"image\" for its frames");
+    image_ = name.text;
+    return true;
+  }
+
+  // A row of the noxa layout ("x", "y", "width", "height") or of the
+  // packers' layouts ("frame": {"x", "y", "w", "h"}).
+  bool Add(const JsonValue& row, std::string name) {
+    SheetRectangle frame{image_, std::move(name)};
+    const bool packer = row["frame"].IsObject();
+    const JsonValue& rect = packer ? row["frame"] : row;
+    const auto x = WholeNumber(rect["x"]);
+    const auto y = WholeNumber(rect["y"]);
+    const auto width = WholeNumber(rect[packer ? "w" : "width"]);
+    const auto height = WholeNumber(rect[packer ? "h" : "height"]);
+    if (!x || !y || !width || !height) {
+      return Fail("frame \"" + frame.name + "\" has no " +
+                  (packer ? "\"frame\" x, y, w and h" : "x, y, width and height") + " of whole numbers from 0");
+    }
+    frame.x = *x, frame.y = *y, frame.width = *width, frame.height = *height;
+    frames_.push_back(std::move(frame));
+    return true;
+  }
+
+  bool AddList(const JsonValue& rows) {
+    for (const JsonValue& row : rows.items) {
+      const JsonValue& name = row["filename"].IsString() ? row["filename"] : row["name"];
+      const std::string place = "at place " + std::to_string(frames_.size());
+      if (!Add(row, name.IsString() ? name.text : place)) return false;
+    }
+    return true;
+  }
+
+  // The sheet's order is found again from the frames' places: sheet fills
+  // its rows left to right.
+  bool AddByPlace(const JsonValue& rows) {
+    const std::size_t first = frames_.size();
+    for (const auto& [key, row] : rows.members) {
+      if (!Add(row, key)) return false;
+    }
+    std::stable_sort(
+        frames_.begin() + std::ptrdiff_t(first), frames_.end(),
+        [](const SheetRectangle& a, const SheetRectangle& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    return true;
+  }
+
+  bool Fail(std::string what) {
+    error_ = std::move(what);
+    return false;
+  }
+
+ private:
+  std::string image_;
+  std::vector<SheetRectangle>& frames_;
+  std::string& error_;
+};
+
+bool ReadLayout(const JsonValue& root, MapRows& rows) {
+  if (root["textures"].IsArray()) {
+    for (const JsonValue& sheet : root["textures"].items) {
+      if (!rows.SetImage(sheet["image"]) || !rows.AddList(sheet["frames"])) return false;
+    }
+    return true;
+  }
+  const JsonValue& frames = root["frames"];
+  if (!frames.IsArray() && !frames.IsObject()) return rows.Fail("holds neither \"frames\" nor \"textures\"");
+  if (!rows.SetImage(root["image"].IsString() ? root["image"] : root["meta"]["image"])) return false;
+  return frames.IsArray() ? rows.AddList(frames) : rows.AddByPlace(frames);
+}
+
+}  // namespace
+
+std::optional<std::vector<SheetRectangle>> ReadSheetMapText(std::string_view text, std::string& error) {
+  std::string why;
+  const std::optional<JsonValue> document = ParseJson(text, why);
+  if (!document || !document->IsObject()) {
+    error = !document ? "not JSON (" + why + ")" : "not a sheet's JSON: not an object";
+    return std::nullopt;
+  }
+  std::vector<SheetRectangle> frames;
+  MapRows rows(frames, error);
+  if (!ReadLayout(*document, rows)) return std::nullopt;
+  if (frames.empty()) {
+    error = "names no frames";
+    return std::nullopt;
+  }
+  return frames;
+}
+
+std::string RectangleText(const SheetRectangle& frame) {
+  return "x " + std::to_string(frame.x) + ", y " + std::to_string(frame.y) + ", " + std::to_string(frame.width) +
+         " x " + std::to_string(frame.height);
+}
+
+}  // namespace noxa::pack

@@ -1,0 +1,344 @@
+// The page's Pack panel in Debian's Chromium beside noxatool pack: numbered
+// pictures, the page's own ZIP of every frame, sheets with their JSON and a
+// pack like an open file give the very bytes and lines noxatool gives from the same pictures; bad
+// pictures and hostile ZIP archives get a line, and the page goes on.
+//   node run.mjs NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launchChromium, openPage, startServer } from '../lib.mjs';
+
+const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const deadline = 120000;  // generous: a busy machine, a cold worker
+
+// noxatool run in the work folder, so that the names it prints are the
+// page's; its standard output.
+function noxa(...args) {
+  const done = spawnSync(noxatool, args, { cwd: work, encoding: 'utf8', maxBuffer: 1 << 26 });
+  if (done.error) throw done.error;
+  if (done.status !== 0) throw new Error(`noxatool ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
+  return done.stdout.trim().split('\n');
+}
+
+// ---- ZIP archives built from bytes, as hostile as a test needs.
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// entries: [{ name, bytes } | { name, packed, size, crc }]: stored bytes, or
+// deflated data with the size and CRC the archive claims for it.
+function zipOf(entries) {
+  const locals = [], centrals = [];
+  let offset = 0;
+  for (const entry of entries) {
+    const name = Buffer.from(entry.name, 'utf8');
+    const data = entry.packed ?? entry.bytes;
+    const size = entry.size ?? entry.bytes.length, crc = entry.crc ?? crc32(entry.bytes);
+    const method = entry.packed ? 8 : 0;
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(method, 8);
+    local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(data.length, 18);
+    local.writeUInt32LE(size, 22);
+    local.writeUInt16LE(name.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(method, 10);
+    central.writeUInt32LE(crc, 16);
+    central.writeUInt32LE(data.length, 20);
+    central.writeUInt32LE(size, 24);
+    central.writeUInt16LE(name.length, 28);
+    central.writeUInt32LE(offset, 42);
+    locals.push(local, name, data);
+    centrals.push(central, name);
+    offset += local.length + name.length + data.length;
+  }
+  const directory = Buffer.concat(centrals);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(Math.min(entries.length, 0xffff), 8);
+  end.writeUInt16LE(Math.min(entries.length, 0xffff), 10);
+  end.writeUInt32LE(directory.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, directory, end]);
+}
+
+function hostileZips(folder, picture) {
+  fs.mkdirSync(folder, { recursive: true });
+  const zeros = Buffer.alloc(100 << 20);
+  const packedZeros = zlib.deflateRawSync(zeros);
+  const zerosCrc = crc32(zeros);
+  const written = {
+    'outside.zip': zipOf([{ name: 'frames/00.png', bytes: picture }, { name: 'frames/../../01.png', bytes: picture }]),
+    // About 800 KB that would unpack to 800 MiB.
+    'bomb.zip': zipOf(Array.from({ length: 8 }, (_, i) => ({ name: `0${i}.png`, packed: packedZeros, size: zeros.length, crc: zerosCrc }))),
+    // One entry claiming 1,000 bytes whose data goes on to 100 MiB.
+    'lying.zip': zipOf([{ name: '00.png', packed: packedZeros, size: 1000, crc: 0 }]),
+    'many.zip': zipOf(Array.from({ length: 50000 }, (_, i) => ({ name: `${String(i).padStart(5, '0')}.png`, bytes: Buffer.alloc(0) }))),
+  };
+  for (const [name, bytes] of Object.entries(written)) fs.writeFileSync(path.join(folder, name), bytes);
+  return Object.fromEntries(Object.keys(written).map((name) => [name, path.join(folder, name)]));
+}
+
+// ---- What the page is asked.
+
+const lastMessage = (page) => page.$$eval('#messages li', (items) => {
+  const last = items.at(-1);
+  return last ? { text: last.textContent, kind: last.className } : null;
+});
+
+// Packs `files` with the panel's fields set as `fields` says; the file made
+// and its message, or the refusal's message.
+async function packInPage(page, files, { name = 'frames', kind = 'tgp', coding = 'shortest', transparent = null } = {}) {
+  await page.click('#tab-pack');
+  await (await page.$('#pack-input')).uploadFile(...files);
+  await page.$eval('#pack-name', (input, value) => { input.value = value; }, name);
+  await page.select('#pack-kind', kind);
+  await page.select('#pack-coding', coding);
+  await page.$eval('#pack-transparent-on', (box, on) => { box.checked = on; }, transparent !== null);
+  if (transparent) await page.$eval('#pack-transparent', (input, value) => { input.value = value; }, transparent);
+  // A mark on the list, so that the message waited for is this pack's.
+  await page.$eval('#messages', (list) => list.replaceChildren());
+  await page.click('#pack-button');
+  await page.waitForFunction(() => document.querySelector('#messages li') && !document.querySelector('#pack-button').disabled,
+    { timeout: deadline, polling: 50 });
+  const message = await lastMessage(page);
+  if (message.kind !== 'done') return { message, bytes: null };
+  const bytes = Buffer.from(await page.$eval('#pack-results a', async (a) =>
+    Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+  const fileName = await page.$eval('#pack-results a', (a) => a.download);
+  return { message, bytes, fileName };
+}
+
+async function openInViewer(page, file) {
+  await (await page.$('#file-input')).uploadFile(file);
+  await page.waitForFunction((name) => document.title === `${name} - Noxa`, { timeout: deadline }, path.basename(file));
+}
+
+// noxatool's PNG export of `file` into `folder`; the folder of its frames.
+function exported(file, folder) {
+  noxa('export', '--format', 'png', '-q', '-o', folder, file);
+  const top = path.join(folder, path.basename(file));
+  return path.join(top, fs.readdirSync(top).find((entry) => fs.statSync(path.join(top, entry)).isDirectory()));
+}
+
+const pngsIn = (folder) => fs.readdirSync(folder).filter((n) => n.endsWith('.png')).map((n) => path.join(folder, n));
+
+const checks = [];
+const check = (name, run) => checks.push({ name, run });
+
+check('numbered pictures give noxatool\'s bytes and line, in each kind and coding', async (t) => {
+  // name, the sample exported, the panel's kind and coding, noxatool's options
+  const cases = [
+    { name: 'ball.tgp', from: 'ball.tgp', kind: 'tgp', coding: 'shortest', options: [] },
+    { name: 'ball.taf', from: 'ball.tgp', kind: 'taf16', coding: 'raw', options: ['--raw'] },
+    { name: 'flames.tgp', from: 'flames.taf', kind: 'tgp', coding: 'rle', options: ['--rle'] },
+    { name: 'gem.taf', from: 'gem.taf', kind: 'taf19', coding: 'shortest', options: ['--video', '19'] },
+    { name: 'sunset.tbf', from: 'sunset.tbf', kind: 'tbf', coding: 'shortest', options: [] },
+  ];
+  for (const c of cases) {
+    // The pictures alone in a folder: beside their list, noxatool would
+    // change the file they came from instead.
+    const frames = path.join(work, 'numbered', c.name, 'pictures');
+    fs.mkdirSync(frames, { recursive: true });
+    for (const file of pngsIn(exported(path.join(samples, c.from), path.join(work, 'numbered', c.name)))) {
+      fs.copyFileSync(file, path.join(frames, path.basename(file)));
+    }
+    const lines = noxa('pack', pngsIn(frames).length === 1 ? pngsIn(frames)[0] : frames, '-o', c.name, ...c.options);
+    const made = await packInPage(t.page, pngsIn(frames), { name: c.name.replace(/\.\w+$/, ''), kind: c.kind, coding: c.coding });
+    assert.equal(made.message.kind, 'done', `${c.name}: ${made.message.text}`);
+    assert.equal(made.fileName, c.name);
+    assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, c.name))), `${c.name}: the bytes are noxatool's`);
+    assert.equal(made.message.text, lines.join('; '), `${c.name}: the line is noxatool's`);
+  }
+});
+
+check('the page\'s own ZIP of every frame packs back as noxatool packs its folder', async (t) => {
+  await openInViewer(t.page, path.join(samples, 'flames.taf'));
+  await t.page.click('#tab-export');
+  await t.page.click('[data-export="framesZip"]');
+  const link = await t.page.waitForSelector('#export-results a', { timeout: deadline });
+  const name = await link.evaluate((a) => a.download);
+  const zip = Buffer.from(await link.evaluate(async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+  const zipFile = path.join(work, 'zipped', name);
+  fs.mkdirSync(path.dirname(zipFile), { recursive: true });
+  fs.writeFileSync(zipFile, zip);
+  // Unpacked as a user would, beside nothing else: the list's source is not there.
+  const unpacked = path.join(work, 'zipped', 'unpacked');
+  const done = spawnSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zipFile, unpacked]);
+  assert.equal(done.status, 0, String(done.stderr));
+  const lists = fs.readdirSync(unpacked, { recursive: true }).filter((n) => path.basename(n) === 'list.txt');
+  assert.equal(lists.length, 1, `one list in the ZIP: ${lists}`);
+  const lines = noxa('pack', path.join(unpacked, lists[0]), '-o', 'flames.taf');
+  const made = await packInPage(t.page, [zipFile], { name: 'flames', kind: 'taf16' });
+  assert.equal(made.message.kind, 'done', made.message.text);
+  assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'flames.taf'))), 'the bytes are noxatool\'s');
+  assert.equal(made.message.text, lines.join('; '));
+});
+
+check('a sheet with its JSON, in each layout and picture, packs as noxatool packs its map', async (t) => {
+  // the map's layout, the sheet's picture, the sample on the sheet
+  const cases = [
+    { layout: 'noxa', image: 'png', from: 'flames.taf' },
+    { layout: 'hash', image: 'png', from: 'ball.tgp' },
+    { layout: 'array', image: 'webp', from: 'ball.tgp' },
+    { layout: 'aseprite', image: 'png', from: 'gem.taf' },
+  ];
+  for (const c of cases) {
+    const folder = path.join(work, 'sheets', c.layout);
+    fs.mkdirSync(folder, { recursive: true });
+    const sheet = path.join(folder, `sheet.${c.image}`);
+    noxa('sheet', path.join(samples, c.from), '--json-format', c.layout, '-o', sheet);
+    const output = `sheet-${c.layout}.tgp`;
+    const lines = noxa('pack', path.join(folder, 'sheet.json'), '-o', output);
+    const made = await packInPage(t.page, [sheet, path.join(folder, 'sheet.json')], { name: `sheet-${c.layout}`, kind: 'tgp' });
+    assert.equal(made.message.kind, 'done', `${c.layout}: ${made.message.text}`);
+    assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, output))), `${c.layout}: the bytes are noxatool's`);
+    assert.equal(made.message.text, lines.join('; '));
+  }
+});
+
+check('packed like the file on show, its kind, VIDEO, palette and unread bytes are kept as --like keeps them', async (t) => {
+  for (const sample of ['gem.taf', 'flames.taf']) {
+    const source = path.join(samples, sample);
+    const frames = exported(source, path.join(work, 'like', sample));
+    const lines = noxa('pack', frames, '--like', source, '-o', `like-${sample}`);
+    await openInViewer(t.page, source);
+    const made = await packInPage(t.page, pngsIn(frames), { name: `like-${sample.replace(/\.\w+$/, '')}`, kind: 'like' });
+    assert.equal(made.message.kind, 'done', made.message.text);
+    assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, `like-${sample}`))), `${sample}: the bytes are noxatool's`);
+    // noxatool names the file as given on its command line, the page by its name.
+    assert.equal(made.message.text, lines.join('; ').replace(`${source} (--like)`, sample));
+  }
+});
+
+check('pictures pack refuses get noxatool\'s words, and a later pack works', async (t) => {
+  const frames = exported(path.join(samples, 'ball.tgp'), path.join(work, 'refused', 'ball'));
+  const clear = path.join(work, 'refused', 'clear', '00.png');
+  fs.mkdirSync(path.dirname(clear), { recursive: true });
+  // A 2 x 1 RGBA PNG whose second pixel is fully transparent.
+  fs.writeFileSync(clear, pngOf(2, 1, [10, 20, 30, 255, 0, 0, 0, 0]));
+  const cases = [
+    { files: pngsIn(frames), kind: 'tbf', words: 'pack: a TBF holds one picture; 8 were given' },
+    { files: [clear], kind: 'tgp', words: '00.png: 1 fully transparent pixel, which the game\'s frames cannot hold' },
+    { files: [path.join(frames, '00.png'), path.join(frames, '01.png'), path.join(work, 'refused', 'ball', 'ball.tgp', 'list.txt')],
+      kind: 'tgp', words: 'list.txt: names ball/02.png, which is not there' },
+  ];
+  for (const c of cases) {
+    const made = await packInPage(t.page, c.files, { kind: c.kind });
+    assert.equal(made.message.kind, 'bad', `refused: ${made.message.text}`);
+    assert.ok(made.message.text.startsWith(c.words), `"${made.message.text}" says "${c.words}"`);
+  }
+  const made = await packInPage(t.page, [clear], { kind: 'tgp', transparent: '#ff00ff' });
+  assert.equal(made.message.kind, 'done', made.message.text);
+  noxa('pack', clear, '--transparent', '#ff00ff', '-o', 'frames.tgp');
+  assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'frames.tgp'))), 'the transparent pixel takes the colour chosen, as --transparent gives it');
+});
+
+check('hostile ZIP archives are refused with a line, and the page goes on', async (t) => {
+  const frames = exported(path.join(samples, 'ball.tgp'), path.join(work, 'hostile', 'ball'));
+  const picture = fs.readFileSync(path.join(frames, '00.png'));
+  const zips = hostileZips(path.join(work, 'hostile', 'zips'), picture);
+  const cases = [
+    { zip: 'outside.zip', words: 'outside.zip: names frames/../../01.png, outside the archive\'s folder' },
+    { zip: 'bomb.zip', words: 'bomb.zip: unpacks to more than 768 MiB' },
+    { zip: 'lying.zip', words: 'lying.zip: a damaged ZIP archive (the entry 00.png)' },
+    { zip: 'many.zip', words: 'many.zip: holds 50000 entries; at most 40000 are read' },
+  ];
+  for (const c of cases) {
+    const made = await packInPage(t.page, [zips[c.zip]], { kind: 'tgp' });
+    assert.equal(made.message.kind, 'bad', `${c.zip} refused: ${made.message.text}`);
+    assert.ok(made.message.text.startsWith(c.words), `"${made.message.text}" says "${c.words}"`);
+  }
+  const made = await packInPage(t.page, [path.join(frames, '00.png')], { kind: 'tbf' });
+  assert.equal(made.message.kind, 'done', made.message.text);
+  await openInViewer(t.page, path.join(samples, 'ball.tgp'));
+  await t.page.waitForFunction(() => document.querySelector('#status-line').textContent === 'Num:1 / 8 X:64 Y:64', { timeout: deadline });
+});
+
+// A PNG of RGBA pixels, unfiltered.
+function pngOf(width, height, rgba) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4), crc = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = [];
+  for (let y = 0; y < height; ++y) rows.push(Buffer.from([0]), Buffer.from(rgba.slice(y * width * 4, (y + 1) * width * 4)));
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))), chunk('IEND', Buffer.alloc(0))]);
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'app', 'pack_panel.js'))) {
+    throw new Error(`${site} has no Pack panel: build it with ./scripts/web.sh --build-only`);
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  const { server, origin } = await startServer({ '/': site });
+  const browser = await launchChromium();
+  const log = [];
+  let failed = 0;
+  const started = Date.now();
+  try {
+    const { page, left } = await openPage(browser, origin, log);
+    await page.setViewport({ width: 1366, height: 768 });
+    // Downloads are kept out of the way: the bytes are read from the links.
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'deny' });
+    const t = { page };
+    console.log(`${await browser.version()} at ${origin}`);
+    await page.goto(`${origin}/`);
+    await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
+    for (const [place, { name, run }] of checks.entries()) {
+      const begun = Date.now();
+      try {
+        await run(t);
+        console.log(`ok ${name} (${Date.now() - begun} ms)`);
+      } catch (error) {
+        failed++;
+        console.log(`not ok ${name}: ${error.message}`);
+        await page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
+        for (const line of log.splice(0)) console.log(`  ${line}`);
+      }
+    }
+    try {
+      assert.deepEqual(left, [], 'no request left 127.0.0.1');
+      console.log('ok the page asked for nothing outside its origin');
+    } catch (error) {
+      failed++;
+      console.log(`not ok ${error.message}`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${checks.length + 1 - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
+  process.exitCode = failed > 0 ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

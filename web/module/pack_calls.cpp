@@ -1,0 +1,201 @@
+// The page's pack: pictures, a ZIP of an export's frames with its list, into
+// a TBF, TGP or TAF file, through the same packing as noxatool pack, so the
+// file is the one noxatool writes from the same pictures. The worker hands
+// the files over one call at a time (noxa_pack_add), then asks for the
+// file (noxa_pack), which lets them go.
+
+#include <emscripten/emscripten.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "format/json_writer.h"
+#include "format/kept_bytes.h"
+#include "module_answer.h"
+#include "pack/pack_build.h"
+#include "pack/pack_pictures.h"
+#include "pack_sources.h"
+#include "zip_reader.h"
+
+namespace noxa::web {
+namespace {
+
+constexpr const char* kMemoryShort = "not enough memory for this (the page's core may use at most 2 GiB)";
+
+std::vector<PackSource> sources;
+
+// How far the pack is, in pictures read, to the worker, which passes it on
+// (and which takes a pack that says nothing for long as stuck).
+EM_JS(void, ReportPackProgress, (int done, int total), {
+  if (Module.noxaProgress) Module.noxaProgress(done, total);
+});
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+  }
+  return true;
+}
+
+struct PackAsked {
+  std::string output;  // its extension names the container; empty: the open file's kind
+  int video = 0;       // 16 or 19; 0 for the default
+  Coding coding = Coding::Shortest;
+  int likeHandle = 0;  // the open file packed like (--like), 0 for none
+  std::optional<pack::RgbColour> transparent;
+  bool quantize = false;
+};
+
+// The request as noxatool reads its options, with the open file's kind,
+// VIDEO and palette as the defaults of a pack like it.
+std::optional<pack::PackRequest> RequestOf(const PackAsked& asked, const ContainerInfo* like, std::string& error) {
+  pack::PackRequest request;
+  request.container = pack::ContainerNamed(asked.output);
+  if (request.container == ImageFormat::None && like) request.container = like->set.container;
+  if (request.container == ImageFormat::None)
+    return error = "the file made must end in .tbf, .tgp or .taf", std::nullopt;
+  const bool likeTaf = like && like->set.container == ImageFormat::Taf;
+  request.video = likeTaf ? (like->set.video == kVideo8 ? kVideo8 : kVideo16) : kVideo16;
+  if (asked.video != 0) request.video = asked.video;
+  if (request.video != kVideo16 && request.video != kVideo8) return error = "VIDEO is 16 or 19", std::nullopt;
+  if (request.video == kVideo8 && request.container != ImageFormat::Taf) {
+    return error = "VIDEO 19 is for TAF files only", std::nullopt;
+  }
+  request.coding = asked.coding;
+  request.quantize = asked.quantize;
+  if (likeTaf && like->set.video == kVideo8) request.sourcePalette = like->set.palette;
+  return request;
+}
+
+std::string BaseName(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
+// The pictures in frame order; a sheet's picture is read once while its
+// frames follow one another.
+std::optional<std::vector<PictureToPack>> ReadPictures(const PackOrder& order, const PackAsked& asked,
+                                                       std::string& error) {
+  std::vector<PictureToPack> pictures;
+  pictures.reserve(order.pictures.size());
+  const PackSource* sheetFile = nullptr;
+  std::optional<BgrImage> sheet;
+  for (const PackItem& item : order.pictures) {
+    std::string why;
+    std::optional<PictureToPack> picture;
+    if (!item.onSheet) {
+      std::optional<BgrImage> image = pack::ReadPackImage(item.file->bytes, EndsWith(item.file->name, ".tga"), why);
+      if (image) picture = pack::FramePicture(std::move(*image), asked.transparent, why);
+    } else {
+      if (sheetFile != item.file) {
+        sheetFile = item.file;
+        sheet = pack::ReadPackImage(item.file->bytes, EndsWith(item.file->name, ".tga"), why);
+        if (!sheet) why = item.file->name + ", its sheet: " + why;
+      }
+      if (sheet)
+        picture = pack::CutSheetPicture(*sheet, *item.onSheet, BaseName(item.file->name), asked.transparent, why);
+      if (!sheet) sheetFile = nullptr;
+    }
+    if (!picture) return error = (item.map ? item.map : item.file)->name + ": " + why, std::nullopt;
+    pictures.push_back(std::move(*picture));
+    ReportPackProgress(int(pictures.size()), int(order.pictures.size()));
+  }
+  return pictures;
+}
+
+int Pack(const PackAsked& asked) {
+  std::string likeName;
+  const ContainerInfo* like = asked.likeHandle != 0 ? OpenedFile(asked.likeHandle, &likeName) : nullptr;
+  if (asked.likeHandle != 0 && (!like || like->set.container == ImageFormat::None)) {
+    return AnswerFailed("the file to pack like is not open");
+  }
+  std::string error;
+  const std::optional<PackOrder> order = OrderPackSources(sources, error);
+  if (!order) return AnswerFailed(error);
+  const std::optional<pack::PackRequest> request = RequestOf(asked, like, error);
+  if (!request) return AnswerFailed(error);
+  const std::string output = asked.output.empty() ? likeName : asked.output;
+  const auto pictures = ReadPictures(*order, asked, error);
+  if (!pictures) return AnswerFailed(error);
+  if (const auto refusal = pack::CountRefusal(request->container, pictures->size())) {
+    return AnswerFailed(refusal->who + ": " + refusal->what);
+  }
+  pack::PackRefusal refusal;
+  std::optional<pack::PackedFile> packed = pack::PackPictures(*pictures, *request, output, refusal);
+  if (!packed) return AnswerFailed(refusal.who + ": " + refusal.what);
+  std::vector<std::string> lines = order->notes;
+  if (like) {
+    // What no decoder reads stays as the file packed like has it.
+    const std::size_t kept = KeepUnreadBytes(packed->bytes, *like->file, like->set);
+    lines.push_back(pack::PackedLikeLine(likeName, kept));
+  }
+  lines.push_back(pack::PackedLine(output, *request, *packed));
+  JsonWriter json;
+  json.BeginObject().Key("name").String(output).Key("lines").BeginArray();
+  for (const std::string& line : lines) json.String(line);
+  json.End().End();
+  return AnswerDone(json.Text(), std::move(packed->bytes));
+}
+
+}  // namespace
+}  // namespace noxa::web
+
+using namespace noxa;
+using namespace noxa::web;
+
+extern "C" {
+
+// Takes `size` bytes at `bytes` (memory the worker had the module allocate,
+// which this call frees) as the file `name` to pack; a ZIP archive (.zip)
+// gives its entries, or is refused whole with its line, and then the files
+// given before it are let go too.
+EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, std::size_t size) {
+  const std::string fileName = name;
+  try {
+    std::vector<std::uint8_t> held(bytes, bytes + size);
+    std::free(std::exchange(bytes, nullptr));
+    if (!EndsWith(fileName, ".zip")) {
+      sources.push_back({fileName, std::move(held)});
+      return AnswerDone("{}");
+    }
+    std::string error;
+    std::optional<std::vector<ZipEntry>> entries = ReadZip(held, error);
+    if (!entries) {
+      sources.clear();
+      return AnswerFailed(fileName + ": " + error);
+    }
+    for (ZipEntry& entry : *entries) sources.push_back({std::move(entry.name), std::move(entry.bytes)});
+    return AnswerDone("{}");
+  } catch (const std::bad_alloc&) {
+    std::free(bytes);
+    sources.clear();
+    return AnswerFailed(fileName + ": " + kMemoryShort);
+  }
+}
+
+// Packs the files given since the last pack into the file `output` (its
+// extension names the kind; "" for the kind of the file packed like),
+// VIDEO `video` (16, 19, or 0 for the default), `coding` 0 the shortest, 1
+// raw, 2 run-length, like the open file `likeHandle` (0 for none), with
+// fully transparent pixels as `transparent` (0xRRGGBB; -1 refuses them),
+// `quantize` keeping the 256 commonest colours of a paletted file. The file
+// made is the answer's bytes, its text { name, lines }.
+EMSCRIPTEN_KEEPALIVE int noxa_pack(const char* output, int video, int coding, int likeHandle, int transparent,
+                                   int quantize) {
+  PackAsked asked{
+      output,     video,        coding == 1 ? Coding::Raw : coding == 2 ? Coding::RunLength : Coding::Shortest,
+      likeHandle, std::nullopt, quantize != 0};
+  if (transparent >= 0) asked.transparent = pack::RgbColour(transparent);
+  int done = 0;
+  try {
+    done = Pack(asked);
+  } catch (const std::bad_alloc&) {
+    done = AnswerFailed(std::string(output) + ": " + kMemoryShort);
+  }
+  sources.clear();
+  sources.shrink_to_fit();
+  return done;
+}
+
+}  // extern "C"
