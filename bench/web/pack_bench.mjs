@@ -1,0 +1,108 @@
+// Pack of 1,000 PNG pictures in the browser page (its Pack panel, in Debian's
+// Chromium) beside noxatool pack of the same pictures on this machine: the
+// time from the click to the file made, and noxatool's run from start to
+// exit. Prints each one's median, fastest and slowest run, and their ratio.
+//   node bench/web/pack_bench.mjs NOXATOOL [SITE_DIR, default build-web/site] [RUNS, default 5]
+
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { launchChromium, openPage, startServer } from '../../tests/browser/lib.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const noxatool = path.resolve(process.argv[2] ?? path.join(root, 'build', 'noxatool'));
+const site = path.resolve(process.argv[3] ?? path.join(root, 'build-web', 'site'));
+const runs = Number(process.argv[4] ?? 5);
+const count = 1000, side = 96;
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// A side x side RGB PNG of its own gradient: every picture differs.
+function picture(index) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const head = Buffer.alloc(4), tail = Buffer.alloc(4);
+    head.writeUInt32BE(data.length);
+    tail.writeUInt32BE(crc32(body));
+    return Buffer.concat([head, body, tail]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const rows = Buffer.alloc(side * (1 + 3 * side));
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) rows.set([(x * 8 + index) & 255, (y * 8) & 255, (index * 3) & 255], y * (1 + 3 * side) + 1 + 3 * x);
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const summary = (times) => {
+  const sorted = [...times].sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], fastest: sorted[0], slowest: sorted.at(-1) };
+};
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'noxa-pack-bench-'));
+  const folder = path.join(work, 'pictures');
+  fs.mkdirSync(folder);
+  const files = [];
+  for (let i = 0; i < count; ++i) {
+    files.push(path.join(folder, `${String(i).padStart(4, '0')}.png`));
+    fs.writeFileSync(files.at(-1), picture(i));
+  }
+  const tool = [];
+  for (let run = 0; run < runs; ++run) {
+    const begun = process.hrtime.bigint();
+    const done = spawnSync(noxatool, ['pack', folder, '-o', path.join(work, 'tool.tgp'), '--overwrite'], { encoding: 'utf8' });
+    if (done.status !== 0) throw new Error(`noxatool pack: ${done.stderr}`);
+    tool.push(Number(process.hrtime.bigint() - begun) / 1e6);
+  }
+  const { server, origin } = await startServer({ '/': site });
+  const browser = await launchChromium();
+  const page = [];
+  try {
+    const { page: tab } = await openPage(browser, origin, []);
+    await tab.goto(`${origin}/`);
+    await tab.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    await tab.click('#tab-pack');
+    await (await tab.$('#pack-input')).uploadFile(...files);
+    for (let run = 0; run < runs; ++run) {
+      await tab.$eval('#messages', (list) => list.replaceChildren());
+      const begun = Date.now();
+      await tab.click('#pack-button');
+      await tab.waitForFunction(() => document.querySelector('#messages li') && !document.querySelector('#pack-button').disabled,
+        { timeout: 600000, polling: 10 });
+      page.push(Date.now() - begun);
+    }
+    const made = await tab.$eval('#messages li', (li) => li.textContent);
+    console.log(`page: ${made}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const t = summary(tool), p = summary(page);
+  console.log(`pack of ${count} PNG pictures of ${side} x ${side}, ${runs} runs`);
+  console.log(`  noxatool   median ${t.median.toFixed(0)} ms (fastest ${t.fastest.toFixed(0)}, slowest ${t.slowest.toFixed(0)})`);
+  console.log(`  the page   median ${p.median.toFixed(0)} ms (fastest ${p.fastest.toFixed(0)}, slowest ${p.slowest.toFixed(0)})`);
+  console.log(`  the page takes ${(p.median / t.median).toFixed(2)} x noxatool's time`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
