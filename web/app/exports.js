@@ -10,6 +10,8 @@ const types = {
 const typeOf = (name) => types[name.split('.').at(-1).toLowerCase()] ?? 'application/octet-stream';
 
 export const stemOf = (name) => name.replace(/\.[^.]*$/, '') || name;
+// The top folder of the frames' ZIP, as the core names it.
+const zipFolderOf = (name) => (/\.[^.]+$/.test(name) ? name.replace(/\.([^.]+)$/, '-$1') : `${name}-frames`);
 
 // "walk=0-7, jump=8-11, still=3": each tag's text, which the module reads as
 // noxatool reads --tag (and names the first it cannot take).
@@ -80,8 +82,10 @@ export class Exports {
       const index = this.viewer.frameIndex;
       return [{ name: `${stemOf(model.name)}-${index}.png`, bytes: await this.core.framePng(model.file, index, { transparent }) }];
     },
+    // Named as its top folder ("ball.tgp" gives ball-tgp.zip), so that files
+    // of one stem and different kinds give different ZIPs.
     framesZip: async (model, transparent, onProgress) => [
-      { name: `${stemOf(model.name)}.zip`, bytes: await this.core.framesZip(model.file, { transparent, onProgress }) },
+      { name: `${zipFolderOf(model.name)}.zip`, bytes: await this.core.framesZip(model.file, { transparent, onProgress }) },
     ],
     sheet: async (model, transparent, onProgress) => {
       const rows = (await this.core.optionRows()).sheet;
@@ -104,7 +108,8 @@ export class Exports {
       if (wrong) throw new Error(wrong);
       const format = this.fields.animFormat.value;
       const bytes = await this.core.anim(model.file, { format, fps, loop, transparent, dither: this.fields.animDither.checked, onProgress });
-      return [{ name: `${stemOf(model.name)}.${format}`, bytes }];
+      // "-anim" keeps an animated WebP apart from a WebP sheet of the same file.
+      return [{ name: `${stemOf(model.name)}-anim.${format}`, bytes }];
     },
     infoJson: async (model) => {
       const info = await this.core.info(model.file);

@@ -10,9 +10,9 @@ const kinds = {
   tbf: { extension: 'tbf', video: 0 },
 };
 
-// A ZIP's name less what the page's export adds ("ball.tgp.zip" gives "ball").
+// A ZIP's name less what the page's export adds ("ball-tgp.zip" gives "ball").
 function stemOf(name) {
-  return name.replace(/\.zip$/i, '').replace(/\.(tbf|tgp|taf)$/i, '') || 'frames';
+  return name.replace(/\.zip$/i, '').replace(/[-.](tbf|tgp|taf)$/i, '') || 'frames';
 }
 
 function colourOf(hex) {

@@ -62,6 +62,10 @@ ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::option
     made.zip.error = "its name would lead outside the ZIP's folder";
     return made;
   }
+  // The top folder is not the file's own name, so that the ZIP unpacks
+  // beside the file it was made from: "ball.tgp" gives "ball-tgp/".
+  const std::string kind = std::filesystem::path(name).extension().string();
+  const std::string top = stem + (kind.size() > 1 ? "-" + kind.substr(1) : "-frames");
   ZipFile zip(dosTime);
   std::string lines;
   int listed = 0;
@@ -80,7 +84,7 @@ ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::option
     if (!file.error.empty()) {
       made.skipped.push_back(file.error);
     } else {
-      if (!zip.Add(name + "/" + stem + "/" + FrameFileName(index, extension), file.bytes)) {
+      if (!zip.Add(top + "/" + stem + "/" + FrameFileName(index, extension), file.bytes)) {
         made.zip.error = "the ZIP file would pass 4 GiB";
         return made;
       }
@@ -90,7 +94,7 @@ ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::option
     progress(index + 1, count);
   }
   const std::string list = FrameListHeader(name, listed) + lines;
-  zip.Add(name + "/list.txt", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+  zip.Add(top + "/list.txt", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
   made.zip.bytes = zip.Finish();
   return made;
 }

@@ -26,8 +26,10 @@ struct MadeFile {
 MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> transparent,
                   const std::function<void()>& working = {});
 
-// The folder `noxatool export FILE --format png` makes for a file named
-// `name`, zipped: "<name>/list.txt" and each frame as "<name>/<stem>/0<index>.png"
+// What the folder `noxatool export FILE --format png` makes for a file named
+// `name` holds, zipped under a folder named for the file's stem and kind
+// ("ball.tgp" gives "ball-tgp/", which can be unpacked beside ball.tgp):
+// "<folder>/list.txt" and each frame as "<folder>/<stem>/0<index>.png"
 // (an 18-byte TGA file for a frame with a side of 0, which PNG cannot hold).
 // Frames whose size cannot be exported are left out, as noxatool leaves
 // them, and named in `skipped`. `progress(done, total)` after each frame,

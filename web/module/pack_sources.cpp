@@ -36,7 +36,7 @@ std::optional<PackOrder> ByList(const PackSource& list, const std::vector<PackSo
       error = list.name + ": names " + frame.string() + ", which is not there";
       return std::nullopt;
     }
-    order.pictures.push_back({found->second});
+    order.pictures.push_back({found->second, nullptr, std::nullopt});
   }
   if (parsed->numFrames >= 0 && std::size_t(parsed->numFrames) != parsed->frames.size()) {
     order.notes.push_back(list.name + " says Num:" + std::to_string(parsed->numFrames) + " but names " +
@@ -56,7 +56,7 @@ std::optional<PackOrder> ByNumber(const std::vector<PackSource>& sources, std::s
   if (!numbered.error.empty()) return error = numbered.error, std::nullopt;
   if (numbered.names.empty()) return error = "the files hold no PNG or TGA pictures and no list.txt", std::nullopt;
   PackOrder order;
-  for (const std::string& name : numbered.names) order.pictures.push_back({byName.at(name)});
+  for (const std::string& name : numbered.names) order.pictures.push_back({byName.at(name), nullptr, std::nullopt});
   return order;
 }
 

@@ -102,14 +102,23 @@ def same_raw(page, noxatool, name, width, height):
 
 def same_zip(page, folder, name):
     archive = zipfile.ZipFile(page)
-    names = sorted(archive.namelist())
     written = sorted(os.path.relpath(os.path.join(top, f), folder).replace(os.sep, "/")
                      for top, _, files in os.walk(folder) for f in files)
+    # noxatool's folder is named after the file ("ball.tgp"); the ZIP's top
+    # folder after its stem and kind ("ball-tgp"), to unpack beside the file.
+    file_folder = written[0].split("/")[0] if written else ""
+    stem, dot, kind = file_folder.rpartition(".")
+    zip_folder = f"{stem}-{kind}" if dot else f"{file_folder}-frames"
+    in_zip = {}
+    for entry in archive.namelist():
+        top, _, rest = entry.partition("/")
+        in_zip[f"{file_folder}/{rest}" if top == zip_folder else entry] = entry
+    names = sorted(in_zip)
     if names != written:
-        return [f"{name}: the ZIP holds {names}, noxatool wrote {written}"]
+        return [f"{name}: the ZIP holds {sorted(archive.namelist())}, noxatool wrote {written}"]
     problems = []
     for entry in names:
-        data = archive.read(entry)
+        data = archive.read(in_zip[entry])
         with open(os.path.join(folder, entry), "rb") as f:
             expected = f.read()
         if entry.endswith("list.txt"):

@@ -175,11 +175,15 @@ check('the page\'s own ZIP of every frame packs back as noxatool packs its folde
   const link = await t.page.waitForSelector('#export-results a', { timeout: deadline });
   const name = await link.evaluate((a) => a.download);
   const zip = Buffer.from(await link.evaluate(async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+  assert.equal(name, 'flames-taf.zip', 'named apart from a TGP of the same stem');
   const zipFile = path.join(work, 'zipped', name);
   fs.mkdirSync(path.dirname(zipFile), { recursive: true });
   fs.writeFileSync(zipFile, zip);
-  // Unpacked as a user would, beside nothing else: the list's source is not there.
+  // Unpacked as a user would, beside the file it was made from, which its
+  // top folder leaves alone.
   const unpacked = path.join(work, 'zipped', 'unpacked');
+  fs.mkdirSync(unpacked);
+  fs.copyFileSync(path.join(samples, 'flames.taf'), path.join(unpacked, 'flames.taf'));
   const done = spawnSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zipFile, unpacked]);
   assert.equal(done.status, 0, String(done.stderr));
   const lists = fs.readdirSync(unpacked, { recursive: true }).filter((n) => path.basename(n) === 'list.txt');

@@ -359,18 +359,19 @@ check('the exports download and equal noxatool\'s', async (t) => {
 
   // Every frame with the list file, in one ZIP.
   await t.page.click('[data-export="framesZip"]');
-  const entries = unzip(fs.readFileSync(await t.downloaded('ball.zip')));
+  // Named, and foldered, so as to unpack beside ball.tgp.
+  const entries = unzip(fs.readFileSync(await t.downloaded('ball-tgp.zip')));
   const references = path.join(work, 'reference');
   // The list names the file as the page knows it: by its name alone.
   const list = fs.readFileSync(path.join(references, 'ball.tgp', 'list.txt'), 'latin1').replace(/^Resource:.*$/m, 'Resource:ball.tgp');
-  assert.equal(entries.get('ball.tgp/list.txt')?.toString('latin1'), list, 'the list file is noxatool\'s');
+  assert.equal(entries.get('ball-tgp/list.txt')?.toString('latin1'), list, 'the list file is noxatool\'s');
   assert.equal(entries.size, 9, `the list and 8 frames: ${[...entries.keys()]}`);
   fs.mkdirSync(path.join(work, 'zip'), { recursive: true });
   for (const [name, bytes] of entries) {
     if (name.endsWith('list.txt')) continue;
     const out = path.join(work, 'zip', name.replaceAll('/', '_'));
     fs.writeFileSync(out, bytes);
-    assert.deepEqual(pillow(out), pillow(path.join(references, ...name.split('/'))), `${name} in the ZIP`);
+    assert.deepEqual(pillow(out), pillow(path.join(references, 'ball.tgp', ...name.split('/').slice(1))), `${name} in the ZIP`);
   }
 
   // The sheet and its map, offered as links.
@@ -404,7 +405,7 @@ check('the exports download and equal noxatool\'s', async (t) => {
   await t.page.$eval('#anim-fps', (e) => { e.value = '10'; });
   await t.page.$eval('#anim-loop', (e) => { e.value = '3'; });
   await t.page.click('[data-export="anim"]');
-  const gif = await t.downloaded('ball.gif');
+  const gif = await t.downloaded('ball-anim.gif');
   mustRun(noxatool, ['anim', ball, '-o', path.join(made, 'ball.gif'), '--fps', '10', '--loop', '3']);
   const page = pillow(gif), tool = pillow(path.join(made, 'ball.gif'));
   assert.equal(page.frames.length, 8);
