@@ -299,6 +299,10 @@ check('a drop opens the files dropped, and the picture files of a folder dropped
   await press(t.page, 'PageDown');
   await waitStatus(t.page, t.status('flames.taf', 0));
   await expectFrameLike(t.page, t.references['flames.taf'][0], 'the dropped flames.taf');
+  // A VIDEO 16 TAF's unused palette is one run of zeros: said in a few words.
+  const folded = '12-779 (file offset 12): 768 bytes of 00';
+  await t.page.waitForFunction((words) => document.querySelector('#information-text').textContent.includes(words),
+    { timeout: deadline }, folded);
 });
 
 check('each damaged or hostile file gives its line, and the next file still shows', async (t) => {
