@@ -183,6 +183,8 @@ check('End, Home, the arrows, Go to frame and the overview change the frame on s
   await t.page.click('#overview .thumb[data-frame="2"]');
   await waitStatus(t.page, 'Num:3 / 8 X:64 Y:64');
   await expectFrameLike(t.page, ball[2], 'the overview\'s frame 2');
+  assert.ok(!(await t.page.$$eval('#messages li', (all) => all.some((l) => l.textContent.includes('no frame 8')))),
+    'the refused step\'s line goes once a frame is shown');
   await t.page.focus('#overview .thumb[data-frame="4"]');
   await press(t.page, 'Enter');
   await waitStatus(t.page, 'Num:5 / 8 X:64 Y:64');
