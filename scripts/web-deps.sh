@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the C libraries the page's WebAssembly module links (libwebp's
-# encoder with mux and demux, giflib's encoder, libimagequant, zlib,
-# libpng's reader) from Debian's source packages, with emscripten, into static
-# libraries under DEPS/prefix (default build-web/deps/prefix). Each package
-# is fetched and built once for the version below: a rebuild with the same
-# versions fetches nothing. emscripten's own ports download from elsewhere
-# and are not used.
+# encoder with mux and demux, giflib's encoder, libimagequant, zlib's
+# deflate and inflate, libpng's reader) from Debian's source packages, with
+# emscripten, into static libraries under DEPS/prefix (default
+# build-web/deps/prefix). Each package is fetched and built once for the
+# version below: a rebuild with the same versions fetches nothing.
+# emscripten's own ports download from elsewhere and are not used.
 #   scripts/web-deps.sh [DEPS]
 # Needs emscripten and dpkg-dev (scripts/setup.sh --web).
 set -euo pipefail
@@ -92,6 +92,18 @@ build_zlib() {
   cp "$source/zlib.h" "$source/zconf.h" "$prefix/include/"
 }
 
+# The reader alone: pictures brought into a frame set are read as noxatool
+# reads them, never through the browser's canvas, which manages colours.
+# libpng's own configuration header as its release ships it.
+build_libpng1.6() {
+  local source=$1
+  cp "$source/scripts/pnglibconf.h.prebuilt" "$source/pnglibconf.h"
+  include=(-I"$source" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0)
+  compile_library libpng "$source" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
+    pngrutil.c pngset.c pngtrans.c
+  cp "$source/png.h" "$source/pngconf.h" "$source/pnglibconf.h" "$prefix/include/"
+}
+
 build_giflib() {
   local source=$1
   include=(-I"$source")
@@ -104,17 +116,6 @@ build_libimagequant() {
   include=(-I"$source" -std=c99)
   compile_library libimagequant "$source" libimagequant.c blur.c kmeans.c mediancut.c mempool.c nearest.c pam.c
   cp "$source/libimagequant.h" "$prefix/include/"
-}
-
-# Pictures are read through the same reader as on the desktop; zlib comes
-# first in the list above, so its headers are in the prefix already.
-build_libpng1.6() {
-  local source=$1
-  include=(-I"$source" -I"$prefix/include")
-  cp "$source/scripts/pnglibconf.h.prebuilt" "$source/pnglibconf.h"
-  compile_library libpng "$source" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
-    pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
-  cp "$source/png.h" "$source/pngconf.h" "$source/pnglibconf.h" "$prefix/include/"
 }
 
 # The encoder, mux (the animation encoder) and demux, and the decoder the
