@@ -50,7 +50,7 @@ TEST(SheetMapJson, EachLayoutGivesItsFramesInTheSheetsOrder) {
 TEST(SheetMapJson, WhatIsNotAMapIsRefusedWithWhere) {
   // clang-format off
   struct Case { std::string map; const char* words; } cases[] = {
-      {R"({"image": "s.png", "frames": [{"x": 0, "y": 0, "width": 1, "height": 1},]})", "not JSON (not a value at byte 67)"},
+      {R"({"image": "s.png", "frames": [{"x": 0, "y": 0, "width": 1, "height": 1},]})", "not JSON (not a value at byte 72)"},
       {R"({"image": "s.png", "frames": [)", "not JSON (the text ends where a value should be at byte 30)"},
       {R"({"image": "s.png"} x)", "not JSON (text after the end of the document at byte 19)"},
       {R"({"image": "s.png\)", "not JSON (a string that does not end"},
