@@ -51,9 +51,11 @@ bool NameStaysInside(const std::string& name) {
 bool Inflate(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& out) {
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-  stream.next_in = const_cast<Bytef*>(packed.data());
+  // zlib takes no null buffer, which an empty vector may give.
+  Bytef none = 0;
+  stream.next_in = packed.empty() ? &none : const_cast<Bytef*>(packed.data());
   stream.avail_in = uInt(packed.size());
-  stream.next_out = out.data();
+  stream.next_out = out.empty() ? &none : out.data();
   stream.avail_out = uInt(out.size());
   const int result = inflate(&stream, Z_FINISH);
   // The entry must end exactly where its stated size does: anything longer
@@ -112,7 +114,8 @@ std::optional<std::vector<ZipEntry>> ReadZip(std::span<const std::uint8_t> archi
     at += 46 + nameLength + skipped;
     if (!NameStaysInside(row.name))
       return fail("names " + row.name + ", outside the archive's folder; nothing is unpacked");
-    if (row.name.back() == '/') continue;  // a folder
+    // Folders, and the resource forks macOS adds to the archives it makes.
+    if (row.name.back() == '/' || row.name.rfind("__MACOSX/", 0) == 0) continue;
     if (row.flags & 1) return fail(row.name + " is encrypted");
     if (row.method != 0 && row.method != 8)
       return fail(row.name + " is packed in a way that is not read (only stored and deflated)");

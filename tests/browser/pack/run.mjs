@@ -195,6 +195,23 @@ check('the page\'s own ZIP of every frame packs back as noxatool packs its folde
   assert.equal(made.message.text, lines.join('; '));
 });
 
+check('a ZIP made by another program (deflated, with folders and macOS\'s resource forks) packs as its pictures do', async (t) => {
+  const frames = exported(path.join(samples, 'ball.tgp'), path.join(work, 'elsewhere'));
+  const deflated = (name, bytes) => ({ name, packed: zlib.deflateRawSync(bytes), size: bytes.length, crc: crc32(bytes) });
+  const entries = [{ name: 'frames/', bytes: Buffer.alloc(0) }, deflated('frames/notes.txt', Buffer.alloc(0))];
+  for (const file of pngsIn(frames)) {
+    entries.push(deflated(`frames/${path.basename(file)}`, fs.readFileSync(file)));
+    entries.push({ name: `__MACOSX/frames/._${path.basename(file)}`, bytes: Buffer.from('resource fork') });
+  }
+  const zipFile = path.join(work, 'elsewhere', 'frames.zip');
+  fs.writeFileSync(zipFile, zipOf(entries));
+  const lines = noxa('pack', ...pngsIn(frames), '-o', 'elsewhere.tgp');
+  const made = await packInPage(t.page, [zipFile], { name: 'elsewhere', kind: 'tgp' });
+  assert.equal(made.message.kind, 'done', made.message.text);
+  assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'elsewhere.tgp'))), 'the bytes are noxatool\'s');
+  assert.equal(made.message.text, lines.join('; '));
+});
+
 check('a sheet with its JSON, in each layout and picture, packs as noxatool packs its map', async (t) => {
   // the map's layout, the sheet's picture, the sample on the sheet
   const cases = [
