@@ -71,7 +71,7 @@ export class PackPanel {
         ...request,
         onProgress: (done, total) => { button.textContent = `Packing ${done} / ${total}`; },
       });
-      this.#offer(made.name, made.bytes);
+      this.#offer(made.name, made.bytes, made.lines);
       this.say(made.lines.join('; '), 'done');
     } catch (error) {
       results.replaceChildren();
@@ -82,7 +82,9 @@ export class PackPanel {
     }
   }
 
-  #offer(name, bytes) {
+  // The file as a link, which downloads it at once, and what was made, in
+  // full below it.
+  #offer(name, bytes, lines) {
     if (this.#url) URL.revokeObjectURL(this.#url);
     this.#url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     const link = document.createElement('a');
@@ -91,6 +93,12 @@ export class PackPanel {
     link.textContent = name;
     const item = document.createElement('li');
     item.append(link, ` (${bytes.length.toLocaleString('en')} bytes)`);
+    for (const line of lines) {
+      const said = document.createElement('p');
+      said.className = 'small';
+      said.textContent = line;
+      item.append(said);
+    }
     this.fields.results.replaceChildren(item);
     link.click();
   }

@@ -245,6 +245,9 @@ check('packed like the file on show, its kind, VIDEO, palette and unread bytes a
     assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, `like-${sample}`))), `${sample}: the bytes are noxatool's`);
     // noxatool names the file as given on its command line, the page by its name.
     assert.equal(made.message.text, lines.join('; ').replace(`${source} (--like)`, sample));
+    // The long line is cut at the window's edge, and the panel stays in the window.
+    const edges = await t.page.evaluate(() => ({ side: document.querySelector('#side').getBoundingClientRect().right, window: innerWidth }));
+    assert.ok(edges.side <= edges.window, `the side panel ends at ${edges.side}, in a window of ${edges.window}`);
   }
 });
 
