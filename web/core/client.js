@@ -155,7 +155,8 @@ class Lane {
     this.#working = request;
     const id = this.#nextId++;
     request.id = id;
-    const transfer = request.call === 'open' ? [args.bytes] : [];
+    // The bytes handed over are the worker's from then on: never copied.
+    const transfer = request.call === 'open' ? [args.bytes] : request.call === 'pack' ? args.files.map((f) => f.bytes) : [];
     this.#worker.postMessage({ id, call: request.call, args }, transfer);
     this.#arm(request);
   }
@@ -350,7 +351,7 @@ export class NoxaCore {
   }
 
   // A TBF, TGP or TAF file packed from `files` ([{ name, bytes }], bytes an
-  // ArrayBuffer): pictures taken by the numbers in their names, or the
+  // ArrayBuffer, which the worker takes over, or a typed array, copied): pictures taken by the numbers in their names, or the
   // frames a list.txt names, a ZIP giving its entries; as noxatool pack
   // packs them. `output` names the file and, by its extension, its kind
   // ('' for the kind of `like`, an open file whose kind, VIDEO, palette and
@@ -364,7 +365,9 @@ export class NoxaCore {
     if (!['shortest', 'raw', 'rle'].includes(coding)) throw new Error(`pack: the coding is shortest, raw or rle, not ${coding}`);
     wholeNumbers('pack', { VIDEO: video });
     const colour = transparent ? ((transparent[0] << 16) | (transparent[1] << 8) | transparent[2]) >>> 0 : -1;
-    const args = { files, output, video, coding, transparent: colour, quantize };
+    // Handed to the worker, not copied: an ArrayBuffer given is detached here.
+    const taken = files.map(({ name, bytes }) => ({ name, bytes: ArrayBuffer.isView(bytes) ? copyOf(bytes) : bytes }));
+    const args = { files: taken, output, video, coding, transparent: colour, quantize };
     if (like === null) return this.#exports.request('pack', args, { onProgress });
     return this.#call(this.#exports, like, 'pack', args, onProgress);
   }
