@@ -109,6 +109,7 @@ const calls = {
   // The files are handed to the module one at a time, each let go here once
   // the module holds it.
   pack({ files, output, video, coding, handle, transparent, quantize }) {
+    call('pack_begin');
     for (const { name, bytes } of files) {
       withString(name, (nameAt) => {
         const at = core._malloc(Math.max(1, bytes.byteLength));

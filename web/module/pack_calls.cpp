@@ -1,8 +1,9 @@
-// The page's pack: pictures, a ZIP of an export's frames with its list, into
-// a TBF, TGP or TAF file, through the same packing as noxatool pack, so the
-// file is the one noxatool writes from the same pictures. The worker hands
-// the files over one call at a time (noxa_pack_add), then asks for the
-// file (noxa_pack), which lets them go.
+// The page's pack: numbered pictures, a ZIP of an export's frames with its
+// list, or sheets with their JSON, into a TBF, TGP or TAF file, through the
+// same packing as noxatool pack, so the file is the one noxatool writes from
+// the same pictures. The worker starts a pack (noxa_pack_begin), hands the
+// files over one call at a time (noxa_pack_add), then asks for the file
+// (noxa_pack), which lets them go.
 
 #include <emscripten/emscripten.h>
 
@@ -145,6 +146,14 @@ using namespace noxa;
 using namespace noxa::web;
 
 extern "C" {
+
+// Lets go of the files of a pack that stopped part way (the worker short of
+// memory for the next file): each pack starts with this.
+EMSCRIPTEN_KEEPALIVE int noxa_pack_begin() {
+  sources.clear();
+  sources.shrink_to_fit();
+  return AnswerDone("{}");
+}
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
 // which this call frees) as the file `name` to pack; a ZIP archive (.zip)
