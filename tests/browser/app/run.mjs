@@ -120,6 +120,13 @@ check('installed and with the server stopped, a launch opens a new window and sh
   await waitStatusStarting(app, 'Num:1 / ');
   assert.equal(await app.title(), 'flames.taf - Noxa');
   assert.deepEqual(await fileChoice(app), ['flames.taf', 'sunset.tbf']);
+  // The manifest and its icons are kept too, so the app keeps its name and icon.
+  const kept = await app.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const icons = await Promise.all(manifest.icons.map(async (icon) => (await fetch(icon.src)).status));
+    return { name: manifest.name, icons };
+  });
+  assert.deepEqual(kept, { name: 'Noxa', icons: [200, 200] });
 });
 
 async function main() {
