@@ -15,14 +15,17 @@ export async function fileOfHandle(handle) {
   }
 }
 
-// Hands each launch's files to `open` as one list, in the order given. A
-// launch without files (the app started from its icon) opens nothing.
-export function openLaunchedFiles(open) {
+// Hands each launch's files to `open` as one list, in the order given, and
+// the name of each that cannot be read to `unread`. A launch without files
+// (the app started from its icon) opens nothing.
+export function openLaunchedFiles(open, unread) {
   if (!('launchQueue' in window)) return;
   window.launchQueue.setConsumer(async (launch) => {
     const handles = (launch.files ?? []).filter((handle) => handle.kind === 'file');
     if (handles.length === 0) return;
-    const files = (await Promise.all(handles.map(fileOfHandle))).filter(Boolean);
-    if (files.length > 0) open(files);
+    const files = await Promise.all(handles.map(fileOfHandle));
+    if (files.some(Boolean)) open(files.filter(Boolean));
+    // After the opening, which clears the line of the file before.
+    handles.forEach((handle, at) => files[at] || unread(handle.name));
   });
 }

@@ -26,7 +26,7 @@ keepForOffline({ note: $('update-note'), button: $('update-button') });
 const early = [];
 let openFiles = (files) => early.push(...files);
 openOnDrop(document.documentElement, $('drop-zone'), (files) => openFiles(files));
-openLaunchedFiles((files) => openFiles(files));
+openLaunchedFiles((files) => openFiles(files), (name) => messages.note(`${name}: cannot be read`, 'bad'));
 
 let core;
 try {

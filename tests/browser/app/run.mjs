@@ -92,6 +92,13 @@ check('a second launch comes into the open window, its files the new list', asyn
   await app.waitForFunction(() => document.title === 'gem.taf - Noxa', { timeout: deadline });
 });
 
+check('a launched file that cannot be read gets a line, and the others open', async (t) => {
+  const app = await launch(t, [path.join(work, 'gone.tgp'), path.join(samples, 'sunset.tbf')]);
+  await waitFileChoice(app, ['sunset.tbf']);
+  await app.waitForFunction(() => [...document.querySelectorAll('#messages li.bad')].some((li) => li.textContent === 'gone.tgp: cannot be read'),
+    { timeout: deadline, polling: 50 });
+});
+
 check('a file opened through its handle carries the handle, for writing back to it', async (t) => {
   // A handle of the origin's private file system stands in for a launched
   // file's: the same kind of handle, with no prompt to answer.
