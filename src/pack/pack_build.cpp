@@ -31,7 +31,8 @@ std::optional<std::vector<std::uint8_t>> WriteContainer(const std::vector<Encode
 
 ImageFormat ContainerNamed(std::string_view fileName) {
   const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos) return ImageFormat::None;
+  // A name that is all extension (".tgp") has none, as file systems read it.
+  if (dot == std::string_view::npos || dot == 0) return ImageFormat::None;
   std::string extension(fileName.substr(dot));
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });

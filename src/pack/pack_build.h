@@ -38,7 +38,7 @@ struct PackRefusal {
 };
 
 // The container a file name asks for by its extension (any case); None for
-// another.
+// another, or for a name that is only an extension.
 ImageFormat ContainerNamed(std::string_view fileName);
 
 const char* ContainerName(ImageFormat container);
