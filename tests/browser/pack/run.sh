@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the Pack panel's checks when what they need is
-# here; exits 77 (skipped) when Debian's Chromium, Node.js, puppeteer-core or
-# the built page is not.
+# Runs the Pack panel's checks beside noxatool when what they need is here;
+# exits 77 (skipped) when Debian's Chromium, Node.js, puppeteer-core or the
+# built page is not.
 #   run.sh NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
