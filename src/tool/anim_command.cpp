@@ -151,7 +151,11 @@ int RunAnim(const CommandLine& line) {
     ReportError(options.output, QString::fromStdString(error));
     return kExitSomeFailed;
   }
-  if (info.Damaged()) ReportError(options.file, "damaged; the animation shows what could be read");
+  // The first problem says what is black.
+  if (const std::vector<std::string> problems = ProblemLines(info); !problems.empty()) {
+    ReportError(options.file,
+                QString::fromStdString("damaged: " + problems.front() + "; the animation shows what could be read"));
+  }
   if (!picked.missing.empty()) return kExitUsage;
   return info.Damaged() ? kExitSomeFailed : kExitDone;
 }
