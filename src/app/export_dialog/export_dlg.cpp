@@ -22,7 +22,9 @@
 #include <cstring>
 
 #include "app/export_dialog/command_fields.h"
+#include "image_files/animation.h"
 #include "tool/transparent_colour.h"
+#include "tool_options/animation_plan.h"
 #include "tool_options/frame_selection.h"
 #include "tool_options/sheet_tags.h"
 #include "viewer/viewer_state.h"
@@ -397,9 +399,23 @@ QString ExportDlg::FieldsProblem() const {
     return QStringLiteral("\"%1\" is not a colour: %2.")
         .arg(colour, QString::fromStdString(tool::WrongValueText(tool::kTransparentRow, tool::Naming::Field)));
   }
-  if (std::strcmp(Target().command, "sheet") != 0) return {};
   const std::optional<std::vector<int>> picked = PickedFrames();
   if (!picked) return {};
+  if (std::strcmp(Target().command, "anim") == 0) {
+    std::vector<FrameEntry> rows;
+    for (const int frame : *picked) {
+      if (std::size_t(frame) >= subject_.rows.size()) return {};
+      rows.push_back(subject_.rows[std::size_t(frame)]);
+    }
+    image_files::Animation animation;
+    const auto kind =
+        std::strcmp(Target().key, "gif") == 0 ? image_files::AnimationKind::Gif : image_files::AnimationKind::Webp;
+    if (!rows.empty() && !image_files::FitCanvas(animation, rows, fields->Number("scale", 1), kind)) {
+      return QString::fromStdString(tool::AnimationTooLargeText(tool::Naming::Field));
+    }
+    return {};
+  }
+  if (std::strcmp(Target().command, "sheet") != 0) return {};
   std::vector<std::string> given;
   for (const QString& tag : fields->Values("tag")) given.push_back(tag.toStdString());
   std::vector<SheetTag> tags;

@@ -231,7 +231,7 @@ void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
   } else if (exitCode == 1 && left.isEmpty() && !damage.isEmpty() && damage.size() == ErrorLines(err).size()) {
     // A damaged file is exported as the window shows it.
     Finish(Written(out) + QStringLiteral("\n\n") + damage.join('\n') +
-               QStringLiteral("\nWhat could not be read is black in the files written, as the window shows it."),
+               QStringLiteral("\nWhat the file does not hold is black in the files written."),
            false);
   } else if (exitCode != 0) {
     Finish(err.isEmpty() ? out.trimmed() : err, true);

@@ -122,6 +122,20 @@ TEST(ExportDlgChecks, AWideSheetIsToldInTheDialogsWords) {
   EXPECT_EQ(dialog.Notice(), "") << "split, it fits";
 }
 
+// An animation enlarged past what its format or a frame can hold is
+// refused before it runs, saying what to lower.
+TEST(ExportDlgChecks, AnAnimationTooLargeIsRefusedBeforeItRuns) {
+  ExportSubject subject = Subject();
+  subject.rows[2] = {.width = 5000, .height = 5000};
+  ExportDlg dialog(subject);
+  dialog.ChooseAs("gif");
+  EXPECT_EQ(dialog.Problem(), "");
+  SetNumber(dialog, "scale", 16);
+  EXPECT_EQ(dialog.Problem(), "The animation would be too large: choose a smaller Scale.");
+  QTest::keyClicks(dialog.AnimationFramesField(), "0-1");
+  EXPECT_EQ(dialog.Problem(), "") << "the large frame is not among them";
+}
+
 // Frame files are numbered to sort by name from the start, at the width of
 // the last frame's number (never below the 2 of the viewer's own names).
 TEST(ExportDlgChecks, NameWidthStartsAtTheCountsWidth) {

@@ -258,6 +258,24 @@ TEST_F(WindowExportTest, NoxatoolsErrorsAreShownInItsWords) {
   EXPECT_NE(LastMessage().find(sheet.string()), std::string::npos) << LastMessage();
 }
 
+// A damaged file is exported as far as it reads: the outcome says where
+// the files went, what is damaged and that the rest is black, not a failure.
+TEST_F(WindowExportTest, ADamagedFileIsToldAsWrittenWithWhatIsBlack) {
+  test::Bytes cut = test::MakeTgp({test::RawFrame(8, 8), test::RawFrame(8, 8)});
+  cut.resize(60);
+  Open(folder.Write("cut.tgp", cut));
+  const fs::path out = folder.Path() / "damaged";
+  Export([&](ExportDlg& dialog) {
+    dialog.ChooseAs("png");
+    dialog.WhereField()->setText(Q(out));
+  });
+  EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
+  EXPECT_EQ(LastMessage().rfind("Written into " + (out / "cut.tgp").string() + ":\n", 0), 0u) << LastMessage();
+  EXPECT_NE(LastMessage().find("cut.tgp: damaged: "), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("is black in the files written"), std::string::npos) << LastMessage();
+  EXPECT_TRUE(fs::exists(out / "cut.tgp" / "list.txt"));
+}
+
 // A tag and a colour kept from an export of a longer file are dropped when
 // the dialog opens on this one, each with a line under its field, and the
 // export runs without them instead of failing after the dialog closed.
