@@ -118,7 +118,7 @@ struct InTheWay {
 // belongs to another sheet (a PNG sheet beside the WebP sheet of one name):
 // said so, since replacing it parts that sheet from its map.
 std::string WhyInTheWay(const std::filesystem::path& path, const std::vector<std::filesystem::path>& pictures) {
-  const std::string generic = "left as it was: it holds other bytes than would be written (--overwrite replaces it)";
+  std::string generic = "left as it was: it holds other bytes than would be written (--overwrite replaces it)";
   if (path.extension() != ".json") return generic;
   std::string error;
   const std::optional<std::vector<SheetFrame>> frames = ReadSheetMap(path, error);
