@@ -220,7 +220,9 @@ inline constexpr std::array kSheetOptions = {
     kMaxSizeRow,
     kTransparentRow,
     kProgressRow,
-    kOverwriteRow,
+    Worded(kOverwriteRow, {.help = "Replace existing files whose bytes differ from what would be written; without it "
+                                   "no file is written when one is in the way (an edited sheet, or the map of "
+                                   "another sheet of the same name): each is named, and the exit code is 1."}),
 };
 
 inline constexpr OptionRow kLikeRow{
