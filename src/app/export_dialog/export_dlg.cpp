@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 #include "app/export_dialog/command_fields.h"
 #include "image_files/animation.h"
@@ -560,6 +561,19 @@ void ExportDlg::DropWhatDoesNotFit() {
   for (const QString& tag : sheet->Values("tag")) {
     std::vector<SheetTag> tags;
     (tool::ReadSheetTags({tag.toStdString()}, "", subject_.frameCount, tags).empty() ? kept : dropped) << tag;
+  }
+  // A largest side that no cell of this file fits in.
+  if (const QString side = sheet->Value("max-size");
+      !side.isEmpty() && subject_.rows.size() >= std::size_t(subject_.frameCount)) {
+    std::vector<int> all(std::size_t(std::max(0, subject_.frameCount)));
+    std::iota(all.begin(), all.end(), 0);
+    const tool::SheetPlan plan = tool::PlanSheet(tool::SheetSizesOf(subject_.rows, all), sheet->Number("columns", 0),
+                                                 sheet->Number("padding", 0), side.toInt(), tool::Naming::Field);
+    if (!plan.refused.empty()) {
+      sheet->Reset("max-size");
+      sheet->SetNote("max-size",
+                     lastExport.arg(side, QStringLiteral("a cell of this file with its padding does not fit in it.")));
+    }
   }
   if (!dropped.isEmpty()) {
     qobject_cast<QLineEdit*>(sheet->Field("tag"))->setText(kept.join(QStringLiteral("; ")));

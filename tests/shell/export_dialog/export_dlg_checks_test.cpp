@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -134,6 +136,25 @@ TEST(ExportDlgChecks, AnAnimationTooLargeIsRefusedBeforeItRuns) {
   EXPECT_EQ(dialog.Problem(), "The animation would be too large: choose a smaller Scale.");
   QTest::keyClicks(dialog.AnimationFramesField(), "0-1");
   EXPECT_EQ(dialog.Problem(), "") << "the large frame is not among them";
+}
+
+// A sheet's sizes kept from another file are dropped when no cell of this
+// one fits, said under the field; sizes that fit stay.
+TEST(ExportDlgChecks, ARememberedLargestSideNoCellFitsIsDropped) {
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath("kept.ini"), QSettings::IniFormat);
+  settings.setValue("Export/as", "sheet-png");
+  settings.setValue("Export/sheet/padding", 1);
+  for (const int side : {5, 6}) {
+    SCOPED_TRACE(side);
+    settings.setValue("Export/sheet/max-size", side);
+    ExportDlg dialog(Subject());
+    dialog.RestoreChoices(settings);
+    const bool fits = side == 6;  // cells of 4 x 2 with 1 around
+    EXPECT_EQ(dialog.Arguments().contains("--max-size"), fits) << dialog.Arguments().join(' ').toStdString();
+    EXPECT_EQ(dialog.NoteOf("max-size").isEmpty(), fits) << dialog.NoteOf("max-size").toStdString();
+    EXPECT_TRUE(dialog.OkButton()->isEnabled()) << dialog.Problem().toStdString();
+  }
 }
 
 // Frame files are numbered to sort by name from the start, at the width of
