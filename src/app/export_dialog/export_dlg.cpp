@@ -165,9 +165,8 @@ ExportDlg::ExportDlg(const ExportSubject& subject, QWidget* parent)
   what->addWidget(framesNote_);
   if (subject.cut) {
     auto* cut = new QLabel(
-        QStringLiteral("This TGP file is cut short. The export takes its frames as followed from the start of the "
-                       "file, which may differ from the frames the window shows and Save one saves: those follow "
-                       "the frame table as stored."),
+        QStringLiteral("This TGP file is cut short: the export takes its frames as followed from the start of "
+                       "the file; the window and Save one follow its frame table as stored."),
         this);
     cut->setObjectName(QStringLiteral("cut-note"));
     cut->setWordWrap(true);

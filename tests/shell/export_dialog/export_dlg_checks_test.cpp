@@ -201,17 +201,26 @@ TEST(ExportDlgChecks, FitsA1024By768ScreenAtScale2) {
     return;
   }
   ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+  // At its tallest: the sheet's page, a note on the cut file, a list, tags
+  // and a colour of the last export dropped with a line each, and the
+  // notice of a wide sheet.
+  QTemporaryDir folder;
+  QSettings settings(folder.filePath("kept.ini"), QSettings::IniFormat);
+  settings.setValue("Export/as", "sheet-png");
+  settings.setValue("Export/what", "frame-list");
+  settings.setValue("Export/frames", "150-199");
+  settings.setValue("Export/sheet/tag", "a=0-9; b=10-19; still=2");
+  settings.setValue("Export/sheet/transparent", "magneta");
   ExportSubject subject = Subject();
-  subject.cut = true;  // its note is the dialog at its tallest
+  subject.rows[0].width = 5000;
+  subject.cut = true;
   ExportDlg dialog(subject);
-  for (const char* as : {"png", "sheet-png", "gif"}) {
-    SCOPED_TRACE(as);
-    dialog.ChooseAs(as);
-    dialog.FramesField()->setText("x");  // a problem line too
-    const QSize size = dialog.sizeHint();
-    EXPECT_LE(size.width(), 1024);
-    EXPECT_LE(size.height(), 768 - 40) << "room for the title bar";
-  }
+  dialog.RestoreChoices(settings);
+  ASSERT_FALSE(dialog.Notice().isEmpty());
+  ASSERT_TRUE(dialog.FramesNote()->isVisibleTo(&dialog));
+  const QSize size = dialog.sizeHint();
+  EXPECT_LE(size.width(), 1024);
+  EXPECT_LE(size.height(), 768 - 40) << "room for the title bar";
 }
 
 }  // namespace
