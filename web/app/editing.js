@@ -14,6 +14,17 @@ import { saveFile, saveFileAs, savesAs, saveWayText } from './saving.js';
 
 const pictureName = /\.(png|tga|webp)$/i;
 
+// Measures from `start` to the paint of what is now on show, for the
+// page's benchmark (bench/web): tasks posted from an animation frame run
+// once that frame is painted.
+function measureShown(name, start) {
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => performance.measure(name, { start });
+    channel.port2.postMessage(null);
+  });
+}
+
 export class Editing {
   #counts = new Map();  // file id -> { position, saved }
   #tried = null;        // { name, bytes } of the palette on trial
@@ -91,6 +102,16 @@ export class Editing {
     return this.#change('palette', { palette, keepColours }, { colours: true });
   }
 
+  // A sheet's JSON and the pictures it names, chosen together.
+  fromSheet(files) {
+    const map = files.find((file) => /\.json$/i.test(file.name));
+    if (!map) {
+      this.say('Choose a sheet\'s JSON with its pictures', 'bad');
+      return Promise.resolve(false);
+    }
+    return this.#change('fromSheet', { map, pictures: files.filter((file) => file !== map) }, { colours: true });
+  }
+
   undo() {
     return this.#change('undo', {}, { step: -1 });
   }
@@ -135,6 +156,7 @@ export class Editing {
       window.alert(`The file was read with problems; a save writes it whole:\n${lost.join('\n')}`);
       count.lossTold = true;
     }
+    const start = performance.now();
     try {
       const bytes = await this.core.editedBytes(model.file);
       let line, saved;
@@ -146,6 +168,7 @@ export class Editing {
         ({ line, file: saved } = await saveFile(file, bytes));
       }
       count.saved = count.position;
+      performance.measure('noxa: saved', { start });
       if (saved !== file) this.viewer.renameShown(saved);
       this.say(line, 'done');
     } catch (error) {
@@ -166,9 +189,15 @@ export class Editing {
   async #change(operation, args, { colours = false, index, step = 0 } = {}) {
     const { model } = this.viewer;
     if (!model || this.#busy) return false;
+    const start = performance.now();
     this.#busy = true;
     try {
       let { result, model: changed } = await this.core.edit(model.file, operation, args);
+      if (!result.applied && result.ask) {
+        if (!window.confirm(result.ask)) return false;
+        args = { ...args, resize: true };
+        ({ result, model: changed } = await this.core.edit(model.file, operation, args));
+      }
       if (!result.applied && colours && result.missing) {
         if (!window.confirm(`The palette lacks these colours (pixels of each):\n${result.missing}\n\nTake the nearest entries?`)) {
           return false;
@@ -181,11 +210,12 @@ export class Editing {
       }
       const count = this.#count(model.file);
       if (step === 0 && count.saved > count.position) count.saved = -1;
-      count.position += step === 0 ? 1 : step;
+      count.position += step === 0 ? result.changes : step;
       this.#tried = null;
       const words = step < 0 ? `Undo ${result.name}` : step > 0 ? `Redo ${result.name}` : result.name;
       this.say(result.nearestPixels > 0 ? `${result.name}: ${result.nearestPixels} pixels took the nearest colour.` : words, 'done');
       await this.viewer.changed(changed, index);
+      measureShown('noxa: change shown', start);
       return true;
     } catch (error) {
       this.say(error.message, 'bad');
@@ -230,6 +260,7 @@ export class Editing {
       if (keep) await this.palette(palette, keep === 'colours');
     });
     picked(fields.tryPalette, ([palette]) => this.tryPalette(palette));
+    picked(fields.fromSheet, (files) => this.fromSheet(files));
     fields.delete.addEventListener('click', () => this.delete());
     fields.duplicate.addEventListener('click', () => this.duplicate());
     fields.move.addEventListener('click', () => {

@@ -54,7 +54,7 @@ const editing = new Editing({
   selected: () => (overview.shown ? overview.selected : viewer.model ? [viewer.frameIndex] : []),
   fields: Object.fromEntries(Object.entries({
     replace: 'edit-replace', insert: 'edit-insert', delete: 'edit-delete', duplicate: 'edit-duplicate', move: 'edit-move',
-    reverse: 'edit-reverse', palette: 'edit-palette', tryPalette: 'edit-try-palette', undo: 'edit-undo', redo: 'edit-redo',
+    reverse: 'edit-reverse', fromSheet: 'edit-from-sheet', palette: 'edit-palette', tryPalette: 'edit-try-palette', undo: 'edit-undo', redo: 'edit-redo',
     save: 'edit-save', saveAs: 'edit-save-as', saveWay: 'save-way', tried: 'tried-palette', triedName: 'tried-palette-name',
     triedIndices: 'tried-indices', triedColours: 'tried-colours', triedBack: 'tried-back', keepDialog: 'palette-keep',
     view: 'view', dropZone: 'drop-zone',

@@ -291,11 +291,14 @@ export class NoxaCore {
   //   delete     { list: '3-5,9' }      duplicate { list }
   //   move       { text: '7-9:0' }      reverse   { text: '2-6' }
   //   palette    { palette: { name, bytes }, keepColours, nearest }
+  //   fromSheet  { map: { name, bytes }, pictures: [{ name, bytes }], resize, nearest }
   //   undo, redo
-  // Resolves { result: { applied, error, name, nearestPixels, missing } }
-  // and, when the set changed, `model`: the file's model as open() gives
-  // it, for the set as a save would write it. `nearest` lets colours the
-  // set lacks take the nearest it has.
+  // Resolves { result: { applied, changes, error, name, nearestPixels,
+  // missing, ask } } and, when the set changed, `model`: the file's model as
+  // open() gives it, for the set as a save would write it. `changes` counts
+  // the changes made (each undone on its own); `nearest` lets colours the
+  // set lacks take the nearest it has; `ask` is a question whose yes makes
+  // the operation again with `resize`.
   async edit(file, operation, args = {}) {
     const entry = this.#files.get(file);
     if (!entry) throw new Error('that file is not open');

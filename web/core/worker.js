@@ -59,6 +59,21 @@ function withBytes(bytes, use) {
   }
 }
 
+// Runs `use(bytes, sizes, names)` with `pictures` ([{ name, bytes }]) in the
+// module's memory: their bytes one after another, their sizes as 32-bit
+// numbers, their names one a line.
+function withPictures(pictures, use) {
+  const joined = new Uint8Array(pictures.reduce((sum, p) => sum + p.bytes.byteLength, 0));
+  let offset = 0;
+  for (const p of pictures) {
+    joined.set(new Uint8Array(p.bytes), offset);
+    offset += p.bytes.byteLength;
+  }
+  const sizes = new Uint8Array(new Uint32Array(pictures.map((p) => p.bytes.byteLength)).buffer);
+  const names = pictures.map((p) => p.name.replace(/\n/g, ' ')).join('\n');
+  return withBytes(joined, (at) => withBytes(sizes, (sizesAt) => withString(names, (namesAt) => use(at, sizesAt, namesAt))));
+}
+
 // The model and table an open or a change answers (see noxa_open).
 function modelOf(made) {
   const model = JSON.parse(made.text);
@@ -74,18 +89,12 @@ function modelOf(made) {
 const editOperations = {
   replace: ({ handle, index, picture, nearest }) => withBytes(picture.bytes, (at, size) =>
     withString(picture.name, (nameAt) => call('edit_replace', handle, index, at, size, nameAt, nearest ? 1 : 0))),
-  insert: ({ handle, before, pictures, nearest }) => {
-    const total = pictures.reduce((sum, p) => sum + p.bytes.byteLength, 0);
-    const joined = new Uint8Array(total);
-    let offset = 0;
-    for (const p of pictures) {
-      joined.set(new Uint8Array(p.bytes), offset);
-      offset += p.bytes.byteLength;
-    }
-    const sizes = new Uint8Array(new Uint32Array(pictures.map((p) => p.bytes.byteLength)).buffer);
-    return withBytes(joined, (at) => withBytes(sizes, (sizesAt) => withString(pictures.map((p) => p.name.replace(/\n/g, ' ')).join('\n'),
-      (namesAt) => call('edit_insert', handle, before, at, sizesAt, pictures.length, namesAt, nearest ? 1 : 0))));
-  },
+  insert: ({ handle, before, pictures, nearest }) => withPictures(pictures, (at, sizesAt, namesAt) =>
+    call('edit_insert', handle, before, at, sizesAt, pictures.length, namesAt, nearest ? 1 : 0)),
+  fromSheet: ({ handle, map, pictures, resize, nearest }) => withBytes(map.bytes, (mapAt, mapSize) =>
+    withString(map.name, (mapNameAt) => withPictures(pictures, (at, sizesAt, namesAt) =>
+      call('edit_from_sheet', handle, mapAt, mapSize, mapNameAt, at, sizesAt, pictures.length, namesAt, resize ? 1 : 0,
+        nearest ? 1 : 0)))),
   delete: ({ handle, list }) => withString(list, (at) => call('edit_delete', handle, at)),
   duplicate: ({ handle, list }) => withString(list, (at) => call('edit_duplicate', handle, at)),
   move: ({ handle, text }) => withString(text, (at) => call('edit_move', handle, at)),

@@ -5,16 +5,19 @@
 // frame the page shows is what the file will hold.
 //
 // Each operation answers 1 with a JSON object
-//   { applied, error, name, nearestPixels, missing }
-// (`missing`: the colours a paletted set lacks, in the window's words, one
-// line each, when the change needs the nearest entries), and 0 only when
-// the file is not open or memory ran short.
+//   { applied, changes, error, name, nearestPixels, missing, ask }
+// (`changes`: how many changes it made, each undone on its own; `missing`:
+// the colours a paletted set lacks, in the window's words, one line each,
+// when the change needs the nearest entries; `ask`: a question to put to the
+// user before the operation is made again with their leave), and 0 only
+// when the file is not open or memory ran short.
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "format/key_colour.h"
 #include "format/open_container.h"
 #include "format/palette_file.h"
+#include "format/sheet_map_reader.h"
 #include "image_files/picture_file.h"
 #include "open_files.h"
 #include "tool_options/frame_selection.h"
@@ -51,10 +55,12 @@ std::string MissingColoursText(const std::vector<MissingColour>& missing) {
   return text;
 }
 
-int ResultAnswer(const EditResult& result) {
+int ResultAnswer(const EditResult& result, int changes, const std::string& ask = "") {
   JsonWriter json;
   json.BeginObject();
   json.Key("applied").Bool(result.applied);
+  json.Key("changes").Number(result.applied ? changes : 0);
+  json.Key("ask").String(ask);
   json.Key("error").String(result.error);
   json.Key("name").String(result.name);
   json.Key("nearestPixels").Number(std::int64_t(result.nearestPixels));
@@ -66,8 +72,16 @@ int ResultAnswer(const EditResult& result) {
 int Refused(const std::string& line) {
   EditResult result;
   result.error = line;
-  return ResultAnswer(result);
+  return ResultAnswer(result, 0);
 }
+
+// What an operation of several changes did: the last change's result, and
+// how many were made.
+struct Changes {
+  EditResult last;
+  int made = 0;
+  std::string ask;
+};
 
 // The set as it now stands becomes what the viewing calls read. Only a set
 // too large for the file's offsets fails to save: its last change goes.
@@ -89,7 +103,7 @@ bool ShowChanged(OpenFile& file, std::string& error) {
 // Runs `operation` on the model of the open file `handle`, made from the
 // file's bytes at the first change.
 template <typename Operation>
-int WithEdit(int handle, Operation operation) {
+int WithChanges(int handle, Operation operation) {
   OpenFile* file = FindFile(handle);
   if (!file) return Failed("that file is not open");
   try {
@@ -99,15 +113,26 @@ int WithEdit(int handle, Operation operation) {
       if (!set) return Refused(file->name + ": " + error);
       file->edit = std::move(*set);
     }
-    EditResult result = operation(*file->edit, *file);
-    if (result.applied) {
+    Changes changes = operation(*file->edit, *file);
+    if (changes.made > 0) {
       std::string error;
       if (!ShowChanged(*file, error)) return Refused(error);
     }
-    return ResultAnswer(result);
+    changes.last.applied = changes.made > 0;
+    return ResultAnswer(changes.last, changes.made, changes.ask);
   } catch (const std::bad_alloc&) {
     return Failed(file->name + ": " + kMemoryShort);
   }
+}
+
+// An operation of one change.
+template <typename Operation>
+int WithEdit(int handle, Operation operation) {
+  return WithChanges(handle, [&](EditedFrameSet& set, OpenFile& file) {
+    EditResult result = operation(set, file);
+    const int made = result.applied ? 1 : 0;
+    return Changes{std::move(result), made, {}};
+  });
 }
 
 // Clear pixels take the set's key colour, the value the viewer shows as
@@ -214,18 +239,18 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_delete(int handle, const char* list) {
 // made from the last so that each leaves the numbers of those before it.
 // The answer is the last change's.
 EMSCRIPTEN_KEEPALIVE int noxa_edit_duplicate(int handle, const char* list) {
-  return WithEdit(handle, [&](EditedFrameSet& set, OpenFile& file) {
+  return WithChanges(handle, [&](EditedFrameSet& set, OpenFile&) {
     std::string error;
+    Changes changes;
     auto frames = FramesOf(list, set.FrameCount(), error);
-    if (!frames) return RefusedResult(error);
+    if (!frames) return changes.last = RefusedResult(error), changes;
     std::sort(frames->rbegin(), frames->rend());
-    EditResult result;
     for (int frame : *frames) {
-      result = set.Duplicate(frame);
-      if (!result.applied) break;
-      if (frame != frames->back() && !ShowChanged(file, error)) return RefusedResult(error);
+      changes.last = set.Duplicate(frame);
+      if (!changes.last.applied) break;
+      ++changes.made;
     }
-    return result;
+    return changes;
   });
 }
 
@@ -280,6 +305,84 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_palette(int handle, const std::uint8_t* bytes
     if (!palette) return RefusedResult(fileName + ": " + error);
     const PaletteKeep keep = keepColours ? PaletteKeep::Colours : PaletteKeep::Indices;
     return set.ReplacePalette(palette->palette, keep, Colours(set, nearest));
+  });
+}
+
+// The map in `json` (named `jsonName`) put onto the set, as the window puts
+// one: its frames, in its order, replace frames 0 onwards, each a change of
+// its own; with `resize`, frames past the set's are added and frames past
+// the map's deleted (without it, a map of another count only asks). The
+// pictures the map names come in `bytes` (sizes in `sizes`, names one a
+// line in `names`), found by their names. Colours a paletted set lacks
+// refuse the whole sheet, which is then undone, until `nearest` is given.
+EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* json, std::size_t jsonSize,
+                                              const char* jsonName, const std::uint8_t* bytes,
+                                              const std::uint32_t* sizes, int count, const char* names, int resize,
+                                              int nearest) {
+  return WithChanges(handle, [&](EditedFrameSet& set, OpenFile&) {
+    Changes changes;
+    const std::string mapName = jsonName;
+    std::string error;
+    const auto frames = ReadSheetMapJson(std::string_view(reinterpret_cast<const char*>(json), jsonSize), error);
+    if (!frames) return changes.last = RefusedResult(mapName + ": " + error), changes;
+    const int setCount = set.FrameCount();
+    const int mapped = int(frames->size());
+    if (mapped != setCount && !resize) {
+      changes.ask = "The map has " + std::to_string(mapped) + " frames, the set " + std::to_string(setCount) +
+                    ". Give the set the map's count?";
+      return changes;
+    }
+    // Each picture read once, by its name.
+    const std::vector<std::string> given = Lines(names);
+    std::map<std::string, PictureIn> sheets;
+    std::vector<PictureIn> pictures;
+    for (const SheetMapFrame& frame : *frames) {
+      const std::string image = frame.image.substr(frame.image.find_last_of("/\\") + 1);
+      auto sheet = sheets.find(image);
+      if (sheet == sheets.end()) {
+        std::size_t at = 0;
+        int found = -1;
+        for (int i = 0; i < count && found < 0; ++i) {
+          if (std::size_t(i) < given.size() && given[std::size_t(i)] == image) found = i;
+          if (found < 0) at += sizes[i];
+        }
+        if (found < 0) {
+          changes.last = RefusedResult(mapName + ": names " + image +
+                                       ", which was not chosen with it (choose the map and its pictures together)");
+          return changes;
+        }
+        std::optional<PictureIn> picture = PictureOf({bytes + at, sizes[found]}, image, error);
+        if (!picture) return changes.last = RefusedResult(error), changes;
+        sheet = sheets.emplace(image, std::move(*picture)).first;
+      }
+      std::optional<PictureIn> cut = CutSheetRectangle(sheet->second, frame, error);
+      if (!cut) return changes.last = RefusedResult(mapName + ": " + error), changes;
+      pictures.push_back(std::move(*cut));
+    }
+    const ColourOptions options = Colours(set, nearest);
+    const auto take = [&](EditResult result) {
+      changes.last = std::move(result);
+      if (!changes.last.applied) return false;
+      ++changes.made;
+      return true;
+    };
+    bool going = true;
+    for (int i = 0; going && i < std::min(setCount, mapped); ++i) {
+      going = take(set.Replace(i, pictures[std::size_t(i)], options));
+    }
+    if (going && mapped > setCount) {
+      going = take(set.Insert(setCount, std::span(pictures).subspan(std::size_t(setCount)), options));
+    }
+    if (going && mapped < setCount) {
+      std::vector<int> past;
+      for (int frame = mapped; frame < setCount; ++frame) past.push_back(frame);
+      going = take(set.Delete(past));
+    }
+    if (!going) {
+      // All or nothing: the sheet's changes made so far are taken back.
+      for (; changes.made > 0; --changes.made) set.Undo();
+    }
+    return changes;
   });
 }
 

@@ -62,6 +62,19 @@ function prepare() {
   fs.writeFileSync(path.join(inputs, 'cut.png'), fs.readFileSync(path.join(inputs, 'png/ball.tgp/ball/03.png')).subarray(0, 60));
   fs.writeFileSync(path.join(inputs, 'short.pal'), 'JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n');
   fs.writeFileSync(path.join(inputs, 'wrong.act'), Buffer.alloc(700));
+  // Sheets of ball.tgp reversed: one picture with the noxa layout, and split
+  // into pictures of two cells with the hash layout (a map each, and
+  // Phaser's multi-atlas of both).
+  mustRun(['edit', 'ball.tgp', '-o', 'reversed.tgp', '-q', '--reverse', '0-7']);
+  mustRun(['sheet', 'reversed.tgp', '-o', 'sheet/one.png']);
+  mustRun(['sheet', 'reversed.tgp', '--json-format', 'hash', '--columns', '2', '-o', 'sheet/hash.png']);
+  mustRun(['sheet', 'reversed.tgp', '--json-format', 'array', '--max-size', '128', '-o', 'split/part.png']);
+  // A map whose second rectangle leaves its 4 x 4 picture.
+  fs.copyFileSync(path.join(inputs, 'png/ball.tgp/ball/00.png'), path.join(inputs, 'sheet/small.png'));
+  fs.writeFileSync(path.join(inputs, 'sheet/outside.json'), JSON.stringify({ image: 'small.png', frames: [
+    { x: 0, y: 0, width: 2, height: 2 }, { x: 60, y: 0, width: 8, height: 2 }] }));
+  mustRun(['export', 'gem.taf', '--palette', 'gem.gpl']);
+  fs.writeFileSync(path.join(inputs, 'twins.taf'), validFixtures['twins.taf']());
   // A picture with clear pixels: its clear pixels take the set's key colour.
   fs.writeFileSync(path.join(inputs, 'clear.png'), fs.readFileSync(path.join(inputs, 'png/ball.tgp/ball/00.png')));
 }
@@ -95,6 +108,16 @@ const editCases = [
   { file: 'gem.taf', ops: [['palette', { palette: 'swapped.act', keepColours: false }]], args: ['--palette', 'swapped.act', '--keep', 'indices'] },
   { file: 'gem.taf', ops: [['palette', { palette: 'reversed.act', keepColours: true }]], args: ['--palette', 'reversed.act', '--keep', 'colours'] },
   { file: 'gem.taf', ops: [['replace', { index: 2, picture: ballPng(2), nearest: true }]], args: ['--replace', `2=${ballPng(2)}`, '--nearest'] },
+  { file: 'gem.taf', ops: [['palette', { palette: 'twins.taf', keepColours: false }], ['palette', { palette: 'gem.gpl', keepColours: false }]],
+    args: ['--palette', 'twins.taf', '--palette', 'gem.gpl', '--keep', 'indices'] },
+  { file: 'gem.taf', ops: [['palette', { palette: 'twins.taf', keepColours: true, nearest: true }]], args: ['--palette', 'twins.taf', '--keep', 'colours', '--nearest'] },
+  { file: 'ball.tgp', ops: [['fromSheet', { map: 'sheet/one.json', pictures: ['sheet/one.png'] }]], args: ['--from-sheet', 'sheet/one.json'] },
+  { file: 'ball.tgp', ops: [['fromSheet', { map: 'sheet/hash.json', pictures: ['sheet/hash.png'] }]], args: ['--from-sheet', 'sheet/hash.json'] },
+  { file: 'ball.tgp', ops: [['fromSheet', { map: 'split/part.json', pictures: [0, 1].map((n) => `split/part-${n}.png`) }]],
+    args: ['--from-sheet', 'split/part.json'] },
+  { file: 'flames.taf', ops: [['fromSheet', { map: 'sheet/one.json', pictures: ['sheet/one.png'], resize: true }]], args: ['--from-sheet', 'sheet/one.json', '--resize'] },
+  { file: 'gem.taf', ops: [['fromSheet', { map: 'sheet/one.json', pictures: ['sheet/one.png'], resize: true, nearest: true }]],
+    args: ['--from-sheet', 'sheet/one.json', '--resize', '--nearest'] },
 ];
 
 // What both refuse, and the option whose line noxatool prints.
@@ -107,6 +130,7 @@ const refusedCases = [
   { file: 'ball.tgp', op: ['palette', { palette: 'swapped.act', keepColours: false }], args: ['--palette', 'swapped.act', '--keep', 'indices'] },
   { file: 'gem.taf', op: ['palette', { palette: 'short.pal', keepColours: false }], args: ['--palette', 'short.pal', '--keep', 'indices'] },
   { file: 'gem.taf', op: ['palette', { palette: 'wrong.act', keepColours: true }], args: ['--palette', 'wrong.act', '--keep', 'colours'] },
+  { file: 'ball.tgp', op: ['fromSheet', { map: 'sheet/outside.json', pictures: ['sheet/small.png'], resize: true }], args: ['--from-sheet', 'sheet/outside.json', '--resize'] },
   // True colours an 8-bit set's palette lacks: refused, and listed.
   { file: 'gem.taf', op: ['replace', { index: 2, picture: ballPng(2) }], args: ['--replace', `2=${ballPng(2)}`], missing: true },
 ];
@@ -120,6 +144,7 @@ function withFiles(args) {
   if (out.picture) out.picture = named(out.picture);
   if (out.pictures) out.pictures = out.pictures.map(named);
   if (out.palette) out.palette = named(out.palette);
+  if (out.map) out.map = named(out.map);
   return out;
 }
 
@@ -137,6 +162,7 @@ function replayInPage(page, name, bytes, ops) {
       if (given.picture) given.picture = { name: given.picture.name, bytes: toBuffer(given.picture.bytes) };
       if (given.pictures) given.pictures = given.pictures.map((p) => ({ name: p.name, bytes: toBuffer(p.bytes) }));
       if (given.palette) given.palette = { name: given.palette.name, bytes: toBuffer(given.palette.bytes) };
+      if (given.map) given.map = { name: given.map.name, bytes: toBuffer(given.map.bytes) };
       const { result, model: changed } = await core.edit(model.file, operation, given);
       results.push({ ...result, edit: changed?.edit ?? null });
       if (!result.applied) break;
@@ -167,7 +193,8 @@ check('each operation through the page\'s core writes the bytes noxatool edit wr
     const replayed = await replayInPage(t.page, c.file, read(c.file), c.ops.map(([op, args]) => [op, withFiles(args)]));
     for (const result of replayed.results) assert.ok(result.applied, `${label}: refused: ${result.error}`);
     assert.ok(Buffer.from(replayed.saved, 'base64').equals(fs.readFileSync(out)), `${label}: the page's bytes are noxatool's`);
-    assert.ok(replayed.results.at(-1).edit.changed, `${label}: the set says it changed`);
+    const changed = !fs.readFileSync(out).equals(fs.readFileSync(path.join(inputs, c.file)));
+    assert.equal(replayed.results.at(-1).edit.changed, changed, `${label}: the set says whether it changed`);
     assert.ok(replayed.undos >= c.ops.length, `${label}: every change can be undone`);
     assert.ok(Buffer.from(replayed.undone, 'base64').equals(fs.readFileSync(path.join(inputs, c.file))), `${label}: undone, the file's bytes`);
     assert.equal(replayed.redone, replayed.saved, `${label}: redone, the changed bytes again`);
@@ -183,7 +210,7 @@ check('what noxatool edit refuses, the page refuses with the same words', async 
     const [result] = replayed.results;
     assert.equal(result.applied, false, `${label}: the page refuses it`);
     // The page names a file by its name, noxatool by the path it was given.
-    const words = result.error.replace(/^[^:/]+\.(png|tga|webp|pal|act|gpl): /, '');
+    const words = result.error.replace(/^[^:/]+\.(png|tga|webp|pal|act|gpl|json): /, '');
     assert.ok(words.length > 10 && done.stderr.includes(`: ${words}`), `${label}: the page says "${result.error}", noxatool "${done.stderr.trim()}"`);
     if (c.missing) {
       const first = /#([0-9a-f]{6}) \((\d+) pixels?\)/.exec(done.stderr);
@@ -411,7 +438,10 @@ async function main() {
       } catch (error) {
         failed++;
         console.log(`not ok ${name}: ${error.message}`);
-        await t.page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
+        // A tab not in front draws nothing to take.
+        await t.page.bringToFront().catch(() => {});
+        await Promise.race([t.page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {}),
+          new Promise((resolve) => setTimeout(resolve, 10000))]);
         for (const line of log.splice(0)) console.log(`  ${line}`);
       }
     }
