@@ -394,6 +394,38 @@ check('Save writes the whole file through its handle; a failed or stopped write 
   assert.deepEqual(kept, ['kept', 'kept']);
 });
 
+check('a palette tried shows the frames through it and changes nothing until applied; Palette asks what to keep', async (t) => {
+  const { page } = t;
+  await openInPage(page, ['gem.taf']);
+  await waitStatus(page, 'Num:1 / 5 X:96 Y:96');
+  const pixels = () => page.$eval('#frame-canvas', (c) => Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data).join());
+  const own = await pixels();
+  await page.click('#tab-edit');
+  await (await page.$('#edit-try-palette')).uploadFile(path.join(inputs, 'swapped.act'));
+  await waitFor(page, () => !document.querySelector('#tried-palette').hidden);
+  assert.equal(await page.$eval('#tried-palette-name', (e) => e.textContent), 'Trying swapped.act');
+  await waitFor(page, (was) => document.querySelector('#frame-canvas').getContext('2d').getImageData(0, 0, 96, 96).data.join() !== was, own);
+  assert.equal(await choiceText(page), 'gem.taf', 'a palette tried is no change');
+  await page.click('#tried-back');
+  await waitFor(page, () => document.querySelector('#tried-palette').hidden);
+  await waitFor(page, (was) => document.querySelector('#frame-canvas').getContext('2d').getImageData(0, 0, 96, 96).data.join() === was, own);
+  await (await page.$('#edit-try-palette')).uploadFile(path.join(inputs, 'swapped.act'));
+  await waitFor(page, () => !document.querySelector('#tried-palette').hidden);
+  await page.click('#tried-indices');
+  await waitFor(page, () => document.querySelector('#file-choice').selectedOptions[0].text === '*gem.taf');
+  await page.click('#edit-undo');
+  await waitFor(page, () => document.querySelector('#file-choice').selectedOptions[0].text === 'gem.taf');
+
+  await (await page.$('#edit-palette')).uploadFile(path.join(inputs, 'reversed.act'));
+  await page.waitForSelector('#palette-keep[open]', { timeout: deadline });
+  await page.click('#palette-keep button[value="colours"]');
+  await waitFor(page, () => document.querySelector('#file-choice').selectedOptions[0].text === '*gem.taf');
+  const want = path.join(work, 'ui-gem.taf');
+  mustRun(['edit', 'gem.taf', '-o', want, '-q', '--palette', 'reversed.act', '--keep', 'colours']);
+  await page.click('#edit-save');
+  assert.ok(fs.readFileSync(await t.downloaded('gem.taf')).equals(fs.readFileSync(want)), 'the download holds noxatool edit\'s bytes');
+});
+
 // ---- Setting up, running, reporting.
 
 async function main() {
@@ -433,6 +465,8 @@ async function main() {
       const begun = Date.now();
       t.page = place < 2 ? corePage : page;
       try {
+        // Only the tab in front draws; the page's checks wait for drawn frames.
+        await t.page.bringToFront();
         await body(t);
         console.log(`ok ${name} (${Date.now() - begun} ms)`);
       } catch (error) {
