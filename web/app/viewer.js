@@ -78,6 +78,7 @@ export class Viewer extends EventTarget {
     this.#shownFile = file;
     if (this.model) this.model.name = file.name;
     this.#tell('file');
+    return this.frameCount > 0 ? this.#load() : Promise.resolve();
   }
 
   stepFile(step) {

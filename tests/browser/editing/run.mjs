@@ -357,6 +357,7 @@ check('Save writes the whole file through its handle; a failed or stopped write 
   });
   assert.ok(Buffer.from(after).equals(fs.readFileSync(want)), 'the file holds noxatool edit\'s bytes');
   assert.equal(await choiceText(page), 'five.tgp', 'saved, no mark');
+  await waitFor(page, () => document.querySelector('#frame-canvas').width === 5);  // the frame still on show
 
   // A write that fails part-way, and one stopped part-way: the file keeps its bytes.
   const kept = await page.evaluate(async () => {
