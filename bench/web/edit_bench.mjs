@@ -2,8 +2,10 @@
 // 640 x 480 frame replaced and the change undone (Ctrl+Z), each from the
 // command to the frame painted (the page's 'noxa: change shown' measure),
 // against one frame time (16 ms); and a set of 32,767 frames saved after
-// one change (the 'noxa: saved' measure, a download) against the time the
-// page takes to read it (file chosen to first frame, 'noxa: first frame').
+// one change against the time the page takes to read it (file chosen to
+// first frame, 'noxa: first frame'): the change shown (the page shows the set
+// as a save writes it, so the change writes the whole set once) and the
+// save itself ('noxa: saved', a download of those bytes).
 // Prints each case's median, fastest and slowest run.
 //   node bench/web/edit_bench.mjs [SITE_DIR, default build-web/site] [RUNS, default 11]
 
@@ -130,20 +132,21 @@ async function main() {
     report('640 x 480 frame replaced, shown', edits);
     report('the replacement undone (Ctrl+Z), shown', undos);
 
-    const reads = [], saves = [];
+    const reads = [], changes = [], saves = [];
     for (let run = 0; run < Math.min(runs, 5); ++run) {
       reads.push(await open(page, many));
       await page.click('#tab-edit');
       const before = await count(page, 'noxa: change shown');
       await (await page.$('#edit-replace')).uploadFile(picture);
-      await nextMeasure(page, 'noxa: change shown', before);
+      changes.push(await nextMeasure(page, 'noxa: change shown', before));
       const saved = await count(page, 'noxa: saved');
       await page.click('#edit-save');
       saves.push(await nextMeasure(page, 'noxa: saved', saved));
     }
     report('32,767 frames read (chosen -> first frame)', reads);
+    report('32,767 frames: frame 0 replaced, shown', changes);
     report('32,767 frames saved after one change', saves);
-    console.log(`  saving takes ${(median(saves) / median(reads)).toFixed(2)} x the time to read`);
+    console.log(`  the change and its save take ${((median(changes) + median(saves)) / median(reads)).toFixed(2)} x the time to read`);
   } finally {
     await browser.close();
     server.close();
