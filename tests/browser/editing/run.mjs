@@ -427,6 +427,29 @@ check('a palette tried shows the frames through it and changes nothing until app
   assert.ok(fs.readFileSync(await t.downloaded('gem.taf')).equals(fs.readFileSync(want)), 'the download holds noxatool edit\'s bytes');
 });
 
+check('a picture dropped on the frame or pasted replaces it', async (t) => {
+  const { page } = t;
+  await openInPage(page, ['sunset.tbf']);
+  await waitStatus(page, 'Num:1 / 0 X:120 Y:90');
+  // A drop through the browser's own input, as from a file manager.
+  const session = await page.createCDPSession();
+  const box = await (await page.$('#view')).boundingBox();
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const data = { items: [], files: [path.join(inputs, flamesTga)], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
+  await session.detach();
+  await waitStatus(page, 'Num:1 / 0 X:200 Y:160');
+  assert.equal(await choiceText(page), '*sunset.tbf', 'the picture replaced the frame, and did not open as a file');
+  // A paste of a PNG, as an image editor's copy gives one.
+  await page.evaluate(async (bytes) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(bytes)], 'image.png', { type: 'image/png' }));
+    document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
+  }, read(ballPng(6)));
+  await waitStatus(page, 'Num:1 / 0 X:64 Y:64');
+  assert.equal(await page.$eval('#edit-undo', (b) => b.textContent), 'Undo Replace the picture');
+});
+
 // ---- Setting up, running, reporting.
 
 async function main() {
