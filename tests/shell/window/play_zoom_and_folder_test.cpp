@@ -212,18 +212,20 @@ TEST_F(AddedCommandsTest, CtrlQClosesTheWindow) {
   EXPECT_FALSE(frame.isVisible());
 }
 
+// Names in capitals stand among the others, as if written small.
 TEST_F(AddedCommandsTest, PageDownAndUpOpenTheFolderFilesInNaturalOrder) {
   folder.Write("walk10.tgp", MakeTgp({RawFrame(3, 3)}));
   folder.Write("readme.txt", {'n', 'o'});
   folder.Write("walk9.tbf", MakeTbf(RawFrame(2, 5)));
+  folder.Write("WALK3.TBF", MakeTbf(RawFrame(1, 1)));
   Open(folder.Write("walk2.tbf", MakeTbf(RawFrame(4, 1))));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   std::vector<std::string> opened;
-  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
     QTest::keyClick(&frame, key);
     opened.push_back(state.fileName);
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{"walk9", "walk10", "walk2", "walk10"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"WALK3", "walk9", "walk10", "walk2", "walk10"}));
   EXPECT_EQ(state.multiFrame, 1);
   EXPECT_EQ(state.width, 3);
 }
