@@ -49,6 +49,29 @@ QStringList ErrorLines(const QString& err) {
   return errors;
 }
 
+// Export names a damaged file in a line "noxatool: FILE: damaged: what".
+QString ErrorsInTheWindowsWords(const QString& out, const QString& err) {
+  static const QRegularExpression damaged(QStringLiteral("^noxatool: (.*): damaged: (.*)$"));
+  QStringList lines;
+  bool anyDamaged = false;
+  for (const QString& line : LinesOf(err)) {
+    const QRegularExpressionMatch match = damaged.match(line);
+    if (!match.hasMatch()) {
+      lines << line;
+      continue;
+    }
+    anyDamaged = true;
+    const QString name = match.captured(1).section(QLatin1Char('/'), -1);
+    lines << QStringLiteral(
+                 "%1 is damaged: %2. Its frames were written all the same, each black where the file "
+                 "holds no pixels for it.")
+                 .arg(name, match.captured(2));
+  }
+  const QString summary = ExportSummary(out);
+  if (anyDamaged && !summary.isEmpty()) lines.prepend(summary + QLatin1Char('\n'));
+  return lines.join(QLatin1Char('\n'));
+}
+
 QStringList Warnings(const QString& err) {
   QStringList warnings;
   for (const QString& line : LinesOf(err)) {

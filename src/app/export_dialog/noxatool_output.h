@@ -26,6 +26,12 @@ QStringList LeftFiles(const QString& out, const QString& err);
 // left as it was nor a warning.
 QStringList ErrorLines(const QString& err);
 
+// What the window says of an export that ended with errors: noxatool's
+// error lines, a damaged file's line said again with what became of it (its
+// frames written all the same, black where the file holds no pixels for
+// them), and export's summary first when a file was damaged.
+QString ErrorsInTheWindowsWords(const QString& out, const QString& err);
+
 // The warnings, each without the program's name.
 QStringList Warnings(const QString& err);
 

@@ -198,7 +198,7 @@ void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
   if (!exited) {
     Finish(QStringLiteral("noxatool ended unexpectedly.") + (err.isEmpty() ? QString() : "\n\n" + err), true);
   } else if (exitCode != 0) {
-    Finish(err.isEmpty() ? out.trimmed() : err, true);
+    Finish(err.isEmpty() ? out.trimmed() : ErrorsInTheWindowsWords(out, err), true);
   } else {
     Finish(Written(out), false);
   }
