@@ -41,6 +41,18 @@ QStringList LeftFiles(const QString& out, const QString& err) {
   return left;
 }
 
+std::vector<std::pair<QString, QString>> OtherSheetsMaps(const QString& err) {
+  static const QRegularExpression map(
+      QStringLiteral("^noxatool: (.*): left as it was: it is the map of (.*), another sheet"));
+  std::vector<std::pair<QString, QString>> maps;
+  for (const QString& line : LinesOf(err)) {
+    if (const QRegularExpressionMatch match = map.match(line); match.hasMatch()) {
+      maps.emplace_back(match.captured(1), match.captured(2));
+    }
+  }
+  return maps;
+}
+
 QStringList ErrorLines(const QString& err) {
   QStringList errors;
   for (const QString& line : LinesOf(err)) {
@@ -49,27 +61,13 @@ QStringList ErrorLines(const QString& err) {
   return errors;
 }
 
-// Export names a damaged file in a line "noxatool: FILE: damaged: what".
-QString ErrorsInTheWindowsWords(const QString& out, const QString& err) {
-  static const QRegularExpression damaged(QStringLiteral("^noxatool: (.*): damaged: (.*)$"));
+QStringList DamageLines(const QString& err) {
+  static const QRegularExpression damaged(QStringLiteral("^noxatool: .*: damaged[:;] "));
   QStringList lines;
-  bool anyDamaged = false;
-  for (const QString& line : LinesOf(err)) {
-    const QRegularExpressionMatch match = damaged.match(line);
-    if (!match.hasMatch()) {
-      lines << line;
-      continue;
-    }
-    anyDamaged = true;
-    const QString name = match.captured(1).section(QLatin1Char('/'), -1);
-    lines << QStringLiteral(
-                 "%1 is damaged: %2. Its frames were written all the same, each black where the file "
-                 "holds no pixels for it.")
-                 .arg(name, match.captured(2));
+  for (const QString& line : ErrorLines(err)) {
+    if (damaged.match(line).hasMatch()) lines << WithoutProgramName(line);
   }
-  const QString summary = ExportSummary(out);
-  if (anyDamaged && !summary.isEmpty()) lines.prepend(summary + QLatin1Char('\n'));
-  return lines.join(QLatin1Char('\n'));
+  return lines;
 }
 
 QStringList Warnings(const QString& err) {
