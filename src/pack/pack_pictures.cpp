@@ -66,6 +66,12 @@ BgrImage CutRectangle(const BgrImage& sheet, long long x, long long y, long long
   return cut;
 }
 
+// Where the frame lies, for messages: "x 1, y 0, 4 x 3".
+std::string RectangleText(const SheetMapFrame& frame) {
+  return "x " + std::to_string(frame.x) + ", y " + std::to_string(frame.y) + ", " + std::to_string(frame.width) +
+         " x " + std::to_string(frame.height);
+}
+
 }  // namespace
 
 std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<RgbColour> transparent, std::string& error) {
@@ -89,7 +95,7 @@ std::optional<BgrImage> ReadPackImage(std::span<const std::uint8_t> bytes, bool 
   return BgrImageOf(*in);
 }
 
-std::optional<PictureToPack> CutSheetPicture(const BgrImage& sheet, const SheetRectangle& frame,
+std::optional<PictureToPack> CutSheetPicture(const BgrImage& sheet, const SheetMapFrame& frame,
                                              const std::string& sheetName, std::optional<RgbColour> transparent,
                                              std::string& error) {
   if (frame.x + frame.width > sheet.width || frame.y + frame.height > sheet.height) {

@@ -11,8 +11,8 @@
 
 #include "format/edit_frame_set.h"
 #include "format/picture_packer.h"
+#include "format/sheet_map_reader.h"
 #include "format/tga_reader.h"
-#include "pack/sheet_map_reader.h"
 
 namespace noxa::pack {
 
@@ -34,7 +34,7 @@ std::optional<BgrImage> ReadPackImage(std::span<const std::uint8_t> bytes, bool 
 // The frame `frame` of a sheet, cut out of the sheet's picture `sheet` (read
 // from the file `sheetName`) as pack takes a picture; refused when the
 // rectangle leaves the picture.
-std::optional<PictureToPack> CutSheetPicture(const BgrImage& sheet, const SheetRectangle& frame,
+std::optional<PictureToPack> CutSheetPicture(const BgrImage& sheet, const SheetMapFrame& frame,
                                              const std::string& sheetName, std::optional<RgbColour> transparent,
                                              std::string& error);
 

@@ -3,6 +3,7 @@
 
 import { NoxaCore } from '../core/client.js';
 import { openOnDrop } from './drops.js';
+import { Editing } from './editing.js';
 import { Exports } from './exports.js';
 import { FrameView } from './frame_view.js';
 import { colourWords, informationLines } from './information.js';
@@ -14,6 +15,7 @@ import { keepForOffline } from './offline.js';
 import { Overview } from './overview.js';
 import { PackPanel } from './pack_panel.js';
 import { PaletteView } from './palette.js';
+import { pickFiles, rememberHandle, writesInPlace } from './saving.js';
 import { Playback, playingText } from './playback.js';
 import { Viewer } from './viewer.js';
 
@@ -25,8 +27,15 @@ keepForOffline({ note: $('update-note'), button: $('update-button') });
 // browser in place of the page.
 const early = [];
 let openFiles = (files) => early.push(...files);
-openOnDrop(document.documentElement, $('drop-zone'), (files) => openFiles(files));
-openLaunchedFiles((files) => openFiles(files), (name) => messages.note(`${name}: cannot be read`, 'bad'));
+openOnDrop(document.documentElement, $('drop-zone'), (files, handles) => {
+  for (const handle of handles) rememberHandle(files.find((file) => file.name === handle?.name), handle);
+  openFiles(files);
+});
+// A launched file is saved back in place, through the handle it came with.
+openLaunchedFiles((files) => {
+  for (const file of files) rememberHandle(file, file.handle);
+  openFiles(files);
+}, (name) => messages.note(`${name}: cannot be read`, 'bad'));
 
 let core;
 try {
@@ -45,6 +54,18 @@ const overview = new Overview({
     viewer.showFrame(index);
     leaveKeysToView(click);
   },
+  move: (frames, before) => editing.move(`${frames.join(',')}:${before}`),
+});
+const editing = new Editing({
+  core, viewer, say: (text, kind) => messages.note(text, kind), changedFiles: () => showFileChoice(),
+  selected: () => (overview.shown ? overview.selected : viewer.model ? [viewer.frameIndex] : []),
+  fields: Object.fromEntries(Object.entries({
+    replace: 'edit-replace', insert: 'edit-insert', delete: 'edit-delete', duplicate: 'edit-duplicate', move: 'edit-move',
+    reverse: 'edit-reverse', fromSheet: 'edit-from-sheet', palette: 'edit-palette', tryPalette: 'edit-try-palette', undo: 'edit-undo', redo: 'edit-redo',
+    save: 'edit-save', saveAs: 'edit-save-as', saveWay: 'save-way', tried: 'tried-palette', triedName: 'tried-palette-name',
+    triedIndices: 'tried-indices', triedColours: 'tried-colours', triedBack: 'tried-back', keepDialog: 'palette-keep',
+    view: 'view', dropZone: 'drop-zone',
+  }).map(([field, id]) => [field, $(id)])),
 });
 new PackPanel({
   core, viewer, say: (text, kind) => messages.note(text, kind),
@@ -121,10 +142,15 @@ function showInformation() {
   }).join('\n');
 }
 
+// A file with changes not saved is marked with a star, as the window's caption is.
 function showFileChoice() {
   const choice = $('file-choice');
-  if (choice.options.length !== viewer.files.length || [...choice.options].some((o, i) => o.text !== viewer.files[i].name)) {
-    choice.replaceChildren(...viewer.files.map((file, index) => new Option(file.name, String(index))));
+  const names = viewer.files.map((file) => {
+    const model = viewer.modelOf(file);
+    return model && editing?.unsaved(model.file) ? `*${file.name}` : file.name;
+  });
+  if (choice.options.length !== names.length || [...choice.options].some((o, i) => o.text !== names[i])) {
+    choice.replaceChildren(...names.map((name, index) => new Option(name, String(index))));
   }
   choice.value = String(viewer.fileIndex);
   choice.disabled = viewer.files.length < 2;
@@ -236,7 +262,7 @@ applyLook();
 
 // ---- The side panel's tabs.
 
-const tabs = ['information', 'overview', 'export', 'pack'];
+const tabs = ['information', 'overview', 'export', 'edit', 'pack'];
 
 function selectTab(name) {
   $('side').hidden = false;
@@ -275,6 +301,8 @@ const commands = {
   toggleKeyTransparent: () => setLook({ keyTransparent: !look.keyTransparent }),
   showPanel: togglePanel,
   showAbout: () => $('about').showModal(),
+  undo: () => editing.undo(),
+  redo: () => editing.redo(),
 };
 
 listenToKeys(document, commands);
@@ -304,12 +332,20 @@ $('file-choice').addEventListener('change', (event) => viewer.showFile(Number(ev
 // ---- Opening: the file chooser and drops.
 
 openFiles = (files) => {
-  if (files.length === 0) return;
+  if (files.length === 0 || !editing.mayDropChanges()) return;
   chosenAt = performance.now();
   viewer.openFiles(files);
   $('view').focus({ preventScroll: true });
 };
 
+// Where the browser has its file picker, files are opened through it, so
+// that a save can write them back in place.
+if (writesInPlace) {
+  $('file-input').addEventListener('click', (event) => {
+    event.preventDefault();
+    pickFiles().then(openFiles, (error) => messages.note(`The files could not be opened: ${error.message}`, 'bad'));
+  });
+}
 $('file-input').addEventListener('change', (event) => {
   openFiles([...event.target.files]);
   event.target.value = '';

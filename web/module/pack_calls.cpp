@@ -15,7 +15,7 @@
 
 #include "format/json_writer.h"
 #include "format/kept_bytes.h"
-#include "module_answer.h"
+#include "open_files.h"
 #include "pack/pack_build.h"
 #include "pack/pack_pictures.h"
 #include "pack_sources.h"
@@ -23,8 +23,6 @@
 
 namespace noxa::web {
 namespace {
-
-constexpr const char* kMemoryShort = "not enough memory for this (the page's core may use at most 2 GiB)";
 
 std::vector<PackSource> sources;
 
@@ -106,25 +104,26 @@ std::optional<std::vector<PictureToPack>> ReadPictures(const PackOrder& order, c
 }
 
 int Pack(const PackAsked& asked) {
-  std::string likeName;
-  const ContainerInfo* like = asked.likeHandle != 0 ? OpenedFile(asked.likeHandle, &likeName) : nullptr;
+  const OpenFile* likeFile = asked.likeHandle != 0 ? FindFile(asked.likeHandle) : nullptr;
+  const ContainerInfo* like = likeFile ? &likeFile->info : nullptr;
+  const std::string likeName = likeFile ? likeFile->name : "";
   if (asked.likeHandle != 0 && (!like || like->set.container == ImageFormat::None)) {
-    return AnswerFailed("the file to pack like is not open");
+    return Failed("the file to pack like is not open");
   }
   std::string error;
   const std::optional<PackOrder> order = OrderPackSources(sources, error);
-  if (!order) return AnswerFailed(error);
+  if (!order) return Failed(error);
   const std::optional<pack::PackRequest> request = RequestOf(asked, like, error);
-  if (!request) return AnswerFailed(error);
+  if (!request) return Failed(error);
   const std::string output = asked.output.empty() ? likeName : asked.output;
   const auto pictures = ReadPictures(*order, asked, error);
-  if (!pictures) return AnswerFailed(error);
+  if (!pictures) return Failed(error);
   if (const auto refusal = pack::CountRefusal(request->container, pictures->size())) {
-    return AnswerFailed(refusal->who + ": " + refusal->what);
+    return Failed(refusal->who + ": " + refusal->what);
   }
   pack::PackRefusal refusal;
   std::optional<pack::PackedFile> packed = pack::PackPictures(*pictures, *request, output, refusal);
-  if (!packed) return AnswerFailed(refusal.who + ": " + refusal.what);
+  if (!packed) return Failed(refusal.who + ": " + refusal.what);
   std::vector<std::string> lines = order->notes;
   if (like) {
     // What no decoder reads stays as the file packed like has it.
@@ -136,7 +135,7 @@ int Pack(const PackAsked& asked) {
   json.BeginObject().Key("name").String(output).Key("lines").BeginArray();
   for (const std::string& line : lines) json.String(line);
   json.End().End();
-  return AnswerDone(json.Text(), std::move(packed->bytes));
+  return Done(json.Text(), std::move(packed->bytes));
 }
 
 }  // namespace
@@ -152,7 +151,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int noxa_pack_begin() {
   sources.clear();
   sources.shrink_to_fit();
-  return AnswerDone("{}");
+  return Done("{}");
 }
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
@@ -166,20 +165,20 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, st
     std::free(std::exchange(bytes, nullptr));
     if (!EndsWith(fileName, ".zip")) {
       sources.push_back({fileName, std::move(held)});
-      return AnswerDone("{}");
+      return Done("{}");
     }
     std::string error;
     std::optional<std::vector<ZipEntry>> entries = ReadZip(held, error);
     if (!entries) {
       sources.clear();
-      return AnswerFailed(fileName + ": " + error);
+      return Failed(fileName + ": " + error);
     }
     for (ZipEntry& entry : *entries) sources.push_back({std::move(entry.name), std::move(entry.bytes)});
-    return AnswerDone("{}");
+    return Done("{}");
   } catch (const std::bad_alloc&) {
     std::free(bytes);
     sources.clear();
-    return AnswerFailed(fileName + ": " + kMemoryShort);
+    return Failed(fileName + ": " + kMemoryShort);
   }
 }
 
@@ -200,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack(const char* output, int video, int coding, in
   try {
     done = Pack(asked);
   } catch (const std::bad_alloc&) {
-    done = AnswerFailed(std::string(output) + ": " + kMemoryShort);
+    done = Failed(std::string(output) + ": " + kMemoryShort);
   }
   sources.clear();
   sources.shrink_to_fit();

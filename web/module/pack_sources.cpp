@@ -85,10 +85,10 @@ std::optional<PackOrder> BySheets(const std::vector<const PackSource*>& maps, co
   PackOrder order;
   for (const PackSource* map : maps) {
     std::string why;
-    auto frames = pack::ReadSheetMapText(
-        std::string_view(reinterpret_cast<const char*>(map->bytes.data()), map->bytes.size()), why);
+    auto frames =
+        ReadSheetMapJson(std::string_view(reinterpret_cast<const char*>(map->bytes.data()), map->bytes.size()), why);
     if (!frames) return error = map->name + ": " + why, std::nullopt;
-    for (pack::SheetRectangle& frame : *frames) {
+    for (SheetMapFrame& frame : *frames) {
       const PackSource* picture = SheetPicture(byName, map->name, frame.image);
       if (!picture) return error = map->name + ": " + frame.image + ", its sheet, is not among the files", std::nullopt;
       order.pictures.push_back({picture, map, std::move(frame)});

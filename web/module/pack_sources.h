@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pack/sheet_map_reader.h"
+#include "format/sheet_map_reader.h"
 
 namespace noxa::web {
 
@@ -23,7 +23,7 @@ struct PackSource {
 struct PackItem {
   const PackSource* file = nullptr;  // the picture, or the sheet's picture
   const PackSource* map = nullptr;   // the sheet's JSON, for a frame of a sheet
-  std::optional<pack::SheetRectangle> onSheet;
+  std::optional<SheetMapFrame> onSheet;
 };
 
 struct PackOrder {

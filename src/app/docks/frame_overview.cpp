@@ -66,9 +66,21 @@ void FrameOverview::LoadFrames() {
   if (state_.multiFrame != 1) return;
   const int count = std::clamp<std::int64_t>(state_.frames.numFrames, 0, std::int64_t(state_.frames.frameTable.size()));
   if (count == 0) return;
-  model_->ShowFrames(
-      std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames, state_.editedBytes}),
-      count);
+  model_->ShowFrames(SourceOfShown(), count);
+}
+
+std::shared_ptr<const OverviewSource> FrameOverview::SourceOfShown() const {
+  return std::make_shared<const OverviewSource>(
+      OverviewSource{state_.filePath, state_.frames, state_.editedBytes, look_});
+}
+
+// Only what the pictures show counts: the status line is not in them.
+void FrameOverview::SetLook(const ViewLook& look) {
+  ViewLook drawn = look;
+  drawn.statusLine = look_.statusLine;
+  if (drawn == look_) return;
+  look_ = drawn;
+  if (loaded_ && model_->rowCount() > 0) model_->Redraw(SourceOfShown());
 }
 
 // Scrolled to only when the frame on show changes, so that the user may look

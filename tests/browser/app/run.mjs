@@ -92,6 +92,12 @@ check('a second launch comes into the open window, its files the new list', asyn
   await app.waitForFunction(() => document.title === 'gem.taf - Noxa', { timeout: deadline });
 });
 
+check('a launched file is saved back in place, as the Edit panel says', async (t) => {
+  await t.app.click('#tab-edit');
+  await t.app.waitForFunction(() => document.querySelector('#save-way').textContent === 'Save writes gem.taf in place.',
+    { timeout: deadline, polling: 50 });
+});
+
 check('a launched file that cannot be read gets a line, and the others open', async (t) => {
   const app = await launch(t, [path.join(work, 'gone.tgp'), path.join(samples, 'sunset.tbf')]);
   await waitFileChoice(app, ['sunset.tbf']);
