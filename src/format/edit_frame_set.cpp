@@ -1,6 +1,7 @@
 #include "format/edit_frame_set.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -49,6 +50,9 @@ struct EditFrame {
   // New TBF or TGP frame: its 16 header bytes.
   std::array<std::uint8_t, 16> header{};
   std::vector<std::uint8_t> stream;  // new frame: its stream
+  // Frames with one id have the same pixels (a copy keeps its frame's id);
+  // a frame made later never takes an id given before.
+  std::uint64_t picture = 0;
 
   std::size_t Cost() const { return sizeof(EditFrame) + stream.capacity(); }
 };
@@ -108,6 +112,11 @@ std::vector<std::uint8_t> EncodeWords(std::span<const std::uint16_t> words, bool
   return coded ? EncodeRunLength16(words) : EncodeRaw16(words);
 }
 
+std::uint64_t NewPictureId() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 }  // namespace
 
 std::string FrameNumbersText(std::span<const int> frames) {
@@ -129,25 +138,45 @@ std::string FrameNumbersText(std::span<const int> frames) {
 
 namespace {
 
-struct Change {
-  std::string name;
-  std::size_t at = 0;  // the first frame the change touched
+// One step of a change: the frames from `at` on that it took out and put in.
+struct Step {
+  std::size_t at = 0;
   std::vector<FrameHandle> before, after;
   Palette paletteBefore{}, paletteAfter{};
+};
+
+// What one undo takes back: one operation, or the steps of a group.
+struct Change {
+  std::string name;
+  std::vector<Step> steps;
   std::size_t cost = 0;
 };
 
-// What a change keeps: its lists of handles and the frames it made (those
+// What a step keeps: its lists of handles and the frames it made (those
 // after it that were not there before), each frame counted by the one
-// change that made it.
+// step that made it.
 std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<FrameHandle>& after) {
-  std::size_t cost = sizeof(Change) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
+  std::size_t cost = sizeof(Step) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
   std::unordered_set<const EditFrame*> had;
   for (const FrameHandle& frame : before) had.insert(frame.get());
   for (const FrameHandle& frame : after) {
     if (had.insert(frame.get()).second) cost += frame->Cost();
   }
   return cost;
+}
+
+// Frames [at, at + out's size) become `in`, in place: the handles around
+// them are moved, not copied.
+void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<FrameHandle>& out,
+           const std::vector<FrameHandle>& in) {
+  const auto first = frames.begin() + std::ptrdiff_t(at);
+  const std::size_t common = std::min(out.size(), in.size());
+  std::copy_n(in.begin(), common, first);
+  if (out.size() > common) {
+    frames.erase(first + std::ptrdiff_t(common), first + std::ptrdiff_t(out.size()));
+  } else {
+    frames.insert(first + std::ptrdiff_t(common), in.begin() + std::ptrdiff_t(common), in.end());
+  }
 }
 
 // The pixels of a picture taken into a set: 5-6-5 words or palette indices.
@@ -174,6 +203,11 @@ struct EditedFrameSet::State {
   std::deque<Change> undo;
   std::vector<Change> redo;
   std::size_t kept = 0;
+  // An open group: its name, how deep it is nested, and whether its change
+  // has been started on the undo list.
+  std::string groupName;
+  int groupDepth = 0;
+  bool groupStarted = false;
 
   std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
     from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
@@ -227,6 +261,9 @@ struct EditedFrameSet::State {
 
   void Open();
   void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
+  // Frames [from, to) become `replacement` (the rest stay where they are).
+  void Record(std::string name, std::size_t from, std::size_t to, std::vector<FrameHandle> replacement,
+              const Palette& nextPalette);
   TakenPixels Take(const PictureIn& in, const ColourOptions& options, const FrameHandle* replaced) const;
   // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
   // place and the file's bytes that lay around it.
@@ -235,6 +272,7 @@ struct EditedFrameSet::State {
   std::string RefusePicture(const PictureIn& in) const;
   std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
+  FrameSetReading ReadingOf(const std::vector<FrameHandle>& frames, const Palette& palette) const;
 };
 
 namespace {
@@ -367,6 +405,7 @@ void EditedFrameSet::State::Open() {
     }
     Found& f = found[k];
     auto frame = std::make_shared<EditFrame>();
+    frame->picture = NewPictureId();
     frame->endsChain = k + 1 == found.size();
     frame->pakFlag = f.row.pakFlag;
     frame->width = f.row.width;
@@ -593,6 +632,7 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
     frame->endsChain = old->endsChain;
   }
   frame->stored = false;
+  frame->picture = NewPictureId();
   frame->pakFlag = pakFlag;
   frame->width = std::int16_t(width);
   frame->height = std::int16_t(height);
@@ -607,42 +647,47 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
 }
 
 void EditedFrameSet::State::Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette) {
-  Change change;
-  change.name = std::move(name);
+  Record(std::move(name), 0, frames.size(), std::move(next), nextPalette);
+}
+
+void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size_t to,
+                                   std::vector<FrameHandle> replacement, const Palette& nextPalette) {
+  // Only what differs is kept: the frames alike at both ends of the range stay out of the step.
   std::size_t prefix = 0;
-  while (prefix < frames.size() && prefix < next.size() && frames[prefix] == next[prefix]) ++prefix;
+  while (from + prefix < to && prefix < replacement.size() && frames[from + prefix] == replacement[prefix]) ++prefix;
   std::size_t suffix = 0;
-  while (suffix < frames.size() - prefix && suffix < next.size() - prefix &&
-         frames[frames.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
+  while (suffix < to - from - prefix && suffix < replacement.size() - prefix &&
+         frames[to - 1 - suffix] == replacement[replacement.size() - 1 - suffix]) {
     ++suffix;
   }
-  change.at = prefix;
-  change.before.assign(frames.begin() + std::ptrdiff_t(prefix), frames.end() - std::ptrdiff_t(suffix));
-  change.after.assign(next.begin() + std::ptrdiff_t(prefix), next.end() - std::ptrdiff_t(suffix));
-  change.paletteBefore = palette;
-  change.paletteAfter = nextPalette;
-  change.cost = CostOf(change.before, change.after);
-  frames = std::move(next);
+  Step step;
+  step.at = from + prefix;
+  step.before.assign(frames.begin() + std::ptrdiff_t(from + prefix), frames.begin() + std::ptrdiff_t(to - suffix));
+  step.after.assign(replacement.begin() + std::ptrdiff_t(prefix), replacement.end() - std::ptrdiff_t(suffix));
+  step.paletteBefore = palette;
+  step.paletteAfter = nextPalette;
+  const std::size_t cost = CostOf(step.before, step.after);
+  Apply(frames, step.at, step.before, step.after);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
   redo.clear();
-  kept += change.cost;
-  undo.push_back(std::move(change));
+  kept += cost;
+  if (groupDepth > 0 && groupStarted) {
+    undo.back().steps.push_back(std::move(step));
+    undo.back().cost += cost;
+  } else {
+    Change change;
+    change.name = groupDepth > 0 ? groupName : std::move(name);
+    change.steps.push_back(std::move(step));
+    change.cost = cost;
+    undo.push_back(std::move(change));
+    groupStarted = groupDepth > 0;
+  }
   while (kept > kUndoBytes && undo.size() > 1) {
     kept -= undo.front().cost;
     undo.pop_front();
   }
 }
-
-namespace {
-
-void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<FrameHandle>& out,
-           const std::vector<FrameHandle>& in) {
-  frames.erase(frames.begin() + std::ptrdiff_t(at), frames.begin() + std::ptrdiff_t(at + out.size()));
-  frames.insert(frames.begin() + std::ptrdiff_t(at), in.begin(), in.end());
-}
-
-}  // namespace
 
 std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   if (frames == asRead && palette == paletteAsRead) return *file;
@@ -842,15 +887,13 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
     result.error = taken.error;
     return result;
   }
-  std::vector<FrameHandle> next = s.frames;
   const std::int16_t pakFlag =
       s.read.video == kVideo16 && options.runLength ? std::int16_t(*options.runLength ? 1 : 0) : old->pakFlag;
-  next[std::size_t(index)] =
-      s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
+  FrameHandle made = s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
   result.applied = true;
   result.name = "Replace frame " + std::to_string(index);
   if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
-  s.Record(result.name, std::move(next), s.palette);
+  s.Record(result.name, std::size_t(index), std::size_t(index) + 1, {std::move(made)}, s.palette);
   return result;
 }
 
@@ -887,13 +930,11 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
     }
     added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, nullptr, place));
   }
-  std::vector<FrameHandle> next = s.frames;
-  next.insert(next.begin() + before, added.begin(), added.end());
   const std::string what = added.size() == 1 ? "a frame" : std::to_string(added.size()) + " frames";
   result.applied = true;
   result.name = std::size_t(before) == s.frames.size() ? "Append " + what
                                                        : "Insert " + what + " before frame " + std::to_string(before);
-  s.Record(result.name, std::move(next), s.palette);
+  s.Record(result.name, std::size_t(before), std::size_t(before), std::move(added), s.palette);
   return result;
 }
 
@@ -902,14 +943,16 @@ EditResult EditedFrameSet::Delete(std::span<const int> list) {
   if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
   if (std::string why = CheckList(list, s.frames.size()); !why.empty()) return Refused(why);
   if (list.size() == s.frames.size()) return Refused("A set keeps at least one frame: this would delete them all");
-  std::vector<bool> gone(s.frames.size(), false);
-  for (int index : list) gone[std::size_t(index)] = true;
-  std::vector<FrameHandle> next;
-  for (std::size_t i = 0; i < s.frames.size(); ++i) {
-    if (!gone[i]) next.push_back(s.frames[i]);
+  const auto [low, high] = std::minmax_element(list.begin(), list.end());
+  const std::size_t from = std::size_t(*low), to = std::size_t(*high) + 1;
+  std::vector<bool> gone(to - from, false);
+  for (int index : list) gone[std::size_t(index) - from] = true;
+  std::vector<FrameHandle> kept;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!gone[i - from]) kept.push_back(s.frames[i]);
   }
   const std::string name = "Delete " + FrameNumbersText(list);
-  s.Record(name, std::move(next), s.palette);
+  s.Record(name, from, to, std::move(kept), s.palette);
   return Applied(name);
 }
 
@@ -918,11 +961,11 @@ EditResult EditedFrameSet::Duplicate(int index) {
   if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
   if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   if (s.frames.size() + 1 > std::size_t(kMaxFrames)) return Refused(TooMany(s.frames.size() + 1));
-  std::vector<FrameHandle> next = s.frames;
   // A handle of its own, so that the copy is a frame of its own in a save.
-  next.insert(next.begin() + index + 1, std::make_shared<EditFrame>(*s.frames[std::size_t(index)]));
+  FrameHandle copy = std::make_shared<EditFrame>(*s.frames[std::size_t(index)]);
   const std::string name = "Duplicate frame " + std::to_string(index);
-  s.Record(name, std::move(next), s.palette);
+  const std::size_t after = std::size_t(index) + 1;
+  s.Record(name, after, after, {std::move(copy)}, s.palette);
   return Applied(name);
 }
 
@@ -934,12 +977,17 @@ EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
     return Refused(
         Format("Frame %lld does not exist: frames move before frames 0 to %lld", to, (long long)s.frames.size()));
   }
-  std::vector<bool> moved(s.frames.size(), false);
-  for (int index : list) moved[std::size_t(index)] = true;
+  // Only the frames from the first listed (or `to`) to the last listed (or
+  // `to`) change places.
+  const auto [low, high] = std::minmax_element(list.begin(), list.end());
+  const std::size_t from = std::min(std::size_t(*low), std::size_t(to));
+  const std::size_t end = std::max(std::size_t(*high) + 1, std::size_t(to));
+  std::vector<bool> moved(end - from, false);
+  for (int index : list) moved[std::size_t(index) - from] = true;
   std::vector<FrameHandle> next;
   std::size_t insertAt = std::size_t(-1);
-  for (std::size_t i = 0; i < s.frames.size(); ++i) {
-    if (moved[i]) continue;
+  for (std::size_t i = from; i < end; ++i) {
+    if (moved[i - from]) continue;
     if (insertAt == std::size_t(-1) && i >= std::size_t(to)) insertAt = next.size();
     next.push_back(s.frames[i]);
   }
@@ -949,7 +997,7 @@ EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
   next.insert(next.begin() + std::ptrdiff_t(insertAt), taken.begin(), taken.end());
   const std::string where = std::size_t(to) == s.frames.size() ? "to the end" : "before frame " + std::to_string(to);
   const std::string name = "Move " + FrameNumbersText(list) + " " + where;
-  s.Record(name, std::move(next), s.palette);
+  s.Record(name, from, end, std::move(next), s.palette);
   return Applied(name);
 }
 
@@ -960,10 +1008,10 @@ EditResult EditedFrameSet::Reverse(int first, int last) {
     if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   }
   if (first > last) return Refused(Format("Frames %lld-%lld run backwards: the first comes first", first, last));
-  std::vector<FrameHandle> next = s.frames;
-  std::reverse(next.begin() + first, next.begin() + last + 1);
+  std::vector<FrameHandle> reversed(s.frames.rbegin() + std::ptrdiff_t(s.frames.size()) - last - 1,
+                                    s.frames.rbegin() + std::ptrdiff_t(s.frames.size()) - first);
   const std::string name = Format("Reverse frames %lld-%lld", first, last);
-  s.Record(name, std::move(next), s.palette);
+  s.Record(name, std::size_t(first), std::size_t(last) + 1, std::move(reversed), s.palette);
   return Applied(name);
 }
 
@@ -1044,6 +1092,69 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
   return result;
 }
 
+void EditedFrameSet::BeginGroup(std::string name) {
+  State& s = *state_;
+  if (s.groupDepth++ == 0) {
+    s.groupName = std::move(name);
+    s.groupStarted = false;
+  }
+}
+
+void EditedFrameSet::EndGroup() {
+  State& s = *state_;
+  if (s.groupDepth == 0) return;
+  if (--s.groupDepth == 0) s.groupStarted = false;
+}
+
+FrameSetReading EditedFrameSet::Reading() const { return state_->ReadingOf(state_->frames, state_->palette); }
+FrameSetReading EditedFrameSet::ReadingAsRead() const {
+  return state_->ReadingOf(state_->asRead, state_->paletteAsRead);
+}
+
+FrameSetReading EditedFrameSet::State::ReadingOf(const std::vector<FrameHandle>& frames, const Palette& palette) const {
+  const State& s = *this;
+  FrameSetReading reading;
+  reading.palette = palette;
+  auto pieces = std::make_shared<std::vector<StreamPiece>>();
+  auto pictures = std::make_shared<std::vector<std::uint64_t>>();
+  const std::int64_t fileSize = std::int64_t(s.file->size());
+  // A TBF's picture is read at 16, after its header, whatever it is.
+  const bool tbf = s.read.container == ImageFormat::Tbf;
+  const bool newPicture = tbf && !frames.empty() && !frames.front()->stored;
+  pieces->push_back(
+      {0, newPicture ? s.FileRange(0, kFrameHeaderSize) : std::span<const std::uint8_t>(*s.file), s.file});
+  reading.rows.reserve(frames.size());
+  pictures->reserve(frames.size());
+  // Each new frame's stream one byte past what comes before it, so that
+  // nothing reads on from one into the next.
+  std::int64_t next = newPicture ? kFrameHeaderSize : fileSize + 1;
+  std::unordered_map<const EditFrame*, std::int64_t> placed;
+  // The file's own bytes, a TAF header the file may lack, then each frame
+  // with a header or record and a table entry of at most 16 bytes.
+  std::int64_t saved = fileSize + kTafDirectoryOffset;
+  for (const FrameHandle& frame : frames) {
+    std::int64_t at = frame->streamAt;
+    if (!frame->stored) {
+      const auto [where, added] = placed.try_emplace(frame.get(), next);
+      if (added) {
+        pieces->push_back({next, frame->stream, frame});
+        next += std::int64_t(frame->stream.size()) + 1;
+      }
+      at = where->second;
+    }
+    const std::int64_t tail = frame->tailEnd - frame->tailStart;
+    const std::int64_t gap = frame->gapEnd - frame->gapStart;
+    saved += kFrameHeaderSize + tail +
+             (frame->stored ? frame->end - frame->start : std::int64_t(frame->stream.size()) + gap);
+    reading.rows.push_back({frame->pakFlag, frame->width, frame->height, 0, std::int32_t(at)});
+    pictures->push_back(frame->picture);
+  }
+  reading.pieces = std::move(pieces);
+  reading.pictures = std::move(pictures);
+  reading.saveBound = saved;
+  return reading;
+}
+
 bool EditedFrameSet::Changed() const {
   return state_->frames != state_->asRead || state_->palette != state_->paletteAsRead;
 }
@@ -1056,10 +1167,14 @@ std::size_t EditedFrameSet::KeptBytes() const { return state_->kept; }
 bool EditedFrameSet::Undo() {
   State& s = *state_;
   if (s.undo.empty()) return false;
+  s.groupDepth = 0;
+  s.groupStarted = false;
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
-  Apply(s.frames, change.at, change.after, change.before);
-  s.palette = change.paletteBefore;
+  for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
+    Apply(s.frames, step->at, step->after, step->before);
+    s.palette = step->paletteBefore;
+  }
   s.redo.push_back(std::move(change));
   return true;
 }
@@ -1067,10 +1182,14 @@ bool EditedFrameSet::Undo() {
 bool EditedFrameSet::Redo() {
   State& s = *state_;
   if (s.redo.empty()) return false;
+  s.groupDepth = 0;
+  s.groupStarted = false;
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
-  Apply(s.frames, change.at, change.before, change.after);
-  s.palette = change.paletteAfter;
+  for (const Step& step : change.steps) {
+    Apply(s.frames, step.at, step.before, step.after);
+    s.palette = step.paletteAfter;
+  }
   s.undo.push_back(std::move(change));
   return true;
 }

@@ -5,6 +5,7 @@
 // beyond dropping the pictures of a file no longer shown. A TBF, an
 // unrecognised file or none shows an empty overview: it lists frame sets.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct ViewerState;
 namespace noxa::shell {
 
 class FrameOverviewModel;
+struct OverviewSource;
 class OverviewListView;
 
 class FrameOverview : public QDockWidget {
@@ -65,6 +67,7 @@ class FrameOverview : public QDockWidget {
   FrameOverviewModel* model_;
   OverviewListView* list_;
   ShownFile shown_;
+  std::shared_ptr<const OverviewSource> source_;  // what the overview lists
   bool loaded_ = false;
   bool choosing_ = false;  // a frame picked in the list is being shown
 };

@@ -21,8 +21,10 @@ class FrameOverviewModel : public QAbstractListModel {
 
   explicit FrameOverviewModel(QObject* parent = nullptr);
 
-  // The frames of `source` (null: none), none of their pictures yet.
-  void ShowFrames(std::shared_ptr<const OverviewSource> source, int count);
+  // The frames of `source` (null: none), none of their pictures yet, or,
+  // with `keepPictures`, those already made of the frames it still holds
+  // (OverviewThumbnails::Reset).
+  void ShowFrames(std::shared_ptr<const OverviewSource> source, int count, bool keepPictures = false);
   // Marks `frame` as the one on show (none when outside the rows).
   void MarkOnShow(int frame);
   int OnShow() const { return onShow_; }

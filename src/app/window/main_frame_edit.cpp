@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -108,6 +109,18 @@ noxa::EditedFrameSet* CMainFrame::EditedSet() {
   return set;
 }
 
+// The changes of a group count as one, as the model's undo list holds them.
+void CMainFrame::BeginEditGroup(noxa::EditedFrameSet& set, std::string name) {
+  set.BeginGroup(std::move(name));
+  edit_.GroupBegun();
+}
+
+void CMainFrame::EndEditGroup(noxa::EditedFrameSet& set) {
+  set.EndGroup();
+  edit_.GroupEnded();
+  UpdateCommandUI();
+}
+
 void CMainFrame::TakeEdit(const noxa::EditResult& result) {
   if (!result.applied) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
@@ -132,32 +145,33 @@ noxa::ColourOptions CMainFrame::PictureColours() const {
   return options;
 }
 
-void CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
+bool CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
   noxa::EditedFrameSet* set = edit_.Set();
-  if (set == nullptr) return;
+  if (set == nullptr) return false;
   noxa::ColourOptions options = PictureColours();
   noxa::EditResult result = operation(options);
   if (!result.applied && !result.missing.empty()) {
-    if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return;
+    if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return false;
     options.nearest = true;
     result = operation(options);
   }
   TakeEdit(result);
+  return result.applied;
 }
 
 void CMainFrame::ShowEditedSet() {
   noxa::EditedFrameSet* set = edit_.Set();
   if (set == nullptr) return;
+  noxa::FrameSetReading reading = set->Reading();
   std::string error;
-  std::optional<std::vector<std::uint8_t>> bytes = set->Save(error);
-  if (!bytes) {
+  if (reading.saveBound > std::numeric_limits<std::int32_t>::max() && !set->Save(error)) {
     // Only a set too large for the file's offsets gets here: the change goes.
     pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
     if (set->Undo()) edit_.Undone();
-    return;
+    reading = set->Reading();
   }
   if (view_) view_->ForgetKeyMask();
-  noxa::ShowEditedFile(state_, pausingUi_, std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+  noxa::ShowEditedSet(state_, pausingUi_, *set, std::move(reading));
   edit_.Showing(state_.file.get());
   RefreshCaption();
   FollowFileOnShow();
@@ -210,12 +224,14 @@ void CMainFrame::OnPasteFrame() {
   if (set == nullptr) return;
   const noxa::PictureIn picture = PictureOfImage(image);
   const std::vector<int> frames = TargetFrames();
-  // One change a frame, each undone on its own.
+  // One change for all the frames, undone at once.
+  BeginEditGroup(*set, "Replace " + noxa::FrameNumbersText(frames));
   for (int frame : frames) {
-    const int before = set->FrameCount();
-    TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); });
-    if (set->FrameCount() != before) break;
+    if (!TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); })) {
+      break;
+    }
   }
+  EndEditGroup(*set);
 }
 
 void CMainFrame::OnReplaceFrame() {
@@ -275,14 +291,17 @@ void CMainFrame::OnDuplicateFrame() {
   if (state_.fileOpen != 1) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
-  // From the last, so that each copy leaves the numbers of those before it.
+  // From the last, so that each copy leaves the numbers of those before it;
+  // one change for all, undone at once.
   std::vector<int> frames = TargetFrames();
   std::sort(frames.rbegin(), frames.rend());
+  BeginEditGroup(*set, "Duplicate " + noxa::FrameNumbersText(frames));
   for (int frame : frames) {
     const noxa::EditResult result = set->Duplicate(frame);
     TakeEdit(result);
     if (!result.applied) break;
   }
+  EndEditGroup(*set);
 }
 
 void CMainFrame::MoveFramesBefore(const std::vector<int>& frames, int before) {
@@ -372,8 +391,8 @@ void CMainFrame::OnEditPalette() {
 
 // The map's frames, in its order, onto frames 0 onwards; with the user's
 // leave, frames past the set's are added and frames past the map's deleted.
-// Each frame is a change of its own; colours the palette lacks are asked
-// about once for the whole sheet.
+// All of it is one change, undone at once; colours the palette lacks are
+// asked about once for the whole sheet.
 void CMainFrame::OnFramesFromSheet() {
   if (state_.fileOpen != 1) return;
   const QString mapPath = prompts_.chooseFile(this, QStringLiteral("Frames from Sheet"),
@@ -425,6 +444,7 @@ void CMainFrame::OnFramesFromSheet() {
     return true;
   };
   bool going = true;
+  BeginEditGroup(*set, "Frames from " + QFileInfo(mapPath).fileName().toStdString());
   for (int i = 0; going && i < std::min(count, mapped); ++i) {
     going =
         apply([&](const noxa::ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
@@ -438,6 +458,7 @@ void CMainFrame::OnFramesFromSheet() {
     for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
     apply([&](const noxa::ColourOptions&) { return set->Delete(past); });
   }
+  EndEditGroup(*set);
   ShowEditedSet();
 }
 
@@ -505,14 +526,24 @@ void CMainFrame::OnSaveFrameSetAs() {
   UpdateCommandUI();
 }
 
+// The set as read is shown again before the model goes, so that whatever
+// the command that follows leaves on show (a cancelled Open leaves it all)
+// is the file as read, and a later change starts from it.
+void CMainFrame::DropChanges() {
+  if (noxa::EditedFrameSet* set = edit_.Set()) {
+    if (view_) view_->ForgetKeyMask();
+    noxa::ShowEditedSet(state_, pausingUi_, *set, set->ReadingAsRead());
+  }
+  edit_.Forget();
+  RefreshCaption();
+  FollowFileOnShow();
+}
+
 bool CMainFrame::MayDropChanges() {
   if (!edit_.Unsaved()) return true;
   switch (prompts_.askUnsaved(this, FileNameOf(state_))) {
     case UnsavedAnswer::Save: return SaveFrameSet();
-    case UnsavedAnswer::Discard:
-      edit_.Forget();
-      RefreshCaption();
-      return true;
+    case UnsavedAnswer::Discard: DropChanges(); return true;
     case UnsavedAnswer::Cancel: break;
   }
   return false;
@@ -536,7 +567,7 @@ void CMainFrame::FileChangedOnDisk() {
   }
   if (edit_.Unsaved()) {
     if (!prompts_.askReloadChanged(this, FileNameOf(state_))) return;
-    edit_.Forget();
+    DropChanges();
   }
   RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload));
 }

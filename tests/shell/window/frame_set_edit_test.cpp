@@ -136,7 +136,7 @@ TEST_F(FrameSetEditTest, NothingChangesUntilTheFirstChange) {
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
   EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
   EXPECT_EQ(frame.CommandAction(kIdUndo)->text(), QStringLiteral("&Undo\tCtrl+Z"));
-  EXPECT_EQ(state.editedBytes, nullptr);
+  EXPECT_EQ(state.editedPieces, nullptr);
   Run(kIdReload);
   frame.close();
   EXPECT_TRUE(asked.isEmpty());
