@@ -165,18 +165,74 @@ std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<Fra
   return cost;
 }
 
-// Frames [at, at + out's size) become `in`, in place: the handles around
-// them are moved, not copied.
-void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<FrameHandle>& out,
-           const std::vector<FrameHandle>& in) {
-  const auto first = frames.begin() + std::ptrdiff_t(at);
-  const std::size_t common = std::min(out.size(), in.size());
+// Items [at, at + `out`) become `in`, in place: the items around them are
+// moved, not copied.
+template <typename Item>
+void Splice(std::vector<Item>& items, std::size_t at, std::size_t out, std::span<const Item> in) {
+  const auto first = items.begin() + std::ptrdiff_t(at);
+  const std::size_t common = std::min(out, in.size());
   std::copy_n(in.begin(), common, first);
-  if (out.size() > common) {
-    frames.erase(first + std::ptrdiff_t(common), first + std::ptrdiff_t(out.size()));
+  if (out > common) {
+    items.erase(first + std::ptrdiff_t(common), first + std::ptrdiff_t(out));
   } else {
-    frames.insert(first + std::ptrdiff_t(common), in.begin() + std::ptrdiff_t(common), in.end());
+    items.insert(first + std::ptrdiff_t(common), in.begin() + std::ptrdiff_t(common), in.end());
   }
+}
+
+// A frame's row where the set is read without a save: a stored frame's
+// stream lies where the file holds it; a new frame's place is given when the
+// reading is laid out (recordOffset -1 marks it).
+FrameEntry ReadingRowOf(const EditFrame& frame) {
+  return {frame.pakFlag, frame.width, frame.height, frame.stored ? 0 : -1,
+          frame.stored ? std::int32_t(frame.streamAt) : 0};
+}
+
+// What a frame adds at most to a save: a header or record, a table entry,
+// its bytes.
+std::int64_t SaveWeightOf(const EditFrame& frame) {
+  const std::int64_t tail = frame.tailEnd - frame.tailStart;
+  const std::int64_t gap = frame.gapEnd - frame.gapStart;
+  return 2 * kFrameHeaderSize + tail +
+         (frame.stored ? frame.end - frame.start : std::int64_t(frame.stream.size()) + gap);
+}
+
+// The frames' rows, picture ids and save weights, kept beside the list of
+// handles and changed with it, so that laying the set out for reading
+// after a change does not visit every frame.
+struct FrameIndex {
+  std::vector<FrameEntry> rows;
+  std::vector<std::uint64_t> pictures;
+  std::int64_t weight = 0;
+  std::size_t newFrames = 0;  // rows that are new frames
+
+  static FrameIndex Of(const std::vector<FrameHandle>& frames) {
+    FrameIndex index;
+    index.Splice(0, {}, frames);
+    return index;
+  }
+  void Splice(std::size_t at, const std::vector<FrameHandle>& out, const std::vector<FrameHandle>& in) {
+    std::vector<FrameEntry> newRows;
+    std::vector<std::uint64_t> newPictures;
+    for (const FrameHandle& frame : out) {
+      weight -= SaveWeightOf(*frame);
+      newFrames -= frame->stored ? 0 : 1;
+    }
+    for (const FrameHandle& frame : in) {
+      weight += SaveWeightOf(*frame);
+      newFrames += frame->stored ? 0 : 1;
+      newRows.push_back(ReadingRowOf(*frame));
+      newPictures.push_back(frame->picture);
+    }
+    noxa::Splice<FrameEntry>(rows, at, out.size(), newRows);
+    noxa::Splice<std::uint64_t>(pictures, at, out.size(), newPictures);
+  }
+};
+
+// Frames [at, at + out's size) become `in`, and their index with them.
+void Apply(std::vector<FrameHandle>& frames, FrameIndex& index, std::size_t at, const std::vector<FrameHandle>& out,
+           const std::vector<FrameHandle>& in) {
+  Splice<FrameHandle>(frames, at, out.size(), in);
+  index.Splice(at, out, in);
 }
 
 // The pixels of a picture taken into a set: 5-6-5 words or palette indices.
@@ -195,6 +251,7 @@ struct EditedFrameSet::State {
   FrameSet read;
   std::vector<std::string> lost;
   std::vector<FrameHandle> asRead, frames;
+  FrameIndex index;  // of `frames`
   Palette paletteAsRead{}, palette{};
   // The file's own bytes around the frames: the header and whatever lies
   // before the first frame [0, leadEnd), and after the last [trailerStart, trailerEnd).
@@ -272,7 +329,8 @@ struct EditedFrameSet::State {
   std::string RefusePicture(const PictureIn& in) const;
   std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
-  FrameSetReading ReadingOf(const std::vector<FrameHandle>& frames, const Palette& palette) const;
+  FrameSetReading ReadingOf(const std::vector<FrameHandle>& frames, const FrameIndex& index,
+                            const Palette& palette) const;
 };
 
 namespace {
@@ -467,6 +525,7 @@ void EditedFrameSet::State::Open() {
     lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
   }
   asRead = frames;
+  index = FrameIndex::Of(frames);
 }
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
@@ -667,7 +726,7 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   step.paletteBefore = palette;
   step.paletteAfter = nextPalette;
   const std::size_t cost = CostOf(step.before, step.after);
-  Apply(frames, step.at, step.before, step.after);
+  Apply(frames, index, step.at, step.before, step.after);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
   redo.clear();
@@ -1106,52 +1165,42 @@ void EditedFrameSet::EndGroup() {
   if (--s.groupDepth == 0) s.groupStarted = false;
 }
 
-FrameSetReading EditedFrameSet::Reading() const { return state_->ReadingOf(state_->frames, state_->palette); }
+FrameSetReading EditedFrameSet::Reading() const {
+  return state_->ReadingOf(state_->frames, state_->index, state_->palette);
+}
 FrameSetReading EditedFrameSet::ReadingAsRead() const {
-  return state_->ReadingOf(state_->asRead, state_->paletteAsRead);
+  return state_->ReadingOf(state_->asRead, FrameIndex::Of(state_->asRead), state_->paletteAsRead);
 }
 
-FrameSetReading EditedFrameSet::State::ReadingOf(const std::vector<FrameHandle>& frames, const Palette& palette) const {
-  const State& s = *this;
+FrameSetReading EditedFrameSet::State::ReadingOf(const std::vector<FrameHandle>& list, const FrameIndex& indexed,
+                                                 const Palette& colours) const {
   FrameSetReading reading;
-  reading.palette = palette;
+  reading.palette = colours;
+  reading.rows = indexed.rows;
+  reading.pictures = std::make_shared<const std::vector<std::uint64_t>>(indexed.pictures);
+  // The file's own bytes and a TAF header the file may lack, then the frames.
+  reading.saveBound = std::int64_t(file->size()) + kTafDirectoryOffset + indexed.weight;
   auto pieces = std::make_shared<std::vector<StreamPiece>>();
-  auto pictures = std::make_shared<std::vector<std::uint64_t>>();
-  const std::int64_t fileSize = std::int64_t(s.file->size());
   // A TBF's picture is read at 16, after its header, whatever it is.
-  const bool tbf = s.read.container == ImageFormat::Tbf;
-  const bool newPicture = tbf && !frames.empty() && !frames.front()->stored;
-  pieces->push_back(
-      {0, newPicture ? s.FileRange(0, kFrameHeaderSize) : std::span<const std::uint8_t>(*s.file), s.file});
-  reading.rows.reserve(frames.size());
-  pictures->reserve(frames.size());
+  const bool newPicture = read.container == ImageFormat::Tbf && !list.empty() && !list.front()->stored;
+  pieces->push_back({0, newPicture ? FileRange(0, kFrameHeaderSize) : std::span<const std::uint8_t>(*file), file});
   // Each new frame's stream one byte past what comes before it, so that
   // nothing reads on from one into the next.
-  std::int64_t next = newPicture ? kFrameHeaderSize : fileSize + 1;
+  std::int64_t next = newPicture ? kFrameHeaderSize : std::int64_t(file->size()) + 1;
   std::unordered_map<const EditFrame*, std::int64_t> placed;
-  // The file's own bytes, a TAF header the file may lack, then each frame
-  // with a header or record and a table entry of at most 16 bytes.
-  std::int64_t saved = fileSize + kTafDirectoryOffset;
-  for (const FrameHandle& frame : frames) {
-    std::int64_t at = frame->streamAt;
-    if (!frame->stored) {
-      const auto [where, added] = placed.try_emplace(frame.get(), next);
-      if (added) {
-        pieces->push_back({next, frame->stream, frame});
-        next += std::int64_t(frame->stream.size()) + 1;
-      }
-      at = where->second;
+  for (std::size_t i = 0; indexed.newFrames > 0 && i < reading.rows.size(); ++i) {
+    FrameEntry& row = reading.rows[i];
+    if (row.recordOffset != -1) continue;
+    const FrameHandle& frame = list[i];
+    const auto [where, added] = placed.try_emplace(frame.get(), next);
+    if (added) {
+      pieces->push_back({next, frame->stream, frame});
+      next += std::int64_t(frame->stream.size()) + 1;
     }
-    const std::int64_t tail = frame->tailEnd - frame->tailStart;
-    const std::int64_t gap = frame->gapEnd - frame->gapStart;
-    saved += kFrameHeaderSize + tail +
-             (frame->stored ? frame->end - frame->start : std::int64_t(frame->stream.size()) + gap);
-    reading.rows.push_back({frame->pakFlag, frame->width, frame->height, 0, std::int32_t(at)});
-    pictures->push_back(frame->picture);
+    row.recordOffset = 0;
+    row.dataOffset = std::int32_t(where->second);
   }
   reading.pieces = std::move(pieces);
-  reading.pictures = std::move(pictures);
-  reading.saveBound = saved;
   return reading;
 }
 
@@ -1172,7 +1221,7 @@ bool EditedFrameSet::Undo() {
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
   for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
-    Apply(s.frames, step->at, step->after, step->before);
+    Apply(s.frames, s.index, step->at, step->after, step->before);
     s.palette = step->paletteBefore;
   }
   s.redo.push_back(std::move(change));
@@ -1187,7 +1236,7 @@ bool EditedFrameSet::Redo() {
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
   for (const Step& step : change.steps) {
-    Apply(s.frames, step.at, step.before, step.after);
+    Apply(s.frames, s.index, step.at, step.before, step.after);
     s.palette = step.paletteAfter;
   }
   s.undo.push_back(std::move(change));
