@@ -115,6 +115,7 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // true lets it go on (saved, or dropped), false leaves everything as it is.
   bool MayDropChanges();
   void DropChanges();
+  QString NameForSetKind(const QString& chosen);
   void BeginEditGroup(noxa::EditedFrameSet& set, std::string name);
   void EndEditGroup(noxa::EditedFrameSet& set);
   // Frame numbers picked in the overview, put before frame `before`; picture

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -494,7 +495,8 @@ bool CMainFrame::SaveFrameSet() {
   if (!SaveFrameSetTo(path)) {
     // A file that cannot be replaced whole (other hard links, a folder that
     // takes no temporary file) can still be written under another name.
-    const QString other = prompts_.chooseSaveName(this, path);
+    const QString chosen = prompts_.chooseSaveName(this, path);
+    const QString other = chosen.isEmpty() ? chosen : NameForSetKind(chosen);
     if (other.isEmpty() || !SaveFrameSetTo(other)) return false;
     edit_.Saved();
     state_.filePath = QFile::encodeName(other).toStdString();
@@ -511,9 +513,36 @@ bool CMainFrame::SaveFrameSet() {
 
 void CMainFrame::OnSaveFrameSet() { SaveFrameSet(); }
 
+// A save writes the kind of file that was read. A name whose extension is
+// another kind's (a TGP's frames under .tbf, which holds one picture) would
+// be a file that is not what its name says: the name with the set's own
+// extension is offered instead, or nothing is saved.
+QString CMainFrame::NameForSetKind(const QString& chosen) {
+  const noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr) return chosen;
+  const QFileInfo info(chosen);
+  const QString named = info.suffix().toLower();
+  const QString kind = set->Container() == noxa::ImageFormat::Tbf   ? QStringLiteral("tbf")
+                       : set->Container() == noxa::ImageFormat::Tgp ? QStringLiteral("tgp")
+                                                                    : QStringLiteral("taf");
+  if (named == kind || (named != "tbf" && named != "tgp" && named != "taf")) return chosen;
+  const QString fixed = info.dir().filePath(info.completeBaseName() + '.' + kind);
+  const int frames = set->FrameCount();
+  QString question = QStringLiteral("%1 is a name for a %2 file, but this set is saved as the %3 file it is")
+                         .arg(info.fileName(), named.toUpper(), kind.toUpper());
+  if (named == "tbf" && frames > 1)
+    question += QStringLiteral(" (a TBF file holds one picture; the set has %1 frames)").arg(frames);
+  question += QStringLiteral(". Save it as %1 instead%2?")
+                  .arg(QFileInfo(fixed).fileName(),
+                       QFileInfo::exists(fixed) ? QStringLiteral(", replacing the file of that name") : QString());
+  return prompts_.confirm(this, question) ? fixed : QString();
+}
+
 void CMainFrame::OnSaveFrameSetAs() {
   if (state_.fileOpen != 1) return;
-  const QString other = prompts_.chooseSaveName(this, QFile::decodeName(state_.filePath.c_str()));
+  QString other = prompts_.chooseSaveName(this, QFile::decodeName(state_.filePath.c_str()));
+  if (other.isEmpty() || EditedSet() == nullptr) return;
+  other = NameForSetKind(other);
   if (other.isEmpty() || !SaveFrameSetTo(other)) return;
   edit_.Saved();
   const QFileInfo info(other);
