@@ -50,8 +50,10 @@ struct EditFrame {
   // New TBF or TGP frame: its 16 header bytes.
   std::array<std::uint8_t, 16> header{};
   std::vector<std::uint8_t> stream;  // new frame: its stream
-  // Frames with one id have the same pixels (a copy keeps its frame's id);
-  // a frame made later never takes an id given before.
+  // Frames with one id have the same pixels (a copy keeps its frame's id).
+  // A frame as read has its row number in the file (unless the rows are not
+  // the file's frames, a cut TGP's); a frame made here has an id of
+  // kMadePictures or more that no other frame has had.
   std::uint64_t picture = 0;
 
   std::size_t Cost() const { return sizeof(EditFrame) + stream.capacity(); }
@@ -112,9 +114,11 @@ std::vector<std::uint8_t> EncodeWords(std::span<const std::uint16_t> words, bool
   return coded ? EncodeRunLength16(words) : EncodeRaw16(words);
 }
 
+constexpr std::uint64_t kMadePictures = std::uint64_t(1) << 32;
+
 std::uint64_t NewPictureId() {
-  static std::atomic<std::uint64_t> last{0};
-  return ++last;
+  static std::atomic<std::uint64_t> last{kMadePictures};
+  return last++;
 }
 
 }  // namespace
@@ -463,7 +467,7 @@ void EditedFrameSet::State::Open() {
     }
     Found& f = found[k];
     auto frame = std::make_shared<EditFrame>();
-    frame->picture = NewPictureId();
+    frame->picture = read.cutRows.empty() ? std::uint64_t(f.number) : NewPictureId();
     frame->endsChain = k + 1 == found.size();
     frame->pakFlag = f.row.pakFlag;
     frame->width = f.row.width;

@@ -103,7 +103,10 @@ struct FrameSetReading {
   std::vector<FrameEntry> rows;
   // For each frame, the id of its pixels: frames with one id look the same,
   // and an id stays with its frame through every change, so that what was
-  // drawn of a frame can be kept when others come, go or move.
+  // drawn of a frame can be kept when others come, go or move. A frame as
+  // read has its row number in the file (so that what was drawn of the file
+  // as read is kept too), unless a cut TGP's rows are not its frames; a
+  // frame made by a change has an id above any row number.
   std::shared_ptr<const std::vector<std::uint64_t>> pictures;
   Palette palette{};  // the palette the frames are decoded through
   // No fewer than the bytes a save writes: a set whose bound stays within

@@ -646,6 +646,7 @@ TEST(EditFrameSet, TheSetReadWithoutASaveIsTheSavedOne) {
     const FrameSetReading asRead = set.Reading();
     const std::vector<Pixels> asReadPixels = ReadingPixels(asRead, set);
     const std::vector<std::uint64_t> ids = *asRead.pictures;
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{0, 1, 2, 3})) << "frames as read: their row numbers";
     ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 0)).applied);
     ASSERT_TRUE(set.Insert(0, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
     ASSERT_TRUE(set.Duplicate(2).applied);  // new picture 0

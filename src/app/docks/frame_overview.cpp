@@ -80,7 +80,7 @@ void FrameOverview::LoadFrames() {
   // A change to the set on show keeps the pictures of the frames it left
   // as they were: only those it made, and all of them after a new palette,
   // are decoded again.
-  const bool keep = source_ && source_->pictures && source->pictures && source_->path == source->path &&
+  const bool keep = source_ && source->pictures && source_->path == source->path &&
                     source_->frames.video == source->frames.video && source_->frames.palette == source->frames.palette;
   model_->ShowFrames(source, count, keep);
   source_ = std::move(source);

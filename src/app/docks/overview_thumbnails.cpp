@@ -36,7 +36,7 @@ OverviewThumbnails::~OverviewThumbnails() {
 }
 
 void OverviewThumbnails::Reset(std::shared_ptr<const OverviewSource> source, bool keepPictures) {
-  if (!keepPictures || !source || !source->pictures || !pictures_) cache_.clear();
+  if (!keepPictures || !source || !source->pictures) cache_.clear();
   pictures_ = source ? source->pictures : nullptr;
   asked_.clear();
   const std::lock_guard lock(mutex_);

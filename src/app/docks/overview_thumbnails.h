@@ -51,8 +51,10 @@ class OverviewThumbnails : public QObject {
   // Forgets every decode asked for, and every picture unless
   // `keepPictures`; later pictures come from `source` (null: none). Kept
   // pictures are found again by their frames' picture ids, wherever those
-  // frames now stand: only a source with ids, after one with ids whose
-  // frames look as they did (the same palette), may keep them.
+  // frames now stand (a source without ids keeps its pictures under the
+  // frame numbers, which are the ids of the frames as read): only a source
+  // with ids, after one of the same file whose frames look as they did
+  // (the same palette), may keep them.
   void Reset(std::shared_ptr<const OverviewSource> source, bool keepPictures = false);
   // The picture of `frame` once decoded (a null image for a frame without
   // pixels); until then a null image, and its decode is asked for.

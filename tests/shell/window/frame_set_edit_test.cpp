@@ -246,6 +246,43 @@ TEST_F(FrameSetEditTest, DuplicateAndPasteOverSeveralFramesAreOneUndoEach) {
   EXPECT_FALSE(frame.CommandAction(kIdRedo)->isEnabled());
 }
 
+// A change keeps the overview's pictures of the frames it left as they were,
+// wherever they now stand: only a frame it made is decoded again.
+TEST_F(FrameSetEditTest, TheOverviewKeepsThePicturesOfFramesAChangeLeft) {
+  ShowOverview();
+  const auto decoded = [&](int row) { return Model().Thumbnails().IsDecoded(row); };
+  const auto middle = [&](int row) {
+    return Model().index(row).data(Qt::DecorationRole).value<QImage>().pixel(32, 32);
+  };
+  const auto allDecoded = [&] {
+    bool all = true;
+    for (int row = 0; row < Model().rowCount(); ++row) {
+      Model().index(row).data(Qt::DecorationRole);
+      all = all && decoded(row);
+    }
+    return all;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(allDecoded, kDeadlineMilliseconds));
+  Click(1);
+  Run(kIdDeleteFrames);
+  ASSERT_EQ(Model().rowCount(), 4);
+  for (int row = 0; row < 4; ++row) {
+    ASSERT_TRUE(decoded(row)) << row;
+    EXPECT_EQ(middle(row), ColourOf(kFirstWord + std::vector<int>{0, 2, 3, 4}[std::size_t(row)])) << row;
+  }
+  Run(kIdUndo);
+  for (int row = 0; row < 5; ++row) EXPECT_TRUE(decoded(row)) << row;
+
+  QImage red(6, 4, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  QGuiApplication::clipboard()->setImage(red);
+  Click(2);
+  Run(kIdPasteFrame);
+  EXPECT_FALSE(decoded(2)) << "the pasted frame's picture is made anew";
+  for (int row : {0, 1, 3, 4}) EXPECT_TRUE(decoded(row)) << row;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return middle(2) == ColourOf(0xF800); }, kDeadlineMilliseconds));
+}
+
 // A picture file dropped on the overview is inserted before the frame where it lands.
 TEST_F(FrameSetEditTest, PictureDroppedOnTheOverviewIsInsertedWhereItLands) {
   ShowOverview();
