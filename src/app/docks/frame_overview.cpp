@@ -67,9 +67,10 @@ void FrameOverview::Follow() {
 // part-way, the count may name rows that were never read.
 void FrameOverview::LoadFrames() {
   loaded_ = true;
-  const int count = state_.multiFrame != 1 ? 0
-                                           : std::clamp<std::int64_t>(state_.frames.numFrames, 0,
-                                                                      std::int64_t(state_.frames.frameTable.size()));
+  const int count =
+      state_.multiFrame != 1
+          ? 0
+          : int(std::clamp<std::int64_t>(state_.frames.numFrames, 0, std::int64_t(state_.frames.frameTable.size())));
   if (count == 0) {
     if (model_->rowCount() > 0 || source_) model_->ShowFrames(nullptr, 0);
     source_.reset();

@@ -56,7 +56,7 @@ noxa::PictureIn PictureOfImage(const QImage& image) {
   for (int y = 0; y < rgba.height(); ++y) {
     const uchar* from = rgba.constScanLine(y);
     std::uint8_t* to = in.picture.bytes.data() + std::size_t(y) * std::size_t(rgba.width()) * 4;
-    for (int x = 0; x < rgba.width(); ++x) {
+    for (std::size_t x = 0; x < std::size_t(rgba.width()); ++x) {
       to[4 * x] = from[4 * x];
       to[4 * x + 1] = from[4 * x + 1];
       to[4 * x + 2] = from[4 * x + 2];
