@@ -76,15 +76,32 @@ void FrameOverview::LoadFrames() {
     source_.reset();
     return;
   }
-  auto source = std::make_shared<const OverviewSource>(
-      OverviewSource{state_.filePath, state_.frames, state_.editedPieces, state_.framePictures});
+  std::shared_ptr<const OverviewSource> source = SourceOfShown();
   // A change to the set on show keeps the pictures of the frames it left
-  // as they were: only those it made, and all of them after a new palette,
-  // are decoded again.
+  // as they were: only those it made, and all of them after a new palette
+  // or look, are decoded again.
   const bool keep = source_ && source->pictures && source_->path == source->path &&
-                    source_->frames.video == source->frames.video && source_->frames.palette == source->frames.palette;
+                    source_->frames.video == source->frames.video &&
+                    source_->frames.palette == source->frames.palette && source_->look == source->look;
   model_->ShowFrames(source, count, keep);
   source_ = std::move(source);
+}
+
+std::shared_ptr<const OverviewSource> FrameOverview::SourceOfShown() const {
+  return std::make_shared<const OverviewSource>(
+      OverviewSource{state_.filePath, state_.frames, state_.editedPieces, state_.framePictures, look_});
+}
+
+// Only what the pictures show counts: the status line is not in them.
+void FrameOverview::SetLook(const ViewLook& look) {
+  ViewLook drawn = look;
+  drawn.statusLine = look_.statusLine;
+  if (drawn == look_) return;
+  look_ = drawn;
+  if (loaded_ && model_->rowCount() > 0) {
+    source_ = SourceOfShown();
+    model_->Redraw(source_);
+  }
 }
 
 // Scrolled to only when the frame on show changes, so that the user may look

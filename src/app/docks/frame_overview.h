@@ -11,6 +11,8 @@
 
 #include <QDockWidget>
 
+#include "display/view_look.h"
+
 class QMainWindow;
 
 namespace noxa {
@@ -35,6 +37,10 @@ class FrameOverview : public QDockWidget {
   // Brings the overview in line with the file and the frame on show; called
   // after every command and every frame of playback.
   void Follow();
+
+  // The view's backdrop and key colour, which the pictures follow; the
+  // pictures on show are drawn again when they change.
+  void SetLook(const ViewLook& look);
 
   FrameOverviewModel& Model() { return *model_; }
   OverviewListView& List() { return *list_; }
@@ -61,6 +67,7 @@ class FrameOverview : public QDockWidget {
   };
   static ShownFile ShownFileOf(const ViewerState& state);
   void LoadFrames();
+  std::shared_ptr<const OverviewSource> SourceOfShown() const;
   void MarkFrameOnShow();
 
   const ViewerState& state_;
@@ -70,6 +77,7 @@ class FrameOverview : public QDockWidget {
   std::shared_ptr<const OverviewSource> source_;  // what the overview lists
   bool loaded_ = false;
   bool choosing_ = false;  // a frame picked in the list is being shown
+  ViewLook look_;
 };
 
 }  // namespace noxa::shell

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
 
+#include "display/view_look.h"
 #include "format/frame_set.h"
 
 namespace noxa::shell {
@@ -33,6 +35,16 @@ struct OverviewSource {
   // framePictures).
   std::shared_ptr<const std::vector<StreamPiece>> pieces;
   std::shared_ptr<const std::vector<std::uint64_t>> pictures;
+  // The view's backdrop and key colour, which each picture shows as the
+  // view would.
+  ViewLook look;
+};
+
+// A frame's picture in the overview, and what its decode found wrong (the
+// frame information dock's words, "; " between them); "" for a whole frame.
+struct OverviewPicture {
+  QImage image;
+  QString damage;
 };
 
 class OverviewThumbnails : public QObject {
@@ -59,6 +71,9 @@ class OverviewThumbnails : public QObject {
   // The picture of `frame` once decoded (a null image for a frame without
   // pixels); until then a null image, and its decode is asked for.
   QImage Picture(int frame);
+  // What is wrong with `frame`, once decoded; "" until then and for a whole
+  // frame. Asks for nothing.
+  QString Damage(int frame) const { return damage_.value(KeyOf(frame)); }
   // True once `frame` is decoded (and still kept); asks for nothing.
   bool IsDecoded(int frame) const { return cache_.contains(KeyOf(frame)); }
   // Decodes asked for outside `first` to `last` (the rows in sight) are
@@ -77,11 +92,13 @@ class OverviewThumbnails : public QObject {
   std::uint64_t KeyOf(int frame) const;
   void StartWorkerIfIdle();
   void Work();
-  void Deliver(std::uint64_t generation, int frame, const QImage& picture);
+  void Deliver(std::uint64_t generation, int frame, const OverviewPicture& picture);
 
   QCache<std::uint64_t, QImage> cache_{kCacheBytes};
   std::shared_ptr<const std::vector<std::uint64_t>> pictures_;  // the source's ids, read on this thread
-  QSet<int> asked_;                                             // queued or being decoded, for the current generation
+  // The damaged frames decoded, kept beyond the cache: a few words each.
+  QHash<std::uint64_t, QString> damage_;
+  QSet<int> asked_;  // queued or being decoded, for the current generation
 
   std::mutex mutex_;  // guards what follows up to the pool
   std::deque<int> queue_;
@@ -92,8 +109,10 @@ class OverviewThumbnails : public QObject {
   QThreadPool pool_;  // last: destroyed first, waiting for its workers
 };
 
-// Frame `frame` of `source` as an RGB32 image, read through `file`; null
-// when the frame has no pixels to show.
-QImage DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame);
+// Frame `frame` of `frames` read through `file`, centred in a clear square
+// over the backdrop of `look` (its key's pixels letting that show while the
+// key is on), with a small sign in the corner when the frame is damaged.
+// The image is null when the frame has neither pixels to show nor damage.
+OverviewPicture DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame, const ViewLook& look = {});
 
 }  // namespace noxa::shell
