@@ -74,6 +74,7 @@ class FrameOverview : public QDockWidget {
   FrameOverviewModel* model_;
   OverviewListView* list_;
   ShownFile shown_;
+  std::shared_ptr<const OverviewSource> source_;  // what the overview lists
   bool loaded_ = false;
   bool choosing_ = false;  // a frame picked in the list is being shown
   ViewLook look_;

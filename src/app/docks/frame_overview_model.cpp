@@ -12,9 +12,9 @@ FrameOverviewModel::FrameOverviewModel(QObject* parent) : QAbstractListModel(par
   });
 }
 
-void FrameOverviewModel::ShowFrames(std::shared_ptr<const OverviewSource> source, int count) {
+void FrameOverviewModel::ShowFrames(std::shared_ptr<const OverviewSource> source, int count, bool keepPictures) {
   beginResetModel();
-  thumbnails_.Reset(std::move(source));
+  thumbnails_.Reset(std::move(source), keepPictures);
   count_ = count;
   onShow_ = -1;
   endResetModel();

@@ -22,8 +22,10 @@ class FrameOverviewModel : public QAbstractListModel {
 
   explicit FrameOverviewModel(QObject* parent = nullptr);
 
-  // The frames of `source` (null: none), none of their pictures yet.
-  void ShowFrames(std::shared_ptr<const OverviewSource> source, int count);
+  // The frames of `source` (null: none), none of their pictures yet, or,
+  // with `keepPictures`, those already made of the frames it still holds
+  // (OverviewThumbnails::Reset).
+  void ShowFrames(std::shared_ptr<const OverviewSource> source, int count, bool keepPictures = false);
   // The same rows' pictures drawn again from `source`, the rows, the frame
   // on show and the selection kept.
   void Redraw(std::shared_ptr<const OverviewSource> source);

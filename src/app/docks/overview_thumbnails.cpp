@@ -1,7 +1,5 @@
 #include "app/docks/overview_thumbnails.h"
 
-#include <span>
-
 #include <algorithm>
 
 #include <QPainter>
@@ -100,9 +98,12 @@ OverviewThumbnails::~OverviewThumbnails() {
   pool_.waitForDone();
 }
 
-void OverviewThumbnails::Reset(std::shared_ptr<const OverviewSource> source) {
-  cache_.clear();
-  damage_.clear();
+void OverviewThumbnails::Reset(std::shared_ptr<const OverviewSource> source, bool keepPictures) {
+  if (!keepPictures || !source || !source->pictures) {
+    cache_.clear();
+    damage_.clear();
+  }
+  pictures_ = source ? source->pictures : nullptr;
   asked_.clear();
   const std::lock_guard lock(mutex_);
   queue_.clear();
@@ -110,8 +111,13 @@ void OverviewThumbnails::Reset(std::shared_ptr<const OverviewSource> source) {
   ++generation_;
 }
 
+std::uint64_t OverviewThumbnails::KeyOf(int frame) const {
+  if (pictures_ && frame >= 0 && std::size_t(frame) < pictures_->size()) return (*pictures_)[std::size_t(frame)];
+  return std::uint64_t(frame);
+}
+
 QImage OverviewThumbnails::Picture(int frame) {
-  if (const QImage* cached = cache_.object(frame)) return *cached;
+  if (const QImage* cached = cache_.object(KeyOf(frame))) return *cached;
   if (asked_.contains(frame)) return {};
   {
     const std::lock_guard lock(mutex_);
@@ -164,8 +170,7 @@ void OverviewThumbnails::Work() {
     }
     if (source != readFrom) {
       file.reset();
-      file = source->bytes ? FileStream::FromView(source->bytes, std::span<const std::uint8_t>(*source->bytes))
-                           : FileStream::Open(source->path);
+      file = source->pieces ? FileStream::FromPieces(source->pieces) : FileStream::Open(source->path);
       readFrom = source;
     }
     const OverviewPicture picture =
@@ -181,8 +186,8 @@ void OverviewThumbnails::Deliver(std::uint64_t generation, int frame, const Over
     if (generation != generation_) return;
   }
   asked_.remove(frame);
-  if (!picture.damage.isEmpty()) damage_.insert(frame, picture.damage);
-  cache_.insert(frame, new QImage(picture.image), std::max<qsizetype>(1, picture.image.sizeInBytes()));
+  if (!picture.damage.isEmpty()) damage_.insert(KeyOf(frame), picture.damage);
+  cache_.insert(KeyOf(frame), new QImage(picture.image), std::max<qsizetype>(1, picture.image.sizeInBytes()));
   emit pictureReady(frame);
 }
 
