@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "format/container_info.h"
 #include "format/pixel_buffer.h"
@@ -55,6 +56,7 @@ struct SheetRequest {
   std::vector<std::string> tags;  // each --tag as given
   int nameWidth = 0;              // 0: SortingNameWidth
   int maxSize = 0;                // 0: one sheet
+  int jobs = 1;
   std::optional<QRgb> transparent;
   bool overwrite = false;
   bool progressLines = false;
@@ -77,6 +79,8 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
       !line.Read(kNameWidthRow, request.nameWidth) || !line.Read(kMaxSizeRow, request.maxSize)) {
     return false;
   }
+  request.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (!line.Read(kJobsRow, request.jobs)) return false;
   request.frameMilliseconds = (2000 / fps + 1) / 2;
   const std::optional<SheetMapLayout> layout = SheetMapLayoutNamed(line.Value(kJsonFormatRow).toStdString());
   if (!layout) return line.Refuse("--json-format takes noxa, hash, array or aseprite");
@@ -157,6 +161,7 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
       .extension = request.output.extension().string(),
       .encode = request.webp ? EncodeWebp : EncodePng,
       .choices = Choices(request),
+      .jobs = request.jobs,
       .frameDrawn = [&] { ++framesDone; },
       .emptyFrame =
           [&](const std::string& line) { ReportError(request.file, QString::fromStdString("warning: " + line)); },
