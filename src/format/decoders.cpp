@@ -285,7 +285,11 @@ void DecodeRunBlocks(FileStream& file, Output<Bytes>& frame, CodedRunDecoder blo
 
 template <int Bytes>
 void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
-  if (const CodedRunDecoder blocks = CodedRunDecoderFor(Bytes, frame.Paths())) DecodeRunBlocks(file, frame, blocks);
+  // Only 24 bits has blocks; the call alone, at the other depths, keeps the
+  // fast loops' cursor out of registers.
+  if constexpr (Bytes == 3) {
+    if (const CodedRunDecoder blocks = CodedRunDecoderFor(Bytes, frame.Paths())) DecodeRunBlocks(file, frame, blocks);
+  }
 #if NOXA_WASM_VERSIONS
   if constexpr (Bytes == 2) {
     if (UseWidePath(WidePath::WasmSimd128, frame.Paths())) return DecodeRunsFast<2, WasmRuns16>(file, frame);
