@@ -236,7 +236,7 @@ inline v128_t RunPattern(std::uint32_t pixel) {
   }
 }
 
-// `count` pixels of the pattern from `out`, four stores before any test of
+// `count` pixels of the pattern from `out`, eight stores before any test of
 // the count, which sprites' runs seldom pass.
 template <int Bytes>
 inline std::uint8_t* FillPattern(std::uint8_t* out, v128_t pattern, std::size_t count) {
@@ -248,7 +248,11 @@ inline std::uint8_t* FillPattern(std::uint8_t* out, v128_t pattern, std::size_t 
     wasm_v128_store(p + kStride, pattern);
     wasm_v128_store(p + 2 * kStride, pattern);
     wasm_v128_store(p + 3 * kStride, pattern);
-    p += 4 * kStride;
+    wasm_v128_store(p + 4 * kStride, pattern);
+    wasm_v128_store(p + 5 * kStride, pattern);
+    wasm_v128_store(p + 6 * kStride, pattern);
+    wasm_v128_store(p + 7 * kStride, pattern);
+    p += 8 * kStride;
   } while (p < stop);
   return stop;
 }
@@ -256,7 +260,7 @@ inline std::uint8_t* FillPattern(std::uint8_t* out, v128_t pattern, std::size_t 
 // How far past its start a block and the run after it may write: sixteen
 // looked-up pixels, a run of 255 and the stores that round a run up.
 template <int Bytes>
-constexpr std::size_t kWasmBlockReach = (16 + 255) * Bytes + 4 * kPatternStride<Bytes> + 16;
+constexpr std::size_t kWasmBlockReach = (16 + 255) * Bytes + 8 * kPatternStride<Bytes> + 16;
 
 template <int Bytes>
 PairCursor WasmBlocks(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* end, const PairTables& tables) {
@@ -270,6 +274,13 @@ PairCursor WasmBlocks(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* en
                                   (wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(second, countByte), one)) << 8);
     // Whole 32-bit pixels, each overwriting the byte past the one before.
     for (std::size_t i = 0; i < 16; ++i) std::memcpy(out + Bytes * i, &pixels[in[2 * i + 1]], 4);
+    // A block of single pairs alone, as a long stretch has: the next block
+    // goes on with it.
+    if (singles == 0xFFFF) {
+      in += 32;
+      out += 16 * Bytes;
+      continue;
+    }
     const auto leading = std::size_t(std::countr_zero(~singles));  // at most 16
     in += 2 * leading;
     out += Bytes * leading;
