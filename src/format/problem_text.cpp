@@ -67,7 +67,9 @@ std::string EndedEarlyText(const DecodeReport& report, const FrameEntry& frame, 
   const long long pixels = (long long)std::max<int>(0, frame.width) * std::max<int>(0, frame.height);
   const long long black = std::max(0LL, pixels - (long long)report.pixelsDecoded);
   const std::string rest = black == 1 ? "the last pixel is black" : "the last " + Grouped(black) + " pixels are black";
-  return "the file ends at byte " + Grouped(fileLength) + "; " + rest;
+  // The byte is said as every other line says a place in the file, without
+  // groups, so that one line and the next give it alike.
+  return "the file ends at byte " + std::to_string(fileLength) + "; " + rest;
 }
 
 }  // namespace

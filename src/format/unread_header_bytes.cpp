@@ -1,5 +1,6 @@
 #include "format/unread_header_bytes.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace noxa {
@@ -24,6 +25,16 @@ std::vector<UnreadBytes> ReadSpans(FileStream& file, std::int64_t headerAt, std:
   return runs;
 }
 
+// A frame past the cut, once the frames are followed from the start, has
+// no header in the file: its row is zero, and the bytes there are the file
+// header's, not the frame's.
+bool MissingFrame(const FrameSet& set, int index) {
+  return FrameOf(set, index).recordOffset == 0 &&
+         std::any_of(set.problems.begin(), set.problems.end(), [index](const ReadProblem& problem) {
+           return problem.kind == ReadProblem::Kind::MissingFrame && problem.frame == index;
+         });
+}
+
 }  // namespace
 
 std::vector<UnreadBytes> FileHeaderUnreadBytes(FileStream& file, const FrameSet& set) {
@@ -37,7 +48,7 @@ std::vector<UnreadBytes> FileHeaderUnreadBytes(FileStream& file, const FrameSet&
 }
 
 std::vector<UnreadBytes> FrameHeaderUnreadBytes(FileStream& file, const FrameSet& set, int index) {
-  if (index < 0 || index >= FrameCountOf(set)) return {};
+  if (index < 0 || index >= FrameCountOf(set) || MissingFrame(set, index)) return {};
   switch (set.container) {
     case ImageFormat::Tbf: return ReadSpans(file, 0, {{4, 2}, {8, 4}});
     case ImageFormat::Tgp: return ReadSpans(file, FrameOf(set, index).recordOffset, {{0, 6}, {8, 4}});

@@ -25,7 +25,8 @@ std::vector<UnreadBytes> FileHeaderUnreadBytes(FileStream& file, const FrameSet&
 
 // Picture `index`'s header (below FrameCountOf): a TBF's bytes 4-5 and
 // 8-11, a TGP frame header's bytes 0-5 and 8-11. A TAF record is read whole,
-// so it has none. A header outside the file has none either.
+// so it has none. A header outside the file, or of a frame past the cut of
+// a file cut short, has none either.
 std::vector<UnreadBytes> FrameHeaderUnreadBytes(FileStream& file, const FrameSet& set, int index);
 
 }  // namespace noxa

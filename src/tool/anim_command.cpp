@@ -17,6 +17,7 @@
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
+#include "tool_options/animation_plan.h"
 #include "tool_options/frame_selection.h"
 
 namespace noxa::tool {
@@ -105,7 +106,7 @@ int RunAnim(const CommandLine& line) {
   rows.reserve(chosen.size());
   for (int i : chosen) rows.push_back(info.frames[std::size_t(i)].entry);
   if (!image_files::FitCanvas(animation, rows, options.scale, options.kind)) {
-    ReportError(options.file, "the animation would be too large; try a smaller --scale");
+    ReportError(options.file, QString::fromStdString(AnimationTooLargeText(Naming::CommandLine)));
     return kExitSomeFailed;
   }
   animation.fps = options.fps;
@@ -156,7 +157,11 @@ int RunAnim(const CommandLine& line) {
     ReportError(options.output, QString::fromStdString(error));
     return kExitSomeFailed;
   }
-  if (info.Damaged()) ReportError(options.file, "damaged; the animation shows what could be read");
+  // The first problem says what is black.
+  if (const std::vector<std::string> problems = ProblemLines(info); !problems.empty()) {
+    ReportError(options.file,
+                QString::fromStdString("damaged: " + problems.front() + "; the animation shows what could be read"));
+  }
   if (!picked.missing.empty()) return kExitUsage;
   return info.Damaged() ? kExitSomeFailed : kExitDone;
 }

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <thread>
 
 #include "format/container_info.h"
+#include "format/existing_file.h"
+#include "format/output_file.h"
 #include "format/pixel_buffer.h"
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
@@ -19,30 +24,17 @@
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/progress_line.h"
+#include "tool/sheet_input.h"
 #include "tool_options/frame_selection.h"
+#include "tool_options/sheet_plan.h"
 #include "tool_options/sheet_tags.h"
 
 namespace noxa::tool {
 using qt_images::QImageOf;
 using qt_images::TrueColourOf;
-using qt_images::WriteWholeFile;
 using qt_images::WrittenFile;
 
 namespace {
-
-// Graphics cards and engines commonly refuse textures larger than this on a
-// side, so a larger sheet gets a warning.
-constexpr int kWarnedSheetSide = 4096;
-
-// The sizes of the frames to lay out, a negative side taking no pixels.
-std::vector<FrameSize> SizesOf(const ContainerInfo& info, const std::vector<int>& frames) {
-  std::vector<FrameSize> sizes;
-  for (int index : frames) {
-    const FrameEntry& row = info.frames[std::size_t(index)].entry;
-    sizes.push_back({std::max<int>(0, row.width), std::max<int>(0, row.height)});
-  }
-  return sizes;
-}
 
 struct SheetRequest {
   QString file;
@@ -120,38 +112,101 @@ bool Written(const WrittenFile& written, const std::filesystem::path& path) {
 
 enum class SheetsWritten { All, Failed, Interrupted };
 
-// The files this run has made where nothing stood before: what an
-// interrupted run takes away again, so that no part of an unfinished set of
-// sheets is left looking finished. A file that stood there before keeps its
-// bytes (the same bytes, or, with --overwrite, the new ones, whole).
-class MadeFiles {
- public:
-  WrittenFile Write(const std::filesystem::path& path, const std::function<WrittenFile()>& write) {
-    std::error_code error;
-    const bool stood = std::filesystem::exists(path, error);
-    WrittenFile written = write();
-    if (written.error.empty() && !stood) made_.push_back(path);
-    return written;
+// A file in the way: one of other bytes where a file of this run goes.
+struct InTheWay {
+  std::filesystem::path path;
+  std::string why;
+};
+
+// A map in the way that names pictures, none of them one this run writes,
+// belongs to another sheet (a PNG sheet beside the WebP sheet of one name):
+// said so, since replacing it parts that sheet from its map.
+std::string WhyInTheWay(const std::filesystem::path& path, const std::vector<std::filesystem::path>& pictures) {
+  std::string generic = "left as it was: it holds other bytes than would be written (--overwrite replaces it)";
+  if (path.extension() != ".json") return generic;
+  std::string error;
+  const std::optional<std::vector<SheetFrame>> frames = ReadSheetMap(path, error);
+  if (!frames || frames->empty()) return generic;
+  for (const SheetFrame& frame : *frames) {
+    for (const std::filesystem::path& picture : pictures) {
+      if (frame.image.filename() == picture.filename()) return generic;
+    }
   }
-  void RemoveAll() {
-    std::error_code error;
-    for (const std::filesystem::path& path : made_) std::filesystem::remove(path, error);
+  const std::string other = frames->front().image.filename().string();
+  return "left as it was: it is the map of " + other + ", another sheet (--overwrite replaces it, leaving " + other +
+         " without its map)";
+}
+
+// A run's files, each written whole under a temporary name beside its place
+// as it is made, and put in their places only at the end, when every one is
+// made and none is in the way: a sheet's picture and its map (and every part
+// of a split sheet) are written together or not at all. A file of the very
+// bytes already there is not written again.
+class StagedFiles {
+ public:
+  explicit StagedFiles(bool overwrite) : overwrite_(overwrite) {}
+
+  // Empty when staged, or when the same bytes stand there; else the error.
+  std::string Stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.extension() != ".json") pictures_.push_back(path);
+    if (!overwrite_) {
+      switch (CompareExisting(path, {bytes})) {
+        case ExistingFile::Same: return "";
+        case ExistingFile::Different: inTheWay_.push_back({path, ""}); return "";
+        case ExistingFile::None: break;
+      }
+    }
+    auto file = std::make_unique<OutputFile>(path.string(), OutputMode::WholeOrNothing);
+    file->Write(bytes.data(), bytes.size());
+    if (!file->IsOpen() || file->ErrorNumber() != 0)
+      return std::strerror(file->ErrorNumber() ? file->ErrorNumber() : EIO);
+    staged_.push_back(std::move(file));
+    return "";
+  }
+
+  // The files of other bytes met, each with why it is in the way.
+  std::vector<InTheWay> InTheWayOfThem() const {
+    std::vector<InTheWay> found = inTheWay_;
+    for (InTheWay& file : found) file.why = WhyInTheWay(file.path, pictures_);
+    return found;
+  }
+
+  // Puts every staged file in its place; on a failure takes away again the
+  // files this run made where nothing stood, and returns the file and why.
+  std::optional<std::pair<std::string, std::string>> Commit() {
+    std::vector<std::filesystem::path> made;
+    for (const std::unique_ptr<OutputFile>& file : staged_) {
+      std::error_code error;
+      const bool stood = std::filesystem::exists(file->Path(), error);
+      if (!file->Close()) {
+        std::error_code ignored;
+        for (const std::filesystem::path& path : made) std::filesystem::remove(path, ignored);
+        const int number = file->ErrorNumber() ? file->ErrorNumber() : EIO;
+        return std::pair{file->Path(), std::string(std::strerror(number))};
+      }
+      if (!stood) made.emplace_back(file->Path());
+    }
+    staged_.clear();
+    return std::nullopt;
   }
 
  private:
-  std::vector<std::filesystem::path> made_;
+  bool overwrite_;
+  std::vector<std::unique_ptr<OutputFile>> staged_;  // not yet closed: abandoned (removed) unless committed
+  std::vector<InTheWay> inTheWay_;
+  std::vector<std::filesystem::path> pictures_;  // every picture of the run, for WhyInTheWay
 };
 
-// Each sheet, then its map, each written whole as it is made (OUT itself
-// for one sheet; OUT-0, OUT-1, ... for several), then the multi-atlas map of
-// several; errors are reported. An interrupt stops the drawing of the
-// frames and takes away the sheets already made; one that comes once the
-// last frame is drawn is too late to stop anything.
+// Each sheet, then its map (OUT itself for one sheet; OUT-0, OUT-1, ... for
+// several), then the multi-atlas map of several, all staged and put in
+// place together; errors and the files in the way are reported. An
+// interrupt stops the drawing of the frames and leaves nothing; one that
+// comes once the last frame is drawn is too late to stop anything.
 SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, const std::vector<SheetPart>& parts,
                           const SheetRequest& request, const std::vector<SheetTag>& tags,
                           std::atomic<int>& framesDone) {
   MakeFolderFor(request.output);
-  MadeFiles made;
+  StagedFiles staged(request.overwrite);
   const auto pathOf = [&](const std::string& name) {
     std::filesystem::path path = request.output;
     return path.replace_filename(name);
@@ -168,20 +223,27 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
       .take =
           [&](image_files::NamedFile&& file) {
             const std::filesystem::path path = pathOf(file.name);
-            return Written(
-                made.Write(
-                    path,
-                    [&] { return WriteWholeFile(path, file.bytes.data(), file.bytes.size(), request.overwrite); }),
-                path);
+            return Written(WrittenFile{.error = staged.Stage(path, file.bytes)}, path);
           }};
   const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, parts, tags, job);
   switch (result.end) {
-    case image_files::SheetFilesEnd::Done: return SheetsWritten::All;
-    case image_files::SheetFilesEnd::Stopped: made.RemoveAll(); return SheetsWritten::Interrupted;
+    case image_files::SheetFilesEnd::Done: break;
+    case image_files::SheetFilesEnd::Stopped: return SheetsWritten::Interrupted;
     case image_files::SheetFilesEnd::Refused: return SheetsWritten::Failed;
-    case image_files::SheetFilesEnd::Failed: Written(WrittenFile{.error = result.error}, pathOf(result.file)); break;
+    case image_files::SheetFilesEnd::Failed:
+      Written(WrittenFile{.error = result.error}, pathOf(result.file));
+      return SheetsWritten::Failed;
   }
-  return SheetsWritten::Failed;
+  const std::vector<InTheWay> inTheWay = staged.InTheWayOfThem();
+  for (const InTheWay& file : inTheWay) {
+    ReportError(QString::fromStdString(file.path.string()), QString::fromStdString(file.why));
+  }
+  if (!inTheWay.empty()) return SheetsWritten::Failed;
+  if (const auto failed = staged.Commit()) {
+    ReportError(QString::fromStdString(failed->first), QString::fromStdString(failed->second + "; no file written"));
+    return SheetsWritten::Failed;
+  }
+  return SheetsWritten::All;
 }
 
 }  // namespace
@@ -205,36 +267,27 @@ int RunSheet(const CommandLine& line) {
   const std::string tagError = ReadSheetTags(request.tags, request.stem, int(picked.frames.size()), tags);
   if (!tagError.empty()) return line.Refuse(QString::fromStdString(tagError)), kExitUsage;
 
-  const std::vector<FrameSize> sizes = SizesOf(info, picked.frames);
-  const std::optional<std::vector<SheetPart>> parts =
-      SplitSheet(sizes, request.columns, request.padding, request.maxSize);
-  if (!parts) {
-    line.Refuse(QString("a cell with its padding is larger than --max-size %1").arg(request.maxSize));
-    return kExitUsage;
-  }
-  for (const SheetPart& part : *parts) {
-    if (!FrameSizeAllowed(part.grid.Width(), part.grid.Height())) {
-      ReportError(request.file, "the sheet would be too large; try --columns or --max-size");
-      return kExitSomeFailed;
-    }
-  }
-  const SheetGrid& first = parts->front().grid;
-  if (parts->size() == 1 && std::max(first.Width(), first.Height()) > kWarnedSheetSide) {
-    ReportError(request.file, QString("warning: the sheet is %1 x %2, more than %3 pixels on a side, which many "
-                                      "graphics cards cannot load; --max-size %3 splits it")
-                                  .arg(first.Width())
-                                  .arg(first.Height())
-                                  .arg(kWarnedSheetSide));
-  }
+  std::vector<FrameEntry> rows;
+  rows.reserve(info.frames.size());
+  for (const FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+  const SheetPlan plan = PlanSheet(SheetSizesOf(rows, picked.frames), request.columns, request.padding, request.maxSize,
+                                   Naming::CommandLine);
+  if (!plan.refused.empty()) return line.Refuse(QString::fromStdString(plan.refused)), kExitUsage;
+  if (!plan.tooLarge.empty()) return ReportError(request.file, QString::fromStdString(plan.tooLarge)), kExitSomeFailed;
+  if (!plan.warning.empty()) ReportError(request.file, QString::fromStdString("warning: " + plan.warning));
   CatchInterrupts();
   std::atomic<int> framesDone{0};
   ProgressLine progress(request.progressLines,
                         [&] { return FramesText(framesDone.load(), int(picked.frames.size())); });
-  const SheetsWritten written = WriteSheets(info, picked.frames, *parts, request, tags, framesDone);
+  const SheetsWritten written = WriteSheets(info, picked.frames, plan.parts, request, tags, framesDone);
   progress.Finish();
   if (written == SheetsWritten::Interrupted) return ReportInterrupted("sheet", "no sheet was left");
   if (written == SheetsWritten::Failed) return kExitSomeFailed;
-  if (info.Damaged()) ReportError(request.file, "damaged; the sheet shows what could be read");
+  // The first problem says what is black.
+  if (const std::vector<std::string> problems = ProblemLines(info); !problems.empty()) {
+    ReportError(request.file,
+                QString::fromStdString("damaged: " + problems.front() + "; the sheet shows what could be read"));
+  }
   if (!picked.missing.empty()) return kExitUsage;
   return info.Damaged() ? kExitSomeFailed : kExitDone;
 }

@@ -14,8 +14,29 @@ std::optional<int> ParseWholeNumber(std::string_view text, int lowest, int highe
   return value;
 }
 
-std::string WrongValueText(const OptionRow& row) {
-  const std::string option = std::string("--") + row.name;
+std::string FieldLabel(const OptionRow& row) {
+  if (*row.label) return row.label;
+  std::string label;
+  std::string_view rest = row.name;
+  while (!rest.empty()) {
+    const std::size_t dash = rest.find('-');
+    std::string word(rest.substr(0, dash));
+    if (word == "json" || word == "fps") {
+      for (char& c : word) c = char(c - 'a' + 'A');
+    }
+    label += (label.empty() ? "" : " ") + word;
+    rest = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
+  }
+  if (!label.empty() && label[0] >= 'a' && label[0] <= 'z') label[0] = char(label[0] - 'a' + 'A');
+  return label;
+}
+
+std::string NameOf(const OptionRow& row, Naming naming) {
+  return naming == Naming::Field ? FieldLabel(row) : std::string("--") + row.name;
+}
+
+std::string WrongValueText(const OptionRow& row, Naming naming) {
+  const std::string option = NameOf(row, naming);
   switch (row.kind) {
     case OptionKind::Integer: {
       if (row.highest == INT_MAX) return option + " takes a whole number of " + std::to_string(row.lowest) + " or more";

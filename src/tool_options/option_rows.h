@@ -44,6 +44,7 @@ struct OptionRow {
   const char* whenMissing = "";   // the error when it is not given; "" when it may be left out
   bool repeatable = false;        // Text: may be given more than once, each value kept
   const char* choices = "";       // Text: every value it takes, '|' between them ("tga|png"); "" for any text
+  const char* label = "";         // the window's name of its field ("Largest side"); "" for the name's words
 };
 
 // The words a command may give a shared option of its own; a null field
@@ -86,7 +87,8 @@ inline constexpr OptionRow kTransparentRow{
     .name = "transparent",
     .valueName = "COLOR",
     .help = "Pixels of COLOR (#ff00ff, 255,0,255 or a name; compared at 5-6-5 precision) become fully transparent.",
-    .kind = OptionKind::Colour};
+    .kind = OptionKind::Colour,
+    .label = "Transparent colour"};
 
 inline constexpr OptionRow kNameWidthRow{
     .name = "name-width",
@@ -189,7 +191,8 @@ inline constexpr OptionRow kTagRow{
             "whatever --frames picked), e.g. walk=0-7; may be given more than once. The animation of every frame "
             "is always there, named after FILE without its extension.",
     .kind = OptionKind::Text,
-    .repeatable = true};
+    .repeatable = true,
+    .label = "Tags"};
 inline constexpr OptionRow kMaxSizeRow{
     .name = "max-size",
     .valueName = "N",
@@ -198,7 +201,8 @@ inline constexpr OptionRow kMaxSizeRow{
             "4096 pixels, which many graphics cards cannot load).",
     .kind = OptionKind::Integer,
     .lowest = 1,
-    .highest = INT_MAX};
+    .highest = INT_MAX,
+    .label = "Largest side"};
 
 inline constexpr std::array kSheetOptions = {
     Worded(kOutputRow, {.help = "The sheet to write, .png or .webp (lossless); its map is OUT with .json for its "
@@ -218,7 +222,9 @@ inline constexpr std::array kSheetOptions = {
     Worded(kJobsRow, {.help = "Sheets of a split (--max-size) encoded at once, each on a thread of its own (default: "
                               "one per core); the files are the same whatever N is."}),
     kProgressRow,
-    kOverwriteRow,
+    Worded(kOverwriteRow, {.help = "Replace existing files whose bytes differ from what would be written; without it "
+                                   "no file is written when one is in the way (an edited sheet, or the map of "
+                                   "another sheet of the same name): each is named, and the exit code is 1."}),
 };
 
 inline constexpr OptionRow kLikeRow{
@@ -411,8 +417,20 @@ inline constexpr std::array kThumbnailOptions = {kSizeRow};
 // `highest`; nothing otherwise.
 std::optional<int> ParseWholeNumber(std::string_view text, int lowest = 0, int highest = INT_MAX);
 
+// How a message names an option: noxatool by its name on the command line
+// ("--max-size"), the window's Export dialog by its field ("Largest side"),
+// so that each says what to change where the user changes it.
+enum class Naming { CommandLine, Field };
+
+// The field's label: the row's own, else its name as words ("name-width":
+// "Name width", "json-format": "JSON format").
+std::string FieldLabel(const OptionRow& row);
+
+// "--max-size" or "Largest side".
+std::string NameOf(const OptionRow& row, Naming naming);
+
 // The error for a value of `row` that its kind does not take ("--fps takes a
-// whole number from 1 to 60"); "" for a flag or text.
-std::string WrongValueText(const OptionRow& row);
+// whole number from 1 to 60", "FPS takes ..."); "" for a flag or text.
+std::string WrongValueText(const OptionRow& row, Naming naming = Naming::CommandLine);
 
 }  // namespace noxa::tool

@@ -60,20 +60,20 @@ const Case kCases[] = {
        r[1].endedEarly = r[1].runCut = true;
        r[1].pixelsDecoded = 6;
      },
-     {}, {"the file ends at byte 1,000; the last 10 pixels are black", "a run passes the end of the frame"}},
+     {}, {"the file ends at byte 1000; the last 10 pixels are black", "a run passes the end of the frame"}},
     {"stream ends one pixel short in a large file",
      [](FrameSet& s, std::vector<DecodeReport>& r) {
        s.fileLength = 1234567;
        r[1].endedEarly = true;
        r[1].pixelsDecoded = 15;
      },
-     {}, {"the file ends at byte 1,234,567; the last pixel is black"}},
+     {}, {"the file ends at byte 1234567; the last pixel is black"}},
     {"stream ends before its first pixel",
      [](FrameSet& s, std::vector<DecodeReport>& r) {
        s.frameTable[1].width = s.frameTable[1].height = 100;
        r[1].endedEarly = true;
      },
-     {}, {"the file ends at byte 1,000; the last 10,000 pixels are black"}},
+     {}, {"the file ends at byte 1000; the last 10,000 pixels are black"}},
     {"negative size", [](FrameSet& s, std::vector<DecodeReport>&) { s.frameTable[1].width = -2; }, {},
      {"negative size -2 x 4"}},
     {"beyond the largest frame",
@@ -131,7 +131,7 @@ TEST(ProblemWords, OneFrameAloneHasTheFilesWordsAndItsOwn) {
   EXPECT_EQ(words.file,
             std::vector<std::string>{"frame count 500 needs an offset table of 2000 bytes, more than the file holds"});
   EXPECT_EQ(words.frames,
-            std::vector<std::vector<std::string>>{{"the file ends at byte 1,000; the last 12 pixels are black"}});
+            std::vector<std::vector<std::string>>{{"the file ends at byte 1000; the last 12 pixels are black"}});
 
   set.video = 7;
   EXPECT_EQ(DescribeFrameProblems(set, 0, {.noDecoder = true}).file.back(),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,23 @@ TEST(UnreadHeaderBytes, OnlyTheBytesTheFileHolds) {
   EXPECT_TRUE(UnreadOf(tgp, 1).frame.empty());
   EXPECT_TRUE(UnreadOf(tgp, -1).frame.empty());
   EXPECT_TRUE(UnreadOf(Bytes{'T', 'A', 'F', 0, 16, 0}, 0).file.empty()) << "a file that ends inside its header";
+}
+
+// A TGP cut inside its second frame, its frames followed from the start as
+// the tool and the page take them: the first frame's header is found, and
+// the third, past the cut, has none (its row is zero, where the file's
+// signature lies).
+TEST(UnreadHeaderBytes, AFramePastTheCutHasNone) {
+  Bytes tgp = test::MakeTgp({test::RawFrame(4, 4), test::RawFrame(4, 4), test::RawFrame(4, 4)});
+  tgp.resize(8 + 16 + 32 + 16 + 10);
+  auto stream = FileStream::FromBytes(tgp);
+  FrameSet set = ReadFrameSet(*stream);
+  TakeFramesFollowedFromTheStart(set);
+  ASSERT_TRUE(std::any_of(set.problems.begin(), set.problems.end(), [](const ReadProblem& problem) {
+    return problem.kind == ReadProblem::Kind::MissingFrame && problem.frame == 2;
+  }));
+  EXPECT_EQ(FrameHeaderUnreadBytes(*stream, set, 0).size(), 2u);
+  EXPECT_TRUE(FrameHeaderUnreadBytes(*stream, set, 2).empty());
 }
 
 // The outputs other than TGA repeat a field's top bits: 0 stays 0 and a

@@ -2,13 +2,38 @@
 // information, read from the core's `info` (the object `noxatool info
 // --json` prints) with its problems in the same plain words.
 
+// A run of one byte at least this long is said as "768 bytes of 00", as the
+// window's dock says it: a VIDEO 16 TAF's unused palette would otherwise
+// fill the panel.
+const foldedRun = 16;
+
+// "0A 0B 00 00", or "0A 0B, 768 bytes of 00, 0C" where a run is folded.
+export function bytesText(bytes) {
+  let text = '';
+  let afterRun = false;
+  for (let i = 0; i < bytes.length;) {
+    let run = 1;
+    while (i + run < bytes.length && bytes[i + run] === bytes[i]) run += 1;
+    if (run >= foldedRun) {
+      text += `${text ? ', ' : ''}${run} bytes of ${bytes[i]}`;
+      afterRun = true;
+      i += run;
+    } else {
+      text += `${!text ? '' : afterRun ? ', ' : ' '}${bytes[i]}`;
+      afterRun = false;
+      i += 1;
+    }
+  }
+  return text;
+}
+
 // "0-5 (file offset 26): 00 01 02 03 04 05; ...", or "none".
 export function unreadText(runs) {
   if (!runs || runs.length === 0) return 'none';
   return runs.map((run) => {
     const bytes = run.hex.toUpperCase().match(/../g) ?? [];
     const last = run.headerOffset + bytes.length - 1;
-    return `${run.headerOffset}-${last} (file offset ${run.fileOffset}): ${bytes.join(' ')}`;
+    return `${run.headerOffset}-${last} (file offset ${run.fileOffset}): ${bytesText(bytes)}`;
   }).join('; ');
 }
 

@@ -171,6 +171,7 @@ viewer.addEventListener('frame', () => {
   if (document.activeElement !== $('goto-number')) $('goto-number').value = String(frameIndex);
   overview.setCurrent(frameIndex);
   showInformation();
+  messages.clearRefusal();
   const lines = fileLines();
   if (drawError) lines.push({ text: drawError, kind: 'bad' });
   messages.setFileLines(lines);

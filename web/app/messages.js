@@ -24,6 +24,14 @@ export class Messages {
     this.#render();
   }
 
+  // A refused step ("has no frame 2.5") goes at the next step that works:
+  // left, it would read as if the frame now on show were refused.
+  clearRefusal() {
+    if (this.#note?.kind !== 'warn') return;
+    this.#note = null;
+    this.#render();
+  }
+
   #render() {
     const lines = this.#note ? [...this.#fileLines, this.#note] : this.#fileLines;
     this.list.replaceChildren(...lines.map(({ text, kind }) => {

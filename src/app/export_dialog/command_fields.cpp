@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
@@ -18,16 +19,6 @@ using tool::OptionRow;
 
 // Several values of a repeatable option in one field.
 constexpr char kValueSeparator = ';';
-
-// "name-width" as a label: "Name width:"; "json-format": "JSON format:".
-QString LabelOf(const OptionRow& row) {
-  QStringList words = QString::fromLatin1(row.name).split('-');
-  for (QString& word : words) {
-    if (word == QLatin1String("json") || word == QLatin1String("fps")) word = word.toUpper();
-  }
-  words[0][0] = words[0][0].toUpper();
-  return words.join(' ') + ':';
-}
 
 // A whole number without a default may be left out: one below the lowest
 // stands for that, shown as "(default)".
@@ -87,16 +78,81 @@ CommandFields::CommandFields(const char* command, std::span<const OptionRow> row
   for (const OptionRow& row : rows) {
     if (AnsweredByTheWindow(row)) continue;
     QWidget* field = FieldFor(row, this);
-    form->addRow(LabelOf(row), field);
-    fields_.push_back({&row, field});
+    form->addRow(QString::fromStdString(tool::FieldLabel(row)) + ':', field);
+    auto* note = new QLabel(this);
+    note->setObjectName(QString::fromLatin1(row.name) + QStringLiteral("-note"));
+    note->setWordWrap(true);
+    form->addRow(QString(), note);
+    form->setRowVisible(note, false);
+    fields_.push_back({&row, field, note});
+    // A user's edit ends the note; the dialog's own changes come before it
+    // sets one.
+    const auto edited = [this, form, note] {
+      form->setRowVisible(note, false);
+      note->clear();
+      emit Changed();
+    };
+    if (auto* flag = qobject_cast<QCheckBox*>(field)) connect(flag, &QCheckBox::toggled, this, edited);
+    else if (auto* choice = qobject_cast<QComboBox*>(field))
+      connect(choice, &QComboBox::currentIndexChanged, this, edited);
+    else if (auto* number = qobject_cast<QSpinBox*>(field)) connect(number, &QSpinBox::valueChanged, this, edited);
+    else if (auto* text = qobject_cast<QLineEdit*>(field)) connect(text, &QLineEdit::textChanged, this, edited);
   }
 }
 
-QWidget* CommandFields::Field(const char* name) const {
+const CommandFields::RowField* CommandFields::Find(const char* name) const {
   for (const RowField& field : fields_) {
-    if (std::strcmp(field.row->name, name) == 0) return field.widget;
+    if (std::strcmp(field.row->name, name) == 0) return &field;
   }
   return nullptr;
+}
+
+QString CommandFields::Value(const char* name) const {
+  const RowField* field = Find(name);
+  return field && field->widget->isEnabled() ? ValueOf(field->widget) : QString();
+}
+
+QStringList CommandFields::Values(const char* name) const {
+  QStringList values;
+  for (const QString& value : Value(name).split(kValueSeparator)) {
+    if (!value.trimmed().isEmpty()) values << value.trimmed();
+  }
+  return values;
+}
+
+int CommandFields::Number(const char* name, int none) const {
+  const QString value = Value(name);
+  return value.isEmpty() ? none : value.toInt();
+}
+
+void CommandFields::Reset(const char* name) {
+  const RowField* field = Find(name);
+  if (!field) return;
+  const QString value = QString::fromLatin1(field->row->defaultValue);
+  if (auto* number = qobject_cast<QSpinBox*>(field->widget)) {
+    number->setValue(MayBeLeftOut(*field->row) ? number->minimum() : value.toInt());
+  } else if (auto* text = qobject_cast<QLineEdit*>(field->widget)) {
+    text->setText(value);
+  } else if (auto* choice = qobject_cast<QComboBox*>(field->widget)) {
+    choice->setCurrentText(value);
+  }
+}
+
+void CommandFields::SetNote(const char* name, const QString& note) {
+  const RowField* field = Find(name);
+  if (!field) return;
+  field->note->setText(note);
+  static_cast<QFormLayout*>(layout())->setRowVisible(field->note, !note.isEmpty());
+}
+
+QString CommandFields::Note(const char* name) const {
+  const RowField* field = Find(name);
+  return field ? field->note->text() : QString();
+}
+
+QWidget* CommandFields::Field(const char* name) const {
+  const RowField* field = Find(name);
+  return field ? field->widget : nullptr;
 }
 
 void CommandFields::SetUnfit(const char* name) {
@@ -111,9 +167,7 @@ QStringList CommandFields::Arguments() const {
     if (auto* flag = qobject_cast<const QCheckBox*>(field.widget)) {
       if (flag->isChecked()) arguments << option;
     } else if (field.row->repeatable) {
-      for (const QString& value : ValueOf(field.widget).split(kValueSeparator)) {
-        if (!value.trimmed().isEmpty()) arguments << option << value.trimmed();
-      }
+      for (const QString& value : Values(field.row->name)) arguments << option << value;
     } else if (const QString value = ValueOf(field.widget);
                !value.isEmpty() && value != QString::fromLatin1(field.row->defaultValue)) {
       arguments << option << value;

@@ -12,6 +12,7 @@
 
 #include "tool_options/option_rows.h"
 
+class QLabel;
 class QSettings;
 
 namespace noxa::shell {
@@ -33,6 +34,21 @@ class CommandFields : public QWidget {
   // The field of the row named `name`, or null.
   QWidget* Field(const char* name) const;
 
+  // The value of the row named `name` as noxatool would be given it: ""
+  // when left out, when its field is disabled, or when there is no such row.
+  QString Value(const char* name) const;
+  // The values of a repeatable row, each trimmed, none empty.
+  QStringList Values(const char* name) const;
+  // A whole number's value; `none` when it is left out.
+  int Number(const char* name, int none) const;
+  // Back to the row's default (or "left out").
+  void Reset(const char* name);
+
+  // A line under the field of the row named `name` ("" hides it): what the
+  // dialog did to a value it could not keep. It goes when the field is edited.
+  void SetNote(const char* name, const QString& note);
+  QString Note(const char* name) const;
+
   // Disables the field of the row named `name` ("" for none), which then
   // gives no option: it does not fit the format chosen.
   void SetUnfit(const char* name);
@@ -41,11 +57,17 @@ class CommandFields : public QWidget {
   void Restore(QSettings& settings);
   void Keep(QSettings& settings) const;
 
+ signals:
+  // A field's value changed.
+  void Changed();
+
  private:
   struct RowField {
     const tool::OptionRow* row;
     QWidget* widget;
+    QLabel* note;
   };
+  const RowField* Find(const char* name) const;
   const char* command_;
   std::vector<RowField> fields_;
 };

@@ -41,12 +41,33 @@ QStringList LeftFiles(const QString& out, const QString& err) {
   return left;
 }
 
+std::vector<std::pair<QString, QString>> OtherSheetsMaps(const QString& err) {
+  static const QRegularExpression map(
+      QStringLiteral("^noxatool: (.*): left as it was: it is the map of (.*), another sheet"));
+  std::vector<std::pair<QString, QString>> maps;
+  for (const QString& line : LinesOf(err)) {
+    if (const QRegularExpressionMatch match = map.match(line); match.hasMatch()) {
+      maps.emplace_back(match.captured(1), match.captured(2));
+    }
+  }
+  return maps;
+}
+
 QStringList ErrorLines(const QString& err) {
   QStringList errors;
   for (const QString& line : LinesOf(err)) {
     if (!line.contains(kLeftError) && !line.contains(kWarning)) errors << line;
   }
   return errors;
+}
+
+QStringList DamageLines(const QString& err) {
+  static const QRegularExpression damaged(QStringLiteral("^noxatool: .*: damaged[:;] "));
+  QStringList lines;
+  for (const QString& line : ErrorLines(err)) {
+    if (damaged.match(line).hasMatch()) lines << WithoutProgramName(line);
+  }
+  return lines;
 }
 
 QStringList Warnings(const QString& err) {

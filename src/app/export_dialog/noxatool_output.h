@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace noxa::shell {
 
@@ -22,9 +24,18 @@ std::optional<ToolProgress> ProgressOf(const QString& line);
 // heading; sheet and anim name each in a line of standard error.
 QStringList LeftFiles(const QString& out, const QString& err);
 
+// Of the files left, the maps of another sheet (a PNG sheet beside the
+// WebP sheet of one name): each map's path and the sheet it belongs to.
+std::vector<std::pair<QString, QString>> OtherSheetsMaps(const QString& err);
+
 // The lines of standard error that say something went wrong: neither a file
 // left as it was nor a warning.
 QStringList ErrorLines(const QString& err);
+
+// Of the error lines, those that say the input is damaged (its files are
+// written all the same, black where it could not be read), each without the
+// program's name: "set.tgp: damaged: frame 2: ...".
+QStringList DamageLines(const QString& err);
 
 // The warnings, each without the program's name.
 QStringList Warnings(const QString& err);

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <utility>
+#include <vector>
 
 #include "app/export_dialog/noxatool_output.h"
 #include "ports/user_interface.h"
@@ -22,15 +24,31 @@ QString NamedFiles(const QStringList& files) {
   return files.mid(0, 10).join('\n') + (files.size() > 10 ? "\n..." : "");
 }
 
-bool AskToReplace(QWidget* parent, const QStringList& left) {
-  const QString text = QStringLiteral(
-                           "%1 file%2 hold%3 other bytes than this export writes, "
-                           "perhaps edited since the last export:\n\n%4\n\nReplace %5?")
-                           .arg(left.size())
-                           .arg(left.size() == 1 ? "" : "s")
-                           .arg(left.size() == 1 ? "s" : "")
-                           .arg(NamedFiles(left))
-                           .arg(left.size() == 1 ? "it" : "them");
+// A map of another sheet (its file and whose map it is) is told apart from
+// a file edited since the last export. `nothingWritten`: the command writes
+// all its files or none (sheet, anim), so it has written none yet.
+bool AskToReplace(QWidget* parent, QStringList left, const std::vector<std::pair<QString, QString>>& otherMaps,
+                  bool nothingWritten) {
+  const qsizetype count = left.size();
+  QString text;
+  for (const auto& [map, sheet] : otherMaps) left.removeAll(map);
+  if (!left.isEmpty()) {
+    text = QStringLiteral(
+               "%1 file%2 hold%3 other bytes than this export writes, perhaps edited since the last "
+               "export:\n\n%4")
+               .arg(left.size())
+               .arg(left.size() == 1 ? "" : "s")
+               .arg(left.size() == 1 ? "s" : "")
+               .arg(NamedFiles(left));
+  }
+  for (const auto& [map, sheet] : otherMaps) {
+    text += QStringLiteral(
+                "%1%2 is the map of %3, another sheet of the same name: replacing it leaves %3 without "
+                "its map (another File name keeps both).")
+                .arg(text.isEmpty() ? "" : "\n\n", map, sheet);
+  }
+  if (nothingWritten) text += QStringLiteral("\n\nNothing of this export has been written yet.");
+  text += QStringLiteral("\n\nReplace %1?").arg(count == 1 ? "it" : "them");
   return QMessageBox::question(parent, QString::fromLatin1(kCaption), text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
 }
@@ -55,11 +73,13 @@ QString NoxatoolPath() {
   return QFileInfo(beside).isExecutable() ? beside : QStringLiteral("noxatool");
 }
 
-WindowExport::WindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments)
+WindowExport::WindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments,
+                           const QList<QPair<QString, QString>>& rewordings)
     : QObject(parent),
       parent_(parent),
       ui_(ui),
       arguments_(arguments + QStringList{QStringLiteral("--progress")}),
+      rewordings_(rewordings),
       command_(arguments.value(0)),
       output_(ValueAfter(arguments, QStringLiteral("-o"))) {
   // Busy until noxatool's first progress line tells how many frames there are.
@@ -145,19 +165,28 @@ void WindowExport::ReadProgress() {
   }
 }
 
-// What was written, in noxatool's words where it has some.
+// What was written and where, in noxatool's words where it has some, and
+// its warnings, in the dialog's words where the dialog had some for them.
 QString WindowExport::Written(const QString& out) const {
+  QString written;
   if (command_ == QLatin1String("export")) {
+    // export writes into a folder named after the file, inside -o.
+    const QString folder = QDir(output_).filePath(QFileInfo(arguments_.value(1)).fileName());
     const QString summary = ExportSummary(out);
-    return summary.isEmpty() ? out.trimmed() : summary;
-  }
-  QString written = QStringLiteral("Written: ") + output_;
-  if (command_ == QLatin1String("sheet")) {
+    written = QStringLiteral("Written into %1:\n%2").arg(folder, summary.isEmpty() ? out.trimmed() : summary);
+  } else if (command_ == QLatin1String("sheet")) {
     written = QFileInfo::exists(output_)
-                  ? written + QStringLiteral(" and its map ") + MapBeside(output_)
-                  : QStringLiteral("Written: ") + MapBeside(output_) + QStringLiteral(" and the sheets it names");
+                  ? QStringLiteral("Written: %1 and its map %2").arg(output_, MapBeside(output_))
+                  : QStringLiteral("Written: %1 and the sheets it names").arg(MapBeside(output_));
+  } else {
+    written = QStringLiteral("Written: ") + output_;
   }
-  const QStringList warnings = Warnings(err_);
+  QStringList warnings = Warnings(err_);
+  for (QString& warning : warnings) {
+    for (const auto& [tool, dialog] : rewordings_) {
+      if (warning.endsWith(tool)) warning = dialog;
+    }
+  }
   return warnings.isEmpty() ? written : written + QStringLiteral("\n\n") + warnings.join('\n');
 }
 
@@ -183,11 +212,12 @@ void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
   const bool asked = arguments_.contains(QStringLiteral("--overwrite"));
   if (exited && exitCode == 1 && !left.isEmpty() && ErrorLines(err).isEmpty() && !asked) {
     progress_->hide();
-    if (!AskToReplace(parent_, left)) {
+    if (!AskToReplace(parent_, left, OtherSheetsMaps(err), command_ != QLatin1String("export"))) {
       const QString kept = left.size() == 1 ? QStringLiteral("1 file left as it was")
                                             : QStringLiteral("%1 files left as they were").arg(left.size());
       const QString summary = ExportSummary(out);
-      Finish((summary.isEmpty() ? QString() : summary + "; ") + kept + ":\n\n" + NamedFiles(left), false);
+      const QString nothing = command_ == QLatin1String("export") ? QString() : QStringLiteral("Nothing written; ");
+      Finish(nothing + (summary.isEmpty() ? QString() : summary + "; ") + kept + ":\n\n" + NamedFiles(left), false);
       return;
     }
     arguments_ << QStringLiteral("--overwrite");
@@ -195,8 +225,14 @@ void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
     Start();
     return;
   }
+  const QStringList damage = DamageLines(err);
   if (!exited) {
     Finish(QStringLiteral("noxatool ended unexpectedly.") + (err.isEmpty() ? QString() : "\n\n" + err), true);
+  } else if (exitCode == 1 && left.isEmpty() && !damage.isEmpty() && damage.size() == ErrorLines(err).size()) {
+    // A damaged file is exported as the window shows it.
+    Finish(Written(out) + QStringLiteral("\n\n") + damage.join('\n') +
+               QStringLiteral("\nWhat the file does not hold is black in the files written."),
+           false);
   } else if (exitCode != 0) {
     Finish(err.isEmpty() ? out.trimmed() : err, true);
   } else {
@@ -211,8 +247,9 @@ void WindowExport::Finish(const QString& message, bool problem) {
   deleteLater();
 }
 
-WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments) {
-  return new WindowExport(parent, ui, arguments);
+WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments,
+                              const QList<QPair<QString, QString>>& rewordings) {
+  return new WindowExport(parent, ui, arguments, rewordings);
 }
 
 }  // namespace noxa::shell

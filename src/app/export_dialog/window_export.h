@@ -7,7 +7,9 @@
 // lines and can cancel it; where a file of other bytes is in the way (one
 // edited since the last export), the window asks before replacing it.
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
@@ -34,8 +36,10 @@ class WindowExport : public QObject {
 
  public:
   // `arguments` as ExportDlg::Arguments gives them: the command, the file,
-  // -o and the options.
-  WindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments);
+  // -o and the options; `rewordings` as ExportDlg::Rewordings gives them,
+  // so that the outcome says what noxatool warns of in the dialog's words.
+  WindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments,
+               const QList<QPair<QString, QString>>& rewordings = {});
   // A run still going when the window closes is interrupted as Cancel does,
   // so that it leaves no file half-written.
   ~WindowExport() override;
@@ -58,6 +62,7 @@ class WindowExport : public QObject {
   QWidget* parent_;
   UserInterface& ui_;
   QStringList arguments_;
+  QList<QPair<QString, QString>> rewordings_;
   QString command_;  // noxatool's subcommand
   QString output_;   // the folder or file after -o
   QProcess* process_ = nullptr;
@@ -69,6 +74,7 @@ class WindowExport : public QObject {
 };
 
 // Starts the export and returns at once; the run is a child of `parent`.
-WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments);
+WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments,
+                              const QList<QPair<QString, QString>>& rewordings = {});
 
 }  // namespace noxa::shell

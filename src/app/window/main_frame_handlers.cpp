@@ -46,7 +46,7 @@ void CMainFrame::OnExport() {
   dialog.RestoreChoices(*settings);
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.KeepChoices(*settings);
-  export_ = noxa::shell::RunWindowExport(this, ui_, dialog.Arguments());
+  export_ = noxa::shell::RunWindowExport(this, ui_, dialog.Arguments(), dialog.Rewordings());
 }
 
 noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.data(); }

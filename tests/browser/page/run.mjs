@@ -183,6 +183,8 @@ check('End, Home, the arrows, Go to frame and the overview change the frame on s
   await t.page.click('#overview .thumb[data-frame="2"]');
   await waitStatus(t.page, 'Num:3 / 8 X:64 Y:64');
   await expectFrameLike(t.page, ball[2], 'the overview\'s frame 2');
+  assert.ok(!(await t.page.$$eval('#messages li', (all) => all.some((l) => l.textContent.includes('no frame 8')))),
+    'the refused step\'s line goes once a frame is shown');
   await t.page.focus('#overview .thumb[data-frame="4"]');
   await press(t.page, 'Enter');
   await waitStatus(t.page, 'Num:5 / 8 X:64 Y:64');
@@ -299,6 +301,10 @@ check('a drop opens the files dropped, and the picture files of a folder dropped
   await press(t.page, 'PageDown');
   await waitStatus(t.page, t.status('flames.taf', 0));
   await expectFrameLike(t.page, t.references['flames.taf'][0], 'the dropped flames.taf');
+  // A VIDEO 16 TAF's unused palette is one run of zeros: said in a few words.
+  const folded = '12-779 (file offset 12): 768 bytes of 00';
+  await t.page.waitForFunction((words) => document.querySelector('#information-text').textContent.includes(words),
+    { timeout: deadline }, folded);
 });
 
 check('each damaged or hostile file gives its line, and the next file still shows', async (t) => {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -93,11 +94,13 @@ class WindowExportTest : public noxa::testing::ShownWindowTest {
   QStringList StartExport(const std::function<void(ExportDlg&)>& choose, std::optional<bool> replace = std::nullopt) {
     OpenProgramSettings()->remove("Export");
     auto given = std::make_shared<QStringList>();
-    AnswerNextDialog<ExportDlg>([given, choose, replace](ExportDlg& dialog) {
+    AnswerNextDialog<ExportDlg>([this, given, choose, replace](ExportDlg& dialog) {
       choose(dialog);
       *given = dialog.Arguments();
       if (replace) {
-        AnswerWhenShown<QMessageBox>([replace](QMessageBox& question) {
+        AnswerWhenShown<QMessageBox>([this, replace](QMessageBox& question) {
+          lastQuestion = question.text().toStdString();
+          writtenWhenAsked = FilesUnder(folder.Path());
           question.button(*replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
       }
@@ -122,6 +125,8 @@ class WindowExportTest : public noxa::testing::ShownWindowTest {
   std::string LastMessage() const { return ui.events.empty() ? std::string() : ui.events.back().text; }
 
   std::string file;
+  std::string lastQuestion;                          // the question to replace files, as last asked
+  std::map<fs::path, test::Bytes> writtenWhenAsked;  // every file under the folder while it was asked
 };
 
 struct FormatCase {
@@ -138,7 +143,7 @@ TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
   // clang-format off
   const FormatCase cases[] = {
       {"png", [](ExportDlg& d) { d.WhatChoice(ExportWhat::FrameOnShow)->click(); },
-       {"--format", "png", "--frames", "1"}},
+       {"--format", "png", "--frames", "1", "--name-width", "2"}},
       {"tga",
        [](ExportDlg& d) {
          d.WhatChoice(ExportWhat::AllFrames)->click();
@@ -150,7 +155,7 @@ TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
          QTest::keyClicks(d.FramesField(), "0,2");  // typing a list chooses it
          FieldOf<QLineEdit>(d, "transparent")->setText("magenta");
        },
-       {"--format", "png", "--frames", "0,2", "--transparent", "magenta"}},
+       {"--format", "png", "--frames", "0,2", "--name-width", "2", "--transparent", "magenta"}},
       {"sheet-png",
        [](ExportDlg& d) {
          d.WhatChoice(ExportWhat::AllFrames)->click();
@@ -171,6 +176,7 @@ TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
          FieldOf<QCheckBox>(d, "dither")->setChecked(true);
        },
        {"--loop", "2", "--dither"}},
+      {"gif", [](ExportDlg& d) { QTest::keyClicks(d.AnimationFramesField(), "2,0"); }, {"--frames", "2,0"}},
       {"webp",
        [](ExportDlg& d) {
          FieldOf<QSpinBox>(d, "fps")->setValue(5);
@@ -239,16 +245,94 @@ TEST_F(WindowExportTest, AFileOfOtherBytesIsReplacedOnlyWhenTheUserSaysSo) {
   }
 }
 
-// What noxatool refuses is told in its own words, as a problem.
+// What the dialog cannot foresee (a file where the folder should be),
+// noxatool refuses in its own words, told as a problem.
 TEST_F(WindowExportTest, NoxatoolsErrorsAreShownInItsWords) {
+  folder.Write("plain", test::Bytes{1});
+  const fs::path sheet = folder.Path() / "plain" / "set.png";
   Export([&](ExportDlg& dialog) {
     dialog.ChooseAs("sheet-png");
-    FieldOf<QLineEdit>(dialog, "tag")->setText("walk=0-9");
-    dialog.WhereField()->setText(Q(folder.Path() / "set.png"));
+    dialog.WhereField()->setText(Q(sheet));
   });
   EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::Exclamation);
-  EXPECT_NE(LastMessage().find("--tag walk=0-9 goes past place 2"), std::string::npos) << LastMessage();
-  EXPECT_FALSE(fs::exists(folder.Path() / "set.png"));
+  EXPECT_NE(LastMessage().find(sheet.string()), std::string::npos) << LastMessage();
+}
+
+// A damaged file is exported as far as it reads: the outcome says where
+// the files went, what is damaged and that the rest is black, not a failure.
+TEST_F(WindowExportTest, ADamagedFileIsToldAsWrittenWithWhatIsBlack) {
+  test::Bytes cut = test::MakeTgp({test::RawFrame(8, 8), test::RawFrame(8, 8)});
+  cut.resize(60);
+  Open(folder.Write("cut.tgp", cut));
+  const fs::path out = folder.Path() / "damaged";
+  Export([&](ExportDlg& dialog) {
+    dialog.ChooseAs("png");
+    dialog.WhereField()->setText(Q(out));
+  });
+  EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
+  EXPECT_EQ(LastMessage().rfind("Written into " + (out / "cut.tgp").string() + ":\n", 0), 0u) << LastMessage();
+  EXPECT_NE(LastMessage().find("cut.tgp: damaged: "), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("is black in the files written"), std::string::npos) << LastMessage();
+  EXPECT_TRUE(fs::exists(out / "cut.tgp" / "list.txt"));
+}
+
+// A tag and a colour kept from an export of a longer file are dropped when
+// the dialog opens on this one, each with a line under its field, and the
+// export runs without them instead of failing after the dialog closed.
+TEST_F(WindowExportTest, RememberedValuesThatDoNotFitAreDroppedBeforeTheRun) {
+  const auto settings = OpenProgramSettings();
+  settings->remove("Export");
+  settings->setValue("Export/as", "sheet-png");
+  settings->setValue("Export/what", "all-frames");
+  settings->setValue("Export/sheet/tag", "a=0-9; b=10-19; still=2");
+  settings->setValue("Export/sheet/transparent", "magneta");
+  settings->sync();
+  const fs::path sheet = folder.Path() / "kept" / "set.png";
+  AnswerNextDialog<ExportDlg>([&](ExportDlg& dialog) {
+    EXPECT_TRUE(dialog.OkButton()->isEnabled()) << dialog.Problem().toStdString();
+    EXPECT_TRUE(dialog.NoteOf("tag").contains("a=0-9; b=10-19")) << dialog.NoteOf("tag").toStdString();
+    EXPECT_TRUE(dialog.NoteOf("transparent").contains("magneta")) << dialog.NoteOf("transparent").toStdString();
+    EXPECT_TRUE(dialog.findChild<QLabel*>("tag-note")->isVisibleTo(&dialog));
+    dialog.WhereField()->setText(Q(sheet));
+    dialog.OkButton()->click();
+  });
+  Run(kIdExport);
+  WaitForTheExportToEnd();
+  EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
+  const test::Bytes map = test::ReadAll(folder.Path() / "kept" / "set.json");
+  const std::string text(map.begin(), map.end());
+  EXPECT_NE(text.find("still"), std::string::npos) << "the tag that fits stays";
+  EXPECT_EQ(text.find("\"a\""), std::string::npos);
+}
+
+// A WebP sheet beside the PNG sheet of the same name would take its map:
+// the question says so before anything is written, No leaves both files as
+// they were, Yes writes the picture and its map together.
+TEST_F(WindowExportTest, ASheetsPictureAndMapAreWrittenTogetherOrNotAtAll) {
+  const fs::path png = folder.Path() / "sheets" / "big.png", webp = folder.Path() / "sheets" / "big.webp";
+  const fs::path map = folder.Path() / "sheets" / "big.json";
+  const auto as = [](const char* key, const fs::path& where) {
+    return [key, where](ExportDlg& dialog) {
+      dialog.ChooseAs(key);
+      dialog.WhereField()->setText(Q(where));
+    };
+  };
+  Export(as("sheet-png", png));
+  const test::Bytes pngMap = test::ReadAll(map);
+
+  Export(as("sheet-webp", webp), false);
+  EXPECT_NE(lastQuestion.find(map.string() + " is the map of big.png, another sheet"), std::string::npos)
+      << lastQuestion;
+  EXPECT_NE(lastQuestion.find("Nothing of this export has been written yet"), std::string::npos) << lastQuestion;
+  EXPECT_FALSE(writtenWhenAsked.contains(fs::relative(webp, folder.Path()))) << "asked before anything is written";
+  EXPECT_FALSE(fs::exists(webp)) << "no picture without its map";
+  EXPECT_EQ(test::ReadAll(map), pngMap);
+  EXPECT_NE(LastMessage().find("Nothing written"), std::string::npos) << LastMessage();
+
+  Export(as("sheet-webp", webp), true);
+  EXPECT_TRUE(fs::exists(webp));
+  const test::Bytes webpMap = test::ReadAll(map);
+  EXPECT_NE(std::string(webpMap.begin(), webpMap.end()).find("big.webp"), std::string::npos);
 }
 
 // Cancelled once the progress box shows frames done, each command stops
@@ -294,7 +378,10 @@ TEST_F(WindowExportTest, CancelHalfWayLeavesNoFileThatLooksWhole) {
       continue;
     }
     const fs::path whole = folder.Path() / "whole";
-    ASSERT_EQ(test::RunTool({"export", QString::fromStdString(big), "-o", Q(whole), "--format", "png"}).exitCode, 0);
+    ASSERT_EQ(
+        test::RunTool({"export", QString::fromStdString(big), "-o", Q(whole), "--format", "png", "--name-width", "3"})
+            .exitCode,
+        0);
     const auto all = FilesUnder(whole);
     for (const auto& [path, bytes] : left) {
       EXPECT_EQ(path.extension(), ".png") << path << ": the list file comes only with every frame";
@@ -307,16 +394,17 @@ TEST_F(WindowExportTest, CancelHalfWayLeavesNoFileThatLooksWhole) {
 
 ExportSubject Subject() { return {.file = "/games/fx/set.tgp", .frameCount = 3, .frameOnShow = 1}; }
 
-// What, As and where, and each command's fields, are offered again next
-// time; the list of frames is not, as it belongs to the file.
+// What, As and where, each command's fields and the list of frames are
+// offered again next time, as far as the file on show has those frames.
 TEST(ExportDlgChoices, ChoicesAreKeptForTheNextExport) {
   test::TempFolder folder;
   QSettings settings(Q(folder.Path() / "kept.ini"), QSettings::IniFormat);
   {
     ExportDlg first(Subject());
     first.RestoreChoices(settings);
-    EXPECT_EQ(first.Arguments(), (QStringList{"export", "/games/fx/set.tgp", "-o", "/games/fx", "--format", "png"}))
-        << "nothing kept yet: all frames as PNG files beside the file";
+    EXPECT_EQ(first.Arguments(),
+              (QStringList{"export", "/games/fx/set.tgp", "-o", "/games/fx", "--format", "png", "--name-width", "2"}))
+        << "nothing kept yet: all frames as PNG files beside the file, named to sort";
     first.ChooseAs("tga");
     FieldOf<QSpinBox>(first, "name-width")->setValue(3);
     first.ChooseAs("gif");
@@ -331,15 +419,26 @@ TEST(ExportDlgChoices, ChoicesAreKeptForTheNextExport) {
   ExportDlg next({.file = "/games/other/hero.taf", .frameCount = 8, .frameOnShow = 0});
   next.RestoreChoices(settings);
   EXPECT_EQ(next.What(), ExportWhat::FrameList);
-  EXPECT_EQ(next.FramesField()->text(), "");
-  EXPECT_NE(next.Problem(), "") << "a list to type";
-  QTest::keyClicks(next.FramesField(), "3");
-  EXPECT_EQ(next.Arguments(), (QStringList{"sheet", "/games/other/hero.taf", "-o", "/sheets/hero.webp", "--frames", "3",
-                                           "--json-format", "hash", "--tag", "walk=0-1"}));
+  EXPECT_EQ(next.FramesField()->text(), "1-2") << "a list the file has is offered again";
+  EXPECT_EQ(next.Problem(), "");
+  EXPECT_EQ(next.Arguments(), (QStringList{"sheet", "/games/other/hero.taf", "-o", "/sheets/hero.webp", "--frames",
+                                           "1-2", "--json-format", "hash", "--tag", "walk=0-1"}));
   next.ChooseAs("gif");
   EXPECT_EQ(next.Arguments(), (QStringList{"anim", "/games/other/hero.taf", "-o", "/sheets/hero.gif", "--loop", "4"}));
   next.ChooseAs("tga");
-  EXPECT_EQ(next.Arguments().mid(2), (QStringList{"-o", "/games/fx", "--frames", "3", "--name-width", "3"}));
+  EXPECT_EQ(next.Arguments().mid(2), (QStringList{"-o", "/games/fx", "--frames", "1-2", "--name-width", "3"}))
+      << "a width the user chose stays";
+
+  // A list the file on show does not have is dropped, said under it: the
+  // dialog opens on all frames, ready to run.
+  ExportDlg shorter({.file = "/games/other/two.tgp", .frameCount = 2, .frameOnShow = 0});
+  shorter.RestoreChoices(settings);
+  EXPECT_EQ(shorter.What(), ExportWhat::AllFrames);
+  EXPECT_EQ(shorter.FramesField()->text(), "");
+  EXPECT_TRUE(shorter.FramesNote()->isVisibleTo(&shorter));
+  EXPECT_EQ(shorter.FramesNote()->text().toStdString(),
+            "Dropped \"1-2\" of the last export: this file has 2 frames, numbered 0 to 1; 2 is not among them.");
+  EXPECT_TRUE(shorter.OkButton()->isEnabled()) << shorter.Problem().toStdString();
 }
 
 // Choosing the animation chooses an animated format, and an animated
@@ -365,7 +464,7 @@ TEST(ExportDlgChoices, TheAnimationGoesWithGifAndWebpAndFramesWithTheRest) {
   EXPECT_STREQ(dialog.Target().key, "png");
   dialog.ChooseAs("tga");
   EXPECT_FALSE(dialog.Field("transparent")->isEnabled()) << "TGA files hold no alpha";
-  EXPECT_EQ(dialog.Arguments().mid(2), (QStringList{"-o", "/games/fx"}));
+  EXPECT_EQ(dialog.Arguments().mid(2), (QStringList{"-o", "/games/fx", "--name-width", "2"}));
 }
 
 // Every option row of each command that the window does not answer itself
