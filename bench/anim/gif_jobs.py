@@ -9,9 +9,11 @@ case alike), and the median wall and processor times are printed, with the
 load average before and after. "busy" cases run while `yes` keeps one core
 busy. Every case's GIF must have the same bytes.
 
-Usage: bench/anim/gif_jobs.py BUILD/noxatool [ROUNDS] [--before OLD/noxatool]
+Usage: bench/anim/gif_jobs.py BUILD/noxatool [ROUNDS] [--before OLD/noxatool] [--sheets]
   --before adds the cases of an older noxatool that reduced on OpenMP's
   threads: as it ran by default, and with OMP_NUM_THREADS=1.
+  --sheets times `sheet -o s.webp --max-size 2048` (five sheets, encoded
+  side by side) in place of the GIF; every case's files must be the same.
 Needs Pillow (python3-pil).
 """
 import argparse
@@ -56,6 +58,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("rounds", nargs="?", type=int, default=3)
     parser.add_argument("--before")
+    parser.add_argument("--sheets", action="store_true")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
     with tempfile.TemporaryDirectory() as work:
@@ -82,19 +85,26 @@ def main():
             ]
         times = {case[0]: [] for case in cases}
         outputs = {}
+        runs = 0
         load_before = os.getloadavg()
         for _ in range(args.rounds):
             for name, program, extra, env, busy in cases:
-                out = os.path.join(work, "%d.gif" % len(outputs))
+                runs += 1
+                folder = os.path.join(work, "run%d" % runs)
+                os.makedirs(folder)
+                if args.sheets:
+                    command = [program, "sheet", scene, "-o", os.path.join(folder, "s.webp"), "--max-size", "2048"]
+                else:
+                    command = [program, "anim", scene, "-o", os.path.join(folder, "a.gif")]
                 hog = subprocess.Popen(["yes"], stdout=subprocess.DEVNULL) if busy else None
                 try:
-                    times[name].append(timed([program, "anim", scene, "-o", out, "--overwrite", *extra], env))
+                    times[name].append(timed(command + extra, env))
                 finally:
                     if hog:
                         hog.kill()
                         hog.wait()
-                with open(out, "rb") as f:
-                    outputs[name] = f.read()
+                outputs[name] = b"".join(file.encode() + open(os.path.join(folder, file), "rb").read()
+                                         for file in sorted(os.listdir(folder)))
         load_after = os.getloadavg()
         print("%-22s %10s %10s %8s" % ("case", "wall s", "cpu s", "x jobs 1"))
         base = {False: statistics.median(w for w, _ in times["--jobs 1"]),
@@ -106,7 +116,7 @@ def main():
         print("medians of %d rounds; load average %.2f before, %.2f after" %
               (args.rounds, load_before[0], load_after[0]))
         same = len(set(outputs.values())) == 1
-        print("every GIF the same bytes:", "yes" if same else "NO")
+        print("every case's files the same bytes:", "yes" if same else "NO")
         return 0 if same else 1
 
 
