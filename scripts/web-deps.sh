@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the C libraries the page's WebAssembly module links (libwebp's
 # encoder with mux and demux, giflib's encoder, libimagequant, zlib's
-# deflate) from Debian's source packages, with emscripten, into static
-# libraries under DEPS/prefix (default build-web/deps/prefix). Each package
-# is fetched and built once for the version below: a rebuild with the same
-# versions fetches nothing. emscripten's own ports download from elsewhere
-# and are not used.
+# deflate and inflate, libpng's reader) from Debian's source packages, with
+# emscripten, into static libraries under DEPS/prefix (default
+# build-web/deps/prefix). Each package is fetched and built once for the
+# version below: a rebuild with the same versions fetches nothing.
+# emscripten's own ports download from elsewhere and are not used.
 #   scripts/web-deps.sh [DEPS]
 # Needs emscripten and dpkg-dev (scripts/setup.sh --web).
 set -euo pipefail
@@ -21,6 +21,7 @@ versions=(
   "giflib          5.2.1-2.5+deb12u1"
   "libimagequant   2.17.0-1"
   "zlib            1:1.2.13.dfsg-1"
+  "libpng1.6       1.6.39-2+deb12u5"
 )
 cflags=(-O2 -DNDEBUG -w)
 jobs=$(nproc)
@@ -89,6 +90,18 @@ build_zlib() {
   include=(-I"$source")
   compile_library libz "$source" adler32.c crc32.c deflate.c trees.c zutil.c inflate.c inffast.c inftrees.c
   cp "$source/zlib.h" "$source/zconf.h" "$prefix/include/"
+}
+
+# The reader alone: pictures brought into a frame set are read as noxatool
+# reads them, never through the browser's canvas, which manages colours.
+# libpng's own configuration header as its release ships it.
+build_libpng1.6() {
+  local source=$1
+  cp "$source/scripts/pnglibconf.h.prebuilt" "$source/pnglibconf.h"
+  include=(-I"$source" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0)
+  compile_library libpng "$source" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
+    pngrutil.c pngset.c pngtrans.c
+  cp "$source/png.h" "$source/pngconf.h" "$source/pnglibconf.h" "$prefix/include/"
 }
 
 build_giflib() {

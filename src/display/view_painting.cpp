@@ -13,6 +13,7 @@ constexpr Rgb kSavingShadow{0, 128, 128};
 constexpr Rgb kSavingText{0, 255, 255};
 constexpr Rgb kStatusShadow{0, 128, 0};
 constexpr Rgb kStatusText{0, 255, 0};
+constexpr Rgb kStatusOutline{0, 0, 0};
 
 // Frame sizes come from 16-bit fields, so this only guards against a state
 // that no load produces; the edges then stop at the ends of the range.
@@ -31,6 +32,25 @@ void DrawShadowedText(ViewCanvas& canvas, std::string_view text, Point place, Rg
   canvas.TextOut(place.x + 1, place.y + 2, text);
   canvas.SetTextColor(colour);
   canvas.TextOut(place.x, place.y, text);
+}
+
+// The black backdrop is the one the status line was made for; on any other
+// (the checkerboard, a light or green colour) it needs an outline to stay
+// readable.
+bool OnBlack(const ViewLook& look) {
+  return look.backdrop == ViewBackdrop::Black || (look.backdrop == ViewBackdrop::Colour && look.colour == Rgb{});
+}
+
+// The text drawn in the outline's colour one pixel away in each of the eight
+// directions, under the copies that DrawShadowedText then draws.
+void DrawOutline(ViewCanvas& canvas, std::string_view text, Point place) {
+  canvas.SetTextColor(kStatusOutline);
+  canvas.SetTransparentBackground();
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx != 0 || dy != 0) canvas.TextOut(place.x + dx, place.y + dy, text);
+    }
+  }
 }
 
 // The frame number is counted from 1; it is widened first, so a number the
@@ -116,6 +136,7 @@ void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom, con
   if (!look.statusLine) return;
   char status[256];
   FormatStatusLine(state, status);
+  if (!OnBlack(look)) DrawOutline(canvas, status, {0, 0});
   DrawShadowedText(canvas, status, {0, 0}, kStatusShadow, kStatusText);
 }
 

@@ -28,7 +28,8 @@ Rect ImageDestination(Point origin, int width, int height);
 // The frame is shown at `zoom`; the texts stay where they always are.
 // `look` may put another backdrop behind the frame, let the backdrop show
 // at the pixels `keyed` marks (while its key is on), and leave the status
-// line out; the default look is the black background surface.
+// line out; the default look is the black background surface. On any backdrop
+// but black the status line is outlined in black first.
 void PaintView(ViewerState& state, ViewCanvas& canvas, const ViewZoom& zoom = {}, const ViewLook& look = {},
                const KeyMask* keyed = nullptr);
 

@@ -1,6 +1,7 @@
 #include "format/edit_frame_set.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -49,6 +50,11 @@ struct EditFrame {
   // New TBF or TGP frame: its 16 header bytes.
   std::array<std::uint8_t, 16> header{};
   std::vector<std::uint8_t> stream;  // new frame: its stream
+  // Frames with one id have the same pixels (a copy keeps its frame's id).
+  // A frame as read has its row number in the file (unless the rows are not
+  // the file's frames, a cut TGP's); a frame made here has an id of
+  // kMadePictures or more that no other frame has had.
+  std::uint64_t picture = 0;
 
   std::size_t Cost() const { return sizeof(EditFrame) + stream.capacity(); }
 };
@@ -108,6 +114,13 @@ std::vector<std::uint8_t> EncodeWords(std::span<const std::uint16_t> words, bool
   return coded ? EncodeRunLength16(words) : EncodeRaw16(words);
 }
 
+constexpr std::uint64_t kMadePictures = std::uint64_t(1) << 32;
+
+std::uint64_t NewPictureId() {
+  static std::atomic<std::uint64_t> last{kMadePictures};
+  return last++;
+}
+
 }  // namespace
 
 std::string FrameNumbersText(std::span<const int> frames) {
@@ -129,25 +142,101 @@ std::string FrameNumbersText(std::span<const int> frames) {
 
 namespace {
 
-struct Change {
-  std::string name;
-  std::size_t at = 0;  // the first frame the change touched
+// One step of a change: the frames from `at` on that it took out and put in.
+struct Step {
+  std::size_t at = 0;
   std::vector<FrameHandle> before, after;
   Palette paletteBefore{}, paletteAfter{};
+};
+
+// What one undo takes back: one operation, or the steps of a group.
+struct Change {
+  std::string name;
+  std::vector<Step> steps;
   std::size_t cost = 0;
 };
 
-// What a change keeps: its lists of handles and the frames it made (those
+// What a step keeps: its lists of handles and the frames it made (those
 // after it that were not there before), each frame counted by the one
-// change that made it.
+// step that made it.
 std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<FrameHandle>& after) {
-  std::size_t cost = sizeof(Change) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
+  std::size_t cost = sizeof(Step) + (before.capacity() + after.capacity()) * sizeof(FrameHandle);
   std::unordered_set<const EditFrame*> had;
   for (const FrameHandle& frame : before) had.insert(frame.get());
   for (const FrameHandle& frame : after) {
     if (had.insert(frame.get()).second) cost += frame->Cost();
   }
   return cost;
+}
+
+// Items [at, at + `out`) become `in`, in place: the items around them are
+// moved, not copied.
+template <typename Item>
+void Splice(std::vector<Item>& items, std::size_t at, std::size_t out, std::span<const Item> in) {
+  const auto first = items.begin() + std::ptrdiff_t(at);
+  const std::size_t common = std::min(out, in.size());
+  std::copy_n(in.begin(), common, first);
+  if (out > common) {
+    items.erase(first + std::ptrdiff_t(common), first + std::ptrdiff_t(out));
+  } else {
+    items.insert(first + std::ptrdiff_t(common), in.begin() + std::ptrdiff_t(common), in.end());
+  }
+}
+
+// A frame's row where the set is read without a save: a stored frame's
+// stream lies where the file holds it; a new frame's place is given when the
+// reading is laid out (recordOffset -1 marks it).
+FrameEntry ReadingRowOf(const EditFrame& frame) {
+  return {frame.pakFlag, frame.width, frame.height, frame.stored ? 0 : -1,
+          frame.stored ? std::int32_t(frame.streamAt) : 0};
+}
+
+// What a frame adds at most to a save: a header or record, a table entry,
+// its bytes.
+std::int64_t SaveWeightOf(const EditFrame& frame) {
+  const std::int64_t tail = frame.tailEnd - frame.tailStart;
+  const std::int64_t gap = frame.gapEnd - frame.gapStart;
+  return 2 * kFrameHeaderSize + tail +
+         (frame.stored ? frame.end - frame.start : std::int64_t(frame.stream.size()) + gap);
+}
+
+// The frames' rows, picture ids and save weights, kept beside the list of
+// handles and changed with it, so that laying the set out for reading
+// after a change does not visit every frame.
+struct FrameIndex {
+  std::vector<FrameEntry> rows;
+  std::vector<std::uint64_t> pictures;
+  std::int64_t weight = 0;
+  std::size_t newFrames = 0;  // rows that are new frames
+
+  static FrameIndex Of(const std::vector<FrameHandle>& frames) {
+    FrameIndex index;
+    index.Splice(0, {}, frames);
+    return index;
+  }
+  void Splice(std::size_t at, const std::vector<FrameHandle>& out, const std::vector<FrameHandle>& in) {
+    std::vector<FrameEntry> newRows;
+    std::vector<std::uint64_t> newPictures;
+    for (const FrameHandle& frame : out) {
+      weight -= SaveWeightOf(*frame);
+      newFrames -= frame->stored ? 0 : 1;
+    }
+    for (const FrameHandle& frame : in) {
+      weight += SaveWeightOf(*frame);
+      newFrames += frame->stored ? 0 : 1;
+      newRows.push_back(ReadingRowOf(*frame));
+      newPictures.push_back(frame->picture);
+    }
+    noxa::Splice<FrameEntry>(rows, at, out.size(), newRows);
+    noxa::Splice<std::uint64_t>(pictures, at, out.size(), newPictures);
+  }
+};
+
+// Frames [at, at + out's size) become `in`, and their index with them.
+void Apply(std::vector<FrameHandle>& frames, FrameIndex& index, std::size_t at, const std::vector<FrameHandle>& out,
+           const std::vector<FrameHandle>& in) {
+  Splice<FrameHandle>(frames, at, out.size(), in);
+  index.Splice(at, out, in);
 }
 
 // The pixels of a picture taken into a set: 5-6-5 words or palette indices.
@@ -166,6 +255,7 @@ struct EditedFrameSet::State {
   FrameSet read;
   std::vector<std::string> lost;
   std::vector<FrameHandle> asRead, frames;
+  FrameIndex index;  // of `frames`
   Palette paletteAsRead{}, palette{};
   // The file's own bytes around the frames: the header and whatever lies
   // before the first frame [0, leadEnd), and after the last [trailerStart, trailerEnd).
@@ -174,6 +264,11 @@ struct EditedFrameSet::State {
   std::deque<Change> undo;
   std::vector<Change> redo;
   std::size_t kept = 0;
+  // An open group: its name, how deep it is nested, and whether its change
+  // has been started on the undo list.
+  std::string groupName;
+  int groupDepth = 0;
+  bool groupStarted = false;
 
   std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
     from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
@@ -227,6 +322,9 @@ struct EditedFrameSet::State {
 
   void Open();
   void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
+  // Frames [from, to) become `replacement` (the rest stay where they are).
+  void Record(std::string name, std::size_t from, std::size_t to, std::vector<FrameHandle> replacement,
+              const Palette& nextPalette);
   TakenPixels Take(const PictureIn& in, const ColourOptions& options, const FrameHandle* replaced) const;
   // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
   // place and the file's bytes that lay around it.
@@ -235,6 +333,8 @@ struct EditedFrameSet::State {
   std::string RefusePicture(const PictureIn& in) const;
   std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
+  FrameSetReading ReadingOf(const std::vector<FrameHandle>& frames, const FrameIndex& index,
+                            const Palette& palette) const;
 };
 
 namespace {
@@ -367,6 +467,7 @@ void EditedFrameSet::State::Open() {
     }
     Found& f = found[k];
     auto frame = std::make_shared<EditFrame>();
+    frame->picture = read.cutRows.empty() ? std::uint64_t(f.number) : NewPictureId();
     frame->endsChain = k + 1 == found.size();
     frame->pakFlag = f.row.pakFlag;
     frame->width = f.row.width;
@@ -428,6 +529,7 @@ void EditedFrameSet::State::Open() {
     lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
   }
   asRead = frames;
+  index = FrameIndex::Of(frames);
 }
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
@@ -593,6 +695,7 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
     frame->endsChain = old->endsChain;
   }
   frame->stored = false;
+  frame->picture = NewPictureId();
   frame->pakFlag = pakFlag;
   frame->width = std::int16_t(width);
   frame->height = std::int16_t(height);
@@ -607,42 +710,47 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
 }
 
 void EditedFrameSet::State::Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette) {
-  Change change;
-  change.name = std::move(name);
+  Record(std::move(name), 0, frames.size(), std::move(next), nextPalette);
+}
+
+void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size_t to,
+                                   std::vector<FrameHandle> replacement, const Palette& nextPalette) {
+  // Only what differs is kept: the frames alike at both ends of the range stay out of the step.
   std::size_t prefix = 0;
-  while (prefix < frames.size() && prefix < next.size() && frames[prefix] == next[prefix]) ++prefix;
+  while (from + prefix < to && prefix < replacement.size() && frames[from + prefix] == replacement[prefix]) ++prefix;
   std::size_t suffix = 0;
-  while (suffix < frames.size() - prefix && suffix < next.size() - prefix &&
-         frames[frames.size() - 1 - suffix] == next[next.size() - 1 - suffix]) {
+  while (suffix < to - from - prefix && suffix < replacement.size() - prefix &&
+         frames[to - 1 - suffix] == replacement[replacement.size() - 1 - suffix]) {
     ++suffix;
   }
-  change.at = prefix;
-  change.before.assign(frames.begin() + std::ptrdiff_t(prefix), frames.end() - std::ptrdiff_t(suffix));
-  change.after.assign(next.begin() + std::ptrdiff_t(prefix), next.end() - std::ptrdiff_t(suffix));
-  change.paletteBefore = palette;
-  change.paletteAfter = nextPalette;
-  change.cost = CostOf(change.before, change.after);
-  frames = std::move(next);
+  Step step;
+  step.at = from + prefix;
+  step.before.assign(frames.begin() + std::ptrdiff_t(from + prefix), frames.begin() + std::ptrdiff_t(to - suffix));
+  step.after.assign(replacement.begin() + std::ptrdiff_t(prefix), replacement.end() - std::ptrdiff_t(suffix));
+  step.paletteBefore = palette;
+  step.paletteAfter = nextPalette;
+  const std::size_t cost = CostOf(step.before, step.after);
+  Apply(frames, index, step.at, step.before, step.after);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
   redo.clear();
-  kept += change.cost;
-  undo.push_back(std::move(change));
+  kept += cost;
+  if (groupDepth > 0 && groupStarted) {
+    undo.back().steps.push_back(std::move(step));
+    undo.back().cost += cost;
+  } else {
+    Change change;
+    change.name = groupDepth > 0 ? groupName : std::move(name);
+    change.steps.push_back(std::move(step));
+    change.cost = cost;
+    undo.push_back(std::move(change));
+    groupStarted = groupDepth > 0;
+  }
   while (kept > kUndoBytes && undo.size() > 1) {
     kept -= undo.front().cost;
     undo.pop_front();
   }
 }
-
-namespace {
-
-void Apply(std::vector<FrameHandle>& frames, std::size_t at, const std::vector<FrameHandle>& out,
-           const std::vector<FrameHandle>& in) {
-  frames.erase(frames.begin() + std::ptrdiff_t(at), frames.begin() + std::ptrdiff_t(at + out.size()));
-  frames.insert(frames.begin() + std::ptrdiff_t(at), in.begin(), in.end());
-}
-
-}  // namespace
 
 std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
   if (frames == asRead && palette == paletteAsRead) return *file;
@@ -842,15 +950,13 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
     result.error = taken.error;
     return result;
   }
-  std::vector<FrameHandle> next = s.frames;
   const std::int16_t pakFlag =
       s.read.video == kVideo16 && options.runLength ? std::int16_t(*options.runLength ? 1 : 0) : old->pakFlag;
-  next[std::size_t(index)] =
-      s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
+  FrameHandle made = s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
   result.applied = true;
   result.name = "Replace frame " + std::to_string(index);
   if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
-  s.Record(result.name, std::move(next), s.palette);
+  s.Record(result.name, std::size_t(index), std::size_t(index) + 1, {std::move(made)}, s.palette);
   return result;
 }
 
@@ -887,13 +993,11 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
     }
     added.push_back(s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, nullptr, place));
   }
-  std::vector<FrameHandle> next = s.frames;
-  next.insert(next.begin() + before, added.begin(), added.end());
   const std::string what = added.size() == 1 ? "a frame" : std::to_string(added.size()) + " frames";
   result.applied = true;
   result.name = std::size_t(before) == s.frames.size() ? "Append " + what
                                                        : "Insert " + what + " before frame " + std::to_string(before);
-  s.Record(result.name, std::move(next), s.palette);
+  s.Record(result.name, std::size_t(before), std::size_t(before), std::move(added), s.palette);
   return result;
 }
 
@@ -902,14 +1006,16 @@ EditResult EditedFrameSet::Delete(std::span<const int> list) {
   if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
   if (std::string why = CheckList(list, s.frames.size()); !why.empty()) return Refused(why);
   if (list.size() == s.frames.size()) return Refused("A set keeps at least one frame: this would delete them all");
-  std::vector<bool> gone(s.frames.size(), false);
-  for (int index : list) gone[std::size_t(index)] = true;
-  std::vector<FrameHandle> next;
-  for (std::size_t i = 0; i < s.frames.size(); ++i) {
-    if (!gone[i]) next.push_back(s.frames[i]);
+  const auto [low, high] = std::minmax_element(list.begin(), list.end());
+  const std::size_t from = std::size_t(*low), to = std::size_t(*high) + 1;
+  std::vector<bool> gone(to - from, false);
+  for (int index : list) gone[std::size_t(index) - from] = true;
+  std::vector<FrameHandle> kept;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!gone[i - from]) kept.push_back(s.frames[i]);
   }
   const std::string name = "Delete " + FrameNumbersText(list);
-  s.Record(name, std::move(next), s.palette);
+  s.Record(name, from, to, std::move(kept), s.palette);
   return Applied(name);
 }
 
@@ -918,11 +1024,11 @@ EditResult EditedFrameSet::Duplicate(int index) {
   if (s.read.container == ImageFormat::Tbf) return Refused(kOnlyReplace);
   if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   if (s.frames.size() + 1 > std::size_t(kMaxFrames)) return Refused(TooMany(s.frames.size() + 1));
-  std::vector<FrameHandle> next = s.frames;
   // A handle of its own, so that the copy is a frame of its own in a save.
-  next.insert(next.begin() + index + 1, std::make_shared<EditFrame>(*s.frames[std::size_t(index)]));
+  FrameHandle copy = std::make_shared<EditFrame>(*s.frames[std::size_t(index)]);
   const std::string name = "Duplicate frame " + std::to_string(index);
-  s.Record(name, std::move(next), s.palette);
+  const std::size_t after = std::size_t(index) + 1;
+  s.Record(name, after, after, {std::move(copy)}, s.palette);
   return Applied(name);
 }
 
@@ -934,12 +1040,17 @@ EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
     return Refused(
         Format("Frame %lld does not exist: frames move before frames 0 to %lld", to, (long long)s.frames.size()));
   }
-  std::vector<bool> moved(s.frames.size(), false);
-  for (int index : list) moved[std::size_t(index)] = true;
+  // Only the frames from the first listed (or `to`) to the last listed (or
+  // `to`) change places.
+  const auto [low, high] = std::minmax_element(list.begin(), list.end());
+  const std::size_t from = std::min(std::size_t(*low), std::size_t(to));
+  const std::size_t end = std::max(std::size_t(*high) + 1, std::size_t(to));
+  std::vector<bool> moved(end - from, false);
+  for (int index : list) moved[std::size_t(index) - from] = true;
   std::vector<FrameHandle> next;
   std::size_t insertAt = std::size_t(-1);
-  for (std::size_t i = 0; i < s.frames.size(); ++i) {
-    if (moved[i]) continue;
+  for (std::size_t i = from; i < end; ++i) {
+    if (moved[i - from]) continue;
     if (insertAt == std::size_t(-1) && i >= std::size_t(to)) insertAt = next.size();
     next.push_back(s.frames[i]);
   }
@@ -949,7 +1060,7 @@ EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
   next.insert(next.begin() + std::ptrdiff_t(insertAt), taken.begin(), taken.end());
   const std::string where = std::size_t(to) == s.frames.size() ? "to the end" : "before frame " + std::to_string(to);
   const std::string name = "Move " + FrameNumbersText(list) + " " + where;
-  s.Record(name, std::move(next), s.palette);
+  s.Record(name, from, end, std::move(next), s.palette);
   return Applied(name);
 }
 
@@ -960,10 +1071,10 @@ EditResult EditedFrameSet::Reverse(int first, int last) {
     if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   }
   if (first > last) return Refused(Format("Frames %lld-%lld run backwards: the first comes first", first, last));
-  std::vector<FrameHandle> next = s.frames;
-  std::reverse(next.begin() + first, next.begin() + last + 1);
+  std::vector<FrameHandle> reversed(s.frames.rbegin() + std::ptrdiff_t(s.frames.size()) - last - 1,
+                                    s.frames.rbegin() + std::ptrdiff_t(s.frames.size()) - first);
   const std::string name = Format("Reverse frames %lld-%lld", first, last);
-  s.Record(name, std::move(next), s.palette);
+  s.Record(name, std::size_t(first), std::size_t(last) + 1, std::move(reversed), s.palette);
   return Applied(name);
 }
 
@@ -1044,6 +1155,59 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
   return result;
 }
 
+void EditedFrameSet::BeginGroup(std::string name) {
+  State& s = *state_;
+  if (s.groupDepth++ == 0) {
+    s.groupName = std::move(name);
+    s.groupStarted = false;
+  }
+}
+
+void EditedFrameSet::EndGroup() {
+  State& s = *state_;
+  if (s.groupDepth == 0) return;
+  if (--s.groupDepth == 0) s.groupStarted = false;
+}
+
+FrameSetReading EditedFrameSet::Reading() const {
+  return state_->ReadingOf(state_->frames, state_->index, state_->palette);
+}
+FrameSetReading EditedFrameSet::ReadingAsRead() const {
+  return state_->ReadingOf(state_->asRead, FrameIndex::Of(state_->asRead), state_->paletteAsRead);
+}
+
+FrameSetReading EditedFrameSet::State::ReadingOf(const std::vector<FrameHandle>& list, const FrameIndex& indexed,
+                                                 const Palette& colours) const {
+  FrameSetReading reading;
+  reading.palette = colours;
+  reading.rows = indexed.rows;
+  reading.pictures = std::make_shared<const std::vector<std::uint64_t>>(indexed.pictures);
+  // The file's own bytes and a TAF header the file may lack, then the frames.
+  reading.saveBound = std::int64_t(file->size()) + kTafDirectoryOffset + indexed.weight;
+  auto pieces = std::make_shared<std::vector<StreamPiece>>();
+  // A TBF's picture is read at 16, after its header, whatever it is.
+  const bool newPicture = read.container == ImageFormat::Tbf && !list.empty() && !list.front()->stored;
+  pieces->push_back({0, newPicture ? FileRange(0, kFrameHeaderSize) : std::span<const std::uint8_t>(*file), file});
+  // Each new frame's stream one byte past what comes before it, so that
+  // nothing reads on from one into the next.
+  std::int64_t next = newPicture ? kFrameHeaderSize : std::int64_t(file->size()) + 1;
+  std::unordered_map<const EditFrame*, std::int64_t> placed;
+  for (std::size_t i = 0; indexed.newFrames > 0 && i < reading.rows.size(); ++i) {
+    FrameEntry& row = reading.rows[i];
+    if (row.recordOffset != -1) continue;
+    const FrameHandle& frame = list[i];
+    const auto [where, added] = placed.try_emplace(frame.get(), next);
+    if (added) {
+      pieces->push_back({next, frame->stream, frame});
+      next += std::int64_t(frame->stream.size()) + 1;
+    }
+    row.recordOffset = 0;
+    row.dataOffset = std::int32_t(where->second);
+  }
+  reading.pieces = std::move(pieces);
+  return reading;
+}
+
 bool EditedFrameSet::Changed() const {
   return state_->frames != state_->asRead || state_->palette != state_->paletteAsRead;
 }
@@ -1056,10 +1220,14 @@ std::size_t EditedFrameSet::KeptBytes() const { return state_->kept; }
 bool EditedFrameSet::Undo() {
   State& s = *state_;
   if (s.undo.empty()) return false;
+  s.groupDepth = 0;
+  s.groupStarted = false;
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
-  Apply(s.frames, change.at, change.after, change.before);
-  s.palette = change.paletteBefore;
+  for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
+    Apply(s.frames, s.index, step->at, step->after, step->before);
+    s.palette = step->paletteBefore;
+  }
   s.redo.push_back(std::move(change));
   return true;
 }
@@ -1067,10 +1235,14 @@ bool EditedFrameSet::Undo() {
 bool EditedFrameSet::Redo() {
   State& s = *state_;
   if (s.redo.empty()) return false;
+  s.groupDepth = 0;
+  s.groupStarted = false;
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
-  Apply(s.frames, change.at, change.before, change.after);
-  s.palette = change.paletteAfter;
+  for (const Step& step : change.steps) {
+    Apply(s.frames, s.index, step.at, step.before, step.after);
+    s.palette = step.paletteAfter;
+  }
   s.undo.push_back(std::move(change));
   return true;
 }

@@ -27,6 +27,7 @@
 
 #include "format/container_writer.h"
 #include "format/decoders.h"
+#include "format/file_stream.h"
 #include "format/frame_set.h"
 #include "format/picture.h"
 #include "format/pixel_format.h"
@@ -90,6 +91,29 @@ enum class PaletteKeep { Indices, Colours };
 struct EditFrame;
 using FrameHandle = std::shared_ptr<const EditFrame>;
 
+// The set as it stands, laid out to be read as a file is, without a save:
+// the file's bytes at their own offsets and each new frame's stream past
+// them, each alone between bytes that read as the end of the stream. A
+// frame reads from it exactly as from the file a save writes.
+struct FrameSetReading {
+  // For FileStream::FromPieces; the pieces keep the frames they read alive.
+  std::shared_ptr<const std::vector<StreamPiece>> pieces;
+  // The set's frame table in that layout: pakFlag, width, height, and
+  // dataOffset where the frame's stream lies among the pieces.
+  std::vector<FrameEntry> rows;
+  // For each frame, the id of its pixels: frames with one id look the same,
+  // and an id stays with its frame through every change, so that what was
+  // drawn of a frame can be kept when others come, go or move. A frame as
+  // read has its row number in the file (so that what was drawn of the file
+  // as read is kept too), unless a cut TGP's rows are not its frames; a
+  // frame made by a change has an id above any row number.
+  std::shared_ptr<const std::vector<std::uint64_t>> pictures;
+  Palette palette{};  // the palette the frames are decoded through
+  // No fewer than the bytes a save writes: a set whose bound stays within
+  // the signed 32-bit offsets saves.
+  std::int64_t saveBound = 0;
+};
+
 class EditedFrameSet {
  public:
   // The most a set may hold: the count field is signed 16-bit.
@@ -131,6 +155,12 @@ class EditedFrameSet {
   DecodeReport DecodeFrameAt(int index, const FrameDestination& to) const;
   // The handles of the frames, in order (equal handles: the same frame).
   std::span<const FrameHandle> Frames() const;
+  // The set as it stands, to be read without a save; it stays valid, and
+  // unchanged, through later changes.
+  FrameSetReading Reading() const;
+  // The set as read from the file, the same way: what the changes leave
+  // when they are dropped.
+  FrameSetReading ReadingAsRead() const;
 
   // The operations. Frame numbers count from 0 in the set as it stands
   // before the operation. Each either applies and is kept for undo, or
@@ -152,6 +182,13 @@ class EditedFrameSet {
   EditResult Reverse(int first, int last);
   // A paletted set's palette (6-bit values, as the file stores them).
   EditResult ReplacePalette(const Palette& palette, PaletteKeep keep, const ColourOptions& options = {});
+
+  // The changes made from BeginGroup to its EndGroup are one change named
+  // `name`: one Undo takes them all back, one Redo makes them again. Groups
+  // nest (the outermost one names the change); a group in which nothing
+  // applied leaves no change. An Undo or Redo inside a group ends it.
+  void BeginGroup(std::string name);
+  void EndGroup();
 
   // Whether a save would write other bytes than the file's.
   bool Changed() const;

@@ -55,12 +55,47 @@ std::unique_ptr<FileStream> FileStream::FromView(std::shared_ptr<const void> own
   return stream;
 }
 
+std::unique_ptr<FileStream> FileStream::FromPieces(std::shared_ptr<const std::vector<StreamPiece>> pieces) {
+  std::unique_ptr<FileStream> stream(new FileStream);
+  if (!pieces) pieces = std::make_shared<const std::vector<StreamPiece>>();
+  for (const StreamPiece& piece : *pieces) {
+    stream->size_ = std::max(stream->size_, piece.at + std::int64_t(piece.bytes.size()));
+  }
+  stream->pieces_ = std::move(pieces);
+  stream->SeekPiece(0);
+  return stream;
+}
+
+void FileStream::SeekPiece(std::int64_t position) {
+  const std::vector<StreamPiece>& pieces = *pieces_;
+  auto after = std::upper_bound(pieces.begin(), pieces.end(), position,
+                                [](std::int64_t at, const StreamPiece& piece) { return at < piece.at; });
+  if (after != pieces.begin()) {
+    const StreamPiece& piece = *(after - 1);
+    const std::int64_t inside = position - piece.at;
+    if (inside < std::int64_t(piece.bytes.size())) {
+      windowStart_ = piece.at;
+      window_ = piece.bytes.data();
+      cursor_ = window_ + inside;
+      end_ = window_ + piece.bytes.size();
+      return;
+    }
+  }
+  static constexpr std::uint8_t kNothing = 0;
+  windowStart_ = position;
+  window_ = cursor_ = end_ = &kNothing;
+}
+
 FileStream::~FileStream() {
   if (handle_) std::fclose(handle_);
 }
 
 bool FileStream::Seek(std::int64_t position) {
   if (position < 0) return false;
+  if (pieces_) {
+    SeekPiece(position);
+    return true;
+  }
   if (!handle_) {
     // Over memory the window is the whole stream; past the end it is empty.
     const std::int64_t clamped = std::min(position, size_);
@@ -80,7 +115,13 @@ bool FileStream::Seek(std::int64_t position) {
 }
 
 std::size_t FileStream::Fill() {
-  if (cursor_ != end_ || !handle_) return Buffered();
+  if (cursor_ != end_) return Buffered();
+  if (pieces_) {
+    // The next piece may start where this one ends.
+    SeekPiece(Tell());
+    return Buffered();
+  }
+  if (!handle_) return 0;
   const std::int64_t position = Tell();
   if (position >= size_) return 0;
   if (fseeko(handle_, position, SEEK_SET) != 0) return 0;

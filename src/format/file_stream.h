@@ -15,6 +15,13 @@
 
 namespace noxa {
 
+// Bytes that a stream over pieces reads at `at`, kept alive by `owner`.
+struct StreamPiece {
+  std::int64_t at = 0;
+  std::span<const std::uint8_t> bytes;
+  std::shared_ptr<const void> owner;
+};
+
 class FileStream {
  public:
   // Null when the file cannot be opened for reading.
@@ -26,6 +33,11 @@ class FileStream {
   // Over `view`, bytes that `owner` keeps alive, without copying them: many
   // streams can read one file's bytes at once.
   static std::unique_ptr<FileStream> FromView(std::shared_ptr<const void> owner, std::span<const std::uint8_t> view);
+  // Over pieces of memory at rising positions that do not overlap, without
+  // copying them: one stream reads bytes that lie in several buffers as one
+  // file. A position between pieces reads as the end of the stream, as one
+  // past the last piece does; many streams can share the pieces.
+  static std::unique_ptr<FileStream> FromPieces(std::shared_ptr<const std::vector<StreamPiece>> pieces);
 
   ~FileStream();
   FileStream(const FileStream&) = delete;
@@ -79,13 +91,17 @@ class FileStream {
 
   FileStream() = default;
   bool ReadWordSlow(std::uint16_t& word);
+  // Over pieces: the window becomes the piece that holds `position`, or an
+  // empty one at it.
+  void SeekPiece(std::int64_t position);
   std::size_t ReadSlow(void* destination, std::size_t count);
 
-  std::FILE* handle_ = nullptr;         // null for a stream over memory
-  std::vector<std::uint8_t> memory_;    // the bytes of a stream over memory it owns
-  std::shared_ptr<const void> owner_;   // what keeps the bytes of a view alive
-  const std::uint8_t* base_ = nullptr;  // the first byte of a stream over memory
-  std::vector<std::uint8_t> buffer_;    // read-ahead of a stream over a file
+  std::FILE* handle_ = nullptr;                             // null for a stream over memory
+  std::vector<std::uint8_t> memory_;                        // the bytes of a stream over memory it owns
+  std::shared_ptr<const void> owner_;                       // what keeps the bytes of a view alive
+  std::shared_ptr<const std::vector<StreamPiece>> pieces_;  // a stream over pieces
+  const std::uint8_t* base_ = nullptr;                      // the first byte of a stream over memory
+  std::vector<std::uint8_t> buffer_;                        // read-ahead of a stream over a file
   std::int64_t size_ = 0;
   // The buffered window [window_, end_) holds the bytes from windowStart_.
   const std::uint8_t* window_ = nullptr;

@@ -29,15 +29,20 @@ Picture SampleNearest(const Picture& frame, std::int32_t width, std::int32_t hei
 }
 
 Picture DecodeMiniature(FileStream& file, const FrameSet& set, int index, int box) {
+  return DecodeMiniatureWith(file, set, index, box, PixelFormat::Bgr24).picture;
+}
+
+Miniature DecodeMiniatureWith(FileStream& file, const FrameSet& set, int index, int box, PixelFormat format,
+                              const DecodeOptions& options) {
   if (index < 0 || index >= FrameCountOf(set) || box < 1) return {};
   const FrameEntry frame = FrameOf(set, index);
   if (frame.width <= 0 || frame.height <= 0) return {};
   if (std::int64_t(frame.width) * frame.height > kMiniatureMaxPixels) return {};
-  DecodedPicture decoded = DecodePicture(file, set, frame, PixelFormat::Bgr24);
+  DecodedPicture decoded = DecodePicture(file, set, frame, format, options);
   if (!decoded) return {};
   const ThumbnailFit fit = FitInBox(frame.width, frame.height, box);
-  if (fit.width == frame.width && fit.height == frame.height) return std::move(decoded.picture);
-  return SampleNearest(decoded.picture, fit.width, fit.height);
+  if (fit.width == frame.width && fit.height == frame.height) return {std::move(decoded.picture), decoded.report};
+  return {SampleNearest(decoded.picture, fit.width, fit.height), decoded.report};
 }
 
 }  // namespace noxa

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "format/file_stream.h"
+#include "format/frame_decode.h"
 #include "format/frame_set.h"
 #include "format/picture.h"
 #include "format/thumbnail_scaling.h"
@@ -25,6 +26,16 @@ inline constexpr std::int64_t kMiniatureMaxPixels = std::int64_t(1) << 22;
 // stream lacks is black, as the decoders leave it.
 // A Bgr24 picture: DecodePicture, then SampleNearest.
 Picture DecodeMiniature(FileStream& file, const FrameSet& set, int index, int box);
+
+struct Miniature {
+  Picture picture;      // empty as DecodeMiniature's
+  DecodeReport report;  // what the frame's decode met; nothing when there was none
+};
+// As DecodeMiniature, in `format` and with `options` (Rgba32 with a key
+// clears the key's pixels), with what the decode met, for telling a
+// damaged frame.
+Miniature DecodeMiniatureWith(FileStream& file, const FrameSet& set, int index, int box, PixelFormat format,
+                              const DecodeOptions& options = {});
 
 // `frame` drawn at width x height (both above 0) by nearest neighbour, in
 // its own format.

@@ -1,55 +1,51 @@
 #include "viewer/edited_file.h"
 
 #include <algorithm>
-#include <span>
 #include <utility>
 
 #include "format/decoders.h"
-#include "format/open_container.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
 
-bool ShowEditedFile(ViewerState& state, UserInterface& ui, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-  if (!bytes) return false;
-  const std::span<const std::uint8_t> view(*bytes);
-  OpenedContainer opened = OpenContainer(FileStream::FromView(bytes, view));
-  if (!opened.Recognised()) return false;
-  FrameSet& read = opened.set;
-  state.file = std::move(opened.file);
-  state.editedBytes = std::move(bytes);
-  state.frames.container = read.container;
-  state.frames.fileLength = read.fileLength;
-  state.frames.picture = read.picture;
-  state.frames.tableStatus = read.tableStatus;
-  state.frames.problems = read.problems;
-  state.frames.video = read.container == ImageFormat::Taf ? read.video : kVideo16;
-  state.frames.palette = read.palette;
-  state.frames.paletteBytes = read.paletteBytes;
+void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& set, FrameSetReading reading) {
+  state.file = FileStream::FromPieces(reading.pieces);
+  state.editedPieces = std::move(reading.pieces);
+  state.framePictures = std::move(reading.pictures);
+  const FrameSet& asRead = set.AsRead();
+  state.frames.container = set.Container();
+  state.frames.fileLength = state.file->Size();
+  state.frames.tableStatus = FrameTableStatus::Built;
+  // What the file was read with belongs to its frames as read; the changed
+  // set is written whole.
+  state.frames.problems = {};
+  state.frames.video = set.Container() == ImageFormat::Taf ? set.Video() : kVideo16;
+  state.frames.palette = reading.palette;
+  state.frames.paletteBytes = asRead.paletteBytes;
   state.fileOpen = 1;
-  if (read.container == ImageFormat::Tbf) {
+  if (set.Container() == ImageFormat::Tbf) {
+    const FrameEntry picture = reading.rows.at(0);
+    state.frames.picture = {picture.pakFlag, picture.width, picture.height};
     state.multiFrame = 0;
     state.frames.numFrames = 0;
     state.currentFrame = 0;
-    state.width = read.picture.width;
-    state.height = read.picture.height;
-    state.compressed = CompressedFlag(read.picture.pakFlag);
+    state.width = picture.width;
+    state.height = picture.height;
+    state.compressed = CompressedFlag(picture.pakFlag);
     ReleaseImageSurface(state);
     if (AllocatePicturePixels(state, ui) && CreateImageSurface(state, ui)) {
-      DecodePicture(state, StreamOf(FrameOf(read, 0)));
+      DecodePicture(state, StreamOf(picture));
       UploadPicture(state, ui);
     }
     ui.RequestRepaint();
-    return true;
+    return;
   }
   state.multiFrame = 1;
-  state.frames.numFrames = read.numFrames;
-  state.frames.frameTable = std::move(read.frameTable);
-  const int last = std::max(0, std::min<int>(read.numFrames, int(state.frames.frameTable.size())) - 1);
-  state.currentFrame = std::clamp(state.currentFrame, 0, last);
+  state.frames.numFrames = int(reading.rows.size());
+  state.frames.frameTable = std::move(reading.rows);
+  state.currentFrame = std::clamp(state.currentFrame, 0, std::max(0, state.frames.numFrames - 1));
   LoadFrameRow(state, ui, AfterSetupFailure::Repaint);
-  return true;
 }
 
 }  // namespace noxa

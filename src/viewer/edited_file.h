@@ -1,8 +1,9 @@
 #pragma once
-// The viewer showing a frame set changed in memory. The changed set is shown
-// through the very bytes a save of it would write: they take the place of the
-// file's stream and frame table, so the view, the status line, the overview,
-// the information dock, Copy and the TGA saves all read the changed set, as
+// The viewer showing a frame set changed in memory. The changed set is read
+// straight from the editing model, laid out as a file (the file's bytes and
+// the new frames' streams, no save made): it takes the place of the file's
+// stream and frame table, so the view, the status line, the overview, the
+// information dock, Copy and the TGA saves all read the changed set, as
 // they read a file, while the information texts made at Open still describe
 // the file as opened.
 
@@ -10,16 +11,17 @@
 #include <memory>
 #include <vector>
 
+#include "format/edit_frame_set.h"
 #include "ports/user_interface.h"
 
 namespace noxa {
 
 struct ViewerState;
 
-// Shows `bytes` (a whole TBF, TGP or TAF file) as the file on show: its frame
-// table and palette are taken over, the frame on show stays where it was
-// (the last one when the set has become shorter) and is loaded again. False,
-// with nothing changed, when the bytes are no frame set.
-bool ShowEditedFile(ViewerState& state, UserInterface& ui, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+// Shows `set` as it stands, read through `reading` (its Reading()), as the
+// file on show: its frame table and palette
+// are taken over, the frame on show stays where it was (the last one when
+// the set has become shorter) and is loaded again.
+void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& set, FrameSetReading reading);
 
 }  // namespace noxa

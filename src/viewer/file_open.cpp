@@ -158,7 +158,8 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   // Read whole before anything changes, then taken over step by step.
   OpenedContainer opened = OpenContainer(state.filePath);
   // Whatever was changed in memory belongs to the file shown before.
-  state.editedBytes.reset();
+  state.editedPieces.reset();
+  state.framePictures.reset();
   if (!opened.file) {
     // The box comes first: a paint while it is open still shows the picture
     // on show, with its own size and frame numbers (the caption, too, still

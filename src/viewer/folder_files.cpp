@@ -12,6 +12,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Names from a game's files come in either case (BALL.TGP beside ball.tgp):
+// ASCII letters are compared without it.
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 // The run of digits at `at`, without its leading zeros.
 std::string_view DigitRun(std::string_view text, std::size_t& at) {
   const std::size_t start = at;
@@ -21,7 +25,8 @@ std::string_view DigitRun(std::string_view text, std::size_t& at) {
   return run;
 }
 
-// -1, 0 or 1, numbers by value and the rest letter by letter.
+// -1, 0 or 1, numbers by value and the rest letter by letter, either case
+// alike.
 int NaturalCompare(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
@@ -31,7 +36,7 @@ int NaturalCompare(std::string_view a, std::string_view b) {
       if (const int c = x.compare(y); c != 0) return c < 0 ? -1 : 1;
       continue;
     }
-    if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+    if (const char x = FoldCase(a[i]), y = FoldCase(b[j]); x != y) return x < y ? -1 : 1;
     ++i, ++j;
   }
   if (i < a.size()) return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // Next file and Previous file: the picture files of the open file's folder,
 // told apart by their first bytes whatever their names, in natural order
-// (frame2 before frame10), each opened through Open's own steps.
+// (frame2 before frame10, BALL_UPPER.TGP beside ball.tgp), each opened through Open's own steps.
 
 #include <filesystem>
 #include <optional>
@@ -15,8 +15,8 @@ namespace noxa {
 struct ViewerState;
 
 // Names compared with each run of digits taken as a number, then letter by
-// letter; names equal that way fall back to plain order, so no two differ
-// only in leading zeros and compare equal.
+// letter without regard to case; names equal that way fall back to plain
+// order, so no two that differ only in leading zeros or case compare equal.
 bool NaturalLess(std::string_view a, std::string_view b);
 
 // The TBF, TGP and TAF files of `folder`, in natural order of their names.

@@ -21,9 +21,12 @@ namespace noxa {
 struct ViewerState {
   // The file of the last Open that chose a file and could open it.
   std::unique_ptr<FileStream> file;
-  // While a frame set changed in the window is shown: the bytes `file` reads,
-  // those a save of the changed set would write. Null for a file as read.
-  std::shared_ptr<const std::vector<std::uint8_t>> editedBytes;
+  // While a frame set changed in the window is shown: what `file` reads (the
+  // file's bytes and the new frames' streams, FileStream::FromPieces), and
+  // for each row of the frame table the id of its frame's pixels (rows with
+  // one id look the same). Null for a file as read.
+  std::shared_ptr<const std::vector<StreamPiece>> editedPieces;
+  std::shared_ptr<const std::vector<std::uint64_t>> framePictures;
   int fileOpen = 0;    // 1 while a recognised file is shown
   int multiFrame = 0;  // 1 for a TGP or TAF file (the frame table is in use)
   // The open file's model: video, numFrames, frameTable and palette. Open

@@ -316,5 +316,40 @@ TEST(PaintView, StatusLineLeftOutLeavesTheSavingNotice) {
                             "colour 0,255,255", "text 20,20 Saving"}));
 }
 
+// Over the black backdrop (a black colour is the same) the status line is
+// the two copies it always was; over any other it is first outlined in black
+// one pixel around, so that green and light backdrops leave it readable.
+TEST(PaintView, StatusLineIsOutlinedOnAnyBackdropButBlack) {
+  const Log outline = {"colour 0,0,0",
+                       "transparent",
+                       "text -1,-1 Num:1 / 0 X:0 Y:0",
+                       "text 0,-1 Num:1 / 0 X:0 Y:0",
+                       "text 1,-1 Num:1 / 0 X:0 Y:0",
+                       "text -1,0 Num:1 / 0 X:0 Y:0",
+                       "text 1,0 Num:1 / 0 X:0 Y:0",
+                       "text -1,1 Num:1 / 0 X:0 Y:0",
+                       "text 0,1 Num:1 / 0 X:0 Y:0",
+                       "text 1,1 Num:1 / 0 X:0 Y:0"};
+  struct Case {
+    const char* what;
+    ViewLook look;
+    bool outlined;
+  };
+  const Case cases[] = {
+      {"black", {}, false},
+      {"a black colour", {.backdrop = ViewBackdrop::Colour, .colour = {0, 0, 0}}, false},
+      {"green", {.backdrop = ViewBackdrop::Colour, .colour = {0, 255, 0}}, true},
+      {"checkerboard", {.backdrop = ViewBackdrop::Checkerboard}, true},
+  };
+  for (const Case& c : cases) {
+    PaintFixture paint;
+    PaintView(paint.state, paint.canvas, {}, c.look);
+    Log expected{"primary.IsLost"};
+    if (c.outlined) expected.insert(expected.end(), outline.begin(), outline.end());
+    expected.insert(expected.end(), kStatusAtStart.begin(), kStatusAtStart.end());
+    EXPECT_EQ(paint.log, expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace noxa

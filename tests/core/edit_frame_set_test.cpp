@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "support/fixtures.h"
 
@@ -601,6 +602,140 @@ TEST(EditFrameSet, CutFilesSayWhatASaveCannotKeep) {
   EXPECT_EQ(cutTgp.LostOnSave()[1], "Frame 1 lies past the end of the file: a save leaves it out");
   ASSERT_TRUE(cutTgp.Duplicate(0).applied);
   ExpectSavedAsModel(cutTgp);
+}
+
+// Each frame of the set read as the viewer reads it while changes are not
+// saved: from the reading's pieces, at the reading's rows.
+std::vector<Pixels> ReadingPixels(const FrameSetReading& reading, const EditedFrameSet& set) {
+  auto stream = FileStream::FromPieces(reading.pieces);
+  FrameSet decoding;
+  decoding.container = set.Container();
+  decoding.video = set.Video();
+  decoding.palette = reading.palette;
+  const PixelFormat format = StoredFormat(set.Video());
+  std::vector<Pixels> frames;
+  for (const FrameEntry& row : reading.rows) {
+    Pixels out(std::size_t(row.width) * row.height * BytesPerPixelOf(format));
+    DecodeFrame(*stream, decoding, StreamOf(row), {format, row.width, row.height, out});
+    frames.push_back(std::move(out));
+  }
+  return frames;
+}
+
+// The set read without a save shows what the saved file will.
+void ExpectReadingAsSaved(const EditedFrameSet& set) {
+  const FrameSetReading reading = set.Reading();
+  const Bytes saved = Saved(set);
+  const ReadBack back = Read(saved);
+  ASSERT_EQ(reading.rows.size(), std::size_t(FrameCountOf(back.set)));
+  ASSERT_EQ(reading.pictures->size(), reading.rows.size());
+  EXPECT_EQ(ReadingPixels(reading, set), back.frames);
+  for (int i = 0; i < set.FrameCount(); ++i) {
+    const FrameEntry want = FrameOf(back.set, i), got = reading.rows[std::size_t(i)];
+    EXPECT_EQ(std::tie(got.pakFlag, got.width, got.height), std::tie(want.pakFlag, want.width, want.height))
+        << "frame " << i;
+  }
+  EXPECT_GE(reading.saveBound, std::int64_t(saved.size()));
+}
+
+TEST(EditFrameSet, TheSetReadWithoutASaveIsTheSavedOne) {
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    EditedFrameSet set = OpenSet(kind.bytes);
+    ExpectReadingAsSaved(set);
+    const FrameSetReading asRead = set.Reading();
+    const std::vector<Pixels> asReadPixels = ReadingPixels(asRead, set);
+    const std::vector<std::uint64_t> ids = *asRead.pictures;
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{0, 1, 2, 3})) << "frames as read: their row numbers";
+    ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 0)).applied);
+    ASSERT_TRUE(set.Insert(0, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
+    ASSERT_TRUE(set.Duplicate(2).applied);  // new picture 0
+    ASSERT_TRUE(set.Move(std::vector<int>{4}, 0).applied);
+    ASSERT_TRUE(set.Delete(std::vector<int>{5}).applied);
+    ExpectReadingAsSaved(set);
+    // Now: file frame 2, new 1, file 0, new 0, its copy; ids follow the pixels.
+    const std::vector<std::uint64_t> now = *set.Reading().pictures;
+    ASSERT_EQ(now.size(), 5u);
+    EXPECT_EQ(now[0], ids[2]);
+    EXPECT_EQ(now[2], ids[0]);
+    EXPECT_EQ(now[3], now[4]);
+    for (std::uint64_t made : {now[1], now[3]}) EXPECT_EQ(std::count(ids.begin(), ids.end(), made), 0);
+    EXPECT_NE(now[1], now[3]);
+    // A reading made before the changes still reads the set as it was.
+    EXPECT_EQ(ReadingPixels(asRead, set), asReadPixels);
+    EXPECT_EQ(ReadingPixels(set.ReadingAsRead(), set), asReadPixels);
+    while (set.Undo()) {
+    }
+    ExpectReadingAsSaved(set);
+    EXPECT_EQ(*set.Reading().pictures, ids);
+  }
+  const Palette other = TestPalette();
+  Palette swapped{};
+  std::reverse_copy(other.begin(), other.end(), swapped.begin());
+  EditedFrameSet paletted = OpenSet(Kinds()[2].bytes);
+  ASSERT_TRUE(paletted.ReplacePalette(swapped, PaletteKeep::Indices).applied);
+  EXPECT_EQ(paletted.Reading().palette, swapped);
+  ExpectReadingAsSaved(paletted);
+  EXPECT_EQ(paletted.ReadingAsRead().palette, other);
+}
+
+// A cut frame reads black where the file ends, as a save writes it; a TBF's
+// new picture reads where a TBF's is, after its header.
+TEST(EditFrameSet, CutFramesAndATbfPictureReadWithoutASaveAsSaved) {
+  const Bytes whole = test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), test::RawFrame(4, 4, 0x2000)});
+  EditedFrameSet cut = OpenSet(Bytes(whole.begin(), whole.end() - 6));
+  ASSERT_TRUE(cut.Insert(2, std::vector<PictureIn>{WordsPicture(2, 3, 0x5000)}).applied);
+  ExpectReadingAsSaved(cut);
+
+  EditedFrameSet tbf = OpenSet(test::MakeTbf(test::RawFrame(2, 1, 0x1111)));
+  ASSERT_TRUE(tbf.Replace(0, WordsPicture(3, 1, 0x2222)).applied);
+  const FrameSetReading reading = tbf.Reading();
+  ASSERT_EQ(reading.rows.size(), 1u);
+  EXPECT_EQ(reading.rows[0].dataOffset, 16);
+  EXPECT_EQ(ReadingPixels(reading, tbf), std::vector<Pixels>{WordsOf(3, 0x2222)});
+}
+
+TEST(EditFrameSet, AGroupOfChangesIsOneUndoWithTheGroupsName) {
+  const Kind kind = Kinds()[0];
+  EditedFrameSet set = OpenSet(kind.bytes);
+  ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
+  const Bytes before = Saved(set);
+  set.BeginGroup("Paste over frames 0-2");
+  ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+  set.BeginGroup("inner");  // nested: the outer group names the change
+  ASSERT_TRUE(set.Replace(2, NewPicture(kind.video, 1)).applied);
+  set.EndGroup();
+  ASSERT_FALSE(set.Replace(9, NewPicture(kind.video, 2)).applied);
+  ASSERT_TRUE(set.Duplicate(1).applied);
+  set.EndGroup();
+  const Bytes grouped = Saved(set);
+  EXPECT_EQ(set.UndoName(), "Paste over frames 0-2");
+  ASSERT_TRUE(set.Undo());
+  EXPECT_EQ(Saved(set), before);
+  EXPECT_EQ(set.UndoName(), "Delete frame 3");
+  EXPECT_EQ(set.RedoName(), "Paste over frames 0-2");
+  ASSERT_TRUE(set.Redo());
+  EXPECT_EQ(Saved(set), grouped);
+  ExpectSavedAsModel(set);
+
+  // A group in which nothing applied leaves no change; the next operation
+  // after a group is a change of its own.
+  set.BeginGroup("Nothing");
+  EXPECT_FALSE(set.Delete(std::vector<int>{0, 1, 2, 3}).applied);
+  set.EndGroup();
+  EXPECT_EQ(set.UndoName(), "Paste over frames 0-2");
+  ASSERT_TRUE(set.Reverse(0, 1).applied);
+  EXPECT_EQ(set.UndoName(), "Reverse frames 0-1");
+  ASSERT_TRUE(set.Undo());
+  EXPECT_EQ(Saved(set), grouped);
+
+  // An undo inside a group ends it.
+  set.BeginGroup("Broken off");
+  ASSERT_TRUE(set.Duplicate(0).applied);
+  ASSERT_TRUE(set.Undo());
+  ASSERT_TRUE(set.Duplicate(1).applied);
+  set.EndGroup();
+  EXPECT_EQ(set.UndoName(), "Duplicate frame 1");
 }
 
 TEST(EditFrameSet, NamesOfFrameLists) {

@@ -28,8 +28,21 @@ std::uint16_t WordAt(const Bytes& bytes, std::size_t at) {
 }
 
 // How a stream gets its bytes: through its window over the file, from a
-// file read whole at open, or from bytes handed to it.
-enum class Source { File, WholeFile, Memory };
+// file read whole at open, from bytes handed to it, or from the bytes cut
+// into pieces that lie end to end (of 1, 2, 3, ... bytes, a last long one).
+enum class Source { File, WholeFile, Memory, Pieces };
+
+std::shared_ptr<const std::vector<StreamPiece>> PiecesOf(const Bytes& bytes, std::size_t cuts) {
+  auto whole = std::make_shared<const Bytes>(bytes);
+  auto pieces = std::make_shared<std::vector<StreamPiece>>();
+  std::size_t at = 0;
+  for (std::size_t size = 1; at < whole->size(); ++size) {
+    const std::size_t take = size > cuts ? whole->size() - at : std::min(size, whole->size() - at);
+    pieces->push_back({std::int64_t(at), std::span<const std::uint8_t>(whole->data() + at, take), whole});
+    at += take;
+  }
+  return pieces;
+}
 
 // Each test runs over each source with the same bytes.
 class FileStreamTest : public ::testing::TestWithParam<Source> {
@@ -38,6 +51,7 @@ class FileStreamTest : public ::testing::TestWithParam<Source> {
     switch (GetParam()) {
       case Source::File: return FileStream::Open(folder_.Write("stream.bin", bytes));
       case Source::WholeFile: return FileStream::ReadWhole(folder_.Write("stream.bin", bytes), kWholeLimit);
+      case Source::Pieces: return FileStream::FromPieces(PiecesOf(bytes, 40));
       case Source::Memory: break;
     }
     return FileStream::FromBytes(bytes);
@@ -49,11 +63,13 @@ class FileStreamTest : public ::testing::TestWithParam<Source> {
   test::TempFolder folder_;
 };
 
-INSTANTIATE_TEST_SUITE_P(EachSource, FileStreamTest, ::testing::Values(Source::File, Source::WholeFile, Source::Memory),
+INSTANTIATE_TEST_SUITE_P(EachSource, FileStreamTest,
+                         ::testing::Values(Source::File, Source::WholeFile, Source::Memory, Source::Pieces),
                          [](const auto& info) {
                            switch (info.param) {
                              case Source::File: return "File";
                              case Source::WholeFile: return "WholeFile";
+                             case Source::Pieces: return "Pieces";
                              case Source::Memory: break;
                            }
                            return "Memory";
@@ -183,6 +199,35 @@ TEST(FileStream, AFileReadWholeKeepsItsBytesAndALargerOneIsReadAsItGoes) {
   EXPECT_EQ(byte, before[kWindow + 3]);
   ASSERT_TRUE(windowed->ReadByte(byte));
   EXPECT_EQ(byte, 0xEE);
+}
+
+// Between pieces and past the last, a stream over pieces has ended: a frame
+// read from one piece never runs on into the next.
+TEST(FileStream, PiecesWithRoomBetweenThemEndWhereEachDoes) {
+  auto one = std::make_shared<const Bytes>(Bytes{1, 2, 3});
+  auto two = std::make_shared<const Bytes>(Bytes{7, 8, 9, 10});
+  auto pieces =
+      std::make_shared<const std::vector<StreamPiece>>(std::vector<StreamPiece>{{0, *one, one}, {5, *two, two}});
+  auto stream = FileStream::FromPieces(pieces);
+  EXPECT_EQ(stream->Size(), 9);
+  Bytes got(8, 0);
+  EXPECT_EQ(stream->Read(got.data(), got.size()), 3u);
+  EXPECT_EQ(Bytes(got.begin(), got.begin() + 3), (Bytes{1, 2, 3}));
+  std::uint8_t byte = 0;
+  EXPECT_FALSE(stream->ReadByte(byte));
+  ASSERT_TRUE(stream->Seek(4));
+  EXPECT_FALSE(stream->ReadByte(byte));
+  ASSERT_TRUE(stream->Seek(6));
+  std::uint16_t word = 0;
+  ASSERT_TRUE(stream->ReadWord(word));
+  EXPECT_EQ(word, 0x0908);
+  EXPECT_EQ(stream->Tell(), 8);
+  EXPECT_EQ(stream->Read(got.data(), got.size()), 1u);
+  EXPECT_EQ(got[0], 10);
+  ASSERT_TRUE(stream->Seek(20));
+  EXPECT_EQ(stream->Read(got.data(), 1), 0u);
+  EXPECT_EQ(stream->Tell(), 20);
+  EXPECT_EQ(FileStream::FromPieces(nullptr)->Fill(), 0u);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@ namespace noxa::test {
 namespace {
 
 TEST(NaturalLess, NumbersCompareByValue) {
-  const std::vector<std::string> sorted = {"a",       "a1", "a01b",   "a2",      "a2b",  "a10",
-                                           "a10.tbf", "b",  "frame9", "frame10", "x007", "x7"};
-  // x007 and x7 are equal as numbers; plain order puts "x007" first.
+  const std::vector<std::string> sorted = {
+      "a",          "a1",     "a01b",    "a2", "A2B",  "a2c", "a10", "a10.tbf", "b", "ball.tgp", "BALL_UPPER.TGP",
+      "ball_x.tgp", "frame9", "Frame10", "X7", "x007", "x7"};
+  // X7, x007 and x7 are equal as numbers and without case; plain order then
+  // decides.
   for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
     EXPECT_TRUE(NaturalLess(sorted[i], sorted[i + 1])) << sorted[i] << " before " << sorted[i + 1];
     EXPECT_FALSE(NaturalLess(sorted[i + 1], sorted[i])) << sorted[i + 1] << " after " << sorted[i];

@@ -30,7 +30,8 @@ export async function filesDropped(transfer) {
 }
 
 // Shows `zone` while files are dragged over `target`, and hands a drop's
-// files to `open`.
+// files to `open(files, handles)`, with the file system handles of the
+// items dropped where the browser gives them (null where it does not).
 export function openOnDrop(target, zone, open) {
   const carriesFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
   target.addEventListener('dragover', (event) => {
@@ -46,6 +47,11 @@ export function openOnDrop(target, zone, open) {
     zone.hidden = true;
     if (!carriesFiles(event)) return;
     event.preventDefault();
-    open(await filesDropped(event.dataTransfer));
+    // The handles a save writes back through: asked for before anything is
+    // awaited, since the drop's items are gone after.
+    const handles = [...event.dataTransfer.items].map((item) =>
+      (item.kind === 'file' && item.getAsFileSystemHandle ? item.getAsFileSystemHandle().catch(() => null) : null));
+    const files = await filesDropped(event.dataTransfer);
+    open(files, await Promise.all(handles));
   });
 }

@@ -1,6 +1,7 @@
 // The viewer's keys, one row each, read by one short dispatcher. Keys held
-// with Ctrl, Alt or Meta are the browser's (Ctrl+O, Ctrl+S, Ctrl+W, ...),
-// and so are F5 and every key typed into a field.
+// with Alt or Meta are the browser's, and so are those held with Ctrl but
+// undo and redo (Ctrl+O, Ctrl+S, Ctrl+W, ...), F5 and every key typed into
+// a field.
 
 /* key            command                 argument */
 export const keyTable = [
@@ -25,6 +26,9 @@ export const keyTable = [
   { key: 't',          command: 'toggleKeyTransparent' },
   { key: 'F8',         command: 'showPanel',            argument: 'information' },
   { key: 'F9',         command: 'showPanel',            argument: 'overview' },
+  { key: 'z', ctrl: true,              command: 'undo' },
+  { key: 'y', ctrl: true,              command: 'redo' },
+  { key: 'z', ctrl: true, shift: true, command: 'redo' },
 ];
 
 // Where a key belongs to what has the focus: text and number fields, lists,
@@ -40,9 +44,10 @@ function belongsToFocus(event) {
 // The row for a key event, digits also by their place on the keyboard, so
 // that layouts with the digits shifted (AZERTY) keep the zoom keys.
 export function rowFor(event) {
-  if (event.ctrlKey || event.altKey || event.metaKey || belongsToFocus(event)) return null;
+  if (event.altKey || event.metaKey || belongsToFocus(event)) return null;
   const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
-  const row = keyTable.find((r) => r.key === key);
+  if (event.ctrlKey) return keyTable.find((r) => r.ctrl && r.key === key && !r.shift === !event.shiftKey) ?? null;
+  const row = keyTable.find((r) => !r.ctrl && r.key === key);
   if (row) return row;
   const digit = /^Digit([0-8])$/.exec(event.code);
   return digit ? keyTable.find((r) => r.key === digit[1]) : null;

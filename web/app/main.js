@@ -3,6 +3,7 @@
 
 import { NoxaCore } from '../core/client.js';
 import { openOnDrop } from './drops.js';
+import { Editing } from './editing.js';
 import { Exports } from './exports.js';
 import { FrameView } from './frame_view.js';
 import { colourWords, informationLines } from './information.js';
@@ -12,6 +13,7 @@ import { Messages } from './messages.js';
 import { keepForOffline } from './offline.js';
 import { Overview } from './overview.js';
 import { PaletteView } from './palette.js';
+import { pickFiles, rememberHandle, writesInPlace } from './saving.js';
 import { Playback, playingText } from './playback.js';
 import { Viewer } from './viewer.js';
 
@@ -23,7 +25,10 @@ keepForOffline({ note: $('update-note'), button: $('update-button') });
 // browser in place of the page.
 const early = [];
 let openFiles = (files) => early.push(...files);
-openOnDrop(document.documentElement, $('drop-zone'), (files) => openFiles(files));
+openOnDrop(document.documentElement, $('drop-zone'), (files, handles) => {
+  for (const handle of handles) rememberHandle(files.find((file) => file.name === handle?.name), handle);
+  openFiles(files);
+});
 
 let core;
 try {
@@ -42,6 +47,18 @@ const overview = new Overview({
     viewer.showFrame(index);
     leaveKeysToView(click);
   },
+  move: (frames, before) => editing.move(`${frames.join(',')}:${before}`),
+});
+const editing = new Editing({
+  core, viewer, say: (text, kind) => messages.note(text, kind), changedFiles: () => showFileChoice(),
+  selected: () => (overview.shown ? overview.selected : viewer.model ? [viewer.frameIndex] : []),
+  fields: Object.fromEntries(Object.entries({
+    replace: 'edit-replace', insert: 'edit-insert', delete: 'edit-delete', duplicate: 'edit-duplicate', move: 'edit-move',
+    reverse: 'edit-reverse', fromSheet: 'edit-from-sheet', palette: 'edit-palette', tryPalette: 'edit-try-palette', undo: 'edit-undo', redo: 'edit-redo',
+    save: 'edit-save', saveAs: 'edit-save-as', saveWay: 'save-way', tried: 'tried-palette', triedName: 'tried-palette-name',
+    triedIndices: 'tried-indices', triedColours: 'tried-colours', triedBack: 'tried-back', keepDialog: 'palette-keep',
+    view: 'view', dropZone: 'drop-zone',
+  }).map(([field, id]) => [field, $(id)])),
 });
 const playback = new Playback(async () => {
   if (!viewer.steppable) return false;
@@ -110,10 +127,15 @@ function showInformation() {
   }).join('\n');
 }
 
+// A file with changes not saved is marked with a star, as the window's caption is.
 function showFileChoice() {
   const choice = $('file-choice');
-  if (choice.options.length !== viewer.files.length || [...choice.options].some((o, i) => o.text !== viewer.files[i].name)) {
-    choice.replaceChildren(...viewer.files.map((file, index) => new Option(file.name, String(index))));
+  const names = viewer.files.map((file) => {
+    const model = viewer.modelOf(file);
+    return model && editing?.unsaved(model.file) ? `*${file.name}` : file.name;
+  });
+  if (choice.options.length !== names.length || [...choice.options].some((o, i) => o.text !== names[i])) {
+    choice.replaceChildren(...names.map((name, index) => new Option(name, String(index))));
   }
   choice.value = String(viewer.fileIndex);
   choice.disabled = viewer.files.length < 2;
@@ -225,7 +247,7 @@ applyLook();
 
 // ---- The side panel's tabs.
 
-const tabs = ['information', 'overview', 'export'];
+const tabs = ['information', 'overview', 'export', 'edit'];
 
 function selectTab(name) {
   $('side').hidden = false;
@@ -264,6 +286,8 @@ const commands = {
   toggleKeyTransparent: () => setLook({ keyTransparent: !look.keyTransparent }),
   showPanel: togglePanel,
   showAbout: () => $('about').showModal(),
+  undo: () => editing.undo(),
+  redo: () => editing.redo(),
 };
 
 listenToKeys(document, commands);
@@ -293,12 +317,20 @@ $('file-choice').addEventListener('change', (event) => viewer.showFile(Number(ev
 // ---- Opening: the file chooser and drops.
 
 openFiles = (files) => {
-  if (files.length === 0) return;
+  if (files.length === 0 || !editing.mayDropChanges()) return;
   chosenAt = performance.now();
   viewer.openFiles(files);
   $('view').focus({ preventScroll: true });
 };
 
+// Where the browser has its file picker, files are opened through it, so
+// that a save can write them back in place.
+if (writesInPlace) {
+  $('file-input').addEventListener('click', (event) => {
+    event.preventDefault();
+    pickFiles().then(openFiles, (error) => messages.note(`The files could not be opened: ${error.message}`, 'bad'));
+  });
+}
 $('file-input').addEventListener('change', (event) => {
   openFiles([...event.target.files]);
   event.target.value = '';

@@ -1,4 +1,6 @@
 // Every frame of the set as a small picture; a click or Enter shows it.
+// Shift and Ctrl clicks select several frames, for the editing commands;
+// dragging frames onto another moves them there.
 // Only the rows in sight have cells, and only their pictures are made, one
 // decode at a time, in the order they came into sight, so a set of 32,767
 // frames opens its overview as fast as one of eight.
@@ -9,6 +11,8 @@ const pictureSide = 72;
 // pixels is not worth decoding tens of megabytes for.
 const largestPictured = 1 << 22;
 const picturesKept = 1500;
+// What a drag of frames carries: the frames' numbers.
+const framesType = 'application/x-noxa-frames';
 
 // The size a width x height frame is drawn at in its cell.
 export function pictureSize(width, height) {
@@ -27,15 +31,28 @@ export class Overview {
   #queue = [];
   #busy = false;
   #pending = false;
+  #selected = new Set();
+  #anchor = -1;  // where a Shift click's range starts
 
-  // `show(index, click)` shows a frame in the view.
-  constructor({ scroller, space, core, show }) {
-    Object.assign(this, { scroller, space, core, show });
+  // `show(index, click)` shows a frame in the view; `move(frames, before)`
+  // moves the frames dragged before frame `before`.
+  constructor({ scroller, space, core, show, move = () => {} }) {
+    Object.assign(this, { scroller, space, core, show, move });
     scroller.addEventListener('scroll', () => this.#soon());
     new ResizeObserver(() => this.#soon()).observe(scroller);
   }
 
+  // The frames selected, in frame order; none but the frame on show when
+  // nothing else is selected.
+  get selected() {
+    const frames = [...this.#selected].filter((index) => index < this.#count).sort((a, b) => a - b);
+    return frames.length > 0 ? frames : this.#current >= 0 ? [this.#current] : [];
+  }
+
+  // A model of the same file (a change to it) keeps the place scrolled to.
   setFile(model) {
+    const sameFile = Boolean(model && this.#model && model.file === this.#model.file);
+    this.#selected.clear();
     for (const cellElement of this.#cells.values()) cellElement.remove();
     for (const picture of this.#pictures.values()) picture.close?.();
     this.#cells.clear();
@@ -44,8 +61,25 @@ export class Overview {
     this.#model = model;
     this.#count = model ? model.frameCount : 0;
     this.#current = -1;
-    this.scroller.scrollTop = 0;
+    if (!sameFile) this.scroller.scrollTop = 0;
     this.#soon();
+  }
+
+  #select(index, event) {
+    if (event?.shiftKey && this.#anchor >= 0) {
+      this.#selected.clear();
+      const [from, to] = [Math.min(this.#anchor, index), Math.max(this.#anchor, index)];
+      for (let frame = from; frame <= to; ++frame) this.#selected.add(frame);
+    } else if (event?.ctrlKey || event?.metaKey) {
+      if (this.#selected.size === 0 && this.#current >= 0) this.#selected.add(this.#current);
+      if (this.#selected.has(index)) this.#selected.delete(index);
+      else this.#selected.add(index);
+      this.#anchor = index;
+    } else {
+      this.#selected = new Set([index]);
+      this.#anchor = index;
+    }
+    for (const [frame, cellElement] of this.#cells) cellElement.setAttribute('aria-selected', String(this.#selected.has(frame)));
   }
 
   setShown(shown) {
@@ -55,8 +89,17 @@ export class Overview {
     if (this.#current >= 0) this.#bringIntoSight(this.#current);
   }
 
+  get shown() { return this.#shown; }
+
+  // A selection of one frame follows the frame on show.
   setCurrent(index) {
     this.#cells.get(this.#current)?.removeAttribute('aria-current');
+    if (this.#selected.size <= 1) {
+      this.#cells.get([...this.#selected][0])?.setAttribute('aria-selected', 'false');
+      this.#selected = new Set([index]);
+      this.#cells.get(index)?.setAttribute('aria-selected', 'true');
+      this.#anchor = index;
+    }
     this.#current = index;
     this.#cells.get(index)?.setAttribute('aria-current', 'true');
     if (this.#shown && this.#columns > 0) this.#bringIntoSight(index);
@@ -117,12 +160,36 @@ export class Overview {
     button.dataset.frame = String(index);
     button.title = `Frame ${index}`;
     if (index === this.#current) button.setAttribute('aria-current', 'true');
+    button.setAttribute('aria-selected', String(this.#selected.has(index)));
+    button.draggable = true;
     const canvas = document.createElement('canvas');
     canvas.width = canvas.height = 0;
     const label = document.createElement('span');
     label.textContent = String(index);
     button.append(canvas, label);
-    button.addEventListener('click', (event) => this.show(index, event));
+    button.addEventListener('click', (event) => {
+      this.#select(index, event);
+      if (!event.shiftKey && !event.ctrlKey && !event.metaKey) this.show(index, event);
+    });
+    button.addEventListener('dragstart', (event) => {
+      if (!this.#selected.has(index)) this.#select(index);
+      event.dataTransfer.setData(framesType, this.selected.join(','));
+      event.dataTransfer.effectAllowed = 'move';
+    });
+    button.addEventListener('dragover', (event) => {
+      if (!event.dataTransfer.types.includes(framesType)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'move';
+    });
+    // Dropped on a frame's right half, the frames go after it.
+    button.addEventListener('drop', (event) => {
+      const frames = event.dataTransfer.getData(framesType);
+      if (!frames) return;
+      event.preventDefault();
+      event.stopPropagation();
+      const after = event.offsetX > button.clientWidth / 2 ? 1 : 0;
+      this.move(frames.split(',').map(Number), index + after);
+    });
     this.#place(button, index, columns);
     this.space.append(button);
     return button;

@@ -22,6 +22,11 @@ export class Viewer extends EventTarget {
   frameInfo = null;    // its row in `noxatool info --json` (see NoxaCore.frameInfo)
   frameError = '';     // why frameIndex could not be decoded
   keyTransparent = false;
+  // Whether a file's model stays open in the core while another file is on
+  // show (its changes are not saved); those kept are shown again as left.
+  keepOpen = () => false;
+  #kept = new Map();  // File -> its model
+  #shownFile = null;  // the File whose model is on show
   #fileTicket = 0;
   #loading = null;
 
@@ -39,7 +44,41 @@ export class Viewer extends EventTarget {
   async openFiles(list) {
     if (list.length === 0) return;
     this.files = naturalOrder(list);
+    for (const [file, model] of this.#kept) {
+      if (this.files.includes(file)) continue;
+      this.#kept.delete(file);
+      this.core.close(model.file).catch(() => {});
+    }
     await this.showFile(0);
+  }
+
+  // The model of `file` while it is on show or kept open, else null.
+  modelOf(file) {
+    return file === this.#shownFile ? this.model : this.#kept.get(file) ?? null;
+  }
+
+  // Every model open: the one on show and those kept.
+  get openModels() {
+    return [...(this.model ? [this.model] : []), ...this.#kept.values()];
+  }
+
+  // The file on show was changed: `model` is the set as it now stands, shown
+  // at frame `index` (or the nearest it has).
+  changed(model, index = this.frameIndex) {
+    Object.assign(this, { model, frame: null, frameInfo: null, frameError: '' });
+    this.frameIndex = Math.min(Math.max(0, index), Math.max(0, model.frameCount - 1));
+    this.#tell('file');
+    return model.frameCount > 0 ? this.#load() : Promise.resolve();
+  }
+
+  // The file on show is now `file` (saved under another name).
+  renameShown(file) {
+    if (this.fileIndex < 0) return;
+    this.files[this.fileIndex] = file;
+    this.#shownFile = file;
+    if (this.model) this.model.name = file.name;
+    this.#tell('file');
+    return this.frameCount > 0 ? this.#load() : Promise.resolve();
   }
 
   stepFile(step) {
@@ -50,15 +89,22 @@ export class Viewer extends EventTarget {
   async showFile(index) {
     const ticket = ++this.#fileTicket;
     const previous = this.model;
-    Object.assign(this, { fileIndex: index, model: null, openError: '', frameIndex: 0, frame: null, frameInfo: null, frameError: '' });
-    this.#tell('file');
-    if (previous) this.core.close(previous.file).catch(() => {});
+    const previousFile = this.#shownFile;
     const file = this.files[index];
-    let model;
+    this.#shownFile = file;
+    Object.assign(this, { fileIndex: index, model: null, openError: '', frameIndex: 0, frame: null, frameInfo: null, frameError: '' });
+    if (previous && previousFile && this.keepOpen(previous)) this.#kept.set(previousFile, previous);
+    else if (previous) this.core.close(previous.file).catch(() => {});
+    const kept = this.#kept.get(file);
+    this.#kept.delete(file);
+    this.#tell('file');
+    let model = kept;
     try {
-      const bytes = await file.arrayBuffer();
-      if (ticket !== this.#fileTicket) return;
-      model = await this.core.open(file.name, bytes);
+      if (!model) {
+        const bytes = await file.arrayBuffer();
+        if (ticket !== this.#fileTicket) return;
+        model = await this.core.open(file.name, bytes);
+      }
     } catch (error) {
       if (ticket !== this.#fileTicket) return;
       this.openError = messageOf(error, file.name);
@@ -66,7 +112,8 @@ export class Viewer extends EventTarget {
       return;
     }
     if (ticket !== this.#fileTicket) {
-      this.core.close(model.file).catch(() => {});
+      if (kept) this.#kept.set(file, kept);
+      else this.core.close(model.file).catch(() => {});
       return;
     }
     this.model = model;

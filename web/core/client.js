@@ -40,12 +40,17 @@ class Lane {
   #nextId = 1;
   #deadlineMs;
   #loadingDeadlineMs;
+  #readsChanges;
   handles = new Map();  // file id -> the worker's handle for it
 
-  constructor(core, { deadlineMs, loadingDeadlineMs }) {
+  // A lane that `readsChanges` opens a changed file as it now stands (the
+  // exports); the other (the view's) opens the file's own bytes, from which
+  // its editing model starts.
+  constructor(core, { deadlineMs, loadingDeadlineMs }, { readsChanges = false } = {}) {
     this.#core = core;
     this.#deadlineMs = deadlineMs;
     this.#loadingDeadlineMs = loadingDeadlineMs;
+    this.#readsChanges = readsChanges;
   }
 
   get started() {
@@ -137,7 +142,8 @@ class Lane {
       return;
     }
     const opening = {
-      call: 'open', args: { name: entry.name, bytes: entry.bytes.slice(0) }, fileId: request.fileId, entry,
+      call: 'open', args: { name: entry.name, bytes: ((this.#readsChanges && entry.changedBytes) || entry.bytes).slice(0) },
+      fileId: request.fileId, entry,
       internal: true,
       resolve: () => {},
       reject: (error) => {
@@ -230,7 +236,7 @@ export class NoxaCore {
 
   constructor(deadlines) {
     this.#view = new Lane(this, deadlines);
-    this.#exports = new Lane(this, deadlines);
+    this.#exports = new Lane(this, deadlines, { readsChanges: true });
   }
 
   entry(fileId) {
@@ -261,22 +267,66 @@ export class NoxaCore {
   //   problems          what is damaged, one line each ('' when nothing is)
   //   palette           a paletted set's 256 colours, Uint8Array(768) RGB; else null
   //   keyColour         [r, g, b] of the key the viewer uses; null when the set has none
+  //   edit              where the changes stand: { changed (a save would write
+  //                     other bytes than the file's), undo and redo (the names of
+  //                     the changes they would take back or make again, '' for
+  //                     none), tryingPalette, lostOnSave (what of a file read with
+  //                     problems a save cannot keep, a line each) }
   // A file that is not a TBF, TGP or TAF file rejects with its line.
   async open(name, bytes) {
     const fileId = this.#nextFile++;
     const entry = { name, bytes: copyOf(bytes) };
     this.#files.set(fileId, entry);
     try {
-      const { model, frameSizes, palette } = await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId });
-      return {
-        file: fileId, name, container: model.container, frameCount: model.frameCount,
-        storedFrameCount: model.storedFrameCount, frameSizes, video: model.video, about: model.about,
-        problems: model.problems, palette, keyColour: model.keyColour.length === 3 ? model.keyColour : null,
-      };
+      return fileModel(fileId, name, await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId }));
     } catch (error) {
       this.#files.delete(fileId);
       throw error;
     }
+  }
+
+  // Changes the open file through the editing model, as noxatool edit does:
+  //   replace    { index, picture: { name, bytes }, nearest }
+  //   insert     { before, pictures: [{ name, bytes }], nearest }
+  //   delete     { list: '3-5,9' }      duplicate { list }
+  //   move       { text: '7-9:0' }      reverse   { text: '2-6' }
+  //   palette    { palette: { name, bytes }, keepColours, nearest }
+  //   fromSheet  { map: { name, bytes }, pictures: [{ name, bytes }], resize, nearest }
+  //   undo, redo
+  // Resolves { result: { applied, changes, error, name, nearestPixels,
+  // missing, ask } } and, when the set changed, `model`: the file's model as
+  // open() gives it, for the set as a save would write it. `changes` counts
+  // the changes made (each undone on its own); `nearest` lets colours the
+  // set lacks take the nearest it has; `ask` is a question whose yes makes
+  // the operation again with `resize`.
+  async edit(file, operation, args = {}) {
+    const entry = this.#files.get(file);
+    if (!entry) throw new Error('that file is not open');
+    const answer = await this.#view.request('edit', { operation, ...args }, { fileId: file });
+    if (!answer.result.applied) return { result: answer.result };
+    // The exports read the set as it now stands, fetched at the next export.
+    entry.changedBytes = null;
+    entry.changed = true;
+    this.#exports.close(file);
+    return { result: answer.result, model: fileModel(file, entry.name, answer) };
+  }
+
+  // The whole file as the set now stands (an ArrayBuffer): what a save writes.
+  async editedBytes(file) {
+    return this.#call(this.#view, file, 'editedBytes', {});
+  }
+
+  // Shows the frames through another palette ({ name, bytes }) without
+  // changing the set; backPalette() goes back to the set's own. Each
+  // resolves the file's model.
+  async tryPalette(file, palette) {
+    const entry = this.#files.get(file);
+    return fileModel(file, entry?.name, await this.#call(this.#view, file, 'tryPalette', { palette }));
+  }
+
+  async backPalette(file) {
+    const entry = this.#files.get(file);
+    return fileModel(file, entry?.name, await this.#call(this.#view, file, 'backPalette', {}));
   }
 
   // noxatool's option rows by command and name, as the module has them:
@@ -373,10 +423,24 @@ export class NoxaCore {
     if (!isWholeNumber(index)) throw new Error(`${nameOf(this.#files.get(file))}: there is no frame ${index}`);
   }
 
-  #call(lane, file, call, args, onProgress) {
-    if (!this.#files.has(file)) return Promise.reject(new Error('that file is not open'));
+  async #call(lane, file, call, args, onProgress) {
+    const entry = this.#files.get(file);
+    if (!entry) throw new Error('that file is not open');
+    if (lane === this.#exports && entry.changed && !entry.changedBytes) {
+      entry.changedBytes = await this.#view.request('editedBytes', {}, { fileId: file });
+    }
     return lane.request(call, args, { fileId: file, onProgress });
   }
+}
+
+// The file's model as open() and edit() give it, from the worker's answer.
+function fileModel(fileId, name, { model, frameSizes, palette }) {
+  return {
+    file: fileId, name, container: model.container, frameCount: model.frameCount,
+    storedFrameCount: model.storedFrameCount, frameSizes, video: model.video, about: model.about,
+    problems: model.problems, palette, keyColour: model.keyColour.length === 3 ? model.keyColour : null,
+    edit: model.edit,
+  };
 }
 
 // The core takes its numbers as 32-bit integers; each is then held to its

@@ -45,6 +45,66 @@ function withString(text, use) {
   }
 }
 
+// Runs `use(at, size)` with `bytes` (an ArrayBuffer or typed array) copied
+// into the module's memory, which is let go after.
+function withBytes(bytes, use) {
+  const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  const at = core._malloc(Math.max(1, view.byteLength));
+  if (!at) throw new Refused('not enough memory');
+  try {
+    core.HEAPU8.set(view, at);
+    return use(at, view.byteLength);
+  } finally {
+    core._free(at);
+  }
+}
+
+// Runs `use(bytes, sizes, names)` with `pictures` ([{ name, bytes }]) in the
+// module's memory: their bytes one after another, their sizes as 32-bit
+// numbers, their names one a line.
+function withPictures(pictures, use) {
+  const joined = new Uint8Array(pictures.reduce((sum, p) => sum + p.bytes.byteLength, 0));
+  let offset = 0;
+  for (const p of pictures) {
+    joined.set(new Uint8Array(p.bytes), offset);
+    offset += p.bytes.byteLength;
+  }
+  const sizes = new Uint8Array(new Uint32Array(pictures.map((p) => p.bytes.byteLength)).buffer);
+  const names = pictures.map((p) => p.name.replace(/\n/g, ' ')).join('\n');
+  return withBytes(joined, (at) => withBytes(sizes, (sizesAt) => withString(names, (namesAt) => use(at, sizesAt, namesAt))));
+}
+
+// The model and table an open or a change answers (see noxa_open).
+function modelOf(made) {
+  const model = JSON.parse(made.text);
+  const table = made.bytes;
+  const sizesEnd = 8 * model.frameCount;
+  const frameSizes = new Int32Array(table.buffer, 0, 2 * model.frameCount);
+  const palette = model.paletted ? table.slice(sizesEnd, sizesEnd + 768) : null;
+  return { value: { model, frameSizes, palette }, buffers: [table.buffer] };
+}
+
+// The editing operations: each answers what it did (see edit_calls.cpp) and,
+// when it changed the set, the set's new model.
+const editOperations = {
+  replace: ({ handle, index, picture, nearest }) => withBytes(picture.bytes, (at, size) =>
+    withString(picture.name, (nameAt) => call('edit_replace', handle, index, at, size, nameAt, nearest ? 1 : 0))),
+  insert: ({ handle, before, pictures, nearest }) => withPictures(pictures, (at, sizesAt, namesAt) =>
+    call('edit_insert', handle, before, at, sizesAt, pictures.length, namesAt, nearest ? 1 : 0)),
+  fromSheet: ({ handle, map, pictures, resize, nearest }) => withBytes(map.bytes, (mapAt, mapSize) =>
+    withString(map.name, (mapNameAt) => withPictures(pictures, (at, sizesAt, namesAt) =>
+      call('edit_from_sheet', handle, mapAt, mapSize, mapNameAt, at, sizesAt, pictures.length, namesAt, resize ? 1 : 0,
+        nearest ? 1 : 0)))),
+  delete: ({ handle, list }) => withString(list, (at) => call('edit_delete', handle, at)),
+  duplicate: ({ handle, list }) => withString(list, (at) => call('edit_duplicate', handle, at)),
+  move: ({ handle, text }) => withString(text, (at) => call('edit_move', handle, at)),
+  reverse: ({ handle, text }) => withString(text, (at) => call('edit_reverse', handle, at)),
+  palette: ({ handle, palette, keepColours, nearest }) => withBytes(palette.bytes, (at, size) =>
+    withString(palette.name, (nameAt) => call('edit_palette', handle, at, size, nameAt, keepColours ? 1 : 0, nearest ? 1 : 0))),
+  undo: ({ handle }) => call('edit_undo', handle),
+  redo: ({ handle }) => call('edit_redo', handle),
+};
+
 const calls = {
   optionRows() {
     return { value: JSON.parse(call('option_rows').text), buffers: [] };
@@ -58,13 +118,26 @@ const calls = {
       // noxa_open takes the memory over, whether it succeeds or not.
       return call('open', nameAt, at, size);
     });
-    const model = JSON.parse(opened.text);
     // The frames' sizes, then a paletted set's colours: see noxa_open.
-    const table = opened.bytes;
-    const sizesEnd = 8 * model.frameCount;
-    const frameSizes = new Int32Array(table.buffer, 0, 2 * model.frameCount);
-    const palette = model.paletted ? table.slice(sizesEnd, sizesEnd + 768) : null;
-    return { value: { model, frameSizes, palette }, buffers: [table.buffer] };
+    return modelOf(opened);
+  },
+  edit({ operation, ...args }) {
+    const result = JSON.parse(editOperations[operation](args).text);
+    if (!result.applied) return { value: { result }, buffers: [] };
+    const { value, buffers } = modelOf(call('model', args.handle));
+    return { value: { result, ...value }, buffers };
+  },
+  // The whole file as the set now stands, as a save writes it.
+  editedBytes({ handle }) {
+    const made = call('edit_bytes', handle);
+    return { value: made.bytes, buffers: [made.bytes.buffer] };
+  },
+  tryPalette({ handle, palette }) {
+    return modelOf(withBytes(palette.bytes, (at, size) =>
+      withString(palette.name, (nameAt) => call('try_palette', handle, at, size, nameAt))));
+  },
+  backPalette({ handle }) {
+    return modelOf(call('back_palette', handle));
   },
   info({ handle }) {
     return { value: JSON.parse(call('info', handle).text), buffers: [] };

@@ -24,18 +24,12 @@
 #include "format/problem_text.h"
 #include "frame_files.h"
 #include "image_files/animation.h"
+#include "open_files.h"
 #include "sheet_files.h"
 #include "tool_options/option_rows_json.h"
 
 namespace noxa::web {
 namespace {
-
-constexpr const char* kMemoryShort = "not enough memory for this (the page's core may use at most 2 GiB)";
-
-struct OpenFile {
-  std::string name;
-  ContainerInfo info;
-};
 
 std::map<int, std::unique_ptr<OpenFile>> files;
 int lastHandle = 0;
@@ -51,20 +45,7 @@ struct Answer {
   std::size_t Size() const { return picture.bytes.empty() ? bytes.size() : picture.bytes.size(); }
 } answer;
 
-int Done(std::string text, std::vector<std::uint8_t> bytes = {}) {
-  answer = {std::move(text), std::move(bytes), {}};
-  return 1;
-}
-
-int Failed(std::string line) {
-  answer = {std::move(line), {}, {}};
-  return 0;
-}
-
-OpenFile* Find(int handle) {
-  const auto found = files.find(handle);
-  return found == files.end() ? nullptr : found->second.get();
-}
+OpenFile* Find(int handle) { return FindFile(handle); }
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -75,6 +56,23 @@ std::string Joined(const std::vector<std::string>& lines) {
 std::optional<TrueColour> KeyColourOf(const FrameSet& set) {
   if (!HasKey(set.video)) return std::nullopt;
   return KeyTrueColour(set, DefaultKey(set.video));
+}
+
+}  // namespace
+
+int Done(std::string text, std::vector<std::uint8_t> bytes) {
+  answer = {std::move(text), std::move(bytes), {}};
+  return 1;
+}
+
+int Failed(std::string line) {
+  answer = {std::move(line), {}, {}};
+  return 0;
+}
+
+OpenFile* FindFile(int handle) {
+  const auto found = files.find(handle);
+  return found == files.end() ? nullptr : found->second.get();
 }
 
 // The file's model as the page holds it at once: a few numbers, the file's
@@ -100,6 +98,20 @@ std::string ModelJson(int handle, const OpenFile& file) {
   }
   json.Key("about");
   WriteContainerJson(json, info, FrameRows::Left);
+  // Where the changes stand: what undo and redo would do, and whether a
+  // save would write other bytes than the file's.
+  json.Key("edit").BeginObject();
+  const EditedFrameSet* edit = file.edit ? &*file.edit : nullptr;
+  json.Key("changed").Bool(edit && edit->Changed());
+  json.Key("undo").String(edit && edit->CanUndo() ? edit->UndoName() : "");
+  json.Key("redo").String(edit && edit->CanRedo() ? edit->RedoName() : "");
+  json.Key("tryingPalette").Bool(file.ownPalette.has_value());
+  json.Key("lostOnSave").BeginArray();
+  if (edit) {
+    for (const std::string& line : edit->LostOnSave()) json.String(line);
+  }
+  json.End();
+  json.End();
   json.End();
   return json.Text();
 }
@@ -120,6 +132,10 @@ std::vector<std::uint8_t> TableBytes(const ContainerInfo& info) {
   }
   return bytes;
 }
+
+int ModelAnswer(int handle, const OpenFile& file) { return Done(ModelJson(handle, file), TableBytes(file.info)); }
+
+namespace {
 
 // The frame's row, or the line that says why there is none.
 const FrameEntry* FrameRow(const OpenFile& file, int index, std::string& error) {
@@ -200,11 +216,12 @@ EMSCRIPTEN_KEEPALIVE int noxa_option_rows() { return Done(tool::OptionRowsJson()
 EMSCRIPTEN_KEEPALIVE int noxa_open(const char* name, std::uint8_t* bytes, std::size_t size) {
   const std::string fileName = name;
   try {
-    std::vector<std::uint8_t> held(bytes, bytes + size);
+    auto held = std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + size);
     std::free(std::exchange(bytes, nullptr));
     auto file = std::make_unique<OpenFile>();
     file->name = fileName;
-    file->info = ContainerInfoOf(fileName, OpenContainer(FileStream::FromBytes(std::move(held))));
+    file->opened = file->shown = held;
+    file->info = ContainerInfoOf(fileName, OpenContainer(FileStream::FromView(held, *held)));
     const ContainerInfo& info = file->info;
     if (info.set.container == ImageFormat::None) {
       return Failed(fileName + ": " + (info.problems.empty() ? "cannot be read" : info.problems.front()));

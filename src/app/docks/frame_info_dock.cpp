@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/docks/palette_view.h"
 #include "viewer/viewer_state.h"
@@ -20,6 +23,27 @@ QLabel* NewLabel(QWidget* parent, const char* name) {
   return label;
 }
 
+// The dock's scroll area asks for room enough for its lines and the
+// palette. Its own hint is its content's when first asked, which is empty
+// before the first frame is read: a dock of a few dozen pixels, a word a line.
+class InformationArea : public QScrollArea {
+ public:
+  explicit InformationArea(const QWidget& palette) : palette_(palette) {}
+
+  QSize sizeHint() const override {
+    constexpr int kCharacters = 44;  // a line of the frame's facts, most of them whole
+    constexpr int kLines = 14;       // the facts of a frame and the pointer's pixel
+    const QFontMetrics metrics = fontMetrics();
+    const int frames = 2 * frameWidth() + 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const int width = std::max(metrics.averageCharWidth() * kCharacters, palette_.sizeHint().width()) + frames +
+                      verticalScrollBar()->sizeHint().width();
+    return {width, metrics.lineSpacing() * kLines + frames};
+  }
+
+ private:
+  const QWidget& palette_;
+};
+
 }  // namespace
 
 FrameInfoDock::FrameInfoDock(const ViewerState& state, QWidget* parent)
@@ -36,7 +60,7 @@ FrameInfoDock::FrameInfoDock(const ViewerState& state, QWidget* parent)
   layout->addWidget(palette_);
   layout->addWidget(paletteEntry_);
   layout->addStretch();
-  auto* scroll = new QScrollArea;
+  auto* scroll = new InformationArea(*palette_);
   scroll->setWidgetResizable(true);
   scroll->setWidget(body);
   setWidget(scroll);

@@ -49,10 +49,14 @@ FrameOverview::ShownFile FrameOverview::ShownFileOf(const ViewerState& state) {
 void FrameOverview::Follow() {
   const ShownFile now = ShownFileOf(state_);
   if (now != shown_) {
-    // The previous file's pictures go at once, shown or not.
     shown_ = now;
-    if (model_->rowCount() > 0) model_->ShowFrames(nullptr, 0);
     loaded_ = false;
+    // The previous file's pictures go at once while hidden; shown, the
+    // overview lists the new file's frames now.
+    if (isHidden() && (model_->rowCount() > 0 || source_)) {
+      model_->ShowFrames(nullptr, 0);
+      source_.reset();
+    }
   }
   if (isHidden()) return;
   if (!loaded_) LoadFrames();
@@ -63,12 +67,41 @@ void FrameOverview::Follow() {
 // part-way, the count may name rows that were never read.
 void FrameOverview::LoadFrames() {
   loaded_ = true;
-  if (state_.multiFrame != 1) return;
-  const int count = std::clamp<std::int64_t>(state_.frames.numFrames, 0, std::int64_t(state_.frames.frameTable.size()));
-  if (count == 0) return;
-  model_->ShowFrames(
-      std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames, state_.editedBytes}),
-      count);
+  const int count =
+      state_.multiFrame != 1
+          ? 0
+          : int(std::clamp<std::int64_t>(state_.frames.numFrames, 0, std::int64_t(state_.frames.frameTable.size())));
+  if (count == 0) {
+    if (model_->rowCount() > 0 || source_) model_->ShowFrames(nullptr, 0);
+    source_.reset();
+    return;
+  }
+  std::shared_ptr<const OverviewSource> source = SourceOfShown();
+  // A change to the set on show keeps the pictures of the frames it left
+  // as they were: only those it made, and all of them after a new palette
+  // or look, are decoded again.
+  const bool keep = source_ && source->pictures && source_->path == source->path &&
+                    source_->frames.video == source->frames.video &&
+                    source_->frames.palette == source->frames.palette && source_->look == source->look;
+  model_->ShowFrames(source, count, keep);
+  source_ = std::move(source);
+}
+
+std::shared_ptr<const OverviewSource> FrameOverview::SourceOfShown() const {
+  return std::make_shared<const OverviewSource>(
+      OverviewSource{state_.filePath, state_.frames, state_.editedPieces, state_.framePictures, look_});
+}
+
+// Only what the pictures show counts: the status line is not in them.
+void FrameOverview::SetLook(const ViewLook& look) {
+  ViewLook drawn = look;
+  drawn.statusLine = look_.statusLine;
+  if (drawn == look_) return;
+  look_ = drawn;
+  if (loaded_ && model_->rowCount() > 0) {
+    source_ = SourceOfShown();
+    model_->Redraw(source_);
+  }
 }
 
 // Scrolled to only when the frame on show changes, so that the user may look

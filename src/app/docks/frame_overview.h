@@ -5,10 +5,13 @@
 // beyond dropping the pictures of a file no longer shown. A TBF, an
 // unrecognised file or none shows an empty overview: it lists frame sets.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QDockWidget>
+
+#include "display/view_look.h"
 
 class QMainWindow;
 
@@ -19,6 +22,7 @@ struct ViewerState;
 namespace noxa::shell {
 
 class FrameOverviewModel;
+struct OverviewSource;
 class OverviewListView;
 
 class FrameOverview : public QDockWidget {
@@ -33,6 +37,10 @@ class FrameOverview : public QDockWidget {
   // Brings the overview in line with the file and the frame on show; called
   // after every command and every frame of playback.
   void Follow();
+
+  // The view's backdrop and key colour, which the pictures follow; the
+  // pictures on show are drawn again when they change.
+  void SetLook(const ViewLook& look);
 
   FrameOverviewModel& Model() { return *model_; }
   OverviewListView& List() { return *list_; }
@@ -59,14 +67,17 @@ class FrameOverview : public QDockWidget {
   };
   static ShownFile ShownFileOf(const ViewerState& state);
   void LoadFrames();
+  std::shared_ptr<const OverviewSource> SourceOfShown() const;
   void MarkFrameOnShow();
 
   const ViewerState& state_;
   FrameOverviewModel* model_;
   OverviewListView* list_;
   ShownFile shown_;
+  std::shared_ptr<const OverviewSource> source_;  // what the overview lists
   bool loaded_ = false;
   bool choosing_ = false;  // a frame picked in the list is being shown
+  ViewLook look_;
 };
 
 }  // namespace noxa::shell

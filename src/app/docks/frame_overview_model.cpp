@@ -8,16 +8,21 @@ namespace noxa::shell {
 
 FrameOverviewModel::FrameOverviewModel(QObject* parent) : QAbstractListModel(parent) {
   connect(&thumbnails_, &OverviewThumbnails::pictureReady, this, [this](int frame) {
-    if (frame < count_) emit dataChanged(index(frame), index(frame), {Qt::DecorationRole});
+    if (frame < count_) emit dataChanged(index(frame), index(frame), {Qt::DecorationRole, Qt::ToolTipRole});
   });
 }
 
-void FrameOverviewModel::ShowFrames(std::shared_ptr<const OverviewSource> source, int count) {
+void FrameOverviewModel::ShowFrames(std::shared_ptr<const OverviewSource> source, int count, bool keepPictures) {
   beginResetModel();
-  thumbnails_.Reset(std::move(source));
+  thumbnails_.Reset(std::move(source), keepPictures);
   count_ = count;
   onShow_ = -1;
   endResetModel();
+}
+
+void FrameOverviewModel::Redraw(std::shared_ptr<const OverviewSource> source) {
+  thumbnails_.Reset(std::move(source));
+  if (count_ > 0) emit dataChanged(index(0), index(count_ - 1), {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 void FrameOverviewModel::MarkOnShow(int frame) {
@@ -41,6 +46,10 @@ QVariant FrameOverviewModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: {
       const QImage picture = thumbnails_.Picture(frame);
       return picture.isNull() ? QVariant() : QVariant(picture);
+    }
+    case Qt::ToolTipRole: {
+      const QString damage = thumbnails_.Damage(frame);
+      return damage.isEmpty() ? QVariant() : QVariant(damage);
     }
     case Qt::TextAlignmentRole: return int(Qt::AlignHCenter | Qt::AlignTop);
     case Qt::BackgroundRole: return onShow ? QVariant(QApplication::palette().brush(QPalette::Highlight)) : QVariant();

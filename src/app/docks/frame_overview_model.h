@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the frame overview: one a frame, its number as text and its
-// picture as decoration, the frame on show marked. Pictures are asked for
+// picture as decoration, the frame on show marked, what is wrong with a
+// damaged frame as its tooltip. Pictures are asked for
 // only when the view asks for a row's decoration, so a set of 32,767 frames
 // costs nothing until its rows are seen.
 
@@ -21,8 +22,13 @@ class FrameOverviewModel : public QAbstractListModel {
 
   explicit FrameOverviewModel(QObject* parent = nullptr);
 
-  // The frames of `source` (null: none), none of their pictures yet.
-  void ShowFrames(std::shared_ptr<const OverviewSource> source, int count);
+  // The frames of `source` (null: none), none of their pictures yet, or,
+  // with `keepPictures`, those already made of the frames it still holds
+  // (OverviewThumbnails::Reset).
+  void ShowFrames(std::shared_ptr<const OverviewSource> source, int count, bool keepPictures = false);
+  // The same rows' pictures drawn again from `source`, the rows, the frame
+  // on show and the selection kept.
+  void Redraw(std::shared_ptr<const OverviewSource> source);
   // Marks `frame` as the one on show (none when outside the rows).
   void MarkOnShow(int frame);
   int OnShow() const { return onShow_; }

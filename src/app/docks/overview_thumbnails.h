@@ -14,11 +14,13 @@
 #include <vector>
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
 
+#include "display/view_look.h"
 #include "format/frame_set.h"
 
 namespace noxa::shell {
@@ -28,8 +30,21 @@ namespace noxa::shell {
 struct OverviewSource {
   std::string path;
   FrameSet frames;
-  // A frame set changed in memory: its bytes, read in place of the path's.
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  // A frame set changed in memory: what it is read from in place of the
+  // path, and the id of each frame's pixels (ViewerState::editedPieces and
+  // framePictures).
+  std::shared_ptr<const std::vector<StreamPiece>> pieces;
+  std::shared_ptr<const std::vector<std::uint64_t>> pictures;
+  // The view's backdrop and key colour, which each picture shows as the
+  // view would.
+  ViewLook look;
+};
+
+// A frame's picture in the overview, and what its decode found wrong (the
+// frame information dock's words, "; " between them); "" for a whole frame.
+struct OverviewPicture {
+  QImage image;
+  QString damage;
 };
 
 class OverviewThumbnails : public QObject {
@@ -45,14 +60,22 @@ class OverviewThumbnails : public QObject {
   explicit OverviewThumbnails(QObject* parent = nullptr);
   ~OverviewThumbnails() override;
 
-  // Forgets every picture and every decode asked for; later pictures come
-  // from `source` (null: none).
-  void Reset(std::shared_ptr<const OverviewSource> source);
+  // Forgets every decode asked for, and every picture unless
+  // `keepPictures`; later pictures come from `source` (null: none). Kept
+  // pictures are found again by their frames' picture ids, wherever those
+  // frames now stand (a source without ids keeps its pictures under the
+  // frame numbers, which are the ids of the frames as read): only a source
+  // with ids, after one of the same file whose frames look as they did
+  // (the same palette), may keep them.
+  void Reset(std::shared_ptr<const OverviewSource> source, bool keepPictures = false);
   // The picture of `frame` once decoded (a null image for a frame without
   // pixels); until then a null image, and its decode is asked for.
   QImage Picture(int frame);
+  // What is wrong with `frame`, once decoded; "" until then and for a whole
+  // frame. Asks for nothing.
+  QString Damage(int frame) const { return damage_.value(KeyOf(frame)); }
   // True once `frame` is decoded (and still kept); asks for nothing.
-  bool IsDecoded(int frame) const { return cache_.contains(frame); }
+  bool IsDecoded(int frame) const { return cache_.contains(KeyOf(frame)); }
   // Decodes asked for outside `first` to `last` (the rows in sight) are
   // dropped; they are asked for again when their rows are seen again.
   void KeepOnly(int first, int last);
@@ -65,11 +88,16 @@ class OverviewThumbnails : public QObject {
   void pictureReady(int frame);
 
  private:
+  // What a frame's picture is kept under: its picture id, or its number.
+  std::uint64_t KeyOf(int frame) const;
   void StartWorkerIfIdle();
   void Work();
-  void Deliver(std::uint64_t generation, int frame, const QImage& picture);
+  void Deliver(std::uint64_t generation, int frame, const OverviewPicture& picture);
 
-  QCache<int, QImage> cache_{kCacheBytes};
+  QCache<std::uint64_t, QImage> cache_{kCacheBytes};
+  std::shared_ptr<const std::vector<std::uint64_t>> pictures_;  // the source's ids, read on this thread
+  // The damaged frames decoded, kept beyond the cache: a few words each.
+  QHash<std::uint64_t, QString> damage_;
   QSet<int> asked_;  // queued or being decoded, for the current generation
 
   std::mutex mutex_;  // guards what follows up to the pool
@@ -81,8 +109,10 @@ class OverviewThumbnails : public QObject {
   QThreadPool pool_;  // last: destroyed first, waiting for its workers
 };
 
-// Frame `frame` of `source` as an RGB32 image, read through `file`; null
-// when the frame has no pixels to show.
-QImage DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame);
+// Frame `frame` of `frames` read through `file`, centred in a clear square
+// over the backdrop of `look` (its key's pixels letting that show while the
+// key is on), with a small sign in the corner when the frame is damaged.
+// The image is null when the frame has neither pixels to show nor damage.
+OverviewPicture DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame, const ViewLook& look = {});
 
 }  // namespace noxa::shell

@@ -5,10 +5,13 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: noxa [FILE]\n"
+    "       noxa FOLDER\n"
     "Viewer of TBF, TGP and TAF game pictures.\n"
     "\n"
     "  FILE       a picture to open: its name becomes the window's caption, it goes to\n"
     "             the top of the recent-file list and its first frame is shown\n"
+    "  FOLDER     a folder: its first picture file is opened as FILE would be, and\n"
+    "             Page Down and Page Up step through the others\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
     "\n"

@@ -1,6 +1,7 @@
 #include "app/startup/nox_app.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -9,6 +10,7 @@
 #include "app/dialogs/goto_frame_dlg.h"
 #include "app/settings/recent_file_store.h"
 #include "app/settings/view_look_store.h"
+#include "app/settings/window_layout_store.h"
 #include "app/startup/command_line.h"
 #include "app/startup/start_trace.h"
 #include "app/window/nox_view.h"
@@ -26,11 +28,16 @@ noxa::QtDialogs DialogsOf(const CNOXApp::Options& options) {
   return dialogs;
 }
 
+// How often changed settings are looked for.
+constexpr int kSettingsCheckMilliseconds = 1000;
+
 }  // namespace
 
 CNOXApp::CNOXApp(noxa::ViewerState& state, Options options)
     : state_(state), options_(std::move(options)), ui_(nullptr, DialogsOf(options_)) {
   settingsWrites_.setMaxThreadCount(1);
+  settingsCheck_.setInterval(kSettingsCheckMilliseconds);
+  connect(&settingsCheck_, &QTimer::timeout, this, &CNOXApp::StoreChangedSettings);
 }
 
 CNOXApp::~CNOXApp() { ui_.SetOwner(nullptr); }
@@ -42,7 +49,9 @@ std::unique_ptr<QSettings> CNOXApp::OpenSettings() const {
 bool CNOXApp::InitInstance(const QStringList& arguments) {
   const std::unique_ptr<QSettings> settings = OpenSettings();
   recentFiles_ = noxa::shell::LoadRecentFiles(*settings);
-  ui_.SetDialogFolder(noxa::shell::LoadDialogFolder(*settings));
+  storedDialogFolder_ = noxa::shell::LoadDialogFolder(*settings);
+  ui_.SetDialogFolder(storedDialogFolder_);
+  storedDockLayout_ = noxa::shell::LoadDockLayout(*settings);
   noxa::shell::StartTrace("settings read");
   CommandLineInfo info = noxa::shell::ParseCommandLine(arguments);
   // A folder opens its first picture file, and Page Down walks the rest.
@@ -76,11 +85,36 @@ bool CNOXApp::InitInstance(const QStringList& arguments) {
   return true;
 }
 
+// The list and the look are stored as they change; what is left is what
+// changed since the last check, usually nothing, so that the end waits for
+// no disk.
 void CNOXApp::ExitInstance() {
+  settingsCheck_.stop();
+  StoreChangedSettings();
   settingsWrites_.waitForDone();
-  std::unique_ptr<QSettings> settings = OpenSettings();
-  noxa::shell::SaveRecentFiles(*settings, recentFiles_);
-  noxa::shell::SaveDialogFolder(*settings, ui_.DialogFolder());
+}
+
+void CNOXApp::StoreChangedSettings() {
+  const QString folder = ui_.DialogFolder();
+  if (!folder.isEmpty() && folder != storedDialogFolder_) {
+    storedDialogFolder_ = folder;
+    StoreInBackground([folder](QSettings& settings) { noxa::shell::SaveDialogFolder(settings, folder); });
+  }
+  if (!frame_) return;
+  const QByteArray layout = noxa::shell::DockLayoutOf(*frame_);
+  if (layout != storedDockLayout_) {
+    storedDockLayout_ = layout;
+    StoreInBackground([layout](QSettings& settings) { noxa::shell::SaveDockLayout(settings, layout); });
+  }
+}
+
+// Settings objects are made per thread: each one reads and writes the file
+// under its lock.
+void CNOXApp::StoreInBackground(std::function<void(QSettings&)> write) {
+  settingsWrites_.start([open = options_.openSettings, write = std::move(write)] {
+    const std::unique_ptr<QSettings> settings = open ? open() : noxa::shell::OpenProgramSettings();
+    write(*settings);
+  });
 }
 
 // The new document: the frame with its view, toolbar and status bar, then the
@@ -96,8 +130,21 @@ bool CNOXApp::OnFileNew() {
   ui_.SetOwner(frame_.get());
   // The look the user chose last time, kept as soon as it changes again.
   frame_->View()->SetLook(noxa::shell::LoadViewLook(*OpenSettings()));
-  connect(frame_->View(), &CNOXView::lookChanged, this,
-          [this] { noxa::shell::SaveViewLook(*OpenSettings(), frame_->View()->Look()); });
+  connect(frame_->View(), &CNOXView::lookChanged, this, [this] {
+    StoreInBackground(
+        [look = frame_->View()->Look()](QSettings& settings) { noxa::shell::SaveViewLook(settings, look); });
+  });
+  // The docks where the user left them; the toolbar starts along the top.
+  // A dock shown, hidden, floated or moved is stored at once, beside the
+  // window; a size changed by hand is found by the next check.
+  noxa::shell::RestoreDockLayout(*frame_, *frame_->ToolBar(), storedDockLayout_);
+  for (QDockWidget* dock : frame_->findChildren<QDockWidget*>()) {
+    for (const auto changed : {&QDockWidget::visibilityChanged, &QDockWidget::topLevelChanged}) {
+      connect(dock, changed, this, &CNOXApp::StoreChangedSettings, Qt::QueuedConnection);
+    }
+    connect(dock, &QDockWidget::dockLocationChanged, this, &CNOXApp::StoreChangedSettings, Qt::QueuedConnection);
+  }
+  settingsCheck_.start();
   connect(frame_.get(), &CMainFrame::aboutRequested, this, &CNOXApp::OnAbout);
   connect(frame_.get(), &CMainFrame::recentFileChosen, this, &CNOXApp::OnOpenRecentFile);
   connect(frame_.get(), &CMainFrame::fileOpened, this, &CNOXApp::OnViewerOpenedFile);
@@ -134,6 +181,7 @@ bool CNOXApp::OpenDocumentFile(const QString& path) {
 void CNOXApp::OpenIntoViewer() {
   const QString path = document_.GetPathName();
   ui_.SetDialogFolder(QFileInfo(path).absolutePath());
+  StoreChangedSettings();
   frame_->OpenFileWithoutDialog(path);
 }
 
@@ -153,7 +201,10 @@ void CNOXApp::OpenFromDesktop(const QString& path) {
   if (OpenDocumentFile(path)) OpenIntoViewer();
 }
 
-void CNOXApp::OnViewerOpenedFile(const QString& path) { OpenDocumentFile(path); }
+void CNOXApp::OnViewerOpenedFile(const QString& path) {
+  OpenDocumentFile(path);
+  StoreChangedSettings();
+}
 
 void CNOXApp::OnViewerShowedFile(const QString& path) {
   if (document_.OnOpenDocument(QFileInfo(path).absoluteFilePath()) == CNOXDoc::OpenResult::Opened) {
@@ -168,13 +219,9 @@ void CNOXApp::AddToRecentFileList(const QString& path) {
 }
 
 // The list is stored as soon as it changes, so a program that is killed
-// keeps what it had. Settings objects are made per thread: each one reads
-// and writes the file under its lock.
+// keeps what it had.
 void CNOXApp::StoreRecentFiles() {
-  settingsWrites_.start([open = options_.openSettings, list = recentFiles_] {
-    const std::unique_ptr<QSettings> settings = open ? open() : noxa::shell::OpenProgramSettings();
-    noxa::shell::SaveRecentFiles(*settings, list);
-  });
+  StoreInBackground([list = recentFiles_](QSettings& settings) { noxa::shell::SaveRecentFiles(settings, list); });
 }
 
 void CNOXApp::UpdateRecentFileMenu() {

@@ -2,12 +2,14 @@
 // The application: start-up from the command line, the one document and main
 // frame, the recent-file list, the About command, and the end of the run.
 
+#include <functional>
 #include <memory>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "app/settings/recent_file_list.h"
 #include "app/window/main_frame.h"
@@ -36,7 +38,9 @@ class CNOXApp : public QObject {
   // program name) and shows the main window. False when the program is to
   // end at once: the view was refused or the named file could not be opened.
   bool InitInstance(const QStringList& arguments);
-  // Writes the recent-file list back.
+  // Writes back what is not yet stored of the recent-file list, the dialogs'
+  // folder, the view's look and the docks' layout, once the writes under way
+  // are done.
   void ExitInstance();
 
   CMainFrame* MainFrame() const { return frame_.get(); }
@@ -66,6 +70,11 @@ class CNOXApp : public QObject {
   void AddToRecentFileList(const QString& path);
   void UpdateRecentFileMenu();
   void StoreRecentFiles();
+  // Hands the settings that changed since they were last stored (the
+  // dialogs' folder, the docks' layout) to the writer.
+  void StoreChangedSettings();
+  // Runs `write` on the settings, on the writer's thread.
+  void StoreInBackground(std::function<void(QSettings&)> write);
   std::unique_ptr<QSettings> OpenSettings() const;
 
   noxa::ViewerState& state_;
@@ -74,8 +83,15 @@ class CNOXApp : public QObject {
   CNOXDoc document_;
   noxa::shell::RecentFileList recentFiles_;
   std::unique_ptr<CMainFrame> frame_;
-  // The recent-file list is written on a thread of its own, one write after
-  // the other: the disk's flush under each write would otherwise hold up the
-  // window, the start's first of all. Destroyed first, waiting for them.
+  // What the settings hold, as last handed to the writer.
+  QString storedDialogFolder_;
+  QByteArray storedDockLayout_;
+  // Looks for changed settings now and then, so that little is left to
+  // write when the program ends.
+  QTimer settingsCheck_;
+  // The settings are written on a thread of its own, one write after the
+  // other: the disk's flush under each write would otherwise hold up the
+  // window, the start and the end first of all. Destroyed first, waiting
+  // for them.
   QThreadPool settingsWrites_;
 };

@@ -125,9 +125,12 @@ void FrameSetEdit::Forget() {
   savedPosition_ = 0;
   shown_ = nullptr;
   lossTold_ = false;
+  group_ = Group::None;
 }
 
 void FrameSetEdit::Applied() {
+  if (group_ == Group::Counted) return;
+  if (group_ == Group::Open) group_ = Group::Counted;
   // The saved state lay among the changes undone, which redo can reach no more.
   if (savedPosition_ > position_) savedPosition_ = -1;
   ++position_;

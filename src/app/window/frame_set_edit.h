@@ -75,6 +75,10 @@ class FrameSetEdit {
 
   // Keeps count of where the set stands against the state on disk.
   void Applied();
+  // The changes applied from GroupBegun to GroupEnded are one, as the
+  // model's group makes them.
+  void GroupBegun() { group_ = Group::Open; }
+  void GroupEnded() { group_ = Group::None; }
   void Undone();
   void Redone();
   void Saved();
@@ -102,6 +106,8 @@ class FrameSetEdit {
   const FileStream* shown_ = nullptr;
   std::shared_ptr<const std::vector<std::uint8_t>> written_;
   bool lossTold_ = false;
+  enum class Group { None, Open, Counted };
+  Group group_ = Group::None;
 };
 
 }  // namespace noxa::shell

@@ -110,6 +110,8 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   overview_ = noxa::shell::FrameOverview::Build(*this, state_);
   noxa::shell::StartTrace("overview");
   connect(overview_, &noxa::shell::FrameOverview::frameChosen, this, &CMainFrame::ShowOverviewChoice);
+  overview_->SetLook(view_->Look());
+  connect(view_, &CNOXView::lookChanged, overview_, [this] { overview_->SetLook(view_->Look()); });
   connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this,
           [this](const std::vector<int>& frames, int before) {
             const Busy busy(*this);

@@ -114,6 +114,10 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // Asks what to do with changes not saved before something drops them:
   // true lets it go on (saved, or dropped), false leaves everything as it is.
   bool MayDropChanges();
+  void DropChanges();
+  QString NameForSetKind(const QString& chosen);
+  void BeginEditGroup(noxa::EditedFrameSet& set, std::string name);
+  void EndEditGroup(noxa::EditedFrameSet& set);
   // Frame numbers picked in the overview, put before frame `before`; picture
   // files inserted before frame `before`.
   void MoveFramesBefore(const std::vector<int>& frames, int before);
@@ -217,7 +221,7 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // colours when the palette lacks some and the user agrees.
   // How the colours of a picture are taken: a clear pixel as the view's key colour.
   noxa::ColourOptions PictureColours() const;
-  void TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
+  bool TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
   // The changed set put on show, the caption marked, the docks following.
   void ShowEditedSet();
   // The frames Delete, Duplicate and Paste act on: those selected in the

@@ -8,7 +8,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <map>
+#include <string>
+
 #include "app/window/main_frame.h"
+#include "app/window/menu_groups.h"
 #include "app/window/shell_strings.h"
 #include "app/window/status_panes.h"
 #include "app/window/toolbar_images.h"
@@ -70,9 +74,27 @@ void CMainFrame::BuildMenus() {
     connect(menu, &QMenu::aboutToHide, this, [this] {
       if (panes_) panes_->ShowIdle();
     });
+    // A grouped row's submenu is made where its first row would stand, and
+    // takes the separator before it; the rest of the group follows inside.
+    std::map<std::string, QMenu*> submenus;
     const auto add = [&](const CommandRow& row) {
-      if (row.menuSeparatorBefore) menu->addSeparator();
-      menu->addAction(actions_.at(row.id));
+      QMenu* into = menu;
+      if (const char* title = noxa::shell::SubmenuOf(row.id)) {
+        QMenu*& submenu = submenus[title];
+        if (submenu == nullptr) {
+          if (row.menuSeparatorBefore) menu->addSeparator();
+          // Its check marks and prompts as its popup's; closing it leaves
+          // its popup open, and the prompts to the item under the pointer.
+          submenu = menu->addMenu(QString::fromLatin1(title));
+          connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+          submenu->installEventFilter(this);
+          submenu->addAction(actions_.at(row.id));
+          return;
+        }
+        into = submenu;
+      }
+      if (row.menuSeparatorBefore) into->addSeparator();
+      into->addAction(actions_.at(row.id));
     };
     for (const CommandRow& row : noxa::shell::CommandTable()) {
       if (row.popup != popup || row.menuAfter != 0) continue;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,7 +56,7 @@ noxa::PictureIn PictureOfImage(const QImage& image) {
   for (int y = 0; y < rgba.height(); ++y) {
     const uchar* from = rgba.constScanLine(y);
     std::uint8_t* to = in.picture.bytes.data() + std::size_t(y) * std::size_t(rgba.width()) * 4;
-    for (int x = 0; x < rgba.width(); ++x) {
+    for (std::size_t x = 0; x < std::size_t(rgba.width()); ++x) {
       to[4 * x] = from[4 * x];
       to[4 * x + 1] = from[4 * x + 1];
       to[4 * x + 2] = from[4 * x + 2];
@@ -108,6 +110,18 @@ noxa::EditedFrameSet* CMainFrame::EditedSet() {
   return set;
 }
 
+// The changes of a group count as one, as the model's undo list holds them.
+void CMainFrame::BeginEditGroup(noxa::EditedFrameSet& set, std::string name) {
+  set.BeginGroup(std::move(name));
+  edit_.GroupBegun();
+}
+
+void CMainFrame::EndEditGroup(noxa::EditedFrameSet& set) {
+  set.EndGroup();
+  edit_.GroupEnded();
+  UpdateCommandUI();
+}
+
 void CMainFrame::TakeEdit(const noxa::EditResult& result) {
   if (!result.applied) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
@@ -132,32 +146,33 @@ noxa::ColourOptions CMainFrame::PictureColours() const {
   return options;
 }
 
-void CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
+bool CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
   noxa::EditedFrameSet* set = edit_.Set();
-  if (set == nullptr) return;
+  if (set == nullptr) return false;
   noxa::ColourOptions options = PictureColours();
   noxa::EditResult result = operation(options);
   if (!result.applied && !result.missing.empty()) {
-    if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return;
+    if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return false;
     options.nearest = true;
     result = operation(options);
   }
   TakeEdit(result);
+  return result.applied;
 }
 
 void CMainFrame::ShowEditedSet() {
   noxa::EditedFrameSet* set = edit_.Set();
   if (set == nullptr) return;
+  noxa::FrameSetReading reading = set->Reading();
   std::string error;
-  std::optional<std::vector<std::uint8_t>> bytes = set->Save(error);
-  if (!bytes) {
+  if (reading.saveBound > std::numeric_limits<std::int32_t>::max() && !set->Save(error)) {
     // Only a set too large for the file's offsets gets here: the change goes.
     pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
     if (set->Undo()) edit_.Undone();
-    return;
+    reading = set->Reading();
   }
   if (view_) view_->ForgetKeyMask();
-  noxa::ShowEditedFile(state_, pausingUi_, std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+  noxa::ShowEditedSet(state_, pausingUi_, *set, std::move(reading));
   edit_.Showing(state_.file.get());
   RefreshCaption();
   FollowFileOnShow();
@@ -210,12 +225,14 @@ void CMainFrame::OnPasteFrame() {
   if (set == nullptr) return;
   const noxa::PictureIn picture = PictureOfImage(image);
   const std::vector<int> frames = TargetFrames();
-  // One change a frame, each undone on its own.
+  // One change for all the frames, undone at once.
+  BeginEditGroup(*set, "Replace " + noxa::FrameNumbersText(frames));
   for (int frame : frames) {
-    const int before = set->FrameCount();
-    TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); });
-    if (set->FrameCount() != before) break;
+    if (!TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); })) {
+      break;
+    }
   }
+  EndEditGroup(*set);
 }
 
 void CMainFrame::OnReplaceFrame() {
@@ -275,14 +292,17 @@ void CMainFrame::OnDuplicateFrame() {
   if (state_.fileOpen != 1) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
-  // From the last, so that each copy leaves the numbers of those before it.
+  // From the last, so that each copy leaves the numbers of those before it;
+  // one change for all, undone at once.
   std::vector<int> frames = TargetFrames();
   std::sort(frames.rbegin(), frames.rend());
+  BeginEditGroup(*set, "Duplicate " + noxa::FrameNumbersText(frames));
   for (int frame : frames) {
     const noxa::EditResult result = set->Duplicate(frame);
     TakeEdit(result);
     if (!result.applied) break;
   }
+  EndEditGroup(*set);
 }
 
 void CMainFrame::MoveFramesBefore(const std::vector<int>& frames, int before) {
@@ -372,8 +392,8 @@ void CMainFrame::OnEditPalette() {
 
 // The map's frames, in its order, onto frames 0 onwards; with the user's
 // leave, frames past the set's are added and frames past the map's deleted.
-// Each frame is a change of its own; colours the palette lacks are asked
-// about once for the whole sheet.
+// All of it is one change, undone at once; colours the palette lacks are
+// asked about once for the whole sheet.
 void CMainFrame::OnFramesFromSheet() {
   if (state_.fileOpen != 1) return;
   const QString mapPath = prompts_.chooseFile(this, QStringLiteral("Frames from Sheet"),
@@ -425,6 +445,7 @@ void CMainFrame::OnFramesFromSheet() {
     return true;
   };
   bool going = true;
+  BeginEditGroup(*set, "Frames from " + QFileInfo(mapPath).fileName().toStdString());
   for (int i = 0; going && i < std::min(count, mapped); ++i) {
     going =
         apply([&](const noxa::ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
@@ -438,6 +459,7 @@ void CMainFrame::OnFramesFromSheet() {
     for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
     apply([&](const noxa::ColourOptions&) { return set->Delete(past); });
   }
+  EndEditGroup(*set);
   ShowEditedSet();
 }
 
@@ -473,7 +495,8 @@ bool CMainFrame::SaveFrameSet() {
   if (!SaveFrameSetTo(path)) {
     // A file that cannot be replaced whole (other hard links, a folder that
     // takes no temporary file) can still be written under another name.
-    const QString other = prompts_.chooseSaveName(this, path);
+    const QString chosen = prompts_.chooseSaveName(this, path);
+    const QString other = chosen.isEmpty() ? chosen : NameForSetKind(chosen);
     if (other.isEmpty() || !SaveFrameSetTo(other)) return false;
     edit_.Saved();
     state_.filePath = QFile::encodeName(other).toStdString();
@@ -490,9 +513,36 @@ bool CMainFrame::SaveFrameSet() {
 
 void CMainFrame::OnSaveFrameSet() { SaveFrameSet(); }
 
+// A save writes the kind of file that was read. A name whose extension is
+// another kind's (a TGP's frames under .tbf, which holds one picture) would
+// be a file that is not what its name says: the name with the set's own
+// extension is offered instead, or nothing is saved.
+QString CMainFrame::NameForSetKind(const QString& chosen) {
+  const noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr) return chosen;
+  const QFileInfo info(chosen);
+  const QString named = info.suffix().toLower();
+  const QString kind = set->Container() == noxa::ImageFormat::Tbf   ? QStringLiteral("tbf")
+                       : set->Container() == noxa::ImageFormat::Tgp ? QStringLiteral("tgp")
+                                                                    : QStringLiteral("taf");
+  if (named == kind || (named != "tbf" && named != "tgp" && named != "taf")) return chosen;
+  const QString fixed = info.dir().filePath(info.completeBaseName() + '.' + kind);
+  const int frames = set->FrameCount();
+  QString question = QStringLiteral("%1 is a name for a %2 file, but this set is saved as the %3 file it is")
+                         .arg(info.fileName(), named.toUpper(), kind.toUpper());
+  if (named == "tbf" && frames > 1)
+    question += QStringLiteral(" (a TBF file holds one picture; the set has %1 frames)").arg(frames);
+  question += QStringLiteral(". Save it as %1 instead%2?")
+                  .arg(QFileInfo(fixed).fileName(),
+                       QFileInfo::exists(fixed) ? QStringLiteral(", replacing the file of that name") : QString());
+  return prompts_.confirm(this, question) ? fixed : QString();
+}
+
 void CMainFrame::OnSaveFrameSetAs() {
   if (state_.fileOpen != 1) return;
-  const QString other = prompts_.chooseSaveName(this, QFile::decodeName(state_.filePath.c_str()));
+  QString other = prompts_.chooseSaveName(this, QFile::decodeName(state_.filePath.c_str()));
+  if (other.isEmpty() || EditedSet() == nullptr) return;
+  other = NameForSetKind(other);
   if (other.isEmpty() || !SaveFrameSetTo(other)) return;
   edit_.Saved();
   const QFileInfo info(other);
@@ -505,14 +555,24 @@ void CMainFrame::OnSaveFrameSetAs() {
   UpdateCommandUI();
 }
 
+// The set as read is shown again before the model goes, so that whatever
+// the command that follows leaves on show (a cancelled Open leaves it all)
+// is the file as read, and a later change starts from it.
+void CMainFrame::DropChanges() {
+  if (noxa::EditedFrameSet* set = edit_.Set()) {
+    if (view_) view_->ForgetKeyMask();
+    noxa::ShowEditedSet(state_, pausingUi_, *set, set->ReadingAsRead());
+  }
+  edit_.Forget();
+  RefreshCaption();
+  FollowFileOnShow();
+}
+
 bool CMainFrame::MayDropChanges() {
   if (!edit_.Unsaved()) return true;
   switch (prompts_.askUnsaved(this, FileNameOf(state_))) {
     case UnsavedAnswer::Save: return SaveFrameSet();
-    case UnsavedAnswer::Discard:
-      edit_.Forget();
-      RefreshCaption();
-      return true;
+    case UnsavedAnswer::Discard: DropChanges(); return true;
     case UnsavedAnswer::Cancel: break;
   }
   return false;
@@ -536,7 +596,7 @@ void CMainFrame::FileChangedOnDisk() {
   }
   if (edit_.Unsaved()) {
     if (!prompts_.askReloadChanged(this, FileNameOf(state_))) return;
-    edit_.Forget();
+    DropChanges();
   }
   RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload));
 }

@@ -1,5 +1,6 @@
 #include "app/window/nox_view.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -8,6 +9,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "display/display_setup.h"
 #include "display/pointer_pixel.h"
@@ -59,6 +61,13 @@ void CNOXView::paintEvent(QPaintEvent* event) {
       event->region() - QRect(covered.left, covered.top, covered.right - covered.left, covered.bottom - covered.top);
   for (const QRect& part : bare) painter.fillRect(part, palette().brush(backgroundRole()));
   OnDraw(painter);
+  // The square between the two bars belongs to neither: the frame, which
+  // reaches under both, would show there. It takes the window's colour.
+  if (horizontal_->isVisible() && vertical_->isVisible()) {
+    const QSize area = FrameArea();
+    painter.fillRect(QRect(area.width(), area.height(), width() - area.width(), height() - area.height()),
+                     palette().brush(QPalette::Window));
+  }
 }
 
 bool CNOXView::event(QEvent* event) {
@@ -199,14 +208,20 @@ void CNOXView::ZoomAbout(QPoint pointer, int steps) {
   emit zoomChanged();
 }
 
-// One step per notch (120 eighths of a degree); down is the next frame.
-// With Ctrl held, the wheel zooms about the pointer instead.
+// With Ctrl held, the wheel zooms about the pointer. While scroll bars are
+// shown it scrolls the frame, Shift+wheel (or a sideways wheel) across;
+// without them it steps frames, one step per notch (120 eighths of a
+// degree), down being the next frame.
 void CNOXView::wheelEvent(QWheelEvent* event) {
   constexpr int kNotch = 120;
+  event->accept();
   if (event->modifiers() & Qt::ControlModifier) {
     const int delta = event->angleDelta().y();
     if (delta != 0) ZoomAbout(event->position().toPoint(), delta > 0 ? 1 : -1);
-    event->accept();
+    return;
+  }
+  if (horizontal_->isVisible() || vertical_->isVisible()) {
+    ScrollByWheel(event->angleDelta(), (event->modifiers() & Qt::ShiftModifier) != 0);
     return;
   }
   wheelAngle_ += event->angleDelta().y();
@@ -215,7 +230,24 @@ void CNOXView::wheelEvent(QWheelEvent* event) {
     wheelAngle_ += step * kNotch;
     emit frameStepRequested(step);
   }
-  event->accept();
+}
+
+// A notch moves the desktop's number of lines, a line being a bar's single
+// step; a finer wheel moves its share of that.
+void CNOXView::ScrollByWheel(QPoint angle, bool across) {
+  constexpr double kNotch = 120;
+  const int down = across ? 0 : angle.y();
+  const int sideways = across ? (angle.x() != 0 ? angle.x() : angle.y()) : angle.x();
+  // Only one bar shown: the wheel's turn goes to it whichever way it turns.
+  QScrollBar* vertical = vertical_->isVisible() ? vertical_ : horizontal_;
+  QScrollBar* horizontal = horizontal_->isVisible() ? horizontal_ : vertical_;
+  const auto move = [](QScrollBar* bar, int turned) {
+    if (turned == 0) return;
+    const double lines = -turned / kNotch * QApplication::wheelScrollLines();
+    bar->setValue(bar->value() + int(std::lround(lines * bar->singleStep())));
+  };
+  move(vertical, down);
+  move(horizontal, sideways);
 }
 
 void CNOXView::mousePressEvent(QMouseEvent* event) {

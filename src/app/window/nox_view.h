@@ -48,7 +48,8 @@ class CNOXView : public QWidget {
   void ForgetKeyMask() { keyMask_.Forget(); }
 
  signals:
-  // The mouse wheel: 1 for the next frame, -1 for the previous one.
+  // The mouse wheel while no scroll bar is shown: 1 for the next frame, -1
+  // for the previous one.
   void frameStepRequested(int step);
   // Ctrl+wheel changed the zoom.
   void zoomChanged();
@@ -75,6 +76,9 @@ class CNOXView : public QWidget {
   // One factor up (steps > 0) or down, keeping the frame's pixel under
   // `pointer` where it is.
   void ZoomAbout(QPoint pointer, int steps);
+  // The scroll bars moved by a wheel's turn (eighths of a degree); `across`
+  // sends the wheel's turn to the bar across.
+  void ScrollByWheel(QPoint angle, bool across);
 
   noxa::ViewerState& state_;
   noxa::ViewZoom zoom_;

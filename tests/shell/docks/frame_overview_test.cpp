@@ -121,6 +121,48 @@ TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsWithItsNumber) {
   EXPECT_TRUE(painted) << "frame 2's red is painted in its cell";
 }
 
+// A frame whose decode met damage carries a red sign in its square's
+// corner and the frame information's words as its tooltip; a whole frame
+// carries neither.
+TEST_F(FrameOverviewTest, ADamagedFrameIsMarkedWithWhatIsWrongAsItsTooltip) {
+  noxa::test::Bytes cut = noxa::test::MakeTaf(16, {FlatFrame(4, 4, 0x001F), FlatFrame(4, 4, 0x001F)});
+  cut.resize(cut.size() - 7);  // the second stream keeps 12 whole pixels of 16
+  Open(folder.Write("cut.taf", cut));
+  ShowOverview();
+  QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(2), kDeadlineMilliseconds);
+  EXPECT_FALSE(Model().index(0).data(Qt::ToolTipRole).isValid());
+  EXPECT_EQ(Model().index(1).data(Qt::ToolTipRole).toString(),
+            QString("the file ends at byte %1; the last 4 pixels are black").arg(cut.size()));
+  const QPoint inSign(52, 8);  // in the top right corner, beside the sign's mark
+  EXPECT_EQ(Picture(0).pixel(inSign), ColourOf(0x001F));
+  const QRgb sign = Picture(1).pixel(inSign);
+  EXPECT_TRUE(qRed(sign) > 150 && qGreen(sign) < 60 && qBlue(sign) < 60) << std::hex << sign;
+  EXPECT_EQ(Picture(1).pixel(8, 40), ColourOf(0x001F)) << "the rest of the picture is the frame's";
+}
+
+// With the key colour on, the key's pixels show the view's background in
+// the pictures as in the view, and the pictures follow a new background.
+TEST_F(FrameOverviewTest, PicturesFollowTheViewsBackgroundAndKeyColour) {
+  FrameRecipe keyed{0, 4, 4, {}};
+  for (int i = 0; i < 16; ++i) noxa::test::PutLe16(keyed.stream, i % 4 < 2 ? 0xF81F : 0x07E0);
+  Open(folder.Write("keyed.tgp", MakeTgp({keyed})));
+  ShowOverview();
+  QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(1), kDeadlineMilliseconds);
+  EXPECT_EQ(Picture(0).pixel(8, 8), ColourOf(0xF81F)) << "the key's own colour while the key is off";
+  const auto keyPixelIs = [&](QPoint at, QRgb colour) {
+    const QImage picture = Picture(0);
+    return !picture.isNull() && picture.pixel(at) == colour;
+  };
+  Run(kIdKeyTransparent);
+  QTRY_VERIFY_WITH_TIMEOUT(keyPixelIs({8, 8}, qRgb(0, 0, 0)), kDeadlineMilliseconds);
+  const QRgb green = Picture(0).pixel(40, 8);
+  EXPECT_TRUE(qGreen(green) > 240 && qRed(green) == 0 && qBlue(green) == 0) << std::hex << green;
+  Run(kIdBackdropCheckerboard);
+  QTRY_VERIFY_WITH_TIMEOUT(keyPixelIs({1, 1}, qRgb(204, 204, 204)), kDeadlineMilliseconds);
+  EXPECT_EQ(Picture(0).pixel(5, 1), qRgb(153, 153, 153));
+  EXPECT_EQ(Picture(0).pixel(40, 8), green);
+}
+
 // A TBF, an unrecognised file and a file opened while the overview was
 // hidden: nothing listed, and no work done until it is shown.
 TEST_F(FrameOverviewTest, OnlyAFrameSetIsListedAndOnlyOnceShown) {

@@ -360,7 +360,7 @@ TEST_F(NoxAppTest, DialogsStartInTheFolderOfTheLastFileAcrossRuns) {
 TEST(CommandLine, HelpAndVersionArePrintedAndEverythingElseStarts) {
   const auto help = noxa::shell::HelpOrVersionText({"--help"});
   ASSERT_TRUE(help);
-  EXPECT_EQ(help->rfind("Usage: noxa [FILE]", 0), 0u);
+  EXPECT_EQ(help->rfind("Usage: noxa [FILE]\n       noxa FOLDER\n", 0), 0u);
   EXPECT_EQ(noxa::shell::HelpOrVersionText({"x.tgp", "--version"}), std::optional<std::string>("noxa 1.0.5\n"));
   EXPECT_EQ(noxa::shell::HelpOrVersionText({"--version", "--help"}), help);
   for (const QStringList& starts : {QStringList{}, QStringList{"-p", "x.tgp"}, QStringList{"-h"}}) {

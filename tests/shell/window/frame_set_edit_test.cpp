@@ -136,7 +136,7 @@ TEST_F(FrameSetEditTest, NothingChangesUntilTheFirstChange) {
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
   EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
   EXPECT_EQ(frame.CommandAction(kIdUndo)->text(), QStringLiteral("&Undo\tCtrl+Z"));
-  EXPECT_EQ(state.editedBytes, nullptr);
+  EXPECT_EQ(state.editedPieces, nullptr);
   Run(kIdReload);
   frame.close();
   EXPECT_TRUE(asked.isEmpty());
@@ -213,6 +213,74 @@ TEST_F(FrameSetEditTest, PasteAndDuplicateActOnTheFrameOnShow) {
   Run(kIdUndo);
   EXPECT_EQ(FrameWords(), (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa")) << "every change undone: nothing to save";
+}
+
+// One command over several frames is one change: one Undo takes it back.
+TEST_F(FrameSetEditTest, DuplicateAndPasteOverSeveralFramesAreOneUndoEach) {
+  ShowOverview();
+  Click(1);
+  Click(3, Qt::ControlModifier);
+  Run(kIdDuplicateFrame);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 1, 1, 2, 3, 3, 4}));
+  EXPECT_EQ(frame.CommandAction(kIdUndo)->text(), QStringLiteral("&Undo Duplicate frames 1, 3\tCtrl+Z"));
+
+  Click(0);
+  Click(2, Qt::ShiftModifier);
+  QImage red(6, 4, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  QGuiApplication::clipboard()->setImage(red);
+  Run(kIdPasteFrame);
+  const int pasted = 0xF800 - kFirstWord;
+  EXPECT_EQ(FrameWords(), (std::vector<int>{pasted, pasted, pasted, 2, 3, 3, 4}));
+  EXPECT_EQ(frame.CommandAction(kIdUndo)->text(), QStringLiteral("&Undo Replace frames 0-2\tCtrl+Z"));
+
+  Run(kIdUndo);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 1, 1, 2, 3, 3, 4}));
+  Run(kIdUndo);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
+  Run(kIdRedo);
+  Run(kIdRedo);
+  EXPECT_EQ(FrameWords(), (std::vector<int>{pasted, pasted, pasted, 2, 3, 3, 4}));
+  EXPECT_FALSE(frame.CommandAction(kIdRedo)->isEnabled());
+}
+
+// A change keeps the overview's pictures of the frames it left as they were,
+// wherever they now stand: only a frame it made is decoded again.
+TEST_F(FrameSetEditTest, TheOverviewKeepsThePicturesOfFramesAChangeLeft) {
+  ShowOverview();
+  const auto decoded = [&](int row) { return Model().Thumbnails().IsDecoded(row); };
+  const auto middle = [&](int row) {
+    return Model().index(row).data(Qt::DecorationRole).value<QImage>().pixel(32, 32);
+  };
+  const auto allDecoded = [&] {
+    bool all = true;
+    for (int row = 0; row < Model().rowCount(); ++row) {
+      Model().index(row).data(Qt::DecorationRole);
+      all = all && decoded(row);
+    }
+    return all;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(allDecoded, kDeadlineMilliseconds));
+  Click(1);
+  Run(kIdDeleteFrames);
+  ASSERT_EQ(Model().rowCount(), 4);
+  for (int row = 0; row < 4; ++row) {
+    ASSERT_TRUE(decoded(row)) << row;
+    EXPECT_EQ(middle(row), ColourOf(kFirstWord + std::vector<int>{0, 2, 3, 4}[std::size_t(row)])) << row;
+  }
+  Run(kIdUndo);
+  for (int row = 0; row < 5; ++row) EXPECT_TRUE(decoded(row)) << row;
+
+  QImage red(6, 4, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  QGuiApplication::clipboard()->setImage(red);
+  Click(2);
+  Run(kIdPasteFrame);
+  EXPECT_FALSE(decoded(2)) << "the pasted frame's picture is made anew";
+  for (int row : {0, 1, 3, 4}) EXPECT_TRUE(decoded(row)) << row;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return middle(2) == ColourOf(0xF800); }, kDeadlineMilliseconds));
 }
 
 // A picture file dropped on the overview is inserted before the frame where it lands.
@@ -342,6 +410,40 @@ TEST_F(FrameSetEditTest, SaveAsWritesAnotherFileThatBecomesTheOneOnShow) {
   EXPECT_FALSE(frame.Edit().Unsaved());
   Run(kIdUndo);
   EXPECT_TRUE(frame.Edit().Unsaved()) << "the changes stay undoable after a save";
+}
+
+// A set of frames is not saved under a TBF's name, which holds one picture:
+// the name with the set's own extension is offered, or nothing is saved.
+TEST_F(FrameSetEditTest, SaveAsUnderAnotherKindsNameOffersTheSetsOwn) {
+  const std::string tbf = (folder.Path() / "Walk.TBF").string();
+  const std::string tgp = (folder.Path() / "Walk.tgp").string();
+  QStringList questions;
+  bool agree = false;
+  frame.SetEditPrompts({.chooseSaveName = [&](QWidget*, const QString&) { return QString::fromStdString(tbf); },
+                        .confirm =
+                            [&](QWidget*, const QString& question) {
+                              questions.append(question);
+                              return agree;
+                            }});
+  Run(kIdDeleteFrames);
+  Run(kIdSaveFrameSetAs);
+  EXPECT_EQ(questions,
+            QStringList{"Walk.TBF is a name for a TBF file, but this set is saved as the TGP file it is "
+                        "(a TBF file holds one picture; the set has 4 frames). Save it as Walk.tgp instead?"});
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(tbf)));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(tgp)));
+  EXPECT_TRUE(frame.Edit().Unsaved()) << "refused: nothing saved";
+  EXPECT_EQ(state.filePath, path);
+
+  agree = true;
+  Run(kIdSaveFrameSetAs);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(tbf)));
+  EXPECT_EQ(noxa::test::ReadAll(tgp), ModelSave(original, [](noxa::EditedFrameSet& set) {
+              const std::vector<int> first{0};
+              set.Delete(first);
+            }));
+  EXPECT_EQ(state.filePath, tgp);
+  EXPECT_FALSE(frame.Edit().Unsaved());
 }
 
 // A paletted set: a colour its palette lacks is listed with its pixel count;

@@ -39,7 +39,8 @@ using noxa::ZoomMode;
 
 struct MenuEntry {
   const char* text;  // null for a separator
-  int id;
+  int id;            // 0 for a submenu
+  std::vector<MenuEntry> submenu{};
 };
 
 struct ExpectedMenu {
@@ -62,13 +63,17 @@ const std::vector<ExpectedMenu> kExpectedMenus = {
      {{"&Toolbar", 59392}, {"&Status Bar", 59393}, {"Go to frame...", 32783},
       {"&Next \tSpace", 32774}, {"&Previous\tHome", 32775},
       // Playing, zooming, the folder's files and the view's look, after the
-      // frame commands.
-      {nullptr, 0}, {"Play / P&ause\tP", 32800}, {"Play &faster\t]", 32801}, {"Play s&lower\t[", 32802},
-      {nullptr, 0}, {"Zoom a&utomatic\t0", 32803}, {"Zoom &1 x\t1", 32804}, {"Zoom &2 x\t2", 32805},
-      {"Zoom &3 x\t3", 32806}, {"Zoom &4 x\t4", 32807}, {"Zoom &6 x\t6", 32808}, {"Zoom &8 x\t8", 32809},
-      {"Zoom to f&it\tF", 32810}, {nullptr, 0}, {"Next fil&e\tPage Down", 32811},
+      // frame commands; playing, zooming and the backgrounds in submenus.
+      {nullptr, 0},
+      {"P&laying", 0, {{"Play / P&ause\tP", 32800}, {"Play &faster\t]", 32801}, {"Play s&lower\t[", 32802}}},
+      {nullptr, 0},
+      {"&Zoom", 0, {{"Zoom a&utomatic\t0", 32803}, {"Zoom &1 x\t1", 32804}, {"Zoom &2 x\t2", 32805},
+                    {"Zoom &3 x\t3", 32806}, {"Zoom &4 x\t4", 32807}, {"Zoom &6 x\t6", 32808},
+                    {"Zoom &8 x\t8", 32809}, {"Zoom to f&it\tF", 32810}}},
+      {nullptr, 0}, {"Next fil&e\tPage Down", 32811},
       {"Pre&vious file\tPage Up", 32812}, {"&Reload\tF5", 32817}, {nullptr, 0},
-      {"&Black background", 32820}, {"C&heckerboard background", 32821}, {"Background c&olour...", 32822},
+      {"&Background", 0, {{"&Black background", 32820}, {"C&heckerboard background", 32821},
+                          {"Background c&olour...", 32822}}},
       {"&Key colour as transparent\tT", 32823}, {"Choose the ke&y colour...", 32824},
       {"Status te&xt over the frame", 32825},
       {nullptr, 0}, {"Frame &overview\tF9", 32830}, {"Frame &information\tF8", 32835}, {nullptr, 0},
@@ -228,28 +233,34 @@ class MainFrameTest : public ::testing::Test {
 };
 // clang-format on
 
+void ExpectMenuItems(const QMenu& menu, const std::vector<MenuEntry>& entries, const std::string& where) {
+  QList<QAction*> items;
+  for (QAction* item : menu.actions()) {
+    if (item->isVisible()) items.append(item);
+  }
+  ASSERT_EQ(items.size(), qsizetype(entries.size())) << where;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& entry = entries[i];
+    if (entry.text == nullptr) {
+      EXPECT_TRUE(items[i]->isSeparator()) << where << " item " << i;
+      continue;
+    }
+    EXPECT_EQ(items[i]->text(), QString::fromLatin1(entry.text)) << where;
+    EXPECT_EQ(items[i]->data().toInt(), entry.id) << entry.text;
+    // A menu shows the key text of its item's own text and no other.
+    EXPECT_TRUE(items[i]->shortcut().isEmpty()) << entry.text;
+    EXPECT_EQ(items[i]->menu() != nullptr, !entry.submenu.empty()) << entry.text;
+    if (items[i]->menu() != nullptr) ExpectMenuItems(*items[i]->menu(), entry.submenu, entry.text);
+  }
+}
+
 TEST_F(MainFrameTest, MenuBarHoldsThePopupsAndItemsInOrder) {
   const QList<QAction*> popups = frame.menuBar()->actions();
   ASSERT_EQ(popups.size(), qsizetype(kExpectedMenus.size()));
   for (std::size_t p = 0; p < kExpectedMenus.size(); ++p) {
     const ExpectedMenu& want = kExpectedMenus[p];
     EXPECT_EQ(popups[p]->text(), QString::fromLatin1(want.title));
-    QList<QAction*> items;
-    for (QAction* item : popups[p]->menu()->actions()) {
-      if (item->isVisible()) items.append(item);
-    }
-    ASSERT_EQ(items.size(), qsizetype(want.entries.size())) << want.title;
-    for (std::size_t i = 0; i < want.entries.size(); ++i) {
-      const MenuEntry& entry = want.entries[i];
-      if (entry.text == nullptr) {
-        EXPECT_TRUE(items[i]->isSeparator()) << want.title << " item " << i;
-        continue;
-      }
-      EXPECT_EQ(items[i]->text(), QString::fromLatin1(entry.text));
-      EXPECT_EQ(items[i]->data().toInt(), entry.id);
-      // A menu shows the key text of its item's own text and no other.
-      EXPECT_TRUE(items[i]->shortcut().isEmpty()) << entry.text;
-    }
+    ExpectMenuItems(*popups[p]->menu(), want.entries, want.title);
   }
 }
 

@@ -206,24 +206,83 @@ TEST_F(AddedCommandsTest, WheelAndArrowKeysStepFrames) {
   EXPECT_EQ(shown, (std::vector<int>{1, 1, 2, 1, 2, 1, 0, 1, 0, 2, 0}));
 }
 
+// While scroll bars show a zoomed frame, the wheel scrolls it, a notch the
+// desktop's lines of the bars' step, Shift+wheel or a sideways wheel across,
+// and no frame changes; Ctrl+wheel still zooms.
+TEST_F(AddedCommandsTest, TheWheelScrollsAFrameWhileScrollBarsAreShown) {
+  Open(folder.Write("big.tgp", MakeTgp({RawFrame(200, 200), RawFrame(200, 200)})));
+  Run(kIdZoom8);
+  CNOXView& view = *frame.View();
+  QScrollBar* horizontal = view.findChildren<QScrollBar*>().at(0);
+  QScrollBar* vertical = view.findChildren<QScrollBar*>().at(1);
+  ASSERT_TRUE(horizontal->isVisible() && vertical->isVisible());
+  const int notch = 8 * 8 * QApplication::wheelScrollLines();
+  struct Case {
+    const char* what;
+    QPoint angle;
+    Qt::KeyboardModifiers modifiers;
+    noxa::Point pan;
+  };
+  const Case cases[] = {
+      {"down a notch", {0, -120}, Qt::NoModifier, {0, notch}},
+      {"down half a notch", {0, -60}, Qt::NoModifier, {0, notch / 2}},
+      {"up, already at the top", {0, 120}, Qt::NoModifier, {0, 0}},
+      {"Shift, down a notch", {0, -120}, Qt::ShiftModifier, {notch, 0}},
+      {"sideways a notch", {-120, 0}, Qt::NoModifier, {notch, 0}},
+      {"down two notches and sideways one", {-120, -240}, Qt::NoModifier, {notch, 2 * notch}},
+  };
+  for (const Case& c : cases) {
+    horizontal->setValue(0);
+    vertical->setValue(0);
+    QWheelEvent event({60, 40}, view.mapToGlobal(QPoint(60, 40)), {}, c.angle, Qt::NoButton, c.modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &event);
+    EXPECT_EQ(view.Zoom().pan, c.pan) << c.what;
+    EXPECT_EQ(state.currentFrame, 0) << c.what;
+  }
+  QWheelEvent zoomOut({60, 40}, view.mapToGlobal(QPoint(60, 40)), {}, {0, -120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&view, &zoomOut);
+  EXPECT_EQ(view.Zoom().factor, 6);
+}
+
+// Where both bars show, the square between them is neither bar's nor the
+// frame's: it takes the window's colour, though the frame reaches under it.
+TEST_F(AddedCommandsTest, TheSquareBetweenTheScrollBarsTakesTheWindowsColour) {
+  Open(folder.Write("big.tbf", MakeTbf(RawFrame(100, 100, 0xFC00))));
+  Run(kIdZoom8);
+  CNOXView& view = *frame.View();
+  const QSize area = view.FrameArea();
+  ASSERT_LT(area.width(), view.width());
+  ASSERT_LT(area.height(), view.height());
+  const QImage shown = Grab();
+  const QRgb window = view.palette().color(QPalette::Window).rgb();
+  for (const QPoint at : {QPoint(area.width(), area.height()), QPoint(view.width() - 1, view.height() - 1)}) {
+    EXPECT_EQ(shown.pixel(at), window) << at.x() << "," << at.y();
+  }
+  EXPECT_NE(shown.pixel(area.width() - 1, area.height() - 1), window) << "the frame shows up to the bars";
+}
+
 TEST_F(AddedCommandsTest, CtrlQClosesTheWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(frame.isVisible());
 }
 
+// Names in capitals stand among the others, as if written small.
 TEST_F(AddedCommandsTest, PageDownAndUpOpenTheFolderFilesInNaturalOrder) {
   folder.Write("walk10.tgp", MakeTgp({RawFrame(3, 3)}));
   folder.Write("readme.txt", {'n', 'o'});
   folder.Write("walk9.tbf", MakeTbf(RawFrame(2, 5)));
+  folder.Write("WALK3.TBF", MakeTbf(RawFrame(1, 1)));
   Open(folder.Write("walk2.tbf", MakeTbf(RawFrame(4, 1))));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
   std::vector<std::string> opened;
-  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+  for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
     QTest::keyClick(&frame, key);
     opened.push_back(state.fileName);
   }
-  EXPECT_EQ(opened, (std::vector<std::string>{"walk9", "walk10", "walk2", "walk10"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"WALK3", "walk9", "walk10", "walk2", "walk10"}));
   EXPECT_EQ(state.multiFrame, 1);
   EXPECT_EQ(state.width, 3);
 }

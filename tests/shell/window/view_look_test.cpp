@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -199,6 +200,35 @@ TEST_F(ViewLookTest, StatusTextCanBeLeftOutAndBroughtBack) {
   Run(kIdStatusLineShown);
   EXPECT_TRUE(Checked(kIdStatusLineShown));
   EXPECT_GT(countOther(Grab()), 20);
+}
+
+// Bright green on bright green would vanish: off black the status text is
+// outlined in black, which shows around its letters; over the black
+// background nothing is added (the painting's own test holds its calls).
+TEST_F(ViewLookTest, StatusTextIsOutlinedOnBackgroundsOtherThanBlack) {
+  Open("gem.tbf", noxa::test::MakeTbf(noxa::test::RawFrame(10, 40)));
+  const QRect band(40, 0, 160, 20);  // beside the frame, under the text
+  const auto darkAndGreen = [&] {
+    int dark = 0, green = 0;
+    const QImage shown = Grab();
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      for (int x = band.left(); x <= band.right(); ++x) {
+        const QRgb c = shown.pixel(x, y);
+        dark += qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+        green += qGreen(c) > 200 && qRed(c) < 100 && qBlue(c) < 100;  // letters' cores; their edges are smoothed
+      }
+    }
+    return std::pair(dark, green);
+  };
+  ChooseColour(qRgb(0, 255, 0));
+  Run(kIdBackdropColour);
+  EXPECT_GT(darkAndGreen().first, 40) << "the outline";
+  Run(kIdBackdropCheckerboard);
+  const auto [darkOnChecker, greenOnChecker] = darkAndGreen();
+  EXPECT_GT(darkOnChecker, 40) << "the outline";
+  EXPECT_GT(greenOnChecker, 20) << "the letters inside it";
+  Run(kIdStatusLineShown);
+  EXPECT_EQ(darkAndGreen().first, 0) << "no outline without the text";
 }
 
 class ViewLookAcrossRuns : public ::testing::Test {

@@ -1,0 +1,160 @@
+// The page's editing speed as a user meets it, in Debian's Chromium: a
+// 640 x 480 frame replaced and the change undone (Ctrl+Z), each from the
+// command to the frame painted (the page's 'noxa: change shown' measure),
+// against one frame time (16 ms); and a set of 32,767 frames saved after
+// one change against the time the page takes to read it (file chosen to
+// first frame, 'noxa: first frame'): the change shown (the page shows the set
+// as a save writes it, so the change writes the whole set once) and the
+// save itself ('noxa: saved', a download of those bytes).
+// Prints each case's median, fastest and slowest run.
+//   node bench/web/edit_bench.mjs [SITE_DIR, default build-web/site] [RUNS, default 11]
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { launchChromium, openPage, startServer } from '../../tests/browser/lib.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
+const runs = Number(process.argv[3] ?? 11);
+
+// A TGP of one raw width x height frame whose words are word(x, y).
+function oneFrame(width, height, word) {
+  const bytes = Buffer.alloc(8 + 16 + 2 * width * height + 4);
+  bytes.write('NGS\0', 0, 'latin1');
+  bytes.writeInt16LE(1, 6);
+  bytes.writeInt16LE(width, 8 + 12);
+  bytes.writeInt16LE(height, 8 + 14);
+  for (let y = 0; y < height; ++y) for (let x = 0; x < width; ++x) bytes.writeUInt16LE(word(x, y), 24 + 2 * (y * width + x));
+  bytes.writeInt32LE(8, bytes.length - 4);
+  return bytes;
+}
+
+// A TAF of `count` distinct 16 x 16 raw frames (as bench/web/page_bench.mjs).
+function manyFrames(count) {
+  const side = 16, record = 14, pixels = side * side * 2, first = 787;
+  const bytes = Buffer.alloc(first + count * (record + pixels));
+  bytes.write('TAF\0', 0, 'latin1');
+  bytes.writeInt16LE(16, 4);
+  bytes.writeInt16LE(count, 6);
+  for (let i = 0; i < count; ++i) {
+    const at = first + i * (record + pixels);
+    bytes.writeInt16LE(side, at + 2);
+    bytes.writeInt16LE(side, at + 4);
+    bytes.writeInt32LE(at + record + pixels, at + 6);
+    bytes.writeInt32LE(at + record, at + 10);
+    bytes.fill(i & 0xff, at + record, at + record + pixels);
+  }
+  return bytes;
+}
+
+// An RGB PNG whose pixels are rgb(x, y).
+function png(width, height, rgb) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8, header[9] = 2;
+  const rows = Buffer.alloc(height * (1 + 3 * width));
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) rows.set(rgb(x, y), y * (1 + 3 * width) + 1 + 3 * x);
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (t) => `${t.toFixed(1)} ms`;
+const report = (label, times) => console.log(`  ${label.padEnd(40)} median ${ms(median(times))}, fastest ${ms(Math.min(...times))}, slowest ${ms(Math.max(...times))}`);
+
+const count = (page, name) => page.evaluate((n) => performance.getEntriesByName(n).length, name);
+async function nextMeasure(page, name, before) {
+  await page.waitForFunction((n, b) => performance.getEntriesByName(n).length > b, { timeout: 300000 }, name, before);
+  return page.evaluate((n) => performance.getEntriesByName(n).at(-1).duration, name);
+}
+
+async function open(page, file) {
+  const before = await count(page, 'noxa: first frame');
+  await (await page.$('#file-input')).uploadFile(file);
+  return nextMeasure(page, 'noxa: first frame', before);
+}
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'noxa-edit-bench-'));
+  const frame = path.join(work, 'frame.tgp'), picture = path.join(work, 'picture.png'), many = path.join(work, 'many.taf');
+  fs.writeFileSync(frame, oneFrame(640, 480, (x, y) => (x * 31 + y * 7) & 0xffff));
+  fs.writeFileSync(picture, png(640, 480, (x, y) => [x & 0xf8, y & 0xfc, (x ^ y) & 0xf8]));
+  fs.writeFileSync(many, manyFrames(32767));
+  const { server, origin } = await startServer({ '/': site });
+  const browser = await launchChromium();
+  try {
+    const { page } = await openPage(browser, origin, []);
+    await page.setViewport({ width: 1366, height: 768 });
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+    await page.goto(`${origin}/`);
+    await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    page.on('dialog', (dialog) => dialog.accept());
+    console.log(`${await browser.version()}, ${runs} runs each`);
+
+    await open(page, frame);
+    await page.click('#tab-edit');
+    const edits = [], undos = [];
+    for (let run = 0; run < runs; ++run) {
+      let before = await count(page, 'noxa: change shown');
+      await (await page.$('#edit-replace')).uploadFile(picture);
+      edits.push(await nextMeasure(page, 'noxa: change shown', before));
+      before = await count(page, 'noxa: change shown');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('z');
+      await page.keyboard.up('Control');
+      undos.push(await nextMeasure(page, 'noxa: change shown', before));
+    }
+    report('640 x 480 frame replaced, shown', edits);
+    report('the replacement undone (Ctrl+Z), shown', undos);
+
+    const reads = [], changes = [], saves = [];
+    for (let run = 0; run < Math.min(runs, 5); ++run) {
+      reads.push(await open(page, many));
+      await page.click('#tab-edit');
+      const before = await count(page, 'noxa: change shown');
+      await (await page.$('#edit-replace')).uploadFile(picture);
+      changes.push(await nextMeasure(page, 'noxa: change shown', before));
+      const saved = await count(page, 'noxa: saved');
+      await page.click('#edit-save');
+      saves.push(await nextMeasure(page, 'noxa: saved', saved));
+    }
+    report('32,767 frames read (chosen -> first frame)', reads);
+    report('32,767 frames: frame 0 replaced, shown', changes);
+    report('32,767 frames saved after one change', saves);
+    console.log(`  the change and its save take ${((median(changes) + median(saves)) / median(reads)).toFixed(2)} x the time to read`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

@@ -1,0 +1,45 @@
+// Any bytes as a sprite sheet's JSON, as the page and noxatool read one. A
+// map is read or refused with a reason, never past its bytes; nesting
+// beyond any map's is refused before it can exhaust the stack; each frame
+// read is cut from a small picture or refused with a reason.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "format/sheet_map_reader.h"
+
+namespace {
+
+void Require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string error;
+  const auto frames = noxa::ReadSheetMapJson(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  if (!frames) {
+    Require(!error.empty(), "refused without a reason");
+    return 0;
+  }
+  Require(!frames->empty(), "a map read names frames");
+  noxa::PictureIn sheet;
+  sheet.picture = {noxa::PixelFormat::Rgba32, 8, 8, noxa::PictureBytes(8 * 8 * 4, 0x7f)};
+  for (const noxa::SheetMapFrame& frame : *frames) {
+    Require(frame.x >= 0 && frame.y >= 0 && frame.width >= 0 && frame.height >= 0, "a rectangle of whole numbers");
+    const auto cut = noxa::CutSheetRectangle(sheet, frame, error);
+    if (cut) {
+      Require(cut->picture.bytes.size() == std::size_t(frame.width * frame.height * 4), "a cut holds its rectangle");
+    } else {
+      Require(!error.empty(), "a cut refused without a reason");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,317 @@
+// Changing the file on show, as the window's Edit menu does, through the
+// core's editing model (the one noxatool edit uses): replace, insert,
+// delete, duplicate, move and reverse frames, palettes applied or tried,
+// undo and redo, and Save. The core refuses what it cannot take with its
+// own line, which the page shows as it is.
+//
+// The page counts, for each open file, the changes made and not undone,
+// and where they stood at the last save: a file whose count differs has
+// unsaved changes. Those stay open while another file is on show, are
+// marked in the file list, and leaving the page or opening other files
+// asks first.
+
+import { saveFile, saveFileAs, savesAs, saveWayText } from './saving.js';
+
+const pictureName = /\.(png|tga|webp)$/i;
+
+// Measures from `start` to the paint of what is now on show, for the
+// page's benchmark (bench/web): tasks posted from an animation frame run
+// once that frame is painted.
+function measureShown(name, start) {
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => performance.measure(name, { start });
+    channel.port2.postMessage(null);
+  });
+}
+
+export class Editing {
+  #counts = new Map();  // file id -> { position, saved }
+  #tried = null;        // { name, bytes } of the palette on trial
+  #busy = false;
+
+  // `selected()`: the frames the commands change (the overview's
+  // selection, or the frame on show); `say(text, kind)`: a line at the
+  // bottom; `changedFiles()`: called when the unsaved marks change.
+  constructor({ core, viewer, selected, say, changedFiles, fields }) {
+    Object.assign(this, { core, viewer, selected, say, changedFiles, fields });
+    viewer.keepOpen = (model) => this.unsaved(model.file);
+    viewer.addEventListener('file', () => this.#refresh());
+    this.#wire(fields);
+    window.addEventListener('beforeunload', (event) => {
+      if (this.unsavedNames().length === 0) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
+  }
+
+  unsaved(fileId) {
+    const count = this.#counts.get(fileId);
+    return Boolean(count && count.position !== count.saved);
+  }
+
+  // The names of the open files with changes not saved.
+  unsavedNames() {
+    return this.viewer.openModels.filter((model) => this.unsaved(model.file)).map((model) => model.name);
+  }
+
+  // Before the files open are replaced by others: true when nothing would
+  // be lost, or the user lets the changes go.
+  mayDropChanges() {
+    const names = this.unsavedNames();
+    if (names.length === 0) return true;
+    const ok = window.confirm(`The changes to ${names.join(', ')} are not saved. Drop them?`);
+    if (ok) for (const model of this.viewer.openModels) this.#counts.delete(model.file);
+    return ok;
+  }
+
+  // ---- The commands.
+
+  replace(picture) {
+    const index = this.selected()[0] ?? this.viewer.frameIndex;
+    return this.#change('replace', { index, picture }, { colours: true, index });
+  }
+
+  insert(pictures) {
+    const frames = this.selected();
+    const before = frames.length > 0 ? frames[frames.length - 1] + 1 : this.viewer.frameCount;
+    return this.#change('insert', { before, pictures }, { colours: true, index: before });
+  }
+
+  delete() {
+    const frames = this.selected();
+    return this.#change('delete', { list: frames.join(',') }, { index: frames[0] ?? 0 });
+  }
+
+  duplicate() {
+    const frames = this.selected();
+    return this.#change('duplicate', { list: frames.join(',') }, { index: (frames[0] ?? 0) + 1 });
+  }
+
+  // "7-9:0": the frames, then the frame they go before.
+  move(text) {
+    const to = Number(text.slice(text.lastIndexOf(':') + 1));
+    return this.#change('move', { text }, { index: Number.isInteger(to) ? to : this.viewer.frameIndex });
+  }
+
+  reverse(text) {
+    return this.#change('reverse', { text });
+  }
+
+  palette(palette, keepColours) {
+    return this.#change('palette', { palette, keepColours }, { colours: true });
+  }
+
+  // A sheet's JSON and the pictures it names, chosen together.
+  fromSheet(files) {
+    const map = files.find((file) => /\.json$/i.test(file.name));
+    if (!map) {
+      this.say('Choose a sheet\'s JSON with its pictures', 'bad');
+      return Promise.resolve(false);
+    }
+    return this.#change('fromSheet', { map, pictures: files.filter((file) => file !== map) }, { colours: true });
+  }
+
+  undo() {
+    return this.#change('undo', {}, { step: -1 });
+  }
+
+  redo() {
+    return this.#change('redo', {}, { step: +1 });
+  }
+
+  async tryPalette(palette) {
+    const { model } = this.viewer;
+    if (!model) return;
+    try {
+      const tried = await this.core.tryPalette(model.file, palette);
+      this.#tried = palette;
+      await this.viewer.changed(tried);
+    } catch (error) {
+      this.say(error.message, 'bad');
+    }
+  }
+
+  async backFromPalette() {
+    const { model } = this.viewer;
+    this.#tried = null;
+    if (!model) return;
+    await this.viewer.changed(await this.core.backPalette(model.file));
+  }
+
+  async applyTriedPalette(keepColours) {
+    const palette = this.#tried;
+    if (!palette) return;
+    await this.backFromPalette();
+    await this.palette(palette, keepColours);
+  }
+
+  async save({ as = false } = {}) {
+    const { model } = this.viewer;
+    const file = this.viewer.files[this.viewer.fileIndex];
+    if (!model || !file) return;
+    const lost = model.edit?.lostOnSave ?? [];
+    const count = this.#count(model.file);
+    if (lost.length > 0 && !count.lossTold) {
+      window.alert(`The file was read with problems; a save writes it whole:\n${lost.join('\n')}`);
+      count.lossTold = true;
+    }
+    const start = performance.now();
+    try {
+      const bytes = await this.core.editedBytes(model.file);
+      let line, saved;
+      if (as) {
+        saved = await saveFileAs(file, bytes);
+        if (!saved) return;
+        line = `${saved.name}: saved`;
+      } else {
+        ({ line, file: saved } = await saveFile(file, bytes));
+      }
+      count.saved = count.position;
+      performance.measure('noxa: saved', { start });
+      if (saved !== file) this.viewer.renameShown(saved);
+      this.say(line, 'done');
+    } catch (error) {
+      this.say(`${file.name}: not saved (${error.message}); the file is as it was`, 'bad');
+    }
+    this.#refresh();
+  }
+
+  // ---- How a change is made and shown.
+
+  #count(fileId) {
+    if (!this.#counts.has(fileId)) this.#counts.set(fileId, { position: 0, saved: 0, lossTold: false });
+    return this.#counts.get(fileId);
+  }
+
+  // Runs `operation`; colours a paletted set lacks are asked about once,
+  // as the window asks, and taken as the nearest when the user agrees.
+  async #change(operation, args, { colours = false, index, step = 0 } = {}) {
+    const { model } = this.viewer;
+    if (!model || this.#busy) return false;
+    const start = performance.now();
+    this.#busy = true;
+    try {
+      let { result, model: changed } = await this.core.edit(model.file, operation, args);
+      if (!result.applied && result.ask) {
+        if (!window.confirm(result.ask)) return false;
+        args = { ...args, resize: true };
+        ({ result, model: changed } = await this.core.edit(model.file, operation, args));
+      }
+      if (!result.applied && colours && result.missing) {
+        if (!window.confirm(`The palette lacks these colours (pixels of each):\n${result.missing}\n\nTake the nearest entries?`)) {
+          return false;
+        }
+        ({ result, model: changed } = await this.core.edit(model.file, operation, { ...args, nearest: true }));
+      }
+      if (!result.applied) {
+        if (result.error) this.say(result.error, 'bad');
+        return false;
+      }
+      const count = this.#count(model.file);
+      if (step === 0 && count.saved > count.position) count.saved = -1;
+      count.position += step === 0 ? result.changes : step;
+      this.#tried = null;
+      const words = step < 0 ? `Undo ${result.name}` : step > 0 ? `Redo ${result.name}` : result.name;
+      this.say(result.nearestPixels > 0 ? `${result.name}: ${result.nearestPixels} pixels took the nearest colour.` : words, 'done');
+      await this.viewer.changed(changed, index);
+      measureShown('noxa: change shown', start);
+      return true;
+    } catch (error) {
+      this.say(error.message, 'bad');
+      return false;
+    } finally {
+      this.#busy = false;
+      this.#refresh();
+    }
+  }
+
+  // ---- The panel.
+
+  #refresh() {
+    const { fields, viewer } = this;
+    const { model } = viewer;
+    const edit = model?.edit;
+    const file = viewer.files[viewer.fileIndex];
+    fields.undo.disabled = !edit?.undo;
+    fields.undo.textContent = edit?.undo ? `Undo ${edit.undo}` : 'Undo';
+    fields.redo.disabled = !edit?.redo;
+    fields.redo.textContent = edit?.redo ? `Redo ${edit.redo}` : 'Redo';
+    fields.save.disabled = !model || !this.unsaved(model.file);
+    fields.saveAs.hidden = !savesAs;
+    fields.saveAs.disabled = !model;
+    fields.saveWay.textContent = model ? saveWayText(file) : '';
+    fields.save.title = model ? saveWayText(file) : '';
+    fields.tried.hidden = !this.#tried || !edit?.tryingPalette;
+    if (this.#tried) fields.triedName.textContent = `Trying ${this.#tried.name}`;
+    this.changedFiles();
+  }
+
+  #wire(fields) {
+    const picked = (input, use) => input.addEventListener('change', async () => {
+      const files = [...input.files];
+      input.value = '';
+      if (files.length > 0) await use(await Promise.all(files.map(named)));
+    });
+    picked(fields.replace, ([picture]) => this.replace(picture));
+    picked(fields.insert, (pictures) => this.insert(pictures));
+    picked(fields.palette, async ([palette]) => {
+      const keep = await this.#askKeep();
+      if (keep) await this.palette(palette, keep === 'colours');
+    });
+    picked(fields.tryPalette, ([palette]) => this.tryPalette(palette));
+    picked(fields.fromSheet, (files) => this.fromSheet(files));
+    fields.delete.addEventListener('click', () => this.delete());
+    fields.duplicate.addEventListener('click', () => this.duplicate());
+    fields.move.addEventListener('click', () => {
+      const frames = this.selected();
+      const text = window.prompt('The frames to move, then the frame they go before (such as 7-9:0):', `${frames.join(',')}:0`);
+      if (text !== null) this.move(text.trim());
+    });
+    fields.reverse.addEventListener('click', () => {
+      const frames = this.selected();
+      const suggested = frames.length > 1 ? `${frames[0]}-${frames[frames.length - 1]}` : `0-${Math.max(0, this.viewer.frameCount - 1)}`;
+      const text = window.prompt('The first and last frame to reverse (such as 2-6):', suggested);
+      if (text !== null) this.reverse(text.trim());
+    });
+    fields.undo.addEventListener('click', () => this.undo());
+    fields.redo.addEventListener('click', () => this.redo());
+    fields.save.addEventListener('click', () => this.save());
+    fields.saveAs.addEventListener('click', () => this.save({ as: true }));
+    fields.triedIndices.addEventListener('click', () => this.applyTriedPalette(false));
+    fields.triedColours.addEventListener('click', () => this.applyTriedPalette(true));
+    fields.triedBack.addEventListener('click', () => this.backFromPalette().then(() => this.#refresh()));
+
+    // A picture dropped on the frame, or pasted, replaces the frame on show.
+    fields.view.addEventListener('drop', async (event) => {
+      const files = [...(event.dataTransfer?.files ?? [])];
+      if (!this.viewer.model || files.length !== 1 || !pictureName.test(files[0].name)) return;
+      event.preventDefault();
+      event.stopPropagation();
+      fields.dropZone.hidden = true;
+      await this.replace(await named(files[0]));
+    });
+    document.addEventListener('paste', async (event) => {
+      if (event.target instanceof Element && event.target.matches('input, textarea')) return;
+      const item = [...(event.clipboardData?.items ?? [])].find((i) => i.kind === 'file' && i.type.startsWith('image/'));
+      if (!item || !this.viewer.model) return;
+      event.preventDefault();
+      const file = item.getAsFile();
+      await this.replace({ name: file.name || 'the picture pasted', bytes: await file.arrayBuffer() });
+    });
+  }
+
+  #askKeep() {
+    const dialog = this.fields.keepDialog;
+    return new Promise((resolve) => {
+      dialog.addEventListener('close', () => resolve(dialog.returnValue === 'cancel' ? null : dialog.returnValue || null), { once: true });
+      dialog.returnValue = '';
+      dialog.showModal();
+    });
+  }
+}
+
+async function named(file) {
+  return { name: file.name, bytes: await file.arrayBuffer() };
+}
+
