@@ -2,10 +2,13 @@
 // frame, streams, seed and memcpy baseline) timed with a plain clock, since
 // the benchmark library does not build for this target. Prints one line a
 // case, "name bytes_per_second", from the best of several repetitions (the
-// machine is shared, so the fastest run is the least disturbed one).
+// machine is shared, so the fastest run is the least disturbed one). The
+// clock is Node.js's processor time, as the native benchmark's is, so that
+// the time other programs take the processor from it is not counted.
 //   node decoders_wasm_bench.js [repetitions] [seconds per repetition]
 
-#include <chrono>
+#include <emscripten.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,19 +43,24 @@ std::size_t OutputBytes(int depth) { return std::size_t(FrameBytes(kWidth, kHeig
 // Keeps the compiler from dropping writes nobody reads.
 volatile std::uint8_t gSink;
 
+// Seconds of processor time this process has had.
+EM_JS(double, ProcessorSeconds, (), {
+  const used = process.cpuUsage();
+  return (used.user + used.system) / 1e6;
+});
+
 // Bytes per second of the best repetition; each repetition runs `once` for
-// at least `seconds`.
+// at least `seconds` of processor time.
 double BestSpeed(const std::function<void()>& once, std::size_t bytes, int repetitions, double seconds) {
-  using Clock = std::chrono::steady_clock;
   double best = 0;
   for (int r = 0; r < repetitions; ++r) {
     std::int64_t iterations = 0;
-    const auto start = Clock::now();
+    const double start = ProcessorSeconds();
     double elapsed = 0;
     do {
       for (int i = 0; i < 16; ++i) once();
       iterations += 16;
-      elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      elapsed = ProcessorSeconds() - start;
     } while (elapsed < seconds);
     best = std::max(best, double(iterations) * double(bytes) / elapsed);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "format/coded_run_blocks.h"
 #include "format/pair_blocks.h"
 #include "format/pixel_convert.h"
 #include "format/pixel_format.h"
@@ -273,8 +274,22 @@ struct WasmRuns16 : PortableRuns<2> {
 };
 #endif
 
+// Runs in wide blocks, where the processor has them, for as long as the
+// stream's buffer and the frame's room allow.
+template <int Bytes>
+void DecodeRunBlocks(FileStream& file, Output<Bytes>& frame, CodedRunDecoder blocks) {
+  const RunCursor at = blocks({file.Cursor(), frame.Next()}, file.Cursor() + file.Buffered(), frame.End());
+  file.Skip(std::size_t(at.in - file.Cursor()));
+  frame.MoveTo(at.out);
+}
+
 template <int Bytes>
 void DecodeRunsFast(FileStream& file, Output<Bytes>& frame) {
+  // Only 24 bits has blocks; the call alone, at the other depths, keeps the
+  // fast loops' cursor out of registers.
+  if constexpr (Bytes == 3) {
+    if (const CodedRunDecoder blocks = CodedRunDecoderFor(Bytes, frame.Paths())) DecodeRunBlocks(file, frame, blocks);
+  }
 #if NOXA_WASM_VERSIONS
   if constexpr (Bytes == 2) {
     if (UseWidePath(WidePath::WasmSimd128, frame.Paths())) return DecodeRunsFast<2, WasmRuns16>(file, frame);

@@ -10,6 +10,11 @@
 #if NOXA_X86_VERSIONS
 #include <immintrin.h>
 #endif
+#if NOXA_WASM_VERSIONS
+#include <wasm_simd128.h>
+
+#include <bit>
+#endif
 
 namespace noxa {
 
@@ -206,6 +211,89 @@ NOXA_VBMI PairCursor Blocks(PairCursor at, const std::uint8_t* inEnd, std::uint8
 }  // namespace
 #endif
 
+#if NOXA_WASM_VERSIONS
+namespace {
+
+// WebAssembly has no table lookups in vector registers: each single pair's
+// colour is looked up on its own, but a block of sixteen is looked up and
+// stored without a test, and the vectors only find where the stretch of
+// single pairs ends and lay down the run after it.
+
+// A run's pattern: one pixel over and over, whole pixels (24 bits: five,
+// so the pattern repeats every 15 bytes).
+template <int Bytes>
+constexpr std::size_t kPatternStride = Bytes == 3 ? 15 : 16;
+
+template <int Bytes>
+inline v128_t RunPattern(std::uint32_t pixel) {
+  if constexpr (Bytes == 2) {
+    return wasm_i16x8_splat(std::int16_t(pixel));
+  } else if constexpr (Bytes == 3) {
+    return wasm_i8x16_swizzle(wasm_i32x4_splat(std::int32_t(pixel)),
+                              wasm_i8x16_make(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0));
+  } else {
+    return wasm_i32x4_splat(std::int32_t(pixel));
+  }
+}
+
+// `count` pixels of the pattern from `out`, eight stores before any test of
+// the count, which sprites' runs seldom pass.
+template <int Bytes>
+inline std::uint8_t* FillPattern(std::uint8_t* out, v128_t pattern, std::size_t count) {
+  constexpr std::size_t kStride = kPatternStride<Bytes>;
+  std::uint8_t* const stop = out + Bytes * count;
+  std::uint8_t* p = out;
+  do {
+    wasm_v128_store(p, pattern);
+    wasm_v128_store(p + kStride, pattern);
+    wasm_v128_store(p + 2 * kStride, pattern);
+    wasm_v128_store(p + 3 * kStride, pattern);
+    wasm_v128_store(p + 4 * kStride, pattern);
+    wasm_v128_store(p + 5 * kStride, pattern);
+    wasm_v128_store(p + 6 * kStride, pattern);
+    wasm_v128_store(p + 7 * kStride, pattern);
+    p += 8 * kStride;
+  } while (p < stop);
+  return stop;
+}
+
+// How far past its start a block and the run after it may write: sixteen
+// looked-up pixels, a run of 255 and the stores that round a run up.
+template <int Bytes>
+constexpr std::size_t kWasmBlockReach = (16 + 255) * Bytes + 8 * kPatternStride<Bytes> + 16;
+
+template <int Bytes>
+PairCursor WasmBlocks(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* end, const PairTables& tables) {
+  const std::uint32_t* const pixels = tables.pixels;
+  const std::uint8_t* in = at.in;
+  std::uint8_t* out = at.out;
+  const v128_t countByte = wasm_i16x8_splat(0xFF), one = wasm_i16x8_splat(1);
+  while (inEnd - in >= 128 && std::size_t(end - out) >= kWasmBlockReach<Bytes>) {
+    const v128_t first = wasm_v128_load(in), second = wasm_v128_load(in + 16);
+    const std::uint32_t singles = wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(first, countByte), one)) |
+                                  (wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(second, countByte), one)) << 8);
+    // Whole 32-bit pixels, each overwriting the byte past the one before.
+    for (std::size_t i = 0; i < 16; ++i) std::memcpy(out + Bytes * i, &pixels[in[2 * i + 1]], 4);
+    // A block of single pairs alone, as a long stretch has: the next block
+    // goes on with it.
+    if (singles == 0xFFFF) {
+      in += 32;
+      out += 16 * Bytes;
+      continue;
+    }
+    const auto leading = std::size_t(std::countr_zero(~singles));  // at most 16
+    in += 2 * leading;
+    out += Bytes * leading;
+    // The pair that ends the stretch, or the 17th single pair.
+    out = FillPattern<Bytes>(out, RunPattern<Bytes>(pixels[in[1]]), in[0]);
+    in += 2;
+  }
+  return {in, out};
+}
+
+}  // namespace
+#endif
+
 PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel, PathChoice paths) {
 #if NOXA_X86_VERSIONS
   if (UseWidePath(WidePath::Avx512Vbmi, paths)) {
@@ -213,6 +301,16 @@ PairBlockDecoder PairBlockDecoderFor(int bytesPerPixel, PathChoice paths) {
       case 2: return Blocks<Depth16>;
       case 3: return Blocks<Depth24>;
       case 4: return Blocks<Depth32>;
+      default: return nullptr;
+    }
+  }
+#endif
+#if NOXA_WASM_VERSIONS
+  if (UseWidePath(WidePath::WasmSimd128, paths)) {
+    switch (bytesPerPixel) {
+      case 2: return WasmBlocks<2>;
+      case 3: return WasmBlocks<3>;
+      case 4: return WasmBlocks<4>;
       default: return nullptr;
     }
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Wide decoding of (count, palette index) pairs straight from memory, for
-// processors with byte-table lookups in vector registers. Sprites hold long
-// stretches of single-pixel pairs; these are looked up and stored many at a
-// time, and the pair that ends a stretch is filled with wide stores.
+// processors with byte-table lookups in vector registers, and in
+// WebAssembly's vectors. Sprites hold long stretches of single-pixel pairs;
+// these are looked up and stored many at a time, and the pair that ends a
+// stretch is filled with wide stores.
 
 #include <cstddef>
 #include <cstdint>

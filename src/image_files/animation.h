@@ -21,13 +21,20 @@ struct Animation {
   int fps = 12;               // 1 to 60
   int loop = 0;               // times it plays; 0 for ever
   bool dither = false;        // GIF: dither the frames whose colours must be reduced
+  // GIF: threads of its own that reduce frames side by side (each frame on
+  // one thread, so its bytes are the same whatever the count); 1 reduces
+  // every frame on the calling thread and starts no thread, as a build
+  // without threads needs.
+  int jobs = 1;
   int frameCount = 0;
   // Frame `index` (0 to frameCount - 1), an Rgba32 picture at most the
   // canvas's size, opaque or with clear pixels; an empty picture for a frame
   // without pixels. The canvas around a frame is transparent.
+  // Always called on the calling thread, in order.
   std::function<Picture(int index)> frame;
   // Called now and then while a frame is encoded, for a caller that watches
-  // a long encode for signs of life; may be empty.
+  // a long encode for signs of life; may be empty. Only ever called on the
+  // calling thread.
   std::function<void()> working;
   // Set from outside (an interrupt): the encoder begins no further frame and
   // makes nothing. May be null.

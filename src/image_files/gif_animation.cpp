@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "image_files/animation.h"
@@ -64,12 +69,72 @@ bool PutImage(GifFileType* gif, IndexedFrame& frame, const std::function<void()>
   return ok;
 }
 
-bool PutFrame(GifFileType* gif, const Animation& animation, int index) {
-  IndexedFrame frame = IndexFrame(animation.frame(index), animation.dither, animation.working);
+bool PutReduced(GifFileType* gif, const Animation& animation, int index, IndexedFrame& frame) {
   if (frame.indices.empty()) return false;
   const auto delay = FrameStart(animation.fps, index + 1, 100) - FrameStart(animation.fps, index, 100);
   return PutControl(gif, std::max<int>(kShortestDelay, int(delay)), frame.transparentIndex) &&
          PutImage(gif, frame, animation.working);
+}
+
+std::string FailedOn(int index) { return "the GIF encoder failed on frame " + std::to_string(index); }
+
+bool PutFramesInTurn(GifFileType* gif, const Animation& animation, std::string& error) {
+  for (int i = 0; i < animation.frameCount; ++i) {
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
+    IndexedFrame frame = IndexFrame(animation.frame(i), animation.dither, animation.working);
+    if (!PutReduced(gif, animation, i, frame)) {
+      error = FailedOn(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A frame reduced on a thread of its own, or on the calling thread when no
+// thread can be started.
+std::future<IndexedFrame> ReduceAside(Picture picture, bool dither) {
+  // Shared, so that a thread that could not be started leaves it whole.
+  auto frame = std::make_shared<const Picture>(std::move(picture));
+  auto reduce = [frame, dither] { return IndexFrame(*frame, dither); };
+  try {
+    return std::async(std::launch::async, reduce);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, reduce);
+  }
+}
+
+// The frames are asked for in order on this thread and reduced on up to
+// animation.jobs threads at once; each is written once every frame before
+// it is, so the file is byte for byte the one PutFramesInTurn makes. At most
+// jobs frames wait, so a long animation never holds all its frames.
+bool PutFramesSideBySide(GifFileType* gif, const Animation& animation, std::string& error) {
+  std::deque<std::future<IndexedFrame>> reducing;
+  int written = 0;
+  const auto putOldest = [&] {
+    IndexedFrame frame = reducing.front().get();
+    reducing.pop_front();
+    if (animation.working) animation.working();
+    if (PutReduced(gif, animation, written, frame)) return ++written, true;
+    error = FailedOn(written);
+    return false;
+  };
+  for (int i = 0; i < animation.frameCount; ++i) {
+    // The frames being reduced finish before the return: their futures wait.
+    if (animation.Stopped()) {
+      error = "stopped";
+      return false;
+    }
+    Picture picture = animation.frame(i);
+    if (reducing.size() >= std::size_t(animation.jobs) && !putOldest()) return false;
+    reducing.push_back(ReduceAside(std::move(picture), animation.dither));
+  }
+  while (!reducing.empty()) {
+    if (!putOldest()) return false;
+  }
+  return true;
 }
 
 bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& error) {
@@ -79,17 +144,7 @@ bool PutAnimation(GifFileType* gif, const Animation& animation, std::string& err
     error = std::string("the GIF encoder failed: ") + GifErrorString(gif->Error);
     return false;
   }
-  for (int i = 0; i < animation.frameCount; ++i) {
-    if (animation.Stopped()) {
-      error = "stopped";
-      return false;
-    }
-    if (!PutFrame(gif, animation, i)) {
-      error = "the GIF encoder failed on frame " + std::to_string(i);
-      return false;
-    }
-  }
-  return true;
+  return animation.jobs > 1 ? PutFramesSideBySide(gif, animation, error) : PutFramesInTurn(gif, animation, error);
 }
 
 }  // namespace

@@ -6,8 +6,23 @@
 #include <memory>
 #include <new>
 
+#ifdef NOXA_OPENMP_REDUCTION
+extern "C" void omp_set_num_threads(int count);  // libgomp's, which libimagequant runs on
+#endif
+
 namespace noxa::image_files {
 namespace {
+
+// libimagequant would spread a reduction over OpenMP threads that spin while
+// they wait, which on a busy machine takes the time of the frames reduced
+// side by side. Each reduction stays on the thread that asks for it: the
+// count is that thread's own, so it is set on every thread that reduces.
+// The bytes are the same either way.
+void ReduceOnThisThreadOnly() {
+#ifdef NOXA_OPENMP_REDUCTION
+  omp_set_num_threads(1);
+#endif
+}
 
 constexpr int kMaxColours = 256;
 
@@ -89,6 +104,7 @@ int CallWorking(float, void* working) {
 
 // 255 colours, so that one entry is left for the canvas around the frame.
 bool IndexReduced(const Picture& frame, bool dither, const std::function<void()>& working, IndexedFrame& out) {
+  ReduceOnThisThreadOnly();
   const LiqPointer<liq_attr, liq_attr_destroy> attributes(liq_attr_create());
   if (!attributes || liq_set_max_colors(attributes.get(), kMaxColours - 1) != LIQ_OK) return false;
   void* watcher = const_cast<std::function<void()>*>(&working);

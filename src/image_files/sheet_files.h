@@ -32,6 +32,12 @@ struct SheetFilesJob {
   std::string extension;  // of the images: ".png" or ".webp"
   SheetEncoder encode;
   SheetChoices choices;
+  // Sheets encoded at once, each on a thread of its own, while the next is
+  // drawn; 1 encodes each on the calling thread and starts no thread. The
+  // files and their order are the same whatever the count. `encode` must
+  // then be safe to call from several threads at once; every other member
+  // is called on the calling thread only.
+  int jobs = 1;
   std::function<void()> frameDrawn = {};  // after each frame drawn
   // Each warning of a frame left empty, as the sheet that holds it is drawn.
   std::function<void(const std::string& line)> emptyFrame = {};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <thread>
 
 #include "format/container_info.h"
 #include "format/frame_decode.h"
@@ -32,6 +33,7 @@ struct AnimOptions {
   image_files::AnimationKind kind = image_files::AnimationKind::Webp;
   FrameSelection frames;
   int fps = 12, scale = 1, loop = 0;
+  int jobs = 1;
   bool dither = false;
   bool overwrite = false;
   bool progressLines = false;
@@ -69,6 +71,8 @@ bool ReadOptions(const CommandLine& line, AnimOptions& options) {
       !line.Read(kFramesRow, options.frames)) {
     return false;
   }
+  options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (!line.Read(kJobsRow, options.jobs)) return false;
   options.dither = line.IsSet(kDitherRow);
   options.overwrite = line.IsSet(kOverwriteRow);
   options.progressLines = line.IsSet(kProgressRow);
@@ -108,6 +112,7 @@ int RunAnim(const CommandLine& line) {
   animation.fps = options.fps;
   animation.loop = options.loop;
   animation.dither = options.dither;
+  animation.jobs = options.jobs;
   animation.frameCount = int(chosen.size());
   const std::optional<TrueColour> clear = TrueColourOf(options.transparent);
   // The encoders ask for the frames in order, so the frame asked for is the

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <thread>
 
 #include "format/container_info.h"
 #include "format/existing_file.h"
@@ -47,6 +48,7 @@ struct SheetRequest {
   std::vector<std::string> tags;  // each --tag as given
   int nameWidth = 0;              // 0: SortingNameWidth
   int maxSize = 0;                // 0: one sheet
+  int jobs = 1;
   std::optional<QRgb> transparent;
   bool overwrite = false;
   bool progressLines = false;
@@ -69,6 +71,8 @@ bool ReadOptions(const CommandLine& line, SheetRequest& request) {
       !line.Read(kNameWidthRow, request.nameWidth) || !line.Read(kMaxSizeRow, request.maxSize)) {
     return false;
   }
+  request.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (!line.Read(kJobsRow, request.jobs)) return false;
   request.frameMilliseconds = (2000 / fps + 1) / 2;
   const std::optional<SheetMapLayout> layout = SheetMapLayoutNamed(line.Value(kJsonFormatRow).toStdString());
   if (!layout) return line.Refuse("--json-format takes noxa, hash, array or aseprite");
@@ -212,6 +216,7 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
       .extension = request.output.extension().string(),
       .encode = request.webp ? EncodeWebp : EncodePng,
       .choices = Choices(request),
+      .jobs = request.jobs,
       .frameDrawn = [&] { ++framesDone; },
       .emptyFrame =
           [&](const std::string& line) { ReportError(request.file, QString::fromStdString("warning: " + line)); },

@@ -219,6 +219,8 @@ inline constexpr std::array kSheetOptions = {
                                    "as the last frame's number needs, at least 2, so the names sort in order)."}),
     kMaxSizeRow,
     kTransparentRow,
+    Worded(kJobsRow, {.help = "Sheets of a split (--max-size) encoded at once, each on a thread of its own (default: "
+                              "one per core); the files are the same whatever N is."}),
     kProgressRow,
     Worded(kOverwriteRow, {.help = "Replace existing files whose bytes differ from what would be written; without it "
                                    "no file is written when one is in the way (an edited sheet, or the map of "
@@ -385,6 +387,8 @@ inline constexpr std::array kAnimOptions = {
     kLoopRow,
     kDitherRow,
     kTransparentRow,
+    Worded(kJobsRow, {.help = "GIF: frames reduced to 256 colours at once, each on a thread of its own (default: one "
+                              "per core); the file is the same whatever N is."}),
     kProgressRow,
     kOverwriteRow,
 };

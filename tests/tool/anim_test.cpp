@@ -213,6 +213,29 @@ TEST(NoxatoolAnim, GifReducesOnlyFramesOfMoreThan256Colours) {
   }
 }
 
+// Frames reduced side by side are written in their order, none dropped: a
+// GIF of many frames, reduced and exact ones of different sizes mixed so
+// that a frame out of place changes the bytes, is the same whatever --jobs.
+TEST(NoxatoolAnim, GifIsTheSameWhateverTheJobs) {
+  TempFolder folder;
+  std::vector<FrameRecipe> frames;
+  for (int i = 0; i < 23; ++i) {
+    frames.push_back(i % 3 == 2 ? Sprite16(5 + i, 4, std::uint32_t(i)) : RawFrame(20 + i % 4, 20, 0x0400 * i));
+  }
+  const QString input = QString::fromStdString(folder.Write("many.tgp", MakeTgp(frames)));
+  const auto madeWith = [&](const QStringList& jobs) {
+    const std::filesystem::path out = folder.Path() / ("jobs" + jobs.join("").toStdString() + ".gif");
+    const ToolRun run = RunTool(QStringList{"anim", input, "-o", Text(out)} + jobs);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return ReadAll(out);
+  };
+  const Bytes oneThread = madeWith({"--jobs", "1"});
+  ASSERT_FALSE(oneThread.empty());
+  EXPECT_EQ(madeWith({"--jobs", "3"}), oneThread);
+  EXPECT_EQ(madeWith({"--jobs", "64"}), oneThread) << "more threads than frames";
+  EXPECT_EQ(madeWith({}), oneThread) << "one thread per core";
+}
+
 // The background colour made transparent, in both formats: magenta (the
 // word 0xF81F) is clear, every other pixel as export writes it.
 TEST(NoxatoolAnim, TransparentColourIsClearInBothFormats) {

@@ -171,6 +171,31 @@ TEST(SheetMaps, MaxSizeSplitsIntoSheetsWithAMultiAtlas) {
   EXPECT_EQ(names, (QStringList{"set/00", "set/01", "set/02", "set/03", "set/04"}));
 }
 
+// The sheets of a split are encoded side by side but taken in their order:
+// every file, maps and multi-atlas included, is the same whatever --jobs, in
+// both image formats.
+TEST(SheetMaps, SplitSheetsAreTheSameWhateverTheJobs) {
+  TempFolder folder;
+  std::vector<FrameRecipe> frames;
+  for (int i = 0; i < 13; ++i) frames.push_back(RawFrame(4 + i % 3, 3, 0x0800 * (i + 1)));
+  const std::string file = folder.Write("set.tgp", MakeTgp(frames));
+  for (const char* extension : {".png", ".webp"}) {
+    SCOPED_TRACE(extension);
+    std::map<std::string, Bytes> made[2];
+    const char* jobs[2] = {"1", "3"};
+    for (int run = 0; run < 2; ++run) {
+      const fs::path out = folder.Path() / (std::string("jobs") + jobs[run] + extension);
+      fs::create_directories(out);
+      const ToolRun sheet = RunTool({"sheet", QString::fromStdString(file), "-o",
+                                     Q(out / (std::string("s") + extension)), "--max-size", "6", "--jobs", jobs[run]});
+      ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
+      for (const auto& entry : fs::directory_iterator(out)) made[run][entry.path().filename()] = ReadAll(entry.path());
+    }
+    EXPECT_GE(made[0].size(), 2u * 4 + 1) << "four sheets or more, each with its map, and the multi-atlas";
+    EXPECT_EQ(made[1], made[0]);
+  }
+}
+
 // A sheet wider than graphics cards commonly load is still written, with a
 // warning naming the option that splits it; WebP is lossless, without Qt's
 // plugin.
