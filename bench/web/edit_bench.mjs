@@ -13,8 +13,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import zlib from 'node:zlib';
-import { launchChromium, openPage, startServer } from '../../tests/browser/lib.mjs';
+import { launchChromium, openPage, png, runMain, startServer } from '../../tests/browser/lib.mjs';
+import { manyFrames, median } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
@@ -32,57 +32,6 @@ function oneFrame(width, height, word) {
   return bytes;
 }
 
-// A TAF of `count` distinct 16 x 16 raw frames (as bench/web/page_bench.mjs).
-function manyFrames(count) {
-  const side = 16, record = 14, pixels = side * side * 2, first = 787;
-  const bytes = Buffer.alloc(first + count * (record + pixels));
-  bytes.write('TAF\0', 0, 'latin1');
-  bytes.writeInt16LE(16, 4);
-  bytes.writeInt16LE(count, 6);
-  for (let i = 0; i < count; ++i) {
-    const at = first + i * (record + pixels);
-    bytes.writeInt16LE(side, at + 2);
-    bytes.writeInt16LE(side, at + 4);
-    bytes.writeInt32LE(at + record + pixels, at + 6);
-    bytes.writeInt32LE(at + record, at + 10);
-    bytes.fill(i & 0xff, at + record, at + record + pixels);
-  }
-  return bytes;
-}
-
-// An RGB PNG whose pixels are rgb(x, y).
-function png(width, height, rgb) {
-  const crcTable = Array.from({ length: 256 }, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  const crc = (bytes) => {
-    let c = 0xffffffff;
-    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
-  };
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-    const out = Buffer.alloc(12 + data.length);
-    out.writeUInt32BE(data.length, 0);
-    body.copy(out, 4);
-    out.writeUInt32BE(crc(body), 8 + data.length);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8, header[9] = 2;
-  const rows = Buffer.alloc(height * (1 + 3 * width));
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) rows.set(rgb(x, y), y * (1 + 3 * width) + 1 + 3 * x);
-  }
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (t) => `${t.toFixed(1)} ms`;
 const report = (label, times) => console.log(`  ${label.padEnd(40)} median ${ms(median(times))}, fastest ${ms(Math.min(...times))}, slowest ${ms(Math.max(...times))}`);
 
@@ -102,7 +51,7 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'noxa-edit-bench-'));
   const frame = path.join(work, 'frame.tgp'), picture = path.join(work, 'picture.png'), many = path.join(work, 'many.taf');
   fs.writeFileSync(frame, oneFrame(640, 480, (x, y) => (x * 31 + y * 7) & 0xffff));
-  fs.writeFileSync(picture, png(640, 480, (x, y) => [x & 0xf8, y & 0xfc, (x ^ y) & 0xf8]));
+  fs.writeFileSync(picture, png(640, 480, 3, (x, y) => [x & 0xf8, y & 0xfc, (x ^ y) & 0xf8]));
   fs.writeFileSync(many, manyFrames(32767));
   const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
@@ -154,7 +103,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);

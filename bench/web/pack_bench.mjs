@@ -9,8 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import zlib from 'node:zlib';
-import { launchChromium, openPage, startServer } from '../../tests/browser/lib.mjs';
+import { launchChromium, openPage, png, runMain, startServer } from '../../tests/browser/lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const noxatool = path.resolve(process.argv[2] ?? path.join(root, 'build', 'noxatool'));
@@ -18,37 +17,8 @@ const site = path.resolve(process.argv[3] ?? path.join(root, 'build-web', 'site'
 const runs = Number(process.argv[4] ?? 5);
 const count = 1000, side = 96;
 
-const crcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
 // A side x side RGB PNG of its own gradient: every picture differs.
-function picture(index) {
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-    const head = Buffer.alloc(4), tail = Buffer.alloc(4);
-    head.writeUInt32BE(data.length);
-    tail.writeUInt32BE(crc32(body));
-    return Buffer.concat([head, body, tail]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(side, 0);
-  header.writeUInt32BE(side, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  const rows = Buffer.alloc(side * (1 + 3 * side));
-  for (let y = 0; y < side; ++y) {
-    for (let x = 0; x < side; ++x) rows.set([(x * 8 + index) & 255, (y * 8) & 255, (index * 3) & 255], y * (1 + 3 * side) + 1 + 3 * x);
-  }
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
-}
+const picture = (index) => png(side, side, 3, (x, y) => [(x * 8 + index) & 255, (y * 8) & 255, (index * 3) & 255]);
 
 const summary = (times) => {
   const sorted = [...times].sort((a, b) => a - b);
@@ -102,7 +72,4 @@ async function main() {
   console.log(`  the page takes ${(p.median / t.median).toFixed(2)} x noxatool's time`);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);

@@ -10,29 +10,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { launchChromium, openPage, startServer } from '../../tests/browser/lib.mjs';
+import { launchChromium, openPage, runMain, startServer } from '../../tests/browser/lib.mjs';
+import { manyFrames, median } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
 const runs = Number(process.argv[3] ?? 11);
-
-// A TAF of `count` distinct 16 x 16 raw frames, its records one after another.
-function manyFrames(count) {
-  const side = 16, record = 14, pixels = side * side * 2, first = 787;
-  const bytes = Buffer.alloc(first + count * (record + pixels));
-  bytes.write('TAF\0', 0, 'latin1');
-  bytes.writeInt16LE(16, 4);
-  bytes.writeInt16LE(count, 6);
-  for (let i = 0; i < count; ++i) {
-    const at = first + i * (record + pixels);
-    bytes.writeInt16LE(side, at + 2);
-    bytes.writeInt16LE(side, at + 4);
-    bytes.writeInt32LE(at + record + pixels, at + 6);
-    bytes.writeInt32LE(at + record, at + 10);
-    bytes.fill(i & 0xff, at + record, at + record + pixels);
-  }
-  return bytes;
-}
 
 function siteWeight() {
   let raw = 0, gzip = 0, brotli = 0;
@@ -50,8 +33,6 @@ function siteWeight() {
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   console.log(`the page's files: ${kb(raw)}, ${kb(gzip)} gzip -9, ${kb(brotli)} brotli`);
 }
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function firstFrames(page, file) {
   const times = [];
@@ -90,7 +71,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);

@@ -1,9 +1,12 @@
 // What every browser test of Noxa shares: a static server of our own on
 // 127.0.0.1 and Debian's Chromium, headless, that reaches nothing else.
 
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 export const chromiumPath = '/usr/bin/chromium';
@@ -65,4 +68,149 @@ export async function openPage(browser, origin, log) {
   page.on('console', (message) => log.push(`console ${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => log.push(`page error: ${error.message}`));
   return { page, left, seen };
+}
+
+// Closes the server and every connection the page holds open, as a server
+// that goes away does; resolves once it is closed.
+export const stopServer = (server) => new Promise((resolve) => {
+  server.closeAllConnections();
+  server.close(resolve);
+});
+
+// Stops the run when the page's folder lacks a file the suite drives.
+export function requireSite(site, needed) {
+  for (const file of needed) {
+    if (!fs.existsSync(path.join(site, file))) throw new Error(`${site} has no ${file}: build it with ./scripts/web.sh --build-only`);
+  }
+}
+
+// The work folder, emptied.
+export function freshFolder(folder) {
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder, { recursive: true });
+}
+
+// Lets `page` download into `folder`; returns a wait for a download by its
+// name that gives the file's path once it is whole.
+export async function allowDownloads(page, folder, deadline) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  return async (name) => {
+    const file = path.join(folder, name);
+    const begun = Date.now();
+    while (!fs.existsSync(file) || fs.existsSync(`${file}.crdownload`)) {
+      if (Date.now() - begun > deadline) throw new Error(`${name} was not downloaded; the folder holds ${fs.readdirSync(folder)}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return file;
+  };
+}
+
+// A suite's checks, each a name and an async run(t), run in turn by runChecks.
+export function checkList() {
+  const checks = [];
+  return { checks, check: (name, run) => checks.push({ name, run }) };
+}
+
+// Runs each check with `t`, printing "ok NAME (N ms)" or "not ok NAME: why".
+// `before(t, place)` readies `t` for the check at `place`. A failed check
+// leaves a picture of pageOf(t) in WORK/failed-PLACE.png and the lines
+// `log` gathered since the last failure. Returns how many failed.
+export async function runChecks(checks, t, { work, log, before = () => {}, pageOf = (t) => t.page }) {
+  let failed = 0;
+  for (const [place, { name, run }] of checks.entries()) {
+    const begun = Date.now();
+    try {
+      await before(t, place);
+      await run(t);
+      console.log(`ok ${name} (${Date.now() - begun} ms)`);
+    } catch (error) {
+      failed++;
+      console.log(`not ok ${name}: ${error.message}`);
+      const page = pageOf(t);
+      // A tab not in front draws nothing to take; a stuck page must not hold the run.
+      await page.bringToFront().catch(() => {});
+      await Promise.race([page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {}),
+        new Promise((resolve) => setTimeout(resolve, 10000))]);
+      for (const line of log.splice(0)) console.log(`  ${line}`);
+    }
+  }
+  return failed;
+}
+
+// The last check of a suite: no request went anywhere but our server.
+// `more()` asserts what else the suite watched and gives words for the ok
+// line. Returns 1 when it failed, else 0.
+export function checkNothingLeft(left, more = () => '') {
+  try {
+    assert.deepEqual(left, [], 'no request left 127.0.0.1');
+    console.log(`ok the page asked for nothing outside its origin${more()}`);
+    return 0;
+  } catch (error) {
+    console.log(`not ok ${error.message}`);
+    return 1;
+  }
+}
+
+// The tally line; the process fails when a check did.
+export function report(count, failed, started) {
+  console.log(`${count - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
+  process.exitCode = failed > 0 ? 1 : 0;
+}
+
+// Runs a suite's or a bench's main; an error thrown out of it fails the process.
+export function runMain(main) {
+  main().catch((error) => {
+    console.error(error);
+    process.exitCode = 1;
+  });
+}
+
+// The CRC-32 of ZIP and PNG.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+export function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// A program of ours (noxatool) run to its end; its exit, output and errors.
+export function runTool(program, args, { cwd } = {}) {
+  const done = spawnSync(program, args, { cwd, encoding: 'utf8', maxBuffer: 1 << 28 });
+  if (done.error) throw done.error;
+  return done;
+}
+
+// The same, when anything but success stops the run.
+export function mustRunTool(program, args, options) {
+  const done = runTool(program, args, options);
+  if (done.status !== 0) throw new Error(`${path.basename(program)} ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
+  return done;
+}
+
+// An unfiltered 8-bit PNG of `channels` 3 (RGB) or 4 (RGBA) whose pixels
+// are pixelAt(x, y).
+export function png(width, height, channels, pixelAt) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4), crc = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, channels === 4 ? 6 : 2, 0, 0, 0], 8);
+  const stride = 1 + channels * width;
+  const rows = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) rows.set(pixelAt(x, y), y * stride + 1 + channels * x);
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
 }

@@ -6,9 +6,10 @@
 //   node run.mjs SAMPLES_DIR SITE_DIR WORK_DIR
 
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, openPage, startServer } from '../lib.mjs';
+import {
+  checkList, checkNothingLeft, freshFolder, launchChromium, openPage, report, requireSite, runChecks, runMain, startServer, stopServer,
+} from '../lib.mjs';
 
 const [samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const deadline = 60000;  // generous: a busy machine, a cold worker
@@ -43,8 +44,7 @@ async function launch(t, files) {
   return page;
 }
 
-const checks = [];
-const check = (name, run) => checks.push({ name, run });
+const { checks, check } = checkList();
 
 check('Chromium finds the page installable from its manifest, with its own file types', async (t) => {
   const session = await t.page.createCDPSession();
@@ -143,20 +143,14 @@ check('installed and with the server stopped, a launch opens a new window and sh
 });
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'manifest.webmanifest'))) {
-    throw new Error(`${site} has no manifest.webmanifest: build it with ./scripts/web.sh --build-only`);
-  }
-  fs.rmSync(work, { recursive: true, force: true });
-  fs.mkdirSync(work, { recursive: true });
+  requireSite(site, ['manifest.webmanifest']);
+  freshFolder(work);
   const { server, origin } = await startServer({ [folder]: site });
   const browser = await launchChromium({ pipe: true });
   const log = [];
   const t = {
     browser, log, origin, watched: new WeakSet(), manifestId: `${origin}/noxa`,
-    stopServer: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(resolve);
-    }),
+    stopServer: () => stopServer(server),
   };
   let failed = 0;
   const started = Date.now();
@@ -169,34 +163,13 @@ async function main() {
     await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
     // The service worker has kept the site before anything is installed.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => null));
-    for (const [place, { name, run }] of checks.entries()) {
-      const begun = Date.now();
-      try {
-        await run(t);
-        console.log(`ok ${name} (${Date.now() - begun} ms)`);
-      } catch (error) {
-        failed++;
-        console.log(`not ok ${name}: ${error.message}`);
-        await (t.app ?? page).screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
-        for (const line of log.splice(0)) console.log(`  ${line}`);
-      }
-    }
-    try {
-      assert.deepEqual(left, [], 'no request left 127.0.0.1');
-      console.log('ok the page asked for nothing outside its origin');
-    } catch (error) {
-      failed++;
-      console.log(`not ok ${error.message}`);
-    }
+    failed += await runChecks(checks, t, { work, log, pageOf: (t) => t.app ?? t.page });
+    failed += checkNothingLeft(left);
   } finally {
     await browser.close();
     if (server.listening) server.close();
   }
-  console.log(`${checks.length + 1 - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
-  process.exitCode = failed > 0 ? 1 : 0;
+  report(checks.length + 1, failed, started);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);

@@ -12,7 +12,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startServer, launchChromium, openPage } from '../lib.mjs';
+import { launchChromium, mustRunTool, openPage, runTool, startServer } from '../lib.mjs';
 import { validFixtures, hostileFixtures } from './fixtures.mjs';
 
 const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -41,16 +41,8 @@ const animCases = [
     args: ['--fps', '25', '--loop', '1', '--dither', '--transparent', 'KEY'] },
 ];
 
-function run(args, cwd = inputs) {
-  const done = spawnSync(noxatool, args, { cwd, encoding: 'utf8', maxBuffer: 1 << 28 });
-  if (done.error) throw done.error;
-  return done;
-}
-function mustRun(args) {
-  const done = run(args);
-  if (done.status !== 0) throw new Error(`noxatool ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
-  return done;
-}
+const run = (args, cwd = inputs) => runTool(noxatool, args, { cwd });
+const mustRun = (args) => mustRunTool(noxatool, args, { cwd: inputs });
 
 function writeFixtures() {
   fs.mkdirSync(inputs, { recursive: true });

@@ -9,11 +9,13 @@
 //   node run.mjs NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
 
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, openPage, startServer } from '../lib.mjs';
+import {
+  allowDownloads, checkList, checkNothingLeft, launchChromium, mustRunTool, openPage, report, requireSite, runChecks, runMain, runTool,
+  startServer,
+} from '../lib.mjs';
 import { rawFrame, tgp, validFixtures } from '../core/fixtures.mjs';
 
 const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -21,16 +23,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const deadline = 60000;
 const inputs = path.join(work, 'inputs');
 
-function run(args) {
-  const done = spawnSync(noxatool, args, { cwd: inputs, encoding: 'utf8', maxBuffer: 1 << 28 });
-  if (done.error) throw done.error;
-  return done;
-}
-function mustRun(args) {
-  const done = run(args);
-  if (done.status !== 0) throw new Error(`noxatool ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
-  return done;
-}
+const run = (args) => runTool(noxatool, args, { cwd: inputs });
+const mustRun = (args) => mustRunTool(noxatool, args, { cwd: inputs });
 
 // ---- Inputs: the samples, a set coded by another coder (bytes no decoder
 // reads in every header, frames of their own sizes), and pictures and
@@ -181,8 +175,7 @@ function replayInPage(page, name, bytes, ops) {
   }, name, bytes, ops);
 }
 
-const checks = [];
-const check = (name, body) => checks.push({ name, body });
+const { checks, check } = checkList();
 
 check('each operation through the page\'s core writes the bytes noxatool edit writes; undo gives the file back', async (t) => {
   for (const [place, c] of editCases.entries()) {
@@ -453,7 +446,7 @@ check('a picture dropped on the frame or pasted replaces it', async (t) => {
 // ---- Setting up, running, reporting.
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'core', 'client.js'))) throw new Error(`${site} has no core: build it with ./scripts/web.sh --build-only`);
+  requireSite(site, ['core/client.js']);
   prepare();
   const downloads = path.join(work, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
@@ -469,56 +462,24 @@ async function main() {
     await corePage.waitForFunction(() => window.loaded === true, { timeout: deadline });
     const { page, left } = await openPage(browser, origin, log);
     await page.setViewport({ width: 1366, height: 768 });
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const downloaded = await allowDownloads(page, downloads, deadline);
     await page.goto(`${origin}/`);
     await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
-    const t = {
-      page,
-      downloaded: async (name) => {
-        const file = path.join(downloads, name);
-        const begun = Date.now();
-        while (!fs.existsSync(file) || fs.existsSync(`${file}.crdownload`)) {
-          if (Date.now() - begun > deadline) throw new Error(`${name} was not downloaded`);
-          await new Promise((resolve) => setTimeout(resolve, 50));
-        }
-        return file;
-      },
-    };
-    for (const [place, { name, body }] of checks.entries()) {
-      const begun = Date.now();
-      t.page = place < 2 ? corePage : page;
-      try {
+    const t = { page, downloaded };
+    failed += await runChecks(checks, t, {
+      work, log,
+      before: async (t, place) => {
+        t.page = place < 2 ? corePage : page;
         // Only the tab in front draws; the page's checks wait for drawn frames.
         await t.page.bringToFront();
-        await body(t);
-        console.log(`ok ${name} (${Date.now() - begun} ms)`);
-      } catch (error) {
-        failed++;
-        console.log(`not ok ${name}: ${error.message}`);
-        // A tab not in front draws nothing to take.
-        await t.page.bringToFront().catch(() => {});
-        await Promise.race([t.page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {}),
-          new Promise((resolve) => setTimeout(resolve, 10000))]);
-        for (const line of log.splice(0)) console.log(`  ${line}`);
-      }
-    }
-    try {
-      assert.deepEqual([...coreLeft, ...left], [], 'no request left 127.0.0.1');
-      console.log('ok the page asked for nothing outside its origin');
-    } catch (error) {
-      failed++;
-      console.log(`not ok ${error.message}`);
-    }
+      },
+    });
+    failed += checkNothingLeft([...coreLeft, ...left]);
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(`${checks.length + 1 - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
-  process.exitCode = failed > 0 ? 1 : 0;
+  report(checks.length + 1, failed, started);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);

@@ -9,32 +9,18 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchChromium, openPage, startServer } from '../lib.mjs';
+import {
+  checkList, checkNothingLeft, crc32, freshFolder, launchChromium, mustRunTool, openPage, png, report, requireSite, runChecks, runMain, startServer,
+} from '../lib.mjs';
 
 const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const deadline = 120000;  // generous: a busy machine, a cold worker
 
 // noxatool run in the work folder, so that the names it prints are the
 // page's; its standard output.
-function noxa(...args) {
-  const done = spawnSync(noxatool, args, { cwd: work, encoding: 'utf8', maxBuffer: 1 << 26 });
-  if (done.error) throw done.error;
-  if (done.status !== 0) throw new Error(`noxatool ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
-  return done.stdout.trim().split('\n');
-}
+const noxa = (...args) => mustRunTool(noxatool, args, { cwd: work }).stdout.trim().split('\n');
 
 // ---- ZIP archives built from bytes, as hostile as a test needs.
-
-const crcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
 
 // entries: [{ name, bytes } | { name, packed, size, crc }]: stored bytes, or
 // deflated data with the size and CRC the archive claims for it.
@@ -139,8 +125,7 @@ function exported(file, folder) {
 
 const pngsIn = (folder) => fs.readdirSync(folder).filter((n) => n.endsWith('.png')).map((n) => path.join(folder, n));
 
-const checks = [];
-const check = (name, run) => checks.push({ name, run });
+const { checks, check } = checkList();
 
 check('numbered pictures give noxatool\'s bytes and line, in each kind and coding', async (t) => {
   // name, the sample exported, the panel's kind and coding, noxatool's options
@@ -296,30 +281,11 @@ check('hostile ZIP archives are refused with a line, and the page goes on', asyn
 });
 
 // A PNG of RGBA pixels, unfiltered.
-function pngOf(width, height, rgba) {
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-    const length = Buffer.alloc(4), crc = Buffer.alloc(4);
-    length.writeUInt32BE(data.length);
-    crc.writeUInt32BE(crc32(body));
-    return Buffer.concat([length, body, crc]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 6, 0, 0, 0], 8);
-  const rows = [];
-  for (let y = 0; y < height; ++y) rows.push(Buffer.from([0]), Buffer.from(rgba.slice(y * width * 4, (y + 1) * width * 4)));
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))), chunk('IEND', Buffer.alloc(0))]);
-}
+const pngOf = (width, height, rgba) => png(width, height, 4, (x, y) => rgba.slice(4 * (y * width + x), 4 * (y * width + x) + 4));
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'app', 'pack_panel.js'))) {
-    throw new Error(`${site} has no Pack panel: build it with ./scripts/web.sh --build-only`);
-  }
-  fs.rmSync(work, { recursive: true, force: true });
-  fs.mkdirSync(work, { recursive: true });
+  requireSite(site, ['app/pack_panel.js']);
+  freshFolder(work);
   const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
   const log = [];
@@ -335,34 +301,13 @@ async function main() {
     console.log(`${await browser.version()} at ${origin}`);
     await page.goto(`${origin}/`);
     await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
-    for (const [place, { name, run }] of checks.entries()) {
-      const begun = Date.now();
-      try {
-        await run(t);
-        console.log(`ok ${name} (${Date.now() - begun} ms)`);
-      } catch (error) {
-        failed++;
-        console.log(`not ok ${name}: ${error.message}`);
-        await page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
-        for (const line of log.splice(0)) console.log(`  ${line}`);
-      }
-    }
-    try {
-      assert.deepEqual(left, [], 'no request left 127.0.0.1');
-      console.log('ok the page asked for nothing outside its origin');
-    } catch (error) {
-      failed++;
-      console.log(`not ok ${error.message}`);
-    }
+    failed += await runChecks(checks, t, { work, log });
+    failed += checkNothingLeft(left);
   } finally {
     await browser.close();
     server.close();
   }
-  console.log(`${checks.length + 1 - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
-  process.exitCode = failed > 0 ? 1 : 0;
+  report(checks.length + 1, failed, started);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);

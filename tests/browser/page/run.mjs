@@ -6,12 +6,13 @@
 //   node run.mjs NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
 
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { launchChromium, openPage, startServer } from '../lib.mjs';
+import {
+  allowDownloads, checkList, mustRunTool, checkNothingLeft, launchChromium, openPage, report, requireSite, runChecks, runMain, startServer, stopServer,
+} from '../lib.mjs';
 import { writeFixtures } from './fixtures.mjs';
 
 const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -21,12 +22,7 @@ const deadline = 60000;  // generous: a busy machine, a cold worker
 const python = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
 const sampleNames = ['ball.tgp', 'flames.taf', 'gem.taf', 'sunset.tbf'];  // natural order
 
-function mustRun(program, args) {
-  const done = spawnSync(program, args, { encoding: 'utf8', maxBuffer: 1 << 28 });
-  if (done.error) throw done.error;
-  if (done.status !== 0) throw new Error(`${path.basename(program)} ${args.join(' ')} exited ${done.status}: ${done.stderr}`);
-  return done.stdout;
-}
+const mustRun = (program, args) => mustRunTool(program, args).stdout;
 
 const urlOf = (file) => `/work/${path.relative(work, file).split(path.sep).join('/')}`;
 
@@ -134,8 +130,7 @@ async function expectResponsive(page, label) {
 
 // ---- The checks, in order, on one page.
 
-const checks = [];
-const check = (name, run) => checks.push({ name, run });
+const { checks, check } = checkList();
 
 check('every sample opened through the file chooser shows noxatool\'s frames; Space steps them', async (t) => {
   await chooseFiles(t.page, sampleNames.map((n) => path.join(samples, n)));
@@ -490,16 +485,11 @@ function prepare() {
 }
 
 async function main() {
-  for (const needed of ['index.html', 'sw.js', 'core/client.js']) {
-    if (!fs.existsSync(path.join(site, needed))) throw new Error(`${site} has no ${needed}: build it with ./scripts/web.sh --build-only`);
-  }
+  requireSite(site, ['index.html', 'sw.js', 'core/client.js']);
   const t = prepare();
   const downloads = path.join(work, 'downloads');
   const { server, origin } = await startServer({ '/work/': work, '/': site });
-  t.stopServer = () => new Promise((resolve) => {
-    server.closeAllConnections();
-    server.close(resolve);
-  });
+  t.stopServer = () => stopServer(server);
   const browser = await launchChromium();
   const log = [];
   let failed = 0;
@@ -508,17 +498,7 @@ async function main() {
     const { page, left, seen } = await openPage(browser, origin, log);
     t.page = page;
     await page.setViewport({ width: 1280, height: 800 });
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    t.downloaded = async (name) => {
-      const file = path.join(downloads, name);
-      const begun = Date.now();
-      while (!fs.existsSync(file) || fs.existsSync(`${file}.crdownload`)) {
-        if (Date.now() - begun > deadline) throw new Error(`${name} was not downloaded; the folder holds ${fs.readdirSync(downloads)}`);
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-      return file;
-    };
+    t.downloaded = await allowDownloads(page, downloads, deadline);
     t.linkBytes = async (name) => Buffer.from(await page.$eval(`#export-results a[download="${name}"]`,
       async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
 
@@ -534,35 +514,16 @@ async function main() {
       return Array.from(context.getImageData(0, 0, bitmap.width, bitmap.height).data);
     }, t.references['sunset.tbf'][0]));
 
-    for (const [place, { name, run }] of checks.entries()) {
-      const begun = Date.now();
-      try {
-        await run(t);
-        console.log(`ok ${name} (${Date.now() - begun} ms)`);
-      } catch (error) {
-        failed++;
-        console.log(`not ok ${name}: ${error.message}`);
-        await page.screenshot({ path: path.join(work, `failed-${place}.png`) }).catch(() => {});
-        for (const line of log.splice(0)) console.log(`  ${line}`);
-      }
-    }
-    try {
-      assert.deepEqual(left, [], 'no request left 127.0.0.1');
+    failed += await runChecks(checks, t, { work, log });
+    failed += checkNothingLeft(left, () => {
       assert.ok(seen.some((u) => u.endsWith('/core/noxa_core.wasm')), 'the watch on requests saw the worker\'s own');
-      console.log(`ok the page asked for nothing outside its origin (${seen.length} requests)`);
-    } catch (error) {
-      failed++;
-      console.log(`not ok ${error.message}`);
-    }
+      return ` (${seen.length} requests)`;
+    });
   } finally {
     await browser.close();
     if (server.listening) server.close();
   }
-  console.log(`${checks.length + 1 - failed} passed, ${failed} failed, in ${Math.round((Date.now() - started) / 1000)} s`);
-  process.exitCode = failed > 0 ? 1 : 0;
+  report(checks.length + 1, failed, started);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runMain(main);
