@@ -25,6 +25,8 @@ versions=(
 )
 cflags=(-O2 -DNDEBUG -w)
 jobs=$(nproc)
+# A package's own flags, after cflags (build_<package> sets them, local).
+own=()
 
 # apt-get with a sources list of its own, so that the machine's apt sources
 # and caches are left as they are: bookworm's deb-src entry, and the lists
@@ -78,7 +80,7 @@ compile_library() {
     [ ${#share[@]} -eq 0 ] && continue
     # Each batch in a folder of its own: emcc names objects after their files.
     mkdir -p "$objects/$i"
-    (cd "$objects/$i" && emcc -c "${cflags[@]}" "${include[@]}" "${share[@]}") &
+    (cd "$objects/$i" && emcc -c "${cflags[@]}" "${own[@]}" "${include[@]}" "${share[@]}") &
   done
   wait
   # Objects of one name from different folders are kept apart by their batch.
@@ -119,11 +121,16 @@ build_libimagequant() {
 }
 
 # The encoder, mux (the animation encoder) and demux, and the decoder the
-# animation encoder uses; the files for other processors' vector
-# instructions (SSE, NEON, MIPS) compile to nothing.
+# animation encoder uses. Its SSE2 and SSE4.1 files are built on
+# WebAssembly's 128-bit vectors, which emscripten's SSE headers map them to,
+# and are always taken (libwebp asks the compiler's flags, not the
+# processor, under emscripten); the files for other processors' vector
+# instructions (NEON, MIPS) compile to nothing. -O3: the lossless encoder's
+# loops are where the page's WebP sheets spend their time.
 build_libwebp() {
   local source=$1
   include=(-I"$source")
+  local own=(-O3 -msimd128 -msse4.1)
   local files=()
   local file
   for file in "$source"/src/{dec,demux,dsp,enc,mux,utils}/*.c "$source"/sharpyuv/*.c; do
@@ -136,7 +143,9 @@ build_libwebp() {
 
 for row in "${versions[@]}"; do
   read -r package version <<<"$row"
-  stamp=$prefix/.built-$package-${version#*:}
+  # The stamp names the build's commands too, so that new flags rebuild it.
+  recipe=$(declare -f "build_$package" compile_library | md5sum | cut -c1-8)
+  stamp=$prefix/.built-$package-${version#*:}-${recipe}-$(echo "${cflags[*]}" | md5sum | cut -c1-8)
   [ -e "$stamp" ] && continue
   started=$SECONDS
   source=$(unpacked "$package" "$version")

@@ -2,15 +2,16 @@
 // of a 200-frame 320 x 240 TGP whose frames hold more than 256 colours each
 // (a two-way gradient and a moving ball, packed here by noxatool), made by
 // the page's Export panel (in Debian's Chromium, from the click to the files
-// offered) and by `noxatool sheet --jobs 1` (start to exit). The two run in
+// offered) and by `noxatool sheet --jobs 1` (start to exit). They run in
 // turn, round after round, so that a change in the machine's load touches
-// both alike. Prints each one's median, fastest and slowest run and their
-// ratio, on the clock and in processor time (noxatool's process; every
-// process of the browser's, which the page's worker runs in); how the page's
-// progress moved (the times its bar changed, and the longest time it stood
-// still, against the whole run); and whether the page's sheet has noxatool's
-// bytes.
-//   node bench/web/export_bench.mjs NOXATOOL [SITE_DIR, default build-web/site] [ROUNDS, default 5]
+// each alike. Prints each one's median, fastest and slowest run, on the
+// clock and in processor time (noxatool's process; every process of the
+// browser's, which the page's worker runs in), and the page's ratio to
+// noxatool; how the page's progress moved (the times its bar changed, and
+// the longest time it stood still against the whole run); and whether the
+// page's sheet has noxatool's bytes. --before OLD_SITE runs an older build of
+// the page too, in the same rounds.
+//   node bench/web/export_bench.mjs NOXATOOL [SITE_DIR, default build-web/site] [ROUNDS, default 5] [--before OLD_SITE]
 
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -21,9 +22,12 @@ import { launchChromium, mustRunTool, openPage, png, runMain, startServer } from
 import { median } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const noxatool = path.resolve(process.argv[2] ?? path.join(root, 'build', 'noxatool'));
-const site = path.resolve(process.argv[3] ?? path.join(root, 'build-web', 'site'));
-const rounds = Number(process.argv[4] ?? 5);
+const args = process.argv.slice(2);
+const beforeAt = args.indexOf('--before');
+const before = beforeAt < 0 ? null : path.resolve(args.splice(beforeAt, 2)[1]);
+const noxatool = path.resolve(args[0] ?? path.join(root, 'build', 'noxatool'));
+const site = path.resolve(args[1] ?? path.join(root, 'build-web', 'site'));
+const rounds = Number(args[2] ?? 5);
 const frames = 200, width = 320, height = 240;
 
 // Frame `index`: red across, green down, blue by the frame, and a ball of
@@ -82,65 +86,81 @@ async function main() {
   const scene = path.join(work, 'scene.tgp');
   mustRunTool(noxatool, ['pack', drawn, '-o', scene]);
 
-  const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
-  const tool = [], page = [], toolCpu = [], pageCpu = [], stills = [];
-  let updates = 0, same = true;
+  const tool = { wall: [], cpu: [] };
+  const pages = [{ label: 'the page', site }, ...(before ? [{ label: 'the page before', site: before }] : [])];
   try {
-    const { page: tab } = await openPage(browser, origin, []);
-    await tab.goto(`${origin}/`);
-    await tab.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
-    await (await tab.$('#file-input')).uploadFile(scene);
-    await tab.waitForFunction(() => performance.getEntriesByName('noxa: first frame').length > 0, { timeout: 120000 });
-    await tab.click('#tab-export');
-    await tab.select('#sheet-image', 'webp');
-    // Every change of the progress bar, timed from the click.
-    await tab.evaluate(() => {
-      const bar = document.querySelector('#export-bar');
-      window.benchSteps = [];
-      let last = '';
-      new MutationObserver(() => {
-        const now = `${bar.getAttribute('value')}/${bar.max}`;
-        if (now !== last) window.benchSteps.push(performance.now());
-        last = now;
-      }).observe(bar, { attributes: true, attributeFilter: ['value', 'max'] });
-    });
+    for (const page of pages) Object.assign(page, await openExports(browser, page.site, scene), { wall: [], cpu: [], stills: [], same: true });
     for (let round = 0; round < rounds; ++round) {
       const out = path.join(work, `tool-${round}.webp`);
       const run = timedTool(['sheet', scene, '-o', out, '--jobs', '1', '--overwrite']);
-      tool.push(run.wall);
-      toolCpu.push(run.cpu);
-
-      await tab.$eval('#export-results', (list) => list.replaceChildren());
-      const cpuBefore = treeSeconds(browser.process().pid);
-      const start = await tab.evaluate(() => { window.benchSteps = []; return performance.now(); });
-      await tab.click('[data-export="sheet"]');
-      await tab.waitForSelector('#export-results a[download="scene.webp"]', { timeout: 600000, polling: 10 });
-      const end = await tab.evaluate(() => performance.now());
-      pageCpu.push((treeSeconds(browser.process().pid) - cpuBefore) * 1000);
-      page.push(end - start);
-      const steps = await tab.evaluate(() => window.benchSteps);
-      updates = steps.length;
-      const marks = [start, ...steps, end];
-      stills.push(Math.max(...marks.slice(1).map((t, i) => t - marks[i])) / (end - start));
-      const bytes = Buffer.from(await tab.$eval('#export-results a[download="scene.webp"]',
-        async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
-      same &&= bytes.equals(fs.readFileSync(out));
+      tool.wall.push(run.wall);
+      tool.cpu.push(run.cpu);
+      for (const page of pages) await sheetOnPage(browser, page, fs.readFileSync(out));
     }
   } finally {
     await browser.close();
-    server.close();
+    for (const page of pages) page.server?.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
   console.log(`lossless WebP sheet of ${frames} frames of ${width} x ${height}, ${rounds} rounds, load average ${os.loadavg()[0].toFixed(2)}`);
-  line('noxatool --jobs 1', tool);
-  line('the page', page);
-  line('noxatool, processor', toolCpu);
-  line('the page, processor', pageCpu);
-  console.log(`  the page takes ${(median(page) / median(tool)).toFixed(2)} x noxatool's one-thread time on the clock, ` +
-    `${(median(pageCpu) / median(toolCpu)).toFixed(2)} x in processor time`);
-  console.log(`  the page's progress: its bar changed ${updates} times in the last run; standing still at most ${(100 * median(stills)).toFixed(0)}% of a run (median)`);
-  console.log(`  the page's sheet has noxatool's bytes: ${same ? 'yes' : 'NO'}`);
+  line('noxatool --jobs 1', tool.wall);
+  line('  processor', tool.cpu);
+  for (const page of pages) {
+    line(page.label, page.wall);
+    line('  processor', page.cpu);
+    console.log(`    ${(median(page.wall) / median(tool.wall)).toFixed(2)} x noxatool's one-thread time on the clock, ` +
+      `${(median(page.cpu) / median(tool.cpu)).toFixed(2)} x in processor time`);
+    console.log(`    its progress bar changed ${page.updates} times in the last run, and stood still at most ` +
+      `${(100 * median(page.stills)).toFixed(0)}% of a run (median)`);
+    console.log(`    its sheet has noxatool's bytes: ${page.same ? 'yes' : 'NO'}`);
+  }
+}
+
+// The page of `site` on a server of its own, `scene` open and the Export
+// panel's sheet set to WebP, its progress bar's changes timed.
+async function openExports(browser, site, scene) {
+  const { server, origin } = await startServer({ '/': site });
+  const { page: tab } = await openPage(browser, origin, []);
+  await tab.goto(`${origin}/`);
+  await tab.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  await (await tab.$('#file-input')).uploadFile(scene);
+  await tab.waitForFunction(() => performance.getEntriesByName('noxa: first frame').length > 0, { timeout: 120000 });
+  await tab.click('#tab-export');
+  await tab.select('#sheet-image', 'webp');
+  await tab.evaluate(() => {
+    const bar = document.querySelector('#export-bar');
+    window.benchSteps = [];
+    let last = '';
+    new MutationObserver(() => {
+      const now = `${bar.getAttribute('value')}/${bar.max}`;
+      if (now !== last) window.benchSteps.push(performance.now());
+      last = now;
+    }).observe(bar, { attributes: true, attributeFilter: ['value', 'max'] });
+  });
+  return { server, tab };
+}
+
+// One sheet made on `page`, timed, its bytes held to `toolBytes`.
+async function sheetOnPage(browser, page, toolBytes) {
+  const { tab } = page;
+  // A tab behind another has its timers slowed.
+  await tab.bringToFront();
+  await tab.$eval('#export-results', (list) => list.replaceChildren());
+  const cpuBefore = treeSeconds(browser.process().pid);
+  const start = await tab.evaluate(() => { window.benchSteps = []; return performance.now(); });
+  await tab.click('[data-export="sheet"]');
+  await tab.waitForSelector('#export-results a[download="scene.webp"]', { timeout: 600000, polling: 10 });
+  const end = await tab.evaluate(() => performance.now());
+  page.cpu.push((treeSeconds(browser.process().pid) - cpuBefore) * 1000);
+  page.wall.push(end - start);
+  const steps = await tab.evaluate(() => window.benchSteps);
+  page.updates = steps.length;
+  const marks = [start, ...steps, end];
+  page.stills.push(Math.max(...marks.slice(1).map((t, i) => t - marks[i])) / (end - start));
+  const bytes = Buffer.from(await tab.$eval('#export-results a[download="scene.webp"]',
+    async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
+  page.same &&= bytes.equals(toolBytes);
 }
 
 runMain(main);

@@ -38,8 +38,9 @@ struct SheetFiles {
   // A line for each frame left empty, in noxatool's words of its warning.
   std::vector<std::string> emptyFrames = {};
 };
-// `progress(frames drawn, frames)` after each frame, `working` while a sheet
-// is encoded.
+// `progress(done, frames)` as the work goes on, `done` in frames' worth of
+// it (drawn and encoded) and rising to `frames`; `working` now and then while
+// a PNG sheet is encoded.
 SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                           const std::function<void(int, int)>& progress, const std::function<void()>& working);
 
