@@ -49,6 +49,11 @@ enum class AnimationKind { Webp, Gif };
 // when the canvas is larger than `kind` can hold or than a frame may be.
 bool FitCanvas(Animation& animation, std::span<const FrameEntry> frames, int scale, AnimationKind kind);
 
+// Nearest neighbour: every pixel of an Rgba32 picture becomes a `scale` x
+// `scale` block (FitCanvas has already bounded the enlarged frame). Empty,
+// with `refusal` saying why, when memory is short.
+Picture Enlarge(Picture frame, int scale, PictureRefusal& refusal);
+
 // When frame `index` starts, in ticks of 1 / ticksPerSecond from the start
 // (index frameCount gives the end). Rounded from the exact time rather than
 // summed from rounded durations, so the rate holds over the whole animation
