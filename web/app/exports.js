@@ -138,7 +138,6 @@ export class Exports {
         .filter(([name]) => !answeredByThePage.has(name))
         .map(([name, row]) => fieldFor(command, name, row)));
     }
-    this.fields.colour.placeholder = rows.sheet.transparent.valueName;
     this.fields.colour.title = rows.sheet.transparent.help;
   }
 
