@@ -36,6 +36,11 @@ struct Animation {
   // a long encode for signs of life; may be empty. Only ever called on the
   // calling thread.
   std::function<void()> working;
+  // Called each time a frame is in the file, with how many frames it holds
+  // so far: with threads, frames are asked for ahead of being written, so
+  // this, not `frame`, is the count of frames done. May be empty. Only ever
+  // called on the calling thread.
+  std::function<void(int count)> written;
   // Set from outside (an interrupt): the encoder begins no further frame and
   // makes nothing. May be null.
   const std::atomic<bool>* stop = nullptr;

@@ -98,13 +98,13 @@ int RunAnim(const CommandLine& line) {
   animation.jobs = options.jobs;
   animation.frameCount = int(chosen.size());
   const std::optional<TrueColour> clear = TrueColourOf(options.transparent);
-  // The encoders ask for the frames in order, so the frame asked for is the
-  // number of frames done.
+  // The frames in the file so far: with --jobs above 1 the encoder asks for
+  // frames ahead of writing them.
   std::atomic<int> framesDone{0};
+  animation.written = [&](int count) { framesDone = count; };
   // Said once the progress line is done with.
   std::vector<std::string> emptyFrames;
   animation.frame = [&](int index) {
-    framesDone = index;
     const int number = chosen[std::size_t(index)];
     DecodedPicture frame =
         DecodePicture(*info.file, info.set, info.frames[std::size_t(number)].entry, PixelFormat::Rgba32);
