@@ -350,8 +350,11 @@ EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int tga, const char* frames
                                 .dosTime = dosTime};
     ZippedFrames made = FramesZip(file.info, request, progress.Step(), progress.StillWorking());
     if (!made.zip.error.empty()) return Failed(file.name + ": " + made.zip.error);
-    std::vector<std::string> warnings = std::move(picked.warnings);
+    // In the order noxatool says them: the damage, the frames it lacks,
+    // then each frame left out.
+    std::vector<std::string> warnings;
     if (std::string damaged = DamagedWarning(file.info, ""); !damaged.empty()) warnings.push_back(damaged);
+    warnings.insert(warnings.end(), picked.warnings.begin(), picked.warnings.end());
     warnings.insert(warnings.end(), made.skipped.begin(), made.skipped.end());
     JsonWriter json;
     json.BeginObject();

@@ -546,7 +546,8 @@ const optionCases = [
   { file: 'ball.tgp', fields: { 'sheet-columns': '8', 'sheet-padding': '600' }, button: 'sheet', download: 'ball-tgp-sheet-png.zip',
     tool: ['sheet', '--columns', '8', '--padding', '600'], out: 'ball.png' },
   { file: 'cut.tgp', fields: {}, button: 'anim', download: 'cut-anim.gif', tool: ['anim'], out: 'cut-anim.gif' },
-  { file: 'cut.tgp', fields: { 'export-format': 'tga' }, button: 'framesZip', download: 'cut-tgp-tga.zip', tool: ['export', '-q'], out: '' },
+  { file: 'cut.tgp', fields: { 'export-format': 'tga', 'export-frames': '0-2,20' }, button: 'framesZip', download: 'cut-tgp-tga.zip',
+    tool: ['export', '--frames', '0-2,20', '-q'], out: '' },
   { file: 'ball.tgp', fields: { 'export-frames': '0-2,20' }, button: 'framesZip', download: 'ball-tgp.zip',
     tool: ['export', '--format', 'png', '--frames', '0-2,20', '-q'], out: '' },
 ];
