@@ -523,7 +523,7 @@ check('at 1366 x 768 and on a phone a split sheet is one download, noxatool\'s f
 // Each export with options set in its fields, beside noxatool run with the
 // same options: the files, and the warnings in noxatool's words. `tool` is
 // noxatool's command line before -o; `out` the name it writes (a folder
-// for export).
+// for export); `warns` that noxatool warns of something.
 const optionCases = [
   { file: 'ball.tgp', fields: { 'export-format': 'tga', 'export-frames': '1-3', 'export-name-width': '3' }, button: 'framesZip',
     download: 'ball-tgp-tga.zip', tool: ['export', '--format', 'tga', '--frames', '1-3', '--name-width', '3', '-q'], out: '' },
@@ -542,14 +542,14 @@ const optionCases = [
   { file: 'gem.taf', fields: { 'export-palette-kind': '.act' }, button: 'palette', download: 'gem.act',
     tool: ['export', '--palette'], out: 'gem.act' },
   // What noxatool warns of, said by the page.
-  { file: 'cut.tgp', fields: {}, button: 'sheet', download: 'cut-tgp-sheet-png.zip', tool: ['sheet'], out: 'cut.png' },
+  { file: 'cut.tgp', fields: {}, button: 'sheet', download: 'cut-tgp-sheet-png.zip', tool: ['sheet'], out: 'cut.png', warns: true },
   { file: 'ball.tgp', fields: { 'sheet-columns': '8', 'sheet-padding': '600' }, button: 'sheet', download: 'ball-tgp-sheet-png.zip',
-    tool: ['sheet', '--columns', '8', '--padding', '600'], out: 'ball.png' },
-  { file: 'cut.tgp', fields: {}, button: 'anim', download: 'cut-anim.gif', tool: ['anim'], out: 'cut-anim.gif' },
+    tool: ['sheet', '--columns', '8', '--padding', '600'], out: 'ball.png', warns: true },
+  { file: 'cut.tgp', fields: {}, button: 'anim', download: 'cut-anim.gif', tool: ['anim'], out: 'cut-anim.gif', warns: true },
   { file: 'cut.tgp', fields: { 'export-format': 'tga', 'export-frames': '0-2,20' }, button: 'framesZip', download: 'cut-tgp-tga.zip',
-    tool: ['export', '--frames', '0-2,20', '-q'], out: '' },
+    tool: ['export', '--frames', '0-2,20', '-q'], out: '', warns: true },
   { file: 'ball.tgp', fields: { 'export-frames': '0-2,20' }, button: 'framesZip', download: 'ball-tgp.zip',
-    tool: ['export', '--format', 'png', '--frames', '0-2,20', '-q'], out: '' },
+    tool: ['export', '--format', 'png', '--frames', '0-2,20', '-q'], out: '', warns: true },
 ];
 
 check('each set of options gives noxatool\'s files, and noxatool\'s warnings in its words', async (t) => {
@@ -583,6 +583,7 @@ check('each set of options gives noxatool\'s files, and noxatool\'s warnings in 
     }
     expectSameFiles(pageFiles, out, label);
     const pageWarnings = await t.page.$$eval('#export-results li.warn', (all) => all.map((l) => l.textContent));
+    assert.equal(toolWarnings.length > 0, Boolean(c.warns), `${label}: noxatool warns: ${toolWarnings}`);
     assert.deepEqual(pageWarnings, toolWarnings, `${label}: the warnings`);
   }
   assert.ok((await t.page.$$eval('#messages li.warn', (all) => all.map((l) => l.textContent))).some((l) => l.includes('frames names 20')),
