@@ -58,11 +58,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::optional<TrueColour> KeyColourOf(const FrameSet& set) {
-  if (!HasKey(set.video)) return std::nullopt;
-  return KeyTrueColour(set, DefaultKey(set.video));
-}
-
 }  // namespace
 
 int Done(std::string text, std::vector<std::uint8_t> bytes) {
@@ -96,7 +91,7 @@ std::string ModelJson(int handle, const OpenFile& file) {
   json.Key("paletted").Bool(info.set.video == kVideo8);
   json.Key("problems").String(Joined(ProblemLines(info)));
   json.Key("keyColour");
-  if (const std::optional<TrueColour> key = KeyColourOf(info.set)) {
+  if (const std::optional<TrueColour> key = TransparentOf(info.set, kKeyColour)) {
     json.BeginArray().Number(key->red).Number(key->green).Number(key->blue).End();
   } else {
     json.BeginArray().End();
