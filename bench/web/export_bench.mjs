@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, mustRunTool, openPage, png, runMain, startServer } from '../../tests/browser/lib.mjs';
+import { launchChromium, mustRunTool, openPage, png, runMain, startServer, unzip } from '../../tests/browser/lib.mjs';
 import { median } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -150,7 +150,9 @@ async function sheetOnPage(browser, page, toolBytes) {
   const cpuBefore = treeSeconds(browser.process().pid);
   const start = await tab.evaluate(() => { window.benchSteps = []; return performance.now(); });
   await tab.click('[data-export="sheet"]');
-  await tab.waitForSelector('#export-results a[download="scene.webp"]', { timeout: 600000, polling: 10 });
+  // The sheet and its map come as one ZIP (an older page offered each file).
+  const made = '#export-results a[download$=".zip"], #export-results a[download="scene.webp"]';
+  await tab.waitForSelector(made, { timeout: 600000, polling: 10 });
   const end = await tab.evaluate(() => performance.now());
   page.cpu.push((treeSeconds(browser.process().pid) - cpuBefore) * 1000);
   page.wall.push(end - start);
@@ -158,9 +160,9 @@ async function sheetOnPage(browser, page, toolBytes) {
   page.updates = steps.length;
   const marks = [start, ...steps, end];
   page.stills.push(Math.max(...marks.slice(1).map((t, i) => t - marks[i])) / (end - start));
-  const bytes = Buffer.from(await tab.$eval('#export-results a[download="scene.webp"]',
-    async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
-  page.same &&= bytes.equals(toolBytes);
+  const [name, bytes] = await tab.$eval(made, async (a) => [a.download, Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))]);
+  const sheet = name.endsWith('.zip') ? [...unzip(Buffer.from(bytes))].find(([entry]) => entry.endsWith('.webp'))?.[1] : Buffer.from(bytes);
+  page.same &&= sheet !== undefined && sheet.equals(toolBytes);
 }
 
 runMain(main);
