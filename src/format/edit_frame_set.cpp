@@ -269,6 +269,17 @@ struct EditedFrameSet::State {
   std::string groupName;
   int groupDepth = 0;
   bool groupStarted = false;
+  // Where the set and its lists stood when the outermost open group began,
+  // for AbandonGroup. The frames are handles: nothing of the pixels is copied.
+  struct GroupStart {
+    std::vector<FrameHandle> frames;
+    FrameIndex index;
+    Palette palette{};
+    std::deque<Change> undo;
+    std::vector<Change> redo;
+    std::size_t kept = 0;
+  };
+  std::optional<GroupStart> groupStart;
 
   std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
     from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
@@ -1160,13 +1171,32 @@ void EditedFrameSet::BeginGroup(std::string name) {
   if (s.groupDepth++ == 0) {
     s.groupName = std::move(name);
     s.groupStarted = false;
+    s.groupStart = State::GroupStart{s.frames, s.index, s.palette, s.undo, s.redo, s.kept};
   }
 }
 
 void EditedFrameSet::EndGroup() {
   State& s = *state_;
   if (s.groupDepth == 0) return;
-  if (--s.groupDepth == 0) s.groupStarted = false;
+  if (--s.groupDepth == 0) {
+    s.groupStarted = false;
+    s.groupStart.reset();
+  }
+}
+
+void EditedFrameSet::AbandonGroup() {
+  State& s = *state_;
+  if (s.groupDepth == 0 || !s.groupStart) return;
+  State::GroupStart& start = *s.groupStart;
+  s.frames = std::move(start.frames);
+  s.index = std::move(start.index);
+  s.palette = start.palette;
+  s.undo = std::move(start.undo);
+  s.redo = std::move(start.redo);
+  s.kept = start.kept;
+  s.groupDepth = 0;
+  s.groupStarted = false;
+  s.groupStart.reset();
 }
 
 FrameSetReading EditedFrameSet::Reading() const {
@@ -1222,6 +1252,7 @@ bool EditedFrameSet::Undo() {
   if (s.undo.empty()) return false;
   s.groupDepth = 0;
   s.groupStarted = false;
+  s.groupStart.reset();
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
   for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
@@ -1237,6 +1268,7 @@ bool EditedFrameSet::Redo() {
   if (s.redo.empty()) return false;
   s.groupDepth = 0;
   s.groupStarted = false;
+  s.groupStart.reset();
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
   for (const Step& step : change.steps) {
