@@ -63,11 +63,18 @@ export class Viewer extends EventTarget {
   }
 
   // The file on show was changed: `model` is the set as it now stands, shown
-  // at frame `index` (or the nearest it has).
-  changed(model, index = this.frameIndex) {
+  // at frame `index` (or the nearest it has). `frame`, the core's answer for
+  // that frame when it came with the change, is drawn in the same task, so
+  // the change shows with the next paint.
+  changed(model, index = this.frameIndex, frame = null) {
     Object.assign(this, { model, frame: null, frameInfo: null, frameError: '' });
     this.frameIndex = Math.min(Math.max(0, index), Math.max(0, model.frameCount - 1));
     this.#tell('file');
+    if (frame && frame.index === this.frameIndex && !this.keyTransparent === !frame.keyTransparent) {
+      Object.assign(this, { frame, frameInfo: frame.info });
+      this.#tell('frame');
+      return Promise.resolve();
+    }
     return model.frameCount > 0 ? this.#load() : Promise.resolve();
   }
 
