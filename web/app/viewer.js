@@ -22,6 +22,7 @@ export class Viewer extends EventTarget {
   frameInfo = null;    // its row in `noxatool info --json` (see NoxaCore.frameInfo)
   frameError = '';     // why frameIndex could not be decoded
   keyTransparent = false;
+  changing = false;    // while 'file' is told of a change whose frame comes with it
   // Whether a file's model stays open in the core while another file is on
   // show (its changes are not saved); those kept are shown again as left.
   keepOpen = () => false;
@@ -69,8 +70,16 @@ export class Viewer extends EventTarget {
   changed(model, index = this.frameIndex, frame = null) {
     Object.assign(this, { model, frame: null, frameInfo: null, frameError: '' });
     this.frameIndex = Math.min(Math.max(0, index), Math.max(0, model.frameCount - 1));
-    this.#tell('file');
-    if (frame && frame.index === this.frameIndex && !this.keyTransparent === !frame.keyTransparent) {
+    const drawn = frame && frame.index === this.frameIndex && !this.keyTransparent === !frame.keyTransparent;
+    // `changing`: listeners to 'file' leave the frame on show, which the
+    // one that came with the change replaces in this task.
+    this.changing = Boolean(drawn);
+    try {
+      this.#tell('file');
+    } finally {
+      this.changing = false;
+    }
+    if (drawn) {
       Object.assign(this, { frame, frameInfo: frame.info });
       this.#tell('frame');
       return Promise.resolve();
