@@ -195,7 +195,17 @@ class Lane {
     request.id = id;
     // The bytes handed over are the worker's from then on: never copied.
     const transfer = request.call === 'open' ? [args.bytes] : request.call === 'pack' ? args.files.map((f) => f.bytes) : [];
-    this.#worker.postMessage({ id, call: request.call, args }, transfer);
+    try {
+      this.#worker.postMessage({ id, call: request.call, args }, transfer);
+    } catch (error) {
+      // Arguments that cannot be sent (bytes given away since) fail their
+      // call alone.
+      this.#working = null;
+      this.#queue.shift();
+      request.reject(new Error(`${nameOf(request.entry)}: ${error.message}`));
+      this.#pump();
+      return;
+    }
     this.#arm(request);
   }
 
@@ -345,7 +355,9 @@ export class NoxaCore {
   // frames) as frame() gives it, or null when it cannot be decoded. `changes` counts
   // the changes made (each undone on its own); `nearest` lets colours the
   // set lacks take the nearest it has; `ask` is a question whose yes makes
-  // the operation again with `resize`.
+  // the operation again with `resize`. The pictures and palettes given are
+  // kept, not copied, to make the change again should the worker be started
+  // afresh (see onRemade): they must be left as they are.
   async edit(file, operation, args = {}) {
     const entry = this.#files.get(file);
     if (!entry) throw new Error('that file is not open');

@@ -292,10 +292,19 @@ async function changesAfterRestarts(page) {
     const redone = await bytes();
     const undos = [await edit('undo'), await edit('undo'), await edit('undo')].map((r) => r.applied);
     const undone = await bytes();
+    // A picture given away after its change: a fresh worker cannot make
+    // that change again, and says so; what came before it stays.
+    const tga = new Uint8Array(18 + 12);
+    tga.set([2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20], 2);
+    const replaced = await edit('replace', { index: 0, picture: { name: 'two.tga', bytes: tga.buffer } });
+    structuredClone(tga.buffer, { transfer: [tga.buffer] });
+    await core.testBreak().catch(() => {});
+    const afterLoss = await bytes();
     await core.close(model.file);
     return {
       heard, changed: reversed !== original, keptAfterHang: afterHang === reversed, keptAfterBreak: afterBreak === reversed,
-      redo: redo.name, redone: redone === deleted, undos, undone: undone === original,
+      redo: redo.name, redone: redone === deleted, undos, undone: undone === original, replaced: replaced.applied,
+      lostLeft: afterLoss === original,
     };
   });
 }
@@ -421,12 +430,16 @@ async function main() {
     });
     const kept = await changesAfterRestarts(page);
     check('changes not saved outlive a hung or broken worker: the fresh one makes them again, undo and redo too', () => {
-      assert.deepEqual(kept.heard, ['ball.tgp: made again', 'ball.tgp: made again']);
+      assert.deepEqual(kept.heard.slice(0, 2), ['ball.tgp: made again', 'ball.tgp: made again']);
       assert.ok(kept.changed && kept.keptAfterHang && kept.keptAfterBreak, 'the set as it stood before each restart');
       assert.equal(kept.redo, 'Delete frame 2');
       assert.ok(kept.redone, 'redone, the change undone before the restarts');
       assert.deepEqual(kept.undos, [true, true, false]);
       assert.ok(kept.undone, 'every change undone, the file\'s own bytes');
+      assert.ok(kept.replaced);
+      assert.equal(kept.heard.length, 3);
+      assert.match(kept.heard[2], /^ball\.tgp: .*detached/, 'the change that could not be made again is told');
+      assert.ok(kept.lostLeft, 'the set as the changes before it left it');
     });
     const afterCancel = await exportsAfterEarlyCancel(page);
     check('exports cancelled while their worker loads: the next ones are made, past its loading deadline too', () => {
