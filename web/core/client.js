@@ -352,12 +352,12 @@ export class NoxaCore {
   // missing, ask } } and, when the set changed, `model`: the file's model as
   // open() gives it, for the set as a save would write it; and with `show`
   // ({ index, keyTransparent }) `frame`: that frame (held to the set's
-  // frames) as frame() gives it, or null when it cannot be decoded. `changes` counts
-  // the changes made (each undone on its own); `nearest` lets colours the
-  // set lacks take the nearest it has; `ask` is a question whose yes makes
-  // the operation again with `resize`. The pictures and palettes given are
-  // kept, not copied, to make the change again should the worker be started
-  // afresh (see onRemade): they must be left as they are.
+  // frames) as frame() gives it, or null when it cannot be decoded.
+  // `changes` counts the changes made (each undone on its own); `nearest`
+  // lets colours the set lacks take the nearest it has; `ask` is a question
+  // whose yes makes the operation again with `resize`. The pictures and
+  // palettes given are kept, not copied, to make the change again should the
+  // worker be started afresh (see onRemade): they must be left as they are.
   async edit(file, operation, args = {}) {
     const entry = this.#files.get(file);
     if (!entry) throw new Error('that file is not open');
