@@ -26,8 +26,6 @@ versions=(
 )
 cflags=(-O2 -DNDEBUG -w)
 jobs=$(nproc)
-# A package's own flags, after cflags (build_<package> sets them, local).
-own=()
 
 # apt-get with a sources list of its own, so that the machine's apt sources
 # and caches are left as they are: bookworm's deb-src entry, and the lists
@@ -81,7 +79,7 @@ compile_library() {
     [ ${#share[@]} -eq 0 ] && continue
     # Each batch in a folder of its own: emcc names objects after their files.
     mkdir -p "$objects/$i"
-    (cd "$objects/$i" && emcc -c "${cflags[@]}" "${own[@]}" "${include[@]}" "${share[@]}") &
+    (cd "$objects/$i" && emcc -c "${cflags[@]}" "${include[@]}" "${share[@]}") &
   done
   wait
   # Objects of one name from different folders are kept apart by their batch.
@@ -131,12 +129,11 @@ build_libimagequant() {
 # WebAssembly's 128-bit vectors, which emscripten's SSE headers map them to,
 # and are always taken (libwebp asks the compiler's flags, not the
 # processor, under emscripten); the files for other processors' vector
-# instructions (NEON, MIPS) compile to nothing. -O3: the lossless encoder's
-# loops are where the page's WebP sheets spend their time.
+# instructions (NEON, MIPS) compile to nothing. The fastest code: the
+# lossless encoder's loops are where the page's WebP sheets spend their time.
 build_libwebp() {
   local source=$1
-  include=(-I"$source")
-  local own=(-O3 -msimd128 -msse4.1)
+  include=(-I"$source" "${fast[@]}" -msse4.1)
   local files=()
   local file
   for file in "$source"/src/{dec,demux,dsp,enc,mux,utils}/*.c "$source"/sharpyuv/*.c; do
