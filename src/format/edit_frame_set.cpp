@@ -56,9 +56,10 @@ struct EditFrame {
   // kMadePictures or more that no other frame has had.
   std::uint64_t picture = 0;
   // A new frame: where it lies when the set is read without a save (a
-  // TGP's header, then the stream). Given when the frame is made, so that
-  // its row never changes while it is in the set; laid out again only when
-  // the places would pass the 32-bit offsets (EditedFrameSet::State::Relay).
+  // TGP's header, then the stream); 0 until the frame first comes into the
+  // set. Kept from then on, so that its row never changes while it is in
+  // the set; laid out again only when the places would pass the 32-bit
+  // offsets (EditedFrameSet::State::Relay).
   mutable std::int64_t readingAt = 0;
 
   std::size_t Cost() const { return sizeof(EditFrame) + stream.capacity(); }
@@ -357,8 +358,9 @@ struct EditedFrameSet::State {
   // place and the file's bytes that lay around it.
   FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag, const EditFrame* old,
                        std::int64_t place);
-  // Gives a new frame its place in the reading (EditFrame::readingAt).
-  void PlaceForReading(const EditFrame& frame);
+  // Gives the new frames among `arriving` that have none their place in
+  // the reading (EditFrame::readingAt).
+  void PlaceForReading(std::span<const FrameHandle> arriving);
   // Lays every new frame the set or its undo and redo hold out again from
   // the file's end, when the places would pass the 32-bit offsets.
   void Relay();
@@ -565,9 +567,7 @@ void EditedFrameSet::State::Open() {
     lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
   }
   asRead = frames = SharedSequence<FrameHandle>(list);
-  for (const FrameHandle& frame : list) {
-    if (!frame->stored) PlaceForReading(*frame);
-  }
+  PlaceForReading(list);
   index = FrameIndex::Of(frames, read.container);
 }
 
@@ -745,15 +745,21 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
   Poke16(&header[12], width);
   Poke16(&header[14], height);
   frame->header = header;
-  PlaceForReading(*frame);
   return frame;
 }
 
-void EditedFrameSet::State::PlaceForReading(const EditFrame& frame) {
-  const std::int64_t span = ReadingSpanOf(frame, read.container);
-  if (nextReadingAt + span > std::numeric_limits<std::int32_t>::max()) Relay();
-  frame.readingAt = nextReadingAt;
-  nextReadingAt += span;
+void EditedFrameSet::State::PlaceForReading(std::span<const FrameHandle> arriving) {
+  std::int64_t spans = 0;
+  for (const FrameHandle& frame : arriving) {
+    if (!frame->stored && frame->readingAt == 0) spans += ReadingSpanOf(*frame, read.container);
+  }
+  if (spans == 0) return;
+  if (nextReadingAt + spans > std::numeric_limits<std::int32_t>::max()) Relay();
+  for (const FrameHandle& frame : arriving) {
+    if (frame->stored || frame->readingAt != 0) continue;
+    frame->readingAt = nextReadingAt;
+    nextReadingAt += ReadingSpanOf(*frame, read.container);
+  }
 }
 
 void EditedFrameSet::State::Relay() {
@@ -799,6 +805,7 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   step.paletteBefore = palette;
   step.paletteAfter = nextPalette;
   const std::size_t cost = CostOf(step.before, step.after);
+  PlaceForReading(step.after);
   Apply(frames, index, step.at, step.before, step.after);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
