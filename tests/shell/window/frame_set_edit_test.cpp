@@ -647,3 +647,44 @@ TEST_F(FrameSetEditTest, TheInformationDockDescribesTheChangedSetUntilSaved) {
   ASSERT_EQ(state.currentFrame, 2);
   EXPECT_EQ(dock.Text().toStdString(), saved.toStdString());
 }
+
+// A save shows the file as saved, whatever its kind: the frame on show
+// keeps what the change made, now read from the saved bytes, and undo goes
+// on from there.
+TEST_F(FrameSetEditTest, ASaveShowsTheSavedFileOfEachKind) {
+  noxa::Palette palette{};
+  palette[3] = 63;  // entry 1 red
+  palette[7] = 63;  // entry 2 green
+  const FrameRecipe red{0, 4, 2, {8, 1}};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    QRgb shown;  // the pasted green as the viewer shows it
+  } cases[] = {
+      {"one.tbf", noxa::test::MakeTbf(FlatFrame(6, 4, kFirstWord)), ColourOf(0x07E0)},
+      {"sixteen.taf", noxa::test::MakeTaf(noxa::kVideo16, {FlatFrame(6, 4, kFirstWord), FlatFrame(6, 4, kFirstWord)}),
+       ColourOf(0x07E0)},
+      {"paletted.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette), qRgb(0, 252, 0)},
+  };
+  answer = UnsavedAnswer::Discard;
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(0, 255, 0));
+  QGuiApplication::clipboard()->setImage(picture);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.Write(c.name, c.bytes);
+    Open(file);
+    const QRgb before = Decoded(0, 0);
+    Run(kIdPasteFrame);
+    ASSERT_TRUE(frame.Edit().Unsaved());
+    EXPECT_EQ(Decoded(0, 0), c.shown);
+    Run(kIdSaveFrameSet);
+    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_EQ(state.editedPieces, nullptr) << "the saved bytes are on show";
+    EXPECT_EQ(state.frames.fileLength, std::int64_t(noxa::test::ReadAll(file).size()));
+    EXPECT_EQ(Decoded(0, 0), c.shown);
+    Run(kIdUndo);
+    EXPECT_TRUE(frame.Edit().Unsaved());
+    EXPECT_EQ(Decoded(0, 0), before);
+  }
+}
