@@ -302,10 +302,10 @@ struct EditedFrameSet::State {
   int groupDepth = 0;
   bool groupStarted = false;
   // Where the set and its lists stood when the outermost open group began,
-  // for AbandonGroup. The frames are handles: nothing of the pixels is copied.
+  // for AbandonGroup. The frames are handles in shared runs: nothing of the
+  // pixels or of the frame list is copied.
   struct GroupStart {
-    std::vector<FrameHandle> frames;
-    FrameIndex index;
+    SharedSequence<FrameHandle> frames;
     Palette palette{};
     std::deque<Change> undo;
     std::vector<Change> redo;
@@ -1274,7 +1274,7 @@ void EditedFrameSet::BeginGroup(std::string name) {
   if (s.groupDepth++ == 0) {
     s.groupName = std::move(name);
     s.groupStarted = false;
-    s.groupStart = State::GroupStart{s.frames, s.index, s.palette, s.undo, s.redo, s.kept};
+    s.groupStart = State::GroupStart{s.frames, s.palette, s.undo, s.redo, s.kept};
   }
 }
 
@@ -1292,7 +1292,9 @@ void EditedFrameSet::AbandonGroup() {
   if (s.groupDepth == 0 || !s.groupStart) return;
   State::GroupStart& start = *s.groupStart;
   s.frames = std::move(start.frames);
-  s.index = std::move(start.index);
+  // Made again rather than kept: the group may have laid the new frames out
+  // again for reading (Relay), and the reading's pieces follow the index.
+  s.index = FrameIndex::Of(s.frames, s.read.container);
   s.palette = start.palette;
   s.undo = std::move(start.undo);
   s.redo = std::move(start.redo);
