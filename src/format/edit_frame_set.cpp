@@ -55,6 +55,12 @@ struct EditFrame {
   // the file's frames, a cut TGP's); a frame made here has an id of
   // kMadePictures or more that no other frame has had.
   std::uint64_t picture = 0;
+  // A new frame: where it lies when the set is read without a save (a
+  // TGP's header, then the stream); 0 until the frame first comes into the
+  // set. Kept from then on, so that its row never changes while it is in
+  // the set; laid out again only when the places would pass the 32-bit
+  // offsets (EditedFrameSet::State::Relay).
+  mutable std::int64_t readingAt = 0;
 
   std::size_t Cost() const { return sizeof(EditFrame) + stream.capacity(); }
 };
@@ -169,26 +175,25 @@ std::size_t CostOf(const std::vector<FrameHandle>& before, const std::vector<Fra
   return cost;
 }
 
-// Items [at, at + `out`) become `in`, in place: the items around them are
-// moved, not copied.
-template <typename Item>
-void Splice(std::vector<Item>& items, std::size_t at, std::size_t out, std::span<const Item> in) {
-  const auto first = items.begin() + std::ptrdiff_t(at);
-  const std::size_t common = std::min(out, in.size());
-  std::copy_n(in.begin(), common, first);
-  if (out > common) {
-    items.erase(first + std::ptrdiff_t(common), first + std::ptrdiff_t(out));
-  } else {
-    items.insert(first + std::ptrdiff_t(common), in.begin() + std::ptrdiff_t(common), in.end());
+// A frame's row where the set is read without a save: a stored frame's
+// header and stream lie where the file holds them, a new frame's at its
+// own place past the file's bytes (a TBF's new picture after the file's
+// header).
+FrameEntry ReadingRowOf(const EditFrame& frame, ImageFormat container) {
+  if (frame.stored) {
+    const std::int64_t header = container == ImageFormat::Tgp ? frame.start : 0;
+    return {frame.pakFlag, frame.width, frame.height, std::int32_t(header), std::int32_t(frame.streamAt)};
   }
+  if (container == ImageFormat::Tbf) return {frame.pakFlag, frame.width, frame.height, 0, kFrameHeaderSize};
+  const std::int64_t header = container == ImageFormat::Tgp ? frame.readingAt : 0;
+  const std::int64_t stream = frame.readingAt + (container == ImageFormat::Tgp ? kFrameHeaderSize : 0);
+  return {frame.pakFlag, frame.width, frame.height, std::int32_t(header), std::int32_t(stream)};
 }
 
-// A frame's row where the set is read without a save: a stored frame's
-// stream lies where the file holds it; a new frame's place is given when the
-// reading is laid out (recordOffset -1 marks it).
-FrameEntry ReadingRowOf(const EditFrame& frame) {
-  return {frame.pakFlag, frame.width, frame.height, frame.stored ? 0 : -1,
-          frame.stored ? std::int32_t(frame.streamAt) : 0};
+// What a new frame takes of the reading's places: its header (a TGP's),
+// its stream and a byte that reads as the end of the stream.
+std::int64_t ReadingSpanOf(const EditFrame& frame, ImageFormat container) {
+  return (container == ImageFormat::Tgp ? kFrameHeaderSize : 0) + std::int64_t(frame.stream.size()) + 1;
 }
 
 // What a frame adds at most to a save: a header or record, a table entry,
@@ -200,42 +205,65 @@ std::int64_t SaveWeightOf(const EditFrame& frame) {
          (frame.stored ? frame.end - frame.start : std::int64_t(frame.stream.size()) + gap);
 }
 
-// The frames' rows, picture ids and save weights, kept beside the list of
-// handles and changed with it, so that laying the set out for reading
-// after a change does not visit every frame.
+// The frames' rows and picture ids as the set is read without a save, and
+// what the set's new frames and save weight are, kept beside the list of
+// handles and changed with it: a change costs what it changed, and a
+// reading of the set shares what did not change.
 struct FrameIndex {
-  std::vector<FrameEntry> rows;
-  std::vector<std::uint64_t> pictures;
+  ImageFormat container = ImageFormat::None;
+  SharedSequence<FrameEntry> rows;
+  SharedSequence<std::uint64_t> pictures;
   std::int64_t weight = 0;
-  std::size_t newFrames = 0;  // rows that are new frames
+  std::size_t coded = 0;  // frames with a nonzero pakFlag
+  // The new frames in the set, each with the number of its rows.
+  struct Made {
+    FrameHandle frame;
+    std::size_t rows = 0;
+  };
+  std::unordered_map<const EditFrame*, Made> made;
+  bool madeChanged = true;  // since the reading's pieces were last laid out
 
-  static FrameIndex Of(const std::vector<FrameHandle>& frames) {
+  static FrameIndex Of(const SharedSequence<FrameHandle>& frames, ImageFormat container) {
     FrameIndex index;
-    index.Splice(0, {}, frames);
+    index.container = container;
+    std::vector<FrameHandle> all = frames.Flat();
+    index.Splice(0, {}, all);
     return index;
   }
-  void Splice(std::size_t at, const std::vector<FrameHandle>& out, const std::vector<FrameHandle>& in) {
+  void Splice(std::size_t at, std::span<const FrameHandle> out, std::span<const FrameHandle> in) {
     std::vector<FrameEntry> newRows;
     std::vector<std::uint64_t> newPictures;
-    for (const FrameHandle& frame : out) {
-      weight -= SaveWeightOf(*frame);
-      newFrames -= frame->stored ? 0 : 1;
-    }
+    newRows.reserve(in.size());
+    newPictures.reserve(in.size());
+    for (const FrameHandle& frame : out) Count(frame, false);
     for (const FrameHandle& frame : in) {
-      weight += SaveWeightOf(*frame);
-      newFrames += frame->stored ? 0 : 1;
-      newRows.push_back(ReadingRowOf(*frame));
+      Count(frame, true);
+      newRows.push_back(ReadingRowOf(*frame, container));
       newPictures.push_back(frame->picture);
     }
-    noxa::Splice<FrameEntry>(rows, at, out.size(), newRows);
-    noxa::Splice<std::uint64_t>(pictures, at, out.size(), newPictures);
+    rows.Splice(at, out.size(), newRows);
+    pictures.Splice(at, out.size(), newPictures);
+  }
+
+ private:
+  void Count(const FrameHandle& frame, bool in) {
+    weight += (in ? 1 : -1) * SaveWeightOf(*frame);
+    if (frame->pakFlag != 0) coded = in ? coded + 1 : coded - 1;
+    if (frame->stored) return;
+    if (in) {
+      Made& entry = made[frame.get()];
+      if (entry.rows++ == 0) entry.frame = frame, madeChanged = true;
+    } else if (const auto it = made.find(frame.get()); it != made.end() && --it->second.rows == 0) {
+      made.erase(it);
+      madeChanged = true;
+    }
   }
 };
 
 // Frames [at, at + out's size) become `in`, and their index with them.
-void Apply(std::vector<FrameHandle>& frames, FrameIndex& index, std::size_t at, const std::vector<FrameHandle>& out,
+void Apply(SharedSequence<FrameHandle>& frames, FrameIndex& index, std::size_t at, const std::vector<FrameHandle>& out,
            const std::vector<FrameHandle>& in) {
-  Splice<FrameHandle>(frames, at, out.size(), in);
+  frames.Splice(at, out.size(), in);
   index.Splice(at, out, in);
 }
 
@@ -254,8 +282,12 @@ struct EditedFrameSet::State {
   std::shared_ptr<const Bytes> file;
   FrameSet read;
   std::vector<std::string> lost;
-  std::vector<FrameHandle> asRead, frames;
+  SharedSequence<FrameHandle> asRead, frames;
   FrameIndex index;  // of `frames`
+  // Where the next new frame lies when the set is read without a save; the
+  // pieces of the last reading, kept while the set's new frames stay.
+  std::int64_t nextReadingAt = 0;
+  std::shared_ptr<const std::vector<StreamPiece>> pieces;
   Palette paletteAsRead{}, palette{};
   // The file's own bytes around the frames: the header and whatever lies
   // before the first frame [0, leadEnd), and after the last [trailerStart, trailerEnd).
@@ -270,10 +302,10 @@ struct EditedFrameSet::State {
   int groupDepth = 0;
   bool groupStarted = false;
   // Where the set and its lists stood when the outermost open group began,
-  // for AbandonGroup. The frames are handles: nothing of the pixels is copied.
+  // for AbandonGroup. The frames are handles in shared runs: nothing of the
+  // pixels or of the frame list is copied.
   struct GroupStart {
-    std::vector<FrameHandle> frames;
-    FrameIndex index;
+    SharedSequence<FrameHandle> frames;
     Palette palette{};
     std::deque<Change> undo;
     std::vector<Change> redo;
@@ -325,11 +357,7 @@ struct EditedFrameSet::State {
     return header;
   }
 
-  bool Coded() const {
-    std::size_t coded = 0;
-    for (const FrameHandle& frame : frames) coded += frame->pakFlag != 0 ? 1 : 0;
-    return read.video == kVideo8 || coded * 2 >= frames.size();
-  }
+  bool Coded() const { return read.video == kVideo8 || index.coded * 2 >= frames.size(); }
 
   void Open();
   void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
@@ -340,12 +368,20 @@ struct EditedFrameSet::State {
   // A frame of `pixels`; one that replaces `old` keeps its header bytes, its
   // place and the file's bytes that lay around it.
   FrameHandle NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag, const EditFrame* old,
-                       std::int64_t place) const;
+                       std::int64_t place);
+  // Gives the new frames among `arriving` that have none their place in
+  // the reading (EditFrame::readingAt).
+  void PlaceForReading(std::span<const FrameHandle> arriving);
+  // Lays every new frame the set or its undo and redo hold out again from
+  // the file's end, when the places would pass the 32-bit offsets.
+  void Relay();
   std::string RefusePicture(const PictureIn& in) const;
   std::string RefuseOptions(const ColourOptions& options) const;
   std::optional<Bytes> Save(std::string& error) const;
-  FrameSetReading ReadingOf(const std::vector<FrameHandle>& frames, const FrameIndex& index,
-                            const Palette& palette) const;
+  // The pieces a reading of `indexed` reads: the file's bytes, then the
+  // headers and streams of its new frames.
+  std::shared_ptr<const std::vector<StreamPiece>> PiecesOf(const FrameIndex& indexed) const;
+  FrameSetReading ReadingOf(const FrameIndex& indexed, const Palette& palette) const;
 };
 
 namespace {
@@ -471,9 +507,11 @@ void EditedFrameSet::State::Open() {
     f.measured = true;
   }
   const std::int64_t last = regions.Last();
+  nextReadingAt = length + 1;
+  std::vector<FrameHandle> list;
   for (std::size_t k = 0; k < found.size(); ++k) {
     if (sameAs[k] != k) {
-      frames.push_back(frames[sameAs[k]]);
+      list.push_back(list[sameAs[k]]);
       continue;
     }
     Found& f = found[k];
@@ -532,15 +570,16 @@ void EditedFrameSet::State::Open() {
             Format("Frame %lld: the file ends before its pixels do, and a save keeps what it holds", number));
       }
     }
-    frames.push_back(std::move(frame));
+    list.push_back(std::move(frame));
   }
-  if (read.container == ImageFormat::Tbf && frames.size() == 1) trailerStart = std::max(trailerStart, frames[0]->end);
+  if (read.container == ImageFormat::Tbf && list.size() == 1) trailerStart = std::max(trailerStart, list[0]->end);
   if (read.container == ImageFormat::Tbf) trailerEnd = length;
   if (read.container == ImageFormat::Taf && length < kTafDirectoryOffset) {
     lost.push_back(Format("The file ends at byte %lld, inside its header: a save fills the rest with zeros", length));
   }
-  asRead = frames;
-  index = FrameIndex::Of(frames);
+  asRead = frames = SharedSequence<FrameHandle>(list);
+  PlaceForReading(list);
+  index = FrameIndex::Of(frames, read.container);
 }
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
@@ -720,7 +759,7 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
 }
 
 FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width, int height, std::int16_t pakFlag,
-                                            const EditFrame* old, std::int64_t place) const {
+                                            const EditFrame* old, std::int64_t place) {
   auto frame = std::make_shared<EditFrame>();
   std::array<std::uint8_t, 16> header{};
   if (old) {
@@ -747,6 +786,42 @@ FrameHandle EditedFrameSet::State::NewFrame(const TakenPixels& pixels, int width
   return frame;
 }
 
+void EditedFrameSet::State::PlaceForReading(std::span<const FrameHandle> arriving) {
+  std::int64_t spans = 0;
+  for (const FrameHandle& frame : arriving) {
+    if (!frame->stored && frame->readingAt == 0) spans += ReadingSpanOf(*frame, read.container);
+  }
+  if (spans == 0) return;
+  if (nextReadingAt + spans > std::numeric_limits<std::int32_t>::max()) Relay();
+  for (const FrameHandle& frame : arriving) {
+    if (frame->stored || frame->readingAt != 0) continue;
+    frame->readingAt = nextReadingAt;
+    nextReadingAt += ReadingSpanOf(*frame, read.container);
+  }
+}
+
+void EditedFrameSet::State::Relay() {
+  nextReadingAt = std::int64_t(file->size()) + 1;
+  std::unordered_set<const EditFrame*> placed;
+  const auto place = [&](const FrameHandle& frame) {
+    if (frame->stored || !placed.insert(frame.get()).second) return;
+    frame->readingAt = nextReadingAt;
+    nextReadingAt += ReadingSpanOf(*frame, read.container);
+  };
+  // The set's own frames first: those are the ones a reading reads.
+  for (std::size_t i = 0; i < frames.size(); ++i) place(frames[i]);
+  for (std::size_t i = 0; i < asRead.size(); ++i) place(asRead[i]);
+  const auto placeSteps = [&place](const Change& change) {
+    for (const Step& step : change.steps) {
+      for (const FrameHandle& frame : step.before) place(frame);
+      for (const FrameHandle& frame : step.after) place(frame);
+    }
+  };
+  for (const Change& change : undo) placeSteps(change);
+  for (const Change& change : redo) placeSteps(change);
+  index = FrameIndex::Of(frames, read.container);
+}
+
 void EditedFrameSet::State::Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette) {
   Record(std::move(name), 0, frames.size(), std::move(next), nextPalette);
 }
@@ -763,11 +838,12 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   }
   Step step;
   step.at = from + prefix;
-  step.before.assign(frames.begin() + std::ptrdiff_t(from + prefix), frames.begin() + std::ptrdiff_t(to - suffix));
+  for (std::size_t i = from + prefix; i < to - suffix; ++i) step.before.push_back(frames[i]);
   step.after.assign(replacement.begin() + std::ptrdiff_t(prefix), replacement.end() - std::ptrdiff_t(suffix));
   step.paletteBefore = palette;
   step.paletteAfter = nextPalette;
   const std::size_t cost = CostOf(step.before, step.after);
+  PlaceForReading(step.after);
   Apply(frames, index, step.at, step.before, step.after);
   palette = nextPalette;
   for (const Change& dropped : redo) kept -= dropped.cost;
@@ -819,14 +895,14 @@ std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
                    [this](std::size_t a, std::size_t b) { return frames[a]->place < frames[b]->place; });
   Bytes out;
   std::size_t total = file->size();
-  for (const FrameHandle& frame : frames) total += frame->stored ? 0 : frame->stream.size() + 16;
+  for (std::size_t i = 0; i < frames.size(); ++i) total += frames[i]->stored ? 0 : frames[i]->stream.size() + 16;
   out.reserve(total + 64);
   const auto tooFar = [&error] {
     error = "The saved file would pass 2 GiB, the most its offsets reach";
     return std::nullopt;
   };
   if (read.container == ImageFormat::Tbf) {
-    const FrameHandle& frame = frames.at(0);
+    const FrameHandle& frame = frames[0];
     const auto header = HeaderOf(*frame);
     append(out, header);
     append(out, streamOf(frame));
@@ -922,16 +998,16 @@ ImageFormat EditedFrameSet::Container() const { return state_->read.container; }
 int EditedFrameSet::Video() const { return state_->read.video; }
 int EditedFrameSet::FrameCount() const { return int(state_->frames.size()); }
 const Palette& EditedFrameSet::CurrentPalette() const { return state_->palette; }
-std::span<const FrameHandle> EditedFrameSet::Frames() const { return state_->frames; }
+std::vector<FrameHandle> EditedFrameSet::Frames() const { return state_->frames.Flat(); }
 
 FrameEntry EditedFrameSet::FrameAt(int index) const {
-  const FrameHandle& frame = state_->frames.at(std::size_t(index));
+  const FrameHandle& frame = state_->frames[std::size_t(index)];
   const std::int64_t data = frame->stored ? frame->streamAt - frame->start : 0;
   return {frame->pakFlag, frame->width, frame->height, 0, std::int32_t(data)};
 }
 
 DecodeReport EditedFrameSet::DecodeFrameAt(int index, const FrameDestination& to) const {
-  return state_->Decode(state_->frames.at(std::size_t(index)), to);
+  return state_->Decode(state_->frames[std::size_t(index)], to);
 }
 
 namespace {
@@ -1109,8 +1185,8 @@ EditResult EditedFrameSet::Reverse(int first, int last) {
     if (index < 0 || std::size_t(index) >= s.frames.size()) return Refused(OutOfRange(index, s.frames.size()));
   }
   if (first > last) return Refused(Format("Frames %lld-%lld run backwards: the first comes first", first, last));
-  std::vector<FrameHandle> reversed(s.frames.rbegin() + std::ptrdiff_t(s.frames.size()) - last - 1,
-                                    s.frames.rbegin() + std::ptrdiff_t(s.frames.size()) - first);
+  std::vector<FrameHandle> reversed;
+  for (int i = last; i >= first; --i) reversed.push_back(s.frames[std::size_t(i)]);
   const std::string name = Format("Reverse frames %lld-%lld", first, last);
   s.Record(name, std::size_t(first), std::size_t(last) + 1, std::move(reversed), s.palette);
   return Applied(name);
@@ -1124,7 +1200,7 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
   const std::string name =
       keep == PaletteKeep::Indices ? "Replace the palette, keeping indices" : "Replace the palette, keeping colours";
   if (keep == PaletteKeep::Indices) {
-    s.Record(name, s.frames, newPalette);
+    s.Record(name, s.frames.Flat(), newPalette);
     return Applied(name);
   }
   // Each entry of the old palette goes to the entry of the new one with its
@@ -1173,7 +1249,7 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
         (long long)result.missing.size(), (long long)result.nearestPixels);
     return result;
   }
-  std::vector<FrameHandle> next = s.frames;
+  std::vector<FrameHandle> next = s.frames.Flat();
   for (std::size_t i = 0; i < next.size(); ++i) {
     Bytes& indices = pixels[i];
     bool changes = false;
@@ -1198,7 +1274,7 @@ void EditedFrameSet::BeginGroup(std::string name) {
   if (s.groupDepth++ == 0) {
     s.groupName = std::move(name);
     s.groupStarted = false;
-    s.groupStart = State::GroupStart{s.frames, s.index, s.palette, s.undo, s.redo, s.kept};
+    s.groupStart = State::GroupStart{s.frames, s.palette, s.undo, s.redo, s.kept};
   }
 }
 
@@ -1216,7 +1292,9 @@ void EditedFrameSet::AbandonGroup() {
   if (s.groupDepth == 0 || !s.groupStart) return;
   State::GroupStart& start = *s.groupStart;
   s.frames = std::move(start.frames);
-  s.index = std::move(start.index);
+  // Made again rather than kept: the group may have laid the new frames out
+  // again for reading (Relay), and the reading's pieces follow the index.
+  s.index = FrameIndex::Of(s.frames, s.read.container);
   s.palette = start.palette;
   s.undo = std::move(start.undo);
   s.redo = std::move(start.redo);
@@ -1227,41 +1305,58 @@ void EditedFrameSet::AbandonGroup() {
 }
 
 FrameSetReading EditedFrameSet::Reading() const {
-  return state_->ReadingOf(state_->frames, state_->index, state_->palette);
+  State& s = *state_;
+  if (s.index.madeChanged || !s.pieces) {
+    s.pieces = s.PiecesOf(s.index);
+    s.index.madeChanged = false;
+  }
+  FrameSetReading reading = s.ReadingOf(s.index, s.palette);
+  reading.pieces = s.pieces;
+  return reading;
 }
 FrameSetReading EditedFrameSet::ReadingAsRead() const {
-  return state_->ReadingOf(state_->asRead, FrameIndex::Of(state_->asRead), state_->paletteAsRead);
+  const FrameIndex asRead = FrameIndex::Of(state_->asRead, state_->read.container);
+  FrameSetReading reading = state_->ReadingOf(asRead, state_->paletteAsRead);
+  reading.pieces = state_->PiecesOf(asRead);
+  return reading;
 }
 
-FrameSetReading EditedFrameSet::State::ReadingOf(const std::vector<FrameHandle>& list, const FrameIndex& indexed,
-                                                 const Palette& colours) const {
+std::shared_ptr<const std::vector<StreamPiece>> EditedFrameSet::State::PiecesOf(const FrameIndex& indexed) const {
+  auto pieces = std::make_shared<std::vector<StreamPiece>>();
+  if (read.container == ImageFormat::Tbf) {
+    // A TBF's picture is read at 16, after its header, whatever it is.
+    if (indexed.made.empty()) {
+      pieces->push_back({0, *file, file});
+    } else {
+      const FrameHandle& frame = indexed.made.begin()->second.frame;
+      pieces->push_back({0, FileRange(0, kFrameHeaderSize), file});
+      pieces->push_back({kFrameHeaderSize, frame->stream, frame});
+    }
+    return pieces;
+  }
+  pieces->push_back({0, *file, file});
+  // The pieces lie in the order of their places; a frame and its copies
+  // (a duplicated new frame) share one place.
+  std::map<std::int64_t, FrameHandle> placed;
+  for (const auto& [key, made] : indexed.made) placed.try_emplace(made.frame->readingAt, made.frame);
+  for (const auto& [at, owner] : placed) {
+    std::int64_t streamAt = at;
+    if (read.container == ImageFormat::Tgp) {
+      pieces->push_back({at, owner->header, owner});
+      streamAt += kFrameHeaderSize;
+    }
+    pieces->push_back({streamAt, owner->stream, owner});
+  }
+  return pieces;
+}
+
+FrameSetReading EditedFrameSet::State::ReadingOf(const FrameIndex& indexed, const Palette& colours) const {
   FrameSetReading reading;
   reading.palette = colours;
   reading.rows = indexed.rows;
-  reading.pictures = std::make_shared<const std::vector<std::uint64_t>>(indexed.pictures);
+  reading.pictures = std::make_shared<const SharedSequence<std::uint64_t>>(indexed.pictures);
   // The file's own bytes and a TAF header the file may lack, then the frames.
   reading.saveBound = std::int64_t(file->size()) + kTafDirectoryOffset + indexed.weight;
-  auto pieces = std::make_shared<std::vector<StreamPiece>>();
-  // A TBF's picture is read at 16, after its header, whatever it is.
-  const bool newPicture = read.container == ImageFormat::Tbf && !list.empty() && !list.front()->stored;
-  pieces->push_back({0, newPicture ? FileRange(0, kFrameHeaderSize) : std::span<const std::uint8_t>(*file), file});
-  // Each new frame's stream one byte past what comes before it, so that
-  // nothing reads on from one into the next.
-  std::int64_t next = newPicture ? kFrameHeaderSize : std::int64_t(file->size()) + 1;
-  std::unordered_map<const EditFrame*, std::int64_t> placed;
-  for (std::size_t i = 0; indexed.newFrames > 0 && i < reading.rows.size(); ++i) {
-    FrameEntry& row = reading.rows[i];
-    if (row.recordOffset != -1) continue;
-    const FrameHandle& frame = list[i];
-    const auto [where, added] = placed.try_emplace(frame.get(), next);
-    if (added) {
-      pieces->push_back({next, frame->stream, frame});
-      next += std::int64_t(frame->stream.size()) + 1;
-    }
-    row.recordOffset = 0;
-    row.dataOffset = std::int32_t(where->second);
-  }
-  reading.pieces = std::move(pieces);
   return reading;
 }
 

@@ -31,6 +31,7 @@
 #include "format/frame_set.h"
 #include "format/picture.h"
 #include "format/pixel_format.h"
+#include "format/shared_sequence.h"
 
 namespace noxa {
 
@@ -99,15 +100,18 @@ struct FrameSetReading {
   // For FileStream::FromPieces; the pieces keep the frames they read alive.
   std::shared_ptr<const std::vector<StreamPiece>> pieces;
   // The set's frame table in that layout: pakFlag, width, height, and
-  // dataOffset where the frame's stream lies among the pieces.
-  std::vector<FrameEntry> rows;
+  // dataOffset where the frame's stream lies among the pieces; a TGP's
+  // recordOffset where its frame's header lies (a TAF's is 0). Shared with
+  // the set and with other readings: a change makes only the rows it
+  // changed (TakeChange brings a copy up to date).
+  SharedSequence<FrameEntry> rows;
   // For each frame, the id of its pixels: frames with one id look the same,
   // and an id stays with its frame through every change, so that what was
   // drawn of a frame can be kept when others come, go or move. A frame as
   // read has its row number in the file (so that what was drawn of the file
   // as read is kept too), unless a cut TGP's rows are not its frames; a
   // frame made by a change has an id above any row number.
-  std::shared_ptr<const std::vector<std::uint64_t>> pictures;
+  std::shared_ptr<const SharedSequence<std::uint64_t>> pictures;
   Palette palette{};  // the palette the frames are decoded through
   // No fewer than the bytes a save writes: a set whose bound stays within
   // the signed 32-bit offsets saves.
@@ -154,7 +158,7 @@ class EditedFrameSet {
   // a changed one from its new stream, exactly as the saved file will.
   DecodeReport DecodeFrameAt(int index, const FrameDestination& to) const;
   // The handles of the frames, in order (equal handles: the same frame).
-  std::span<const FrameHandle> Frames() const;
+  std::vector<FrameHandle> Frames() const;
   // The set as it stands, to be read without a save; it stays valid, and
   // unchanged, through later changes.
   FrameSetReading Reading() const;

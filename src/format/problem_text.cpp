@@ -74,7 +74,11 @@ std::string EndedEarlyText(const DecodeReport& report, const FrameEntry& frame, 
 
 }  // namespace
 
-ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport> reports) {
+namespace {
+
+// `layout`: the rows are where a file holds its frames, so that headers
+// shared between frames and the record chain can be looked at.
+ProblemWords Describe(const FrameSet& set, std::span<const DecodeReport> reports, bool layout) {
   ProblemWords words;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const FrameEntry frame = FrameOf(set, int(i));
@@ -92,22 +96,36 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
   const auto missing = std::find_if(set.problems.begin(), set.problems.end(),
                                     [](const ReadProblem& p) { return p.kind == ReadProblem::Kind::MissingFrame; });
   const bool cut = missing != set.problems.end();
-  if (set.container == ImageFormat::Tgp && !cut) CheckSharedHeaders(set, words.file);
-  if (set.container == ImageFormat::Taf) {
+  if (layout && set.container == ImageFormat::Tgp && !cut) CheckSharedHeaders(set, words.file);
+  if (layout && set.container == ImageFormat::Taf) {
     CheckRecordChain(set, cut ? std::size_t(std::max(0, missing->frame)) : set.frameTable.size(), words.file);
   }
   return words;
 }
 
-ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeReport& report) {
+ProblemWords DescribeOne(const FrameSet& set, int index, const DecodeReport& report, bool layout) {
   // The other pictures are measured as whole, so that only the reader's
   // findings speak of them; a missing decoder is the file's, seen in any.
   std::vector<DecodeReport> reports(std::size_t(std::max(0, FrameCountOf(set))),
                                     DecodeReport{.noDecoder = report.noDecoder});
   if (index < 0 || std::size_t(index) >= reports.size()) return {};
   reports[std::size_t(index)] = report;
-  ProblemWords all = DescribeProblems(set, reports);
+  ProblemWords all = Describe(set, reports, layout);
   return {std::move(all.file), {std::move(all.frames[std::size_t(index)])}};
+}
+
+}  // namespace
+
+ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport> reports) {
+  return Describe(set, reports, true);
+}
+
+ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeReport& report) {
+  return DescribeOne(set, index, report, true);
+}
+
+ProblemWords DescribeChangedFrameProblems(const FrameSet& set, int index, const DecodeReport& report) {
+  return DescribeOne(set, index, report, false);
 }
 
 std::string ProblemText(const ReadProblem& problem) {

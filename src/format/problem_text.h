@@ -29,6 +29,11 @@ ProblemWords DescribeProblems(const FrameSet& set, std::span<const DecodeReport>
 // file's words and those of picture `index` (below FrameCountOf), the one
 // list in `frames`.
 ProblemWords DescribeFrameProblems(const FrameSet& set, int index, const DecodeReport& report);
+// The same for a set changed in memory and read without a save (see
+// FrameSetReading): its rows are not where a file holds its frames, and a
+// save lays out the table or record chain anew, so only what the frame's
+// decode meets and the reader's findings are said.
+ProblemWords DescribeChangedFrameProblems(const FrameSet& set, int index, const DecodeReport& report);
 
 std::string ProblemText(const ReadProblem& problem);
 

@@ -8,25 +8,14 @@
 #include "viewer/viewer_state.h"
 
 namespace noxa {
+namespace {
 
-void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& set, FrameSetReading reading) {
-  state.file = FileStream::FromPieces(reading.pieces);
-  state.editedPieces = std::move(reading.pieces);
-  state.framePictures = std::move(reading.pictures);
-  const FrameSet& asRead = set.AsRead();
-  state.frames.container = set.Container();
-  state.frames.fileLength = state.file->Size();
-  state.frames.tableStatus = FrameTableStatus::Built;
-  // What the file was read with belongs to its frames as read; the changed
-  // set is written whole.
-  state.frames.problems = {};
-  state.frames.video = set.Container() == ImageFormat::Taf ? set.Video() : kVideo16;
-  state.frames.palette = reading.palette;
-  state.frames.paletteBytes = asRead.paletteBytes;
+// The frame on show loaded again from the set now in state.frames: the
+// same number (the last one when the set has become shorter).
+void ShowFrameAgain(ViewerState& state, UserInterface& ui) {
   state.fileOpen = 1;
-  if (set.Container() == ImageFormat::Tbf) {
-    const FrameEntry picture = reading.rows.at(0);
-    state.frames.picture = {picture.pakFlag, picture.width, picture.height};
+  if (state.frames.container == ImageFormat::Tbf) {
+    const FrameHeader& picture = state.frames.picture;
     state.multiFrame = 0;
     state.frames.numFrames = 0;
     state.currentFrame = 0;
@@ -35,17 +24,71 @@ void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& 
     state.compressed = CompressedFlag(picture.pakFlag);
     ReleaseImageSurface(state);
     if (AllocatePicturePixels(state, ui) && CreateImageSurface(state, ui)) {
-      DecodePicture(state, StreamOf(picture));
+      DecodePicture(state, StreamOf(FrameOf(state.frames, 0)));
       UploadPicture(state, ui);
     }
     ui.RequestRepaint();
     return;
   }
   state.multiFrame = 1;
-  state.frames.numFrames = int(reading.rows.size());
-  state.frames.frameTable = std::move(reading.rows);
+  state.frames.numFrames = int(state.frames.frameTable.size());
   state.currentFrame = std::clamp(state.currentFrame, 0, std::max(0, state.frames.numFrames - 1));
   LoadFrameRow(state, ui, AfterSetupFailure::Repaint);
+}
+
+}  // namespace
+
+void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& set, FrameSetReading reading) {
+  // The table holds the last reading's rows: only what the change changed
+  // is written into it.
+  const bool tableFollows = state.editedPieces && set.Container() != ImageFormat::Tbf &&
+                            state.frames.frameTable.size() == state.editedRows.size();
+  state.file = FileStream::FromPieces(reading.pieces);
+  state.editedPieces = std::move(reading.pieces);
+  state.framePictures = std::move(reading.pictures);
+  const FrameSet& asRead = set.AsRead();
+  state.frames.container = set.Container();
+  state.frames.fileLength = state.file->Size();
+  state.frames.tableStatus = FrameTableStatus::Built;
+  // Every frame of a changed set reads whole, and its table and chain are
+  // made anew by a save: the reading finds nothing wrong with the set
+  // itself. What a frame's own decode meets is said of that frame.
+  state.frames.problems = {};
+  state.frames.cutRows = {};
+  state.frames.video = set.Container() == ImageFormat::Taf ? set.Video() : kVideo16;
+  state.frames.palette = reading.palette;
+  state.frames.paletteBytes = asRead.paletteBytes;
+  if (set.Container() == ImageFormat::Tbf) {
+    const FrameEntry picture = reading.rows[0];
+    state.frames.picture = {picture.pakFlag, picture.width, picture.height};
+    state.editedRows = {};
+  } else {
+    if (tableFollows) {
+      TakeChange(state.frames.frameTable, state.editedRows, reading.rows);
+    } else {
+      state.frames.frameTable = reading.rows.Flat();
+    }
+    state.editedRows = std::move(reading.rows);
+  }
+  ShowFrameAgain(state, ui);
+}
+
+void ShowSavedSet(ViewerState& state, UserInterface& ui, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+  std::unique_ptr<FileStream> file = FileStream::FromView(bytes, *bytes);
+  FrameSet saved = ReadFrameSet(*file);
+  state.file = std::move(file);
+  state.editedPieces.reset();
+  state.editedRows = {};
+  const int video = state.frames.video;
+  const Palette palette = state.frames.palette;
+  const std::size_t paletteBytes = state.frames.paletteBytes;
+  state.frames = std::move(saved);
+  // The viewer's own VIDEO and palette, as a changed set's are (a TBF and a
+  // TGP are 16-bit; the palette a save wrote is the one shown).
+  state.frames.video = video;
+  state.frames.palette = palette;
+  state.frames.paletteBytes = paletteBytes;
+  ShowFrameAgain(state, ui);
 }
 
 }  // namespace noxa

@@ -24,4 +24,10 @@ struct ViewerState;
 // the set has become shorter) and is loaded again.
 void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& set, FrameSetReading reading);
 
+// Shows the set just saved as `bytes`, which the file on disk now holds, as
+// reading that file shows it (its frame table, where each frame now lies,
+// and what the reader finds), keeping the frame on show and the ids of the
+// frames' pixels (the saved frames are the set's, in its order).
+void ShowSavedSet(ViewerState& state, UserInterface& ui, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+
 }  // namespace noxa

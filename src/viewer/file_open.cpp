@@ -159,6 +159,7 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   OpenedContainer opened = OpenContainer(state.filePath);
   // Whatever was changed in memory belongs to the file shown before.
   state.editedPieces.reset();
+  state.editedRows = {};
   state.framePictures.reset();
   if (!opened.file) {
     // The box comes first: a paint while it is open still shows the picture

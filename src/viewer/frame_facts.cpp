@@ -44,7 +44,7 @@ std::string ColourText(TrueColour c) {
 
 // The frame's own stream, read for its stored values and its report; a
 // frame no buffer takes is read for the report alone.
-void MeasureFrame(FileStream& file, FrameInspection& inspection, const FrameSet& set) {
+void MeasureFrame(FileStream& file, FrameInspection& inspection, const FrameSet& set, bool edited) {
   const FrameEntry& frame = inspection.frame;
   const bool paletted = set.video == kVideo8;
   const PixelFormat format = paletted ? PixelFormat::Index8 : PixelFormat::Rgb565;
@@ -59,7 +59,15 @@ void MeasureFrame(FileStream& file, FrameInspection& inspection, const FrameSet&
   const FrameDestination to{inspection.stored.empty() ? PixelFormat::None : format, frame.width, frame.height,
                             inspection.stored};
   const DecodeReport report = DecodeFrame(file, set, StreamOf(frame), to);
-  inspection.problems = DescribeFrameProblems(set, inspection.frameIndex, report);
+  inspection.problems = edited ? DescribeChangedFrameProblems(set, inspection.frameIndex, report)
+                               : DescribeFrameProblems(set, inspection.frameIndex, report);
+}
+
+// The file on show as the viewer reads it, through a stream of its own: a
+// set changed in memory through its pieces, a file as read from disk.
+std::unique_ptr<FileStream> OwnStreamOn(const ViewerState& state) {
+  if (state.editedPieces) return FileStream::FromPieces(state.editedPieces);
+  return FileStream::Open(state.filePath);
 }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -86,16 +94,16 @@ FrameInspection InspectFrameOnShow(const ViewerState& state) {
   inspection.frameCount = FrameCountOf(set);
   inspection.hasFrame = state.currentFrame >= 0 && state.currentFrame < inspection.frameCount;
   inspection.palette = set.palette;
-  const std::unique_ptr<FileStream> file = FileStream::Open(state.filePath);
+  const std::unique_ptr<FileStream> file = OwnStreamOn(state);
   if (!file) return inspection;
   inspection.fileUnread = FileHeaderUnreadBytes(*file, set);
   if (!inspection.hasFrame) {
-    inspection.problems = DescribeProblems(set, {});
+    inspection.problems = state.editedPieces ? ProblemWords{} : DescribeProblems(set, {});
     return inspection;
   }
   inspection.frame = FrameOf(set, state.currentFrame);
   inspection.frameUnread = FrameHeaderUnreadBytes(*file, set, state.currentFrame);
-  MeasureFrame(*file, inspection, set);
+  MeasureFrame(*file, inspection, set, state.editedPieces != nullptr);
   return inspection;
 }
 

@@ -13,6 +13,7 @@
 #include "format/file_stream.h"
 #include "format/frame_set.h"
 #include "format/pixel_buffer.h"
+#include "format/shared_sequence.h"
 #include "ports/display_driver.h"
 #include "ports/surface.h"
 
@@ -23,10 +24,15 @@ struct ViewerState {
   std::unique_ptr<FileStream> file;
   // While a frame set changed in the window is shown: what `file` reads (the
   // file's bytes and the new frames' streams, FileStream::FromPieces), and
-  // for each row of the frame table the id of its frame's pixels (rows with
-  // one id look the same). Null for a file as read.
+  // the rows frames.frameTable holds, shared with the editing model, so that
+  // the next change brings the table up to date in place (TakeChange). Null
+  // and empty for a file as read.
   std::shared_ptr<const std::vector<StreamPiece>> editedPieces;
-  std::shared_ptr<const std::vector<std::uint64_t>> framePictures;
+  SharedSequence<FrameEntry> editedRows;
+  // For each row of the frame table the id of its frame's pixels (rows with
+  // one id look the same), while a set changed in the window is shown or
+  // after its save; null for a file as read.
+  std::shared_ptr<const SharedSequence<std::uint64_t>> framePictures;
   int fileOpen = 0;    // 1 while a recognised file is shown
   int multiFrame = 0;  // 1 for a TGP or TAF file (the frame table is in use)
   // The open file's model: video, numFrames, frameTable and palette. Open

@@ -614,7 +614,7 @@ std::vector<Pixels> ReadingPixels(const FrameSetReading& reading, const EditedFr
   decoding.palette = reading.palette;
   const PixelFormat format = StoredFormat(set.Video());
   std::vector<Pixels> frames;
-  for (const FrameEntry& row : reading.rows) {
+  for (const FrameEntry& row : reading.rows.Flat()) {
     Pixels out(std::size_t(row.width) * row.height * BytesPerPixelOf(format));
     DecodeFrame(*stream, decoding, StreamOf(row), {format, row.width, row.height, out});
     frames.push_back(std::move(out));
@@ -645,7 +645,7 @@ TEST(EditFrameSet, TheSetReadWithoutASaveIsTheSavedOne) {
     ExpectReadingAsSaved(set);
     const FrameSetReading asRead = set.Reading();
     const std::vector<Pixels> asReadPixels = ReadingPixels(asRead, set);
-    const std::vector<std::uint64_t> ids = *asRead.pictures;
+    const std::vector<std::uint64_t> ids = asRead.pictures->Flat();
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{0, 1, 2, 3})) << "frames as read: their row numbers";
     ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 0)).applied);
     ASSERT_TRUE(set.Insert(0, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
@@ -654,7 +654,7 @@ TEST(EditFrameSet, TheSetReadWithoutASaveIsTheSavedOne) {
     ASSERT_TRUE(set.Delete(std::vector<int>{5}).applied);
     ExpectReadingAsSaved(set);
     // Now: file frame 2, new 1, file 0, new 0, its copy; ids follow the pixels.
-    const std::vector<std::uint64_t> now = *set.Reading().pictures;
+    const std::vector<std::uint64_t> now = set.Reading().pictures->Flat();
     ASSERT_EQ(now.size(), 5u);
     EXPECT_EQ(now[0], ids[2]);
     EXPECT_EQ(now[2], ids[0]);
@@ -667,7 +667,7 @@ TEST(EditFrameSet, TheSetReadWithoutASaveIsTheSavedOne) {
     while (set.Undo()) {
     }
     ExpectReadingAsSaved(set);
-    EXPECT_EQ(*set.Reading().pictures, ids);
+    EXPECT_EQ(set.Reading().pictures->Flat(), ids);
   }
   const Palette other = TestPalette();
   Palette swapped{};

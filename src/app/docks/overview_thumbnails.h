@@ -22,6 +22,7 @@
 
 #include "display/view_look.h"
 #include "format/frame_set.h"
+#include "format/shared_sequence.h"
 
 namespace noxa::shell {
 
@@ -34,7 +35,7 @@ struct OverviewSource {
   // path, and the id of each frame's pixels (ViewerState::editedPieces and
   // framePictures).
   std::shared_ptr<const std::vector<StreamPiece>> pieces;
-  std::shared_ptr<const std::vector<std::uint64_t>> pictures;
+  std::shared_ptr<const SharedSequence<std::uint64_t>> pictures;
   // The view's backdrop and key colour, which each picture shows as the
   // view would.
   ViewLook look;
@@ -95,7 +96,7 @@ class OverviewThumbnails : public QObject {
   void Deliver(std::uint64_t generation, int frame, const OverviewPicture& picture);
 
   QCache<std::uint64_t, QImage> cache_{kCacheBytes};
-  std::shared_ptr<const std::vector<std::uint64_t>> pictures_;  // the source's ids, read on this thread
+  std::shared_ptr<const SharedSequence<std::uint64_t>> pictures_;  // the source's ids, read on this thread
   // The damaged frames decoded, kept beyond the cache: a few words each.
   QHash<std::uint64_t, QString> damage_;
   QSet<int> asked_;  // queued or being decoded, for the current generation

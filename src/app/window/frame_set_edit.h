@@ -97,6 +97,7 @@ class FrameSetEdit {
   // The bytes last written by a save of the window's own, to tell that save
   // from another program's change on disk.
   void Wrote(std::shared_ptr<const std::vector<std::uint8_t>> bytes) { written_ = std::move(bytes); }
+  const std::shared_ptr<const std::vector<std::uint8_t>>& Written() const { return written_; }
   bool IsOwnWrite(const QString& path) const;
 
   // The model's warnings about what a save cannot keep, once per file.

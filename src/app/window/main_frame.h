@@ -225,6 +225,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   bool TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
   // The changed set put on show, the caption marked, the docks following.
   void ShowEditedSet();
+  // The set just saved, as the file on disk now holds it.
+  void ShowSavedSet();
   // The frames Delete, Duplicate and Paste act on: those selected in the
   // overview while it is shown, else the frame on show.
   std::vector<int> TargetFrames() const;

@@ -513,14 +513,24 @@ bool CMainFrame::SaveFrameSet() {
     edit_.Saved();
     state_.filePath = QFile::encodeName(other).toStdString();
     emit fileOpened(other);
+    ShowSavedSet();
     FollowFileOnShow();
     RefreshCaption();
     return true;
   }
   edit_.Saved();
+  ShowSavedSet();
+  FollowFileOnShow();
   RefreshCaption();
   UpdateCommandUI();
   return true;
+}
+
+void CMainFrame::ShowSavedSet() {
+  if (!edit_.Written()) return;
+  if (view_) view_->ForgetKeyMask();
+  noxa::ShowSavedSet(state_, pausingUi_, edit_.Written());
+  edit_.Showing(state_.file.get());
 }
 
 void CMainFrame::OnSaveFrameSet() { SaveFrameSet(); }
@@ -562,6 +572,7 @@ void CMainFrame::OnSaveFrameSetAs() {
   state_.fileName = QFile::encodeName(info.completeBaseName()).toStdString();
   state_.fileExt = QFile::encodeName(info.suffix()).toStdString();
   emit fileOpened(info.absoluteFilePath());
+  ShowSavedSet();
   FollowFileOnShow();
   RefreshCaption();
   UpdateCommandUI();

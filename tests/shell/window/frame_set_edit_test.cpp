@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include "app/docks/frame_info_dock.h"
 #include "app/docks/frame_overview.h"
 #include "app/docks/frame_overview_model.h"
 #include "app/docks/overview_list_view.h"
@@ -641,3 +642,98 @@ TEST_F(FrameSetEditTest, ChangeOnDiskWithUnsavedChangesAsks) {
 }
 
 }  // namespace
+
+// Until the set is saved, the information dock describes it as changed and
+// read as the view reads it: its frame count, each frame's own header bytes
+// (a frame made by a change keeps those of the frame it replaced), and no
+// problem of a file layout it no longer has. Once saved, the dock says what
+// reading the saved file says.
+TEST_F(FrameSetEditTest, TheInformationDockDescribesTheChangedSetUntilSaved) {
+  // The header bytes no decoder reads of frame i hold 0x10 * (i + 1) + their place.
+  Bytes marked = original;
+  const std::size_t frameBytes = 16 + 6 * 4 * 2;
+  for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t b : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11})
+      marked[8 + i * frameBytes + b] = std::uint8_t(0x10 * (i + 1) + b);
+  }
+  path = folder.Write("marked.tgp", marked);
+  Open(path);
+  Run(kIdViewFrameInformation);
+  FrameInfoDock& dock = *frame.FrameInformation();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dock.isVisible(); }));
+  for (int i = 0; i < 3; ++i) Run(kIdNextFrame);
+  const QString third = dock.Text();
+  ASSERT_TRUE(third.contains("Frame: 3 of 5")) << third.toStdString();
+  ASSERT_TRUE(third.contains("(file offset 200): 40 41 42 43 44 45")) << third.toStdString();
+
+  Run(kIdPrevFrame);
+  Run(kIdDeleteFrames);  // frame 2 goes: the file's frame 3 is frame 2 of 4
+  QString want = third;
+  want.replace("Frame: 3 of 5", "Frame: 2 of 4");
+  EXPECT_EQ(dock.Text().toStdString(), want.toStdString());
+
+  // A frame made by a change keeps the header bytes of the frame it replaced.
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(200, 100, 50));
+  QGuiApplication::clipboard()->setImage(picture);
+  Run(kIdPasteFrame);
+  const QString pasted = dock.Text();
+  EXPECT_TRUE(pasted.contains("Frame: 2 of 4")) << pasted.toStdString();
+  EXPECT_TRUE(pasted.contains("Unread frame header bytes: 0-5 (file offset ")) << pasted.toStdString();
+  EXPECT_TRUE(pasted.contains("): 40 41 42 43 44 45; 8-11 (file offset ")) << pasted.toStdString();
+  EXPECT_TRUE(pasted.endsWith("\nProblems: none")) << pasted.toStdString();
+
+  Run(kIdSaveFrameSet);
+  ASSERT_FALSE(frame.Edit().Unsaved());
+  const QString saved = dock.Text();
+  EXPECT_TRUE(saved.contains("(file offset 136): 40 41 42 43 44 45")) << "where the saved file holds the frame\n"
+                                                                      << saved.toStdString();
+  EXPECT_TRUE(state.frames.problems.empty());
+  // The file read again from disk (Reload keeps the frame on show): the same words.
+  const void* savedFile = state.file.get();
+  Run(kIdReload);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state.file.get() != savedFile; }, kDeadlineMilliseconds));
+  ASSERT_EQ(state.currentFrame, 2);
+  EXPECT_EQ(dock.Text().toStdString(), saved.toStdString());
+}
+
+// A save shows the file as saved, whatever its kind: the frame on show
+// keeps what the change made, now read from the saved bytes, and undo goes
+// on from there.
+TEST_F(FrameSetEditTest, ASaveShowsTheSavedFileOfEachKind) {
+  noxa::Palette palette{};
+  palette[3] = 63;  // entry 1 red
+  palette[7] = 63;  // entry 2 green
+  const FrameRecipe red{0, 4, 2, {8, 1}};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    QRgb shown;  // the pasted green as the viewer shows it
+  } cases[] = {
+      {"one.tbf", noxa::test::MakeTbf(FlatFrame(6, 4, kFirstWord)), ColourOf(0x07E0)},
+      {"sixteen.taf", noxa::test::MakeTaf(noxa::kVideo16, {FlatFrame(6, 4, kFirstWord), FlatFrame(6, 4, kFirstWord)}),
+       ColourOf(0x07E0)},
+      {"paletted.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette), qRgb(0, 252, 0)},
+  };
+  answer = UnsavedAnswer::Discard;
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(0, 255, 0));
+  QGuiApplication::clipboard()->setImage(picture);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.Write(c.name, c.bytes);
+    Open(file);
+    const QRgb before = Decoded(0, 0);
+    Run(kIdPasteFrame);
+    ASSERT_TRUE(frame.Edit().Unsaved());
+    EXPECT_EQ(Decoded(0, 0), c.shown);
+    Run(kIdSaveFrameSet);
+    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_EQ(state.editedPieces, nullptr) << "the saved bytes are on show";
+    EXPECT_EQ(state.frames.fileLength, std::int64_t(noxa::test::ReadAll(file).size()));
+    EXPECT_EQ(Decoded(0, 0), c.shown);
+    Run(kIdUndo);
+    EXPECT_TRUE(frame.Edit().Unsaved());
+    EXPECT_EQ(Decoded(0, 0), before);
+  }
+}
