@@ -66,7 +66,8 @@ export class PackPanel {
     const label = button.textContent;
     try {
       const request = this.#request();
-      const files = await Promise.all(this.#files.map(async (file) => ({ name: file.name, bytes: await file.arrayBuffer() })));
+      // The worker reads the files themselves, in one pass, never the page.
+      const files = this.#files.map((file) => ({ name: file.name, bytes: file }));
       const made = await this.core.pack(files, {
         ...request,
         onProgress: (done, total) => { button.textContent = `Packing ${done} / ${total}`; },
