@@ -88,6 +88,31 @@ function intoMemory(name, source, what) {
   }
 }
 
+// Files to pack are read this much at a time, many in one read: a read of
+// its own for each costs more than a small picture's bytes.
+const batchBytes = 32 << 20;
+
+// How many files from `first` on make one read: Blobs together no larger
+// than batchBytes, at least the one.
+function batchLength(files, first) {
+  let end = first, total = 0;
+  while (end < files.length && files[end].bytes instanceof Blob && total + files[end].bytes.size <= batchBytes) {
+    total += files[end++].bytes.size;
+  }
+  return Math.max(1, end - first);
+}
+
+// The Blobs' bytes one after another, or null when one cannot be read, for
+// each to be read alone and say which.
+function readJoined(blobs) {
+  try {
+    const joined = new Uint8Array(new FileReaderSync().readAsArrayBuffer(new Blob(blobs)));
+    return joined.length === blobs.reduce((sum, blob) => sum + blob.size, 0) ? joined : null;
+  } catch {
+    return null;
+  }
+}
+
 // Runs `use(bytes, sizes, names)` with `pictures` ([{ name, bytes }]) in the
 // module's memory: their bytes one after another, their sizes as 32-bit
 // numbers, their names one a line.
@@ -228,12 +253,19 @@ const calls = {
   // the module holds it.
   pack({ files, output, video, coding, handle, transparent, quantize }) {
     call('pack_begin');
-    for (const { name, bytes } of files) {
-      withString(name, (nameAt) => {
-        const { at, size } = intoMemory(name, bytes, 'read it');
-        // noxa_pack_add takes the memory over, whether it succeeds or not.
-        return call('pack_add', nameAt, at, size);
-      });
+    for (let first = 0; first < files.length;) {
+      const batch = files.slice(first, first + batchLength(files, first));
+      first += batch.length;
+      const joined = batch.length > 1 ? readJoined(batch.map((file) => file.bytes)) : null;
+      let offset = 0;
+      for (const { name, bytes } of batch) {
+        const source = joined ? joined.subarray(offset, (offset += bytes.size)) : bytes;
+        withString(name, (nameAt) => {
+          const { at, size } = intoMemory(name, source, 'read it');
+          // noxa_pack_add takes the memory over, whether it succeeds or not.
+          return call('pack_add', nameAt, at, size);
+        });
+      }
     }
     const codings = { shortest: 0, raw: 1, rle: 2 };
     const made = withString(output, (outputAt) =>
