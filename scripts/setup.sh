@@ -42,6 +42,7 @@ test_packages=(
   dbus-daemon             # its session bus, as a desktop has
   chromium nodejs         # sheets loaded by game engines in a real browser (tests/browser)
   clang-format clang-tidy # the format and tidy checks (scripts/check-format.sh, scripts/tidy.sh)
+  ccache                  # builds from fresh clones (CI's) compile only what changed (scripts/build.sh)
 )
 # What builds the browser page: emscripten compiles the core and the C
 # libraries, which are built from Debian's source packages (dpkg-source

@@ -4,7 +4,8 @@
 # deflate and inflate, libpng's reader) from Debian's source packages, with
 # emscripten, into static libraries under DEPS/prefix (default
 # build-web/deps/prefix). Each package is fetched and built once for the
-# version below: a rebuild with the same versions fetches nothing.
+# version below and this script: a rebuild with the same versions fetches
+# nothing, and builds nothing unless this script changed.
 # emscripten's own ports download from elsewhere and are not used.
 #   scripts/web-deps.sh [DEPS]
 # Needs emscripten and dpkg-dev (scripts/setup.sh --web).
@@ -134,9 +135,12 @@ build_libwebp() {
   cp "$source"/src/webp/{decode,encode,mux,mux_types,demux,types,format_constants}.h "$prefix/include/webp/"
 }
 
+# A library is built again when this script (its flags, its list of files)
+# changes, not only its version.
+recipe=$(sha1sum "$0" | cut -c1-12)
 for row in "${versions[@]}"; do
   read -r package version <<<"$row"
-  stamp=$prefix/.built-$package-${version#*:}
+  stamp=$prefix/.built-$package-${version#*:}-$recipe
   [ -e "$stamp" ] && continue
   started=$SECONDS
   source=$(unpacked "$package" "$version")

@@ -25,4 +25,17 @@ std::int64_t FrameStart(int fps, int index, int ticksPerSecond) {
   return (std::int64_t(index) * ticksPerSecond * 2 + fps) / (std::int64_t(fps) * 2);
 }
 
+Picture Enlarge(Picture frame, int scale, PictureRefusal& refusal) {
+  if (scale == 1 || frame.Empty()) return frame;
+  Picture large;
+  refusal = AllocatePicture(large, PixelFormat::Rgba32, frame.width * scale, frame.height * scale);
+  if (refusal != PictureRefusal::None) return {};
+  std::uint8_t* to = large.bytes.data();
+  for (int y = 0; y < large.height; ++y) {
+    const std::uint8_t* source = frame.Row(y / scale).data();
+    for (int x = 0; x < large.width; ++x, to += 4) std::copy_n(source + std::size_t(x / scale) * 4, 4, to);
+  }
+  return large;
+}
+
 }  // namespace noxa::image_files

@@ -36,6 +36,11 @@ struct Animation {
   // a long encode for signs of life; may be empty. Only ever called on the
   // calling thread.
   std::function<void()> working;
+  // Called each time a frame is in the file, with how many frames it holds
+  // so far: with threads, frames are asked for ahead of being written, so
+  // this, not `frame`, is the count of frames done. May be empty. Only ever
+  // called on the calling thread.
+  std::function<void(int count)> written;
   // Set from outside (an interrupt): the encoder begins no further frame and
   // makes nothing. May be null.
   const std::atomic<bool>* stop = nullptr;
@@ -48,6 +53,11 @@ enum class AnimationKind { Webp, Gif };
 // an empty frame leaves it at least 1 x 1, the least an image can be. False
 // when the canvas is larger than `kind` can hold or than a frame may be.
 bool FitCanvas(Animation& animation, std::span<const FrameEntry> frames, int scale, AnimationKind kind);
+
+// Nearest neighbour: every pixel of an Rgba32 picture becomes a `scale` x
+// `scale` block (FitCanvas has already bounded the enlarged frame). Empty,
+// with `refusal` saying why, when memory is short.
+Picture Enlarge(Picture frame, int scale, PictureRefusal& refusal);
 
 // When frame `index` starts, in ticks of 1 / ticksPerSecond from the start
 // (index frameCount gives the end). Rounded from the exact time rather than

@@ -89,6 +89,7 @@ bool PutFramesInTurn(GifFileType* gif, const Animation& animation, std::string& 
       error = FailedOn(i);
       return false;
     }
+    if (animation.written) animation.written(i + 1);
   }
   return true;
 }
@@ -117,7 +118,11 @@ bool PutFramesSideBySide(GifFileType* gif, const Animation& animation, std::stri
     IndexedFrame frame = reducing.front().get();
     reducing.pop_front();
     if (animation.working) animation.working();
-    if (PutReduced(gif, animation, written, frame)) return ++written, true;
+    if (PutReduced(gif, animation, written, frame)) {
+      ++written;
+      if (animation.written) animation.written(written);
+      return true;
+    }
     error = FailedOn(written);
     return false;
   };

@@ -88,6 +88,7 @@ bool EncodeWebpAnimation(const Animation& animation, std::vector<std::uint8_t>& 
       error = "the WebP encoder failed on frame " + std::to_string(i) + ": " + WebPAnimEncoderGetError(encoder.get());
       return false;
     }
+    if (animation.written) animation.written(i + 1);
   }
   WebPData data;
   WebPDataInit(&data);

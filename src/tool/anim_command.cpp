@@ -40,23 +40,6 @@ struct AnimOptions {
   std::optional<QRgb> transparent;
 };
 
-// Nearest neighbour: every pixel becomes a `scale` x `scale` block. The
-// canvas's size check has already bounded the enlarged frame.
-// An Rgba32 picture in, an Rgba32 picture out; `refusal` says why it is
-// empty when memory is short.
-Picture Enlarge(Picture frame, int scale, PictureRefusal& refusal) {
-  if (scale == 1 || frame.Empty()) return frame;
-  Picture large;
-  refusal = AllocatePicture(large, PixelFormat::Rgba32, frame.width * scale, frame.height * scale);
-  if (refusal != PictureRefusal::None) return {};
-  std::uint8_t* to = large.bytes.data();
-  for (int y = 0; y < large.height; ++y) {
-    const std::uint8_t* source = frame.Row(y / scale).data();
-    for (int x = 0; x < large.width; ++x, to += 4) std::copy_n(source + std::size_t(x / scale) * 4, 4, to);
-  }
-  return large;
-}
-
 // Each wrong argument is named on its own; returns false after reporting it.
 bool ReadOptions(const CommandLine& line, AnimOptions& options) {
   if (line.Positionals().size() != 1) return line.Refuse("takes one FILE");
@@ -115,13 +98,13 @@ int RunAnim(const CommandLine& line) {
   animation.jobs = options.jobs;
   animation.frameCount = int(chosen.size());
   const std::optional<TrueColour> clear = TrueColourOf(options.transparent);
-  // The encoders ask for the frames in order, so the frame asked for is the
-  // number of frames done.
+  // The frames in the file so far: with --jobs above 1 the encoder asks for
+  // frames ahead of writing them.
   std::atomic<int> framesDone{0};
+  animation.written = [&](int count) { framesDone = count; };
   // Said once the progress line is done with.
   std::vector<std::string> emptyFrames;
   animation.frame = [&](int index) {
-    framesDone = index;
     const int number = chosen[std::size_t(index)];
     DecodedPicture frame =
         DecodePicture(*info.file, info.set, info.frames[std::size_t(number)].entry, PixelFormat::Rgba32);
@@ -129,7 +112,7 @@ int RunAnim(const CommandLine& line) {
     Picture picture;
     if (frame) {
       if (clear) ClearColour(frame.picture, *clear);
-      picture = Enlarge(std::move(frame.picture), options.scale, refusal);
+      picture = image_files::Enlarge(std::move(frame.picture), options.scale, refusal);
     }
     if (refusal != PictureRefusal::None) {
       emptyFrames.push_back("frame " + std::to_string(number) + ": " + EmptyFrameWords(refusal));

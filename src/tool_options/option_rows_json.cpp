@@ -26,6 +26,10 @@ void WriteRows(JsonWriter& json, const char* command, std::span<const OptionRow>
     json.Key("valueName").String(row.valueName);
     json.Key("help").String(row.help);
     json.Key("default").String(row.defaultValue);
+    // The page's field is named and refused as the window's Export dialog's is.
+    json.Key("label").String(FieldLabel(row));
+    json.Key("wrong").String(WrongValueText(row, Naming::Field));
+    json.Key("repeatable").Bool(row.repeatable);
     if (row.kind == OptionKind::Integer) {
       json.Key("lowest").Number(row.lowest).Key("highest").Number(row.highest);
       if (*row.lowestMeans != '\0') json.Key("lowestMeans").String(row.lowestMeans);

@@ -14,8 +14,10 @@ namespace noxa::tool {
 // "default": "12", ...}, ...}, "anim": {...}, "export": {...}}: each
 // command's rows by name. An integer row has "lowest", "highest" and, when
 // its lowest value stands for something, "lowestMeans"; a text row of
-// fixed values its "choices"; every row its "kind", "valueName", "help" and
-// "default" ("" for none).
+// fixed values its "choices"; every row its "kind", "valueName", "help",
+// "default" ("" for none), "repeatable", and the field's "label" and the
+// line that refuses a value it does not take ("wrong": WrongValueText by
+// the field's name; "" for a flag or text).
 std::string OptionRowsJson();
 
 }  // namespace noxa::tool

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <set>
 
+#include "image_files/animation.h"
 #include "support/fixtures.h"
 #include "support/sprite_streams.h"
 #include "tool/tool_run.h"
@@ -234,6 +235,43 @@ TEST(NoxatoolAnim, GifIsTheSameWhateverTheJobs) {
   EXPECT_EQ(madeWith({"--jobs", "3"}), oneThread);
   EXPECT_EQ(madeWith({"--jobs", "64"}), oneThread) << "more threads than frames";
   EXPECT_EQ(madeWith({}), oneThread) << "one thread per core";
+}
+
+// What the progress line counts: frames in the file, one at a time and in
+// order, even while later frames are already being reduced.
+TEST(NoxatoolAnim, FramesWrittenAreCountedInOrderWhateverTheJobs) {
+  struct Case {
+    image_files::AnimationKind kind;
+    int jobs;
+  } cases[] = {{image_files::AnimationKind::Gif, 1},
+               {image_files::AnimationKind::Gif, 3},
+               {image_files::AnimationKind::Webp, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "webp " << (c.kind == image_files::AnimationKind::Webp) << ", jobs " << c.jobs);
+    image_files::Animation animation;
+    animation.width = animation.height = 4;
+    animation.frameCount = 9;
+    animation.jobs = c.jobs;
+    int asked = 0;
+    std::vector<int> counts;
+    animation.frame = [&](int index) {
+      asked = index + 1;
+      Picture picture{PixelFormat::Rgba32, 4, 4, PictureBytes(64, std::uint8_t(40 * index))};
+      for (std::size_t i = 3; i < picture.bytes.size(); i += 4) picture.bytes[i] = 255;
+      return picture;
+    };
+    animation.written = [&](int count) {
+      EXPECT_LE(count, asked);
+      counts.push_back(count);
+    };
+    std::vector<std::uint8_t> encoded;
+    std::string error;
+    const bool made = c.kind == image_files::AnimationKind::Gif
+                          ? image_files::EncodeGifAnimation(animation, encoded, error)
+                          : image_files::EncodeWebpAnimation(animation, encoded, error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
 }
 
 // The background colour made transparent, in both formats: magenta (the

@@ -44,6 +44,9 @@ TEST(PageOptionRows, AreTheRowsNoxatoolParsesWith) {
       EXPECT_EQ(page["default"].toString().toStdString(), row.defaultValue);
       EXPECT_EQ(page["help"].toString().toStdString(), row.help);
       EXPECT_EQ(page["kind"].toString() == "integer", row.kind == tool::OptionKind::Integer);
+      EXPECT_EQ(page["label"].toString().toStdString(), tool::FieldLabel(row));
+      EXPECT_EQ(page["wrong"].toString().toStdString(), tool::WrongValueText(row, tool::Naming::Field));
+      EXPECT_EQ(page["repeatable"].toBool(), row.repeatable);
       if (row.kind == tool::OptionKind::Integer) {
         EXPECT_EQ(page["lowest"].toInteger(), row.lowest);
         EXPECT_EQ(page["highest"].toInteger(), row.highest);

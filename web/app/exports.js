@@ -1,6 +1,9 @@
 // Getting the frames out: each export made by the core from the file on
 // show, as noxatool makes it, with its progress and a Cancel, and handed to
-// the browser as a download. One export runs at a time.
+// the browser as one download: several files go in one ZIP. One export runs
+// at a time. The fields of each export are made from noxatool's option rows,
+// as the window's Export dialog makes its own, so an option noxatool gains
+// appears here too.
 
 import { messageOf } from './viewer.js';
 
@@ -13,37 +16,108 @@ export const stemOf = (name) => name.replace(/\.[^.]*$/, '') || name;
 // The top folder of the frames' ZIP, as the core names it.
 const zipFolderOf = (name) => (/\.[^.]+$/.test(name) ? name.replace(/\.([^.]+)$/, '-$1') : `${name}-frames`);
 
+// The rows the page answers itself: where the files go (a download), the
+// workers, progress and summary, replacing files, the palette alone (a
+// button of its own) and the transparent colour (one field for every export).
+const answeredByThePage = new Set(['output', 'jobs', 'progress', 'quiet', 'overwrite', 'palette', 'transparent']);
+
+// Where the page's first value differs from noxatool's default: frames as
+// PNG, which the browser shows, rather than the viewer's TGA files.
+const pageFirstValues = { 'export-format': 'png' };
+
 // "walk=0-7, jump=8-11, still=3": each tag's text, which the module reads as
 // noxatool reads --tag (and names the first it cannot take).
 export function parseTags(text) {
   return text.split(/[,;\s]+/).filter(Boolean);
 }
 
-// A whole number of digits only, as noxatool takes its options, within the
-// range of noxatool's option row `row` (from the module's option rows); a
-// string saying what is wrong otherwise.
-export function wholeNumber(label, text, row) {
-  const value = Number(text.trim());
-  if (!/^\d+$/.test(text.trim()) || value < row.lowest || value > row.highest) {
-    return `${label}: a whole number from ${row.lowest} to ${row.highest}`;
-  }
+// The value of an integer row's field: its text as noxatool takes it
+// (digits alone, within the row's range), the row's default when empty, or
+// `none` for a row without one; an Error in the row's own words otherwise.
+export function wholeNumber(row, text, none = null) {
+  const trimmed = text.trim();
+  if (trimmed === '') return row.default ? Number(row.default) : none;
+  const value = Number(trimmed);
+  if (!/^\d+$/.test(trimmed) || value < row.lowest || value > row.highest) throw new Error(row.wrong);
   return value;
 }
 
-// The largest side of a sheet: 0 (or nothing) for one sheet, as noxatool
-// without --max-size; else within its row.
-function largestSide(text, row) {
-  return /^\s*0*\s*$/.test(text) ? 0 : wholeNumber('Largest side', text, row);
+// A colour as noxatool's --transparent takes it: "#ff00ff", "ff00ff",
+// "255,0,255" or a colour name; [r, g, b], or null when it is none of them.
+export function colourOf(text) {
+  const trimmed = text.trim();
+  const triple = /^(\d{1,3})\s*,\s*(\d{1,3})\s*,\s*(\d{1,3})$/.exec(trimmed);
+  if (triple) {
+    const rgb = triple.slice(1).map(Number);
+    return rgb.every((v) => v <= 255) ? rgb : null;
+  }
+  const hex = /^#?([0-9a-f]{6})$/i.exec(trimmed) ?? /^#([0-9a-f]{3})$/i.exec(trimmed);
+  if (hex) {
+    const digits = hex[1].length === 3 ? [...hex[1]].map((d) => d + d).join('') : hex[1];
+    return [0, 2, 4].map((at) => parseInt(digits.slice(at, at + 2), 16));
+  }
+  if (!/^[a-z]+$/i.test(trimmed)) return null;
+  // The browser knows the same colour names; a name it does not know leaves
+  // either of two colours set before it as it was.
+  const context = new OffscreenCanvas(1, 1).getContext('2d');
+  const named = [];
+  for (const before of ['#000000', '#ffffff']) {
+    context.fillStyle = before;
+    context.fillStyle = trimmed;
+    named.push(context.fillStyle);
+  }
+  if (named[0] !== named[1]) return null;
+  const [r, g, b] = (/^#/.test(named[0]) ? [1, 3, 5].map((at) => parseInt(named[0].slice(at, at + 2), 16))
+    : named[0].match(/\d+/g).map(Number));
+  return [r, g, b];
 }
 
 const sizeText = (bytes) => (bytes < 10240 ? `${bytes} bytes` : `${Math.round(bytes / 1024).toLocaleString('en')} KB`);
 
+// A field for the option row `row` of `command`, with its label; its help
+// is its tooltip.
+function fieldFor(command, name, row) {
+  let field;
+  if (row.kind === 'flag') {
+    field = document.createElement('input');
+    field.type = 'checkbox';
+  } else if (row.choices) {
+    field = document.createElement('select');
+    const first = pageFirstValues[`${command}-${name}`] ?? row.default;
+    for (const choice of row.choices) field.append(new Option(choice, choice, choice === first, choice === first));
+  } else if (row.kind === 'integer') {
+    field = document.createElement('input');
+    field.type = 'number';
+    field.min = String(row.lowest);
+    field.max = String(row.highest);
+    field.defaultValue = row.default;
+    if (!row.default) field.placeholder = '(default)';
+  } else {
+    field = document.createElement('input');
+    field.type = 'text';
+    field.spellcheck = false;
+    field.placeholder = row.repeatable ? `${row.valueName}, ...` : row.valueName;
+  }
+  field.id = `${command}-${name}`;
+  field.dataset.option = name;
+  field.title = row.repeatable ? `${row.help} Several go in one line with ',' between them.` : row.help;
+  const label = document.createElement('label');
+  if (row.kind === 'flag') {
+    label.className = 'check';
+    label.append(field, ` ${row.label}`);
+  } else {
+    label.append(`${row.label} `, field);
+  }
+  return label;
+}
+
 export class Exports {
   #running = null;  // { cancelled }
   #urls = [];
+  #rows = null;  // noxatool's option rows, by command and name
 
   // `fields` holds the panel's elements; `viewer` the file on show;
-  // `say(text, kind)` puts a line on the page.
+  // `say(lines)` puts lines ([{ text, kind }]) on the page.
   constructor({ core, viewer, fields, say }) {
     Object.assign(this, { core, viewer, fields, say });
     for (const button of fields.panel.querySelectorAll('[data-export]')) {
@@ -52,68 +126,101 @@ export class Exports {
     fields.cancel.addEventListener('click', () => this.cancel());
     viewer.addEventListener('file', () => this.#enable());
     this.#enable();
-    core.optionRows().then((rows) => this.#shapeFields(rows), () => {});
+    core.optionRows().then((rows) => this.#makeFields(rows), () => {});
   }
 
-  // The number fields' ranges and first values from noxatool's rows.
-  #shapeFields(rows) {
-    const shape = (field, row, fallback) => {
-      field.min = String(row.lowest);
-      field.max = String(row.highest);
-      if (!field.value) field.value = row.default || fallback;
-    };
-    shape(this.fields.sheetFps, rows.sheet.fps);
-    shape(this.fields.animFps, rows.anim.fps);
-    shape(this.fields.animLoop, rows.anim.loop);
-    this.fields.sheetMaxSize.max = String(rows.sheet['max-size'].highest);
+  // Each export's fields, in the order noxatool's help lists its options.
+  #makeFields(rows) {
+    this.#rows = rows;
+    for (const box of this.fields.panel.querySelectorAll('[data-option-rows]')) {
+      const command = box.dataset.optionRows;
+      box.replaceChildren(...Object.entries(rows[command])
+        .filter(([name]) => !answeredByThePage.has(name))
+        .map(([name, row]) => fieldFor(command, name, row)));
+    }
+    this.fields.colour.title = rows.sheet.transparent.help;
+  }
+
+  // The options of `command` as its fields hold them, by row name: a
+  // flag's tick, a whole number (null when left out), else the text.
+  #options(command) {
+    const options = {};
+    for (const field of this.fields.panel.querySelectorAll(`[data-option-rows="${command}"] [data-option]`)) {
+      const row = this.#rows[command][field.dataset.option];
+      if (row.kind === 'flag') options[field.dataset.option] = field.checked;
+      else if (row.kind === 'integer' && !row.choices) options[field.dataset.option] = wholeNumber(row, field.value);
+      else options[field.dataset.option] = field.value.trim();
+    }
+    return options;
+  }
+
+  // The transparent colour: the set's key colour (true) when its box is
+  // ticked, else the colour given ([r, g, b]), else none.
+  #transparent() {
+    if (this.fields.transparent.checked) return true;
+    const text = this.fields.colour.value;
+    if (!text.trim()) return false;
+    const colour = colourOf(text);
+    if (!colour) throw new Error(this.#rows.sheet.transparent.wrong);
+    return colour;
   }
 
   #enable() {
     const open = this.viewer.model !== null && !this.#running;
     for (const button of this.fields.panel.querySelectorAll('[data-export]')) {
-      const needsFrames = button.dataset.export !== 'infoJson';
+      const needsFrames = button.dataset.export !== 'infoJson' && button.dataset.export !== 'palette';
       button.disabled = !open || (needsFrames && this.viewer.frameCount === 0);
     }
   }
 
-  // What each export makes: [{ name, bytes }], from the file's model and the panel's choices.
+  // What each export makes: { name, bytes }, from the file's model and the
+  // panel's choices; `warn(lines)` takes what noxatool would warn of.
   #makers = {
-    framePng: async (model, transparent) => {
+    framePng: async (model) => {
       const index = this.viewer.frameIndex;
-      return [{ name: `${stemOf(model.name)}-${index}.png`, bytes: await this.core.framePng(model.file, index, { transparent }) }];
+      const bytes = await this.core.framePng(model.file, index, { transparent: this.#transparent() });
+      return { name: `${stemOf(model.name)}-${index}.png`, bytes };
     },
     // Named as its top folder ("ball.tgp" gives ball-tgp.zip), so that files
     // of one stem and different kinds give different ZIPs.
-    framesZip: async (model, transparent, onProgress) => [
-      { name: `${zipFolderOf(model.name)}.zip`, bytes: await this.core.framesZip(model.file, { transparent, onProgress }) },
-    ],
-    sheet: async (model, transparent, onProgress) => {
-      const rows = (await this.core.optionRows()).sheet;
-      const fps = wholeNumber('Frames per second', this.fields.sheetFps.value, rows.fps);
-      const maxSize = largestSide(this.fields.sheetMaxSize.value, rows['max-size']);
-      const tags = parseTags(this.fields.sheetTags.value);
-      const wrong = [fps, maxSize, tags].find((value) => typeof value === 'string');
-      if (wrong) throw new Error(wrong);
-      const { files } = await this.core.sheet(model.file, {
-        layout: this.fields.sheetLayout.value, image: this.fields.sheetImage.value, fps, tags, maxSize,
-        transparent, onProgress,
+    framesZip: async (model, onProgress, warn) => {
+      const options = this.#options('export');
+      const transparent = this.#transparent();
+      const bytes = await this.core.framesZip(model.file, {
+        format: options.format, frames: options.frames, nameWidth: options['name-width'] ?? 0, transparent,
+        onProgress, onWarnings: warn,
       });
-      return files;
+      return { name: `${zipFolderOf(model.name)}${options.format === 'tga' ? '-tga' : ''}.zip`, bytes };
     },
-    anim: async (model, transparent, onProgress) => {
-      const rows = (await this.core.optionRows()).anim;
-      const fps = wholeNumber('Frames per second', this.fields.animFps.value, rows.fps);
-      const loop = wholeNumber('Loops', this.fields.animLoop.value, rows.loop);
-      const wrong = [fps, loop].find((value) => typeof value === 'string');
-      if (wrong) throw new Error(wrong);
+    palette: async (model) => {
+      const extension = this.fields.paletteKind.value;
+      return { name: `${stemOf(model.name)}${extension}`, bytes: await this.core.paletteFile(model.file, extension) };
+    },
+    // The sheet and its map (and a split sheet's parts) in one ZIP.
+    sheet: async (model, onProgress, warn) => {
+      const options = this.#options('sheet');
+      const { files, warnings } = await this.core.sheet(model.file, {
+        layout: options['json-format'], image: this.fields.sheetImage.value, fps: options.fps,
+        tags: parseTags(options.tag), maxSize: options['max-size'] ?? 0, nameWidth: options['name-width'] ?? 0,
+        frames: options.frames, columns: options.columns, padding: options.padding,
+        transparent: this.#transparent(), zipped: true, onProgress,
+      });
+      warn(warnings);
+      return files[0];
+    },
+    anim: async (model, onProgress, warn) => {
+      const options = this.#options('anim');
       const format = this.fields.animFormat.value;
-      const bytes = await this.core.anim(model.file, { format, fps, loop, transparent, dither: this.fields.animDither.checked, onProgress });
+      const bytes = await this.core.anim(model.file, {
+        format, fps: options.fps, loop: options.loop, scale: options.scale, frames: options.frames,
+        dither: options.dither, transparent: this.#transparent(), onProgress, onWarnings: warn,
+      });
       // "-anim" keeps an animated WebP apart from a WebP sheet of the same file.
-      return [{ name: `${stemOf(model.name)}-anim.${format}`, bytes }];
+      return { name: `${stemOf(model.name)}-anim.${format}`, bytes };
     },
     infoJson: async (model) => {
       const info = await this.core.info(model.file);
-      return [{ name: `${model.name}.info.json`, bytes: new TextEncoder().encode(`${JSON.stringify([info], null, 4)}\n`) }];
+      return { name: `${model.name}.info.json`, bytes: new TextEncoder().encode(`${JSON.stringify([info], null, 4)}\n`) };
     },
   };
 
@@ -127,16 +234,22 @@ export class Exports {
     this.#progress(0, 0);
     this.fields.progress.hidden = false;
     const onProgress = (done, total) => { if (this.#running === job) this.#progress(done, total); };
+    // noxatool's warnings, said after the line that the file was made.
+    const warnings = [];
+    const warn = (lines) => warnings.push(...lines.map((line) => ({ text: `${model.name}: ${line}`, kind: 'warn' })));
     try {
-      const files = await this.#makers[kind](model, this.fields.transparent.checked, onProgress);
+      if (!this.#rows) this.#makeFields(await this.core.optionRows());
+      const file = await this.#makers[kind](model, onProgress, warn);
       if (job.cancelled) return;
-      for (const file of files) this.#offer(file.name, file.bytes);
-      // One file downloads at once; several wait for a click each, since
-      // browsers stop a page that starts many downloads by itself.
-      if (files.length === 1) this.fields.results.querySelector('a').click();
-      this.say(`${files.map((f) => f.name).join(', ')}: made`, 'done');
+      this.#offer(file.name, file.bytes).click();
+      // Every warning is listed under the file; the line at the bottom
+      // holds a few.
+      for (const { text } of warnings) this.#listed(text, 'warn');
+      const shown = warnings.length <= 2 ? warnings : [warnings[0],
+        { text: `${model.name}: and ${warnings.length - 1} more warnings, listed under Export`, kind: 'warn' }];
+      this.say([{ text: `${file.name}: made`, kind: 'done' }, ...shown]);
     } catch (error) {
-      if (!job.cancelled) this.say(messageOf(error, model.name), 'bad');
+      if (!job.cancelled) this.say([{ text: messageOf(error, model.name), kind: 'bad' }]);
     } finally {
       if (this.#running === job) this.#finish();
     }
@@ -149,7 +262,7 @@ export class Exports {
     // The core ends the export's worker; browsing has a worker of its own.
     this.core.cancelExports();
     this.#finish();
-    this.say('Export cancelled', 'done');
+    this.say([{ text: 'Export cancelled', kind: 'done' }]);
   }
 
   #finish() {
@@ -170,6 +283,7 @@ export class Exports {
     }
   }
 
+  // The file as a link, kept below the panel for another download; returns the link.
   #offer(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: typeOf(name) }));
     this.#urls.push(url);
@@ -179,6 +293,14 @@ export class Exports {
     link.textContent = name;
     const item = document.createElement('li');
     item.append(link, ` (${sizeText(bytes.length)})`);
+    this.fields.results.append(item);
+    return link;
+  }
+
+  #listed(text, kind) {
+    const item = document.createElement('li');
+    item.className = kind;
+    item.textContent = text;
     this.fields.results.append(item);
   }
 

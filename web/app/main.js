@@ -81,13 +81,12 @@ const playback = new Playback(async () => {
   return true;
 }, showPlayback);
 new Exports({
-  core, viewer, say: (text, kind) => messages.note(text, kind),
+  core, viewer, say: (lines) => messages.notes(lines),
   fields: {
-    panel: $('panel-export'), transparent: $('export-transparent'), progress: $('export-progress'),
-    bar: $('export-bar'), count: $('export-count'), cancel: $('export-cancel'), results: $('export-results'),
-    sheetLayout: $('sheet-layout'), sheetImage: $('sheet-image'), sheetFps: $('sheet-fps'),
-    sheetMaxSize: $('sheet-max-size'), sheetTags: $('sheet-tags'), animFormat: $('anim-format'),
-    animFps: $('anim-fps'), animLoop: $('anim-loop'), animDither: $('anim-dither'),
+    panel: $('panel-export'), transparent: $('export-transparent'), colour: $('export-colour'),
+    progress: $('export-progress'), bar: $('export-bar'), count: $('export-count'), cancel: $('export-cancel'),
+    results: $('export-results'), sheetImage: $('sheet-image'), animFormat: $('anim-format'),
+    paletteKind: $('export-palette-kind'),
   },
 });
 
@@ -159,6 +158,10 @@ function showFileChoice() {
 viewer.addEventListener('file', () => {
   const { model } = viewer;
   problems = model ? model.problems.split('\n').filter(Boolean) : [];
+  // Every problem of the file, to which the line at the bottom points.
+  $('problems-box').hidden = problems.length === 0;
+  $('problems-title').textContent = `Every problem of the file (${problems.length.toLocaleString('en')})`;
+  $('problems-text').textContent = problems.join('\n');
   $('welcome').hidden = viewer.files.length > 0;
   document.title = viewer.fileName ? `${viewer.fileName} - Noxa` : 'Noxa';
   showFileChoice();

@@ -10,9 +10,9 @@
 // it. Files are opened again in a fresh worker from the bytes kept here:
 // a Blob, which the page's thread never reads or copies; the workers read it.
 //
-// Exports with `transparent` make the pixels of the set's key colour (see
-// `keyColour`) clear, as `noxatool ... --transparent #rrggbb` of that colour
-// does.
+// Exports with `transparent` make the pixels of a colour clear, as
+// `noxatool ... --transparent #rrggbb` does: `true` for the set's key colour
+// (see `keyColour`), or [r, g, b].
 
 const workerUrl = new URL('./worker.js', import.meta.url);
 
@@ -23,7 +23,7 @@ const defaultDeadlineMs = 20000;
 // A worker that has not loaded the module by then is taken as broken.
 const defaultLoadingDeadlineMs = 60000;
 
-const exportCalls = new Set(['framePng', 'framesZip', 'sheet', 'anim', 'pack']);
+const exportCalls = new Set(['framePng', 'framesZip', 'paletteFile', 'sheet', 'anim', 'pack']);
 
 function nameOf(entry) {
   return entry ? entry.name : 'that file';
@@ -380,30 +380,56 @@ export class NoxaCore {
     return this.#call(this.#exports, file, 'framePng', { index, transparent });
   }
 
-  async framesZip(file, { transparent = false, onProgress } = {}) {
-    return this.#call(this.#exports, file, 'framesZip', { transparent, dosTime: dosTime(new Date()) }, onProgress);
+  // The choices every export takes as noxatool's options do: `frames` a
+  // list as --frames takes it ('' for all), `nameWidth` --name-width (0 for
+  // the default), and `onWarnings(lines)` told, before the export resolves,
+  // what noxatool would warn of (frames the file lacks, damage, a sheet too
+  // large for many graphics cards), each line without the file's name.
+  async framesZip(file, { format = 'png', frames = '', nameWidth = 0, transparent = false, onProgress, onWarnings } = {}) {
+    const name = nameOf(this.#files.get(file));
+    if (format !== 'png' && format !== 'tga') throw new Error(`${name}: frames are exported as png or tga`);
+    wholeNumbers(name, { 'the name width': nameWidth });
+    const made = await this.#call(this.#exports, file, 'framesZip',
+      { format, frames, nameWidth, transparent, dosTime: dosTime(new Date()) }, onProgress);
+    onWarnings?.(made.warnings);
+    return made.bytes;
   }
 
-  async sheet(file, { layout = 'noxa', image = 'png', fps = 12, tags = [], maxSize = 0, nameWidth = 0,
-                      transparent = false, onProgress } = {}) {
+  // The palette of a VIDEO 19 set as `noxatool export --palette` writes it,
+  // by `extension`: '.gpl', '.act' or '.pal'.
+  async paletteFile(file, extension) {
+    return this.#call(this.#exports, file, 'paletteFile', { extension });
+  }
+
+  // Resolves to { files: [{ name, bytes }], warnings }; `zipped` makes
+  // several files one ZIP.
+  async sheet(file, { layout = 'noxa', image = 'png', fps = 12, tags = [], maxSize = 0, nameWidth = 0, frames = '',
+                      columns = 0, padding = 0, transparent = false, zipped = false, onProgress } = {}) {
     const name = nameOf(this.#files.get(file));
     if (image !== 'png' && image !== 'webp') throw new Error(`${name}: a sheet's image is png or webp`);
-    wholeNumbers(name, { 'the frame rate': fps, 'the largest sheet size': maxSize, 'the name width': nameWidth ?? 0 });
+    wholeNumbers(name, { 'the frame rate': fps, 'the largest sheet size': maxSize, 'the name width': nameWidth ?? 0,
+      'the columns': columns, 'the padding': padding });
     for (const tag of tags) {
       if (typeof tag === 'string') continue;  // NAME=FROM-TO, read by the module
       if (!isWholeNumber(tag.from) || !isWholeNumber(tag.to)) {
         throw new Error(`${name}: the animation ${tag.name} needs whole numbers for its places, FROM and TO`);
       }
     }
-    return this.#call(this.#exports, file, 'sheet',
-      { layout, image, fps, tags, maxSize, nameWidth: nameWidth ?? 0, transparent }, onProgress);
+    return this.#call(this.#exports, file, 'sheet', {
+      layout, image, fps, tags, maxSize, nameWidth: nameWidth ?? 0, transparent, frames, columns, padding, zipped,
+      dosTime: dosTime(new Date()),
+    }, onProgress);
   }
 
-  async anim(file, { format = 'gif', fps = 12, loop = 0, transparent = false, dither = false, onProgress } = {}) {
+  async anim(file, { format = 'gif', fps = 12, loop = 0, scale = 1, frames = '', transparent = false, dither = false,
+                     onProgress, onWarnings } = {}) {
     const name = nameOf(this.#files.get(file));
     if (format !== 'gif' && format !== 'webp') throw new Error(`${name}: an animation is gif or webp`);
-    wholeNumbers(name, { 'the frame rate': fps, 'the loop count': loop });
-    return this.#call(this.#exports, file, 'anim', { format, fps, loop, transparent, dither }, onProgress);
+    wholeNumbers(name, { 'the frame rate': fps, 'the loop count': loop, 'the scale': scale });
+    const made = await this.#call(this.#exports, file, 'anim', { format, fps, loop, scale, frames, transparent, dither },
+      onProgress);
+    onWarnings?.(made.warnings);
+    return made.bytes;
   }
 
   // A TBF, TGP or TAF file packed from `files` ([{ name, bytes }], bytes a

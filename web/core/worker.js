@@ -128,6 +128,13 @@ function withPictures(pictures, use) {
   return withBytes(joined, (at) => withBytes(sizes, (sizesAt) => withString(names, (namesAt) => use(at, sizesAt, namesAt))));
 }
 
+// The transparent colour as the module takes it: -1 none, -2 the set's key
+// colour (`true`), else [r, g, b] as 0xRRGGBB.
+function colourCode(transparent) {
+  if (Array.isArray(transparent)) return (transparent[0] << 16) | (transparent[1] << 8) | transparent[2];
+  return transparent ? -2 : -1;
+}
+
 // The model and table an open or a change answers (see noxa_open).
 function modelOf(made) {
   const model = JSON.parse(made.text);
@@ -227,19 +234,25 @@ const calls = {
     return { value: { ...JSON.parse(made.text), rgba: made.bytes, info }, buffers: [made.bytes.buffer] };
   },
   framePng({ handle, index, transparent }) {
-    const made = call('frame_png', handle, index, transparent ? 1 : 0);
+    const made = call('frame_png', handle, index, colourCode(transparent));
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
-  framesZip({ handle, transparent, dosTime }) {
-    const made = call('frames_zip', handle, transparent ? 1 : 0, dosTime);
+  framesZip({ handle, format, frames, nameWidth, transparent, dosTime }) {
+    const made = withString(frames, (framesAt) =>
+      call('frames_zip', handle, format === 'tga' ? 1 : 0, framesAt, nameWidth, colourCode(transparent), dosTime));
+    return { value: { bytes: made.bytes, warnings: JSON.parse(made.text).warnings }, buffers: [made.bytes.buffer] };
+  },
+  paletteFile({ handle, extension }) {
+    const made = withString(extension, (at) => call('palette_file', handle, at));
     return { value: made.bytes, buffers: [made.bytes.buffer] };
   },
-  sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent }) {
+  sheet({ handle, layout, image, fps, tags, maxSize, nameWidth, transparent, frames, columns, padding, zipped, dosTime }) {
     // A line NAME=FROM-TO each, which the module reads as noxatool reads --tag.
     const tagLines = tags.map((t) => (typeof t === 'string' ? t : `${t.name}=${t.from}-${t.to}`).replace(/\n/g, ' '))
       .join('\n');
-    const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) =>
-      call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, transparent ? 1 : 0)));
+    const made = withString(layout, (layoutAt) => withString(tagLines, (tagsAt) => withString(frames, (framesAt) =>
+      call('sheet', handle, layoutAt, image === 'webp' ? 1 : 0, fps, tagsAt, maxSize, nameWidth, colourCode(transparent),
+        framesAt, columns, padding, zipped ? 1 : 0, dosTime))));
     let at = 0;
     const answer = JSON.parse(made.text);
     const files = answer.files.map(({ name, size }) => {
@@ -247,7 +260,7 @@ const calls = {
       at += size;
       return { name, bytes };
     });
-    return { value: { files, emptyFrames: answer.emptyFrames }, buffers: files.map((f) => f.bytes.buffer) };
+    return { value: { files, warnings: answer.warnings }, buffers: files.map((f) => f.bytes.buffer) };
   },
   // The files are handed to the module one at a time, each let go here once
   // the module holds it.
@@ -273,9 +286,10 @@ const calls = {
     const { name, lines } = JSON.parse(made.text);
     return { value: { name, lines, bytes: made.bytes }, buffers: [made.bytes.buffer] };
   },
-  anim({ handle, format, fps, loop, transparent, dither }) {
-    const made = call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, transparent ? 1 : 0, dither ? 1 : 0);
-    return { value: made.bytes, buffers: [made.bytes.buffer] };
+  anim({ handle, format, fps, loop, transparent, dither, frames, scale }) {
+    const made = withString(frames, (framesAt) =>
+      call('anim', handle, format === 'webp' ? 1 : 0, fps, loop, colourCode(transparent), dither ? 1 : 0, framesAt, scale));
+    return { value: { bytes: made.bytes, warnings: JSON.parse(made.text).warnings }, buffers: [made.bytes.buffer] };
   },
 };
 

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,18 +16,22 @@
 #include <vector>
 
 #include "choice_words.h"
+#include "export_choices.h"
 #include "format/container_info.h"
 #include "format/container_json.h"
 #include "format/frame_decode.h"
 #include "format/json_writer.h"
 #include "format/key_colour.h"
+#include "format/palette_file.h"
 #include "format/pixel_buffer.h"
 #include "format/problem_text.h"
 #include "frame_files.h"
 #include "image_files/animation.h"
 #include "open_files.h"
 #include "sheet_files.h"
+#include "tool_options/animation_plan.h"
 #include "tool_options/option_rows_json.h"
+#include "zip_file.h"
 
 namespace noxa::web {
 namespace {
@@ -51,11 +56,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
   return text;
-}
-
-std::optional<TrueColour> KeyColourOf(const FrameSet& set) {
-  if (!HasKey(set.video)) return std::nullopt;
-  return KeyTrueColour(set, DefaultKey(set.video));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::string ModelJson(int handle, const OpenFile& file) {
   json.Key("paletted").Bool(info.set.video == kVideo8);
   json.Key("problems").String(Joined(ProblemLines(info)));
   json.Key("keyColour");
-  if (const std::optional<TrueColour> key = KeyColourOf(info.set)) {
+  if (const std::optional<TrueColour> key = TransparentOf(info.set, kKeyColour)) {
     json.BeginArray().Number(key->red).Number(key->green).Number(key->blue).End();
   } else {
     json.BeginArray().End();
@@ -172,6 +172,25 @@ int WithFile(int handle, Body body) {
   } catch (const std::bad_alloc&) {
     return Failed(file->name + ": " + kMemoryShort);
   }
+}
+
+// `lines` as the array `key` of the object `json` is writing.
+void WriteLines(JsonWriter& json, const char* key, const std::vector<std::string>& lines) {
+  json.Key(key).BeginArray();
+  for (const std::string& line : lines) json.String(line);
+  json.End();
+}
+
+// A sheet's files in one ZIP, at its top, named for the file's stem and
+// kind and the sheet's picture ("ball.tgp" gives ball-tgp-sheet-png.zip), so
+// that no two exports of one folder share a name.
+NamedFile ZippedSheet(const std::string& name, bool webp, const std::vector<NamedFile>& files, std::uint32_t dosTime) {
+  const std::filesystem::path path(name);
+  const std::string kind = path.extension().string();
+  const std::string stem = path.stem().string() + (kind.size() > 1 ? "-" + kind.substr(1) : "");
+  ZipFile zip(dosTime);
+  for (const NamedFile& file : files) zip.Add(file.name, file.bytes);
+  return {stem + "-sheet-" + (webp ? "webp" : "png") + ".zip", zip.Finish()};
 }
 
 // Progress of a long export, to the worker, which passes it on.
@@ -296,35 +315,75 @@ EMSCRIPTEN_KEEPALIVE int noxa_frame_png(int handle, int index, int transparent) 
   return WithFile(handle, [&](OpenFile& file) {
     std::string error;
     if (!FrameRow(file, index, error)) return Failed(error);
-    const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
     Progress progress{0, 1};
-    MadeFile png = FramePng(file.info, index, clear, progress.StillWorking());
+    MadeFile png = FramePng(file.info, index, TransparentOf(file.info.set, transparent), progress.StillWorking());
     if (!png.error.empty()) return Failed(file.name + ": " + png.error);
     return Done("{}", std::move(png.bytes));
   });
 }
 
-EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int transparent, std::uint32_t dosTime) {
+// `noxatool export FILE --format png|tga` in one ZIP, with --frames `frames`
+// ("" for all), --name-width (0 for the viewer's names) and --transparent
+// (see TransparentOf).
+EMSCRIPTEN_KEEPALIVE int noxa_frames_zip(int handle, int tga, const char* frames, int nameWidth, int transparent,
+                                         std::uint32_t dosTime) {
   return WithFile(handle, [&](OpenFile& file) {
-    const std::optional<TrueColour> clear = transparent ? KeyColourOf(file.info.set) : std::nullopt;
+    if (nameWidth != 0 && !InRange(nameWidth, tool::kNameWidthRow)) {
+      return Failed(file.name + ": " + tool::WrongValueText(tool::kNameWidthRow, tool::Naming::Field));
+    }
+    if (tga && transparent != kNoColour) {
+      return Failed(file.name + ": the transparent colour needs PNG: TGA files hold no alpha");
+    }
+    PickedFrames picked = PickFrames(frames, int(file.info.frames.size()));
+    if (!picked.error.empty()) return Failed(file.name + ": " + picked.error);
     Progress progress;
-    ZippedFrames made = FramesZip(file.info, file.name, clear, dosTime, progress.Step(), progress.StillWorking());
+    const FramesRequest request{.name = file.name,
+                                .tga = tga != 0,
+                                .frames = picked.frames,
+                                .nameWidth = nameWidth,
+                                .transparent = TransparentOf(file.info.set, transparent),
+                                .dosTime = dosTime};
+    ZippedFrames made = FramesZip(file.info, request, progress.Step(), progress.StillWorking());
     if (!made.zip.error.empty()) return Failed(file.name + ": " + made.zip.error);
+    // In the order noxatool says them: the damage, the frames it lacks,
+    // then each frame left out.
+    std::vector<std::string> warnings;
+    if (std::string damaged = DamagedWarning(file.info, ""); !damaged.empty()) warnings.push_back(damaged);
+    warnings.insert(warnings.end(), picked.warnings.begin(), picked.warnings.end());
+    warnings.insert(warnings.end(), made.skipped.begin(), made.skipped.end());
     JsonWriter json;
     json.BeginObject();
-    json.Key("skipped").BeginArray();
-    for (const std::string& line : made.skipped) json.String(line);
-    json.End();
+    WriteLines(json, "warnings", warnings);
     json.End();
     return Done(json.Text(), std::move(made.zip.bytes));
   });
 }
 
+// `noxatool export FILE --palette <stem>.gpl|.act|.pal`: the palette of a
+// VIDEO 19 set alone.
+EMSCRIPTEN_KEEPALIVE int noxa_palette_file(int handle, const char* extension) {
+  return WithFile(handle, [&](OpenFile& file) {
+    const std::optional<PaletteFileKind> kind = PaletteFileKindOf(extension);
+    if (!kind) return Failed(file.name + ": a palette file is .gpl, .act or .pal");
+    if (file.info.set.video != kVideo8) {
+      return Failed(file.name + ": has no palette: its VIDEO is " + std::to_string(file.info.set.video) + ", not 19");
+    }
+    const std::string stem = std::filesystem::path(file.name).stem().string();
+    const std::string bytes = PaletteFileBytes(file.info.set.palette, *kind, stem);
+    return Done("{}", {bytes.begin(), bytes.end()});
+  });
+}
+
+// `noxatool sheet` with the choices as its options; `zipped` makes the files
+// one ZIP when there are several (the page hands over one download).
 EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, int fps, const char* tags, int maxSize,
-                                    int nameWidth, int transparent) {
+                                    int nameWidth, int transparent, const char* frames, int columns, int padding,
+                                    int zipped, std::uint32_t dosTime) {
   return WithFile(handle, [&](OpenFile& file) {
     const std::optional<SheetMapLayout> mapLayout = SheetMapLayoutNamed(layout);
     if (!mapLayout) return Failed(file.name + ": the map's layout is noxa, hash, array or aseprite");
+    PickedFrames picked = PickFrames(frames, int(file.info.frames.size()));
+    if (!picked.error.empty()) return Failed(file.name + ": " + picked.error);
     const SheetRequest request{.name = file.name,
                                .layout = *mapLayout,
                                .webp = webp != 0,
@@ -332,10 +391,22 @@ EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, in
                                .tags = TagsFrom(tags),
                                .maxSize = maxSize,
                                .nameWidth = nameWidth,
-                               .transparent = transparent ? KeyColourOf(file.info.set) : std::nullopt};
+                               .transparent = TransparentOf(file.info.set, transparent),
+                               .columns = columns,
+                               .padding = padding,
+                               .frames = picked.frames};
     Progress progress;
     SheetFiles made = MakeSheetFiles(file.info, request, progress.Step(), progress.StillWorking());
     if (!made.error.empty()) return Failed(file.name + ": " + made.error);
+    // In the order noxatool says them: the frames it lacks, the sheet's
+    // size, each empty frame, then the damage.
+    std::vector<std::string> warnings = std::move(picked.warnings);
+    if (!made.warning.empty()) warnings.push_back("warning: " + made.warning);
+    for (const std::string& line : made.emptyFrames) warnings.push_back("warning: " + line);
+    if (std::string damaged = DamagedWarning(file.info, "the sheet shows what could be read"); !damaged.empty()) {
+      warnings.push_back(damaged);
+    }
+    if (zipped && made.files.size() > 1) made.files = {ZippedSheet(file.name, webp != 0, made.files, dosTime)};
     // The files one after the other in the bytes; their names and sizes in the text.
     JsonWriter json;
     json.BeginObject().Key("files").BeginArray();
@@ -350,57 +421,75 @@ EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, in
       bytes.insert(bytes.end(), made_file.bytes.begin(), made_file.bytes.end());
     }
     json.End();
-    json.Key("emptyFrames").BeginArray();
-    for (const std::string& line : made.emptyFrames) json.String(line);
-    json.End().End();
+    WriteLines(json, "warnings", warnings);
+    json.End();
     return Done(json.Text(), std::move(bytes));
   });
 }
 
-// All frames as `noxatool anim FILE -o OUT.gif|.webp` makes them.
-EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int transparent, int dither) {
+// `noxatool anim FILE -o OUT.gif|.webp` with the choices as its options.
+EMSCRIPTEN_KEEPALIVE int noxa_anim(int handle, int webp, int fps, int loop, int transparent, int dither,
+                                   const char* frames, int scale) {
   return WithFile(handle, [&](OpenFile& file) {
     const std::string& name = file.name;
     if (!InRange(fps, tool::kFpsRow)) return Failed(name + ": " + RangeText("the frame rate", tool::kFpsRow));
     if (!InRange(loop, tool::kLoopRow)) {
       return Failed(name + ": " + RangeText("the loop count", tool::kLoopRow) + " (0 plays for ever)");
     }
+    if (!InRange(scale, tool::kScaleRow)) {
+      return Failed(name + ": " + tool::WrongValueText(tool::kScaleRow, tool::Naming::Field));
+    }
     ContainerInfo& info = file.info;
-    const int count = int(info.frames.size());
+    PickedFrames picked = PickFrames(frames, int(info.frames.size()));
+    if (!picked.error.empty()) return Failed(name + ": " + picked.error);
+    const std::vector<int>& chosen = picked.frames;
+    const int count = int(chosen.size());
     if (count == 0) return Failed(name + ": no frame to animate: the file has none");
     std::vector<FrameEntry> rows;
-    for (const FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+    for (const int index : chosen) rows.push_back(info.frames[std::size_t(index)].entry);
     image_files::Animation animation;
     const image_files::AnimationKind kind = webp ? image_files::AnimationKind::Webp : image_files::AnimationKind::Gif;
-    if (!image_files::FitCanvas(animation, rows, 1, kind)) return Failed(name + ": the animation would be too large");
+    if (!image_files::FitCanvas(animation, rows, scale, kind)) {
+      return Failed(name + ": " + tool::AnimationTooLargeText(tool::Naming::Field));
+    }
     animation.fps = fps;
     animation.loop = loop;
     animation.dither = dither != 0;
     animation.frameCount = count;
-    const std::optional<TrueColour> clear = transparent ? KeyColourOf(info.set) : std::nullopt;
+    const std::optional<TrueColour> clear = TransparentOf(info.set, transparent);
     Progress progress;
     const auto step = progress.Step();
     animation.working = progress.StillWorking();
     std::vector<std::string> emptyFrames;  // in noxatool's words of its warnings
-    animation.frame = [&](int index) {
-      DecodedPicture frame = DecodePicture(*info.file, info.set, rows[std::size_t(index)], PixelFormat::Rgba32);
-      step(index + 1, count);
-      if (!frame) {
-        emptyFrames.push_back("frame " + std::to_string(index) + ": " + EmptyFrameWords(frame.refusal));
-        return Picture{};
+    animation.frame = [&](int place) {
+      const int number = chosen[std::size_t(place)];
+      DecodedPicture frame = DecodePicture(*info.file, info.set, rows[std::size_t(place)], PixelFormat::Rgba32);
+      step(place + 1, count);
+      PictureRefusal refusal = frame.refusal;
+      Picture picture;
+      if (frame) {
+        if (clear) ClearColour(frame.picture, *clear);
+        picture = image_files::Enlarge(std::move(frame.picture), scale, refusal);
       }
-      if (clear) ClearColour(frame.picture, *clear);
-      return std::move(frame.picture);
+      if (refusal != PictureRefusal::None) {
+        emptyFrames.push_back("warning: frame " + std::to_string(number) + ": " + EmptyFrameWords(refusal));
+      }
+      return picture;
     };
     std::vector<std::uint8_t> encoded;
     std::string error;
     const bool made = webp ? image_files::EncodeWebpAnimation(animation, encoded, error)
                            : image_files::EncodeGifAnimation(animation, encoded, error);
     if (!made) return Failed(name + ": " + error);
+    std::vector<std::string> warnings = std::move(picked.warnings);
+    warnings.insert(warnings.end(), emptyFrames.begin(), emptyFrames.end());
+    if (std::string damaged = DamagedWarning(info, "the animation shows what could be read"); !damaged.empty()) {
+      warnings.push_back(damaged);
+    }
     JsonWriter json;
-    json.BeginObject().Key("emptyFrames").BeginArray();
-    for (const std::string& line : emptyFrames) json.String(line);
-    json.End().End();
+    json.BeginObject();
+    WriteLines(json, "warnings", warnings);
+    json.End();
     return Done(json.Text(), std::move(encoded));
   });
 }

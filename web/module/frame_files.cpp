@@ -53,9 +53,21 @@ MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> tran
   return png;
 }
 
-ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::optional<TrueColour> transparent,
-                       std::uint32_t dosTime, const std::function<void(int, int)>& progress,
+MadeFile FrameTga(ContainerInfo& info, int index) {
+  const FrameEntry& row = info.frames[std::size_t(index)].entry;
+  if (!FrameSizeAllowed(row.width, row.height)) return {{}, Unexportable(index)};
+  const TgaHeader header = MakeTgaHeader(row.width, row.height);
+  MadeFile tga{{header.begin(), header.end()}, {}};
+  if (row.width == 0 || row.height == 0) return tga;
+  const DecodedPicture decoded = DecodePicture(*info.file, info.set, row, PixelFormat::Bgr24);
+  if (!decoded) return {{}, "frame " + std::to_string(index) + ": " + ExportRefusalWords(decoded.refusal)};
+  tga.bytes.insert(tga.bytes.end(), decoded.picture.bytes.begin(), decoded.picture.bytes.end());
+  return tga;
+}
+
+ZippedFrames FramesZip(ContainerInfo& info, const FramesRequest& request, const std::function<void(int, int)>& progress,
                        const std::function<void()>& working) {
+  const std::string& name = request.name;
   const std::string stem = std::filesystem::path(name).stem().string();
   ZippedFrames made;
   if (stem.empty() || stem == "." || stem == ".." || name.find('/') != std::string::npos) {
@@ -66,32 +78,28 @@ ZippedFrames FramesZip(ContainerInfo& info, const std::string& name, std::option
   // beside the file it was made from: "ball.tgp" gives "ball-tgp/".
   const std::string kind = std::filesystem::path(name).extension().string();
   const std::string top = stem + (kind.size() > 1 ? "-" + kind.substr(1) : "-frames");
-  ZipFile zip(dosTime);
+  ZipFile zip(request.dosTime);
   std::string lines;
   int listed = 0;
-  const int count = int(info.frames.size());
-  for (int index = 0; index < count; ++index) {
+  const int count = int(request.frames.size());
+  for (int done = 0; done < count; ++done) {
+    const int index = request.frames[std::size_t(done)];
     const FrameEntry& row = info.frames[std::size_t(index)].entry;
     const bool empty = FrameSizeAllowed(row.width, row.height) && (row.width == 0 || row.height == 0);
-    const char* extension = empty ? ".tga" : ".png";
-    MadeFile file;
-    if (empty) {
-      const TgaHeader header = MakeTgaHeader(row.width, row.height);
-      file.bytes.assign(header.begin(), header.end());
-    } else {
-      file = FramePng(info, index, transparent, working);
-    }
+    const bool tga = request.tga || empty;
+    const char* extension = tga ? ".tga" : ".png";
+    const MadeFile file = tga ? FrameTga(info, index) : FramePng(info, index, request.transparent, working);
     if (!file.error.empty()) {
       made.skipped.push_back(file.error);
     } else {
-      if (!zip.Add(top + "/" + stem + "/" + FrameFileName(index, extension), file.bytes)) {
+      if (!zip.Add(top + "/" + stem + "/" + FrameFileName(index, extension, request.nameWidth), file.bytes)) {
         made.zip.error = "the ZIP file would pass 4 GiB";
         return made;
       }
-      lines += FrameListLine(stem, index, extension);
+      lines += FrameListLine(stem, index, extension, request.nameWidth);
       ++listed;
     }
-    progress(index + 1, count);
+    progress(done + 1, count);
   }
   const std::string list = FrameListHeader(name, listed) + lines;
   zip.Add(top + "/list.txt", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <numeric>
 
 #include "choice_words.h"
 #include "format/pixel_buffer.h"
 #include "image_files/sheet_picture.h"
 #include "image_files/webp_still.h"
 #include "png_file.h"
+#include "tool_options/sheet_plan.h"
 #include "tool_options/sheet_tags.h"
 
 namespace noxa::web {
@@ -20,6 +20,8 @@ std::string CheckChoices(const SheetRequest& request) {
     return RangeText("the name width", tool::kNameWidthRow) + " (or 0 for the width that sorts)";
   }
   if (request.maxSize < 0) return "the largest sheet size cannot be negative (0 makes one sheet)";
+  if (request.columns < 0) return tool::WrongValueText(tool::kColumnsRow, tool::Naming::Field);
+  if (request.padding < 0) return tool::WrongValueText(tool::kPaddingRow, tool::Naming::Field);
   return "";
 }
 
@@ -30,26 +32,23 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
   SheetFiles made;
   if (std::string error = CheckChoices(request); !error.empty()) return {{}, error};
   const std::string stem = std::filesystem::path(request.name).stem().string();
-  const int count = int(info.frames.size());
-  std::vector<int> frames(info.frames.size());
-  std::iota(frames.begin(), frames.end(), 0);
+  const int count = int(request.frames.size());
   std::vector<SheetTag> tags;
   if (std::string error = tool::ReadSheetTags(request.tags, stem, count, tags, "the animation "); !error.empty()) {
     return {{}, error};
   }
-
-  std::vector<FrameSize> sizes;
-  for (const FrameInfo& frame : info.frames) {
-    sizes.push_back({std::max<int>(0, frame.entry.width), std::max<int>(0, frame.entry.height)});
-  }
-  const std::optional<std::vector<SheetPart>> parts = SplitSheet(sizes, 0, 0, request.maxSize);
-  if (!parts) {
-    return {{}, "a frame is larger than the largest sheet size, " + std::to_string(request.maxSize) + " pixels"};
-  }
-  for (const SheetPart& part : *parts) {
-    if (!FrameSizeAllowed(part.grid.Width(), part.grid.Height())) {
-      return {{}, "the sheet would be too large; give a largest sheet size to split it"};
-    }
+  std::vector<FrameEntry> rows;
+  rows.reserve(info.frames.size());
+  for (const FrameInfo& frame : info.frames) rows.push_back(frame.entry);
+  tool::SheetPlan plan = tool::PlanSheet(tool::SheetSizesOf(rows, request.frames), request.columns, request.padding,
+                                         request.maxSize, tool::Naming::Field);
+  if (!plan.refused.empty()) return {{}, plan.refused};
+  if (!plan.tooLarge.empty()) return {{}, plan.tooLarge};
+  // The warning in noxatool's own words, as noxatool sheet says it.
+  if (!plan.warning.empty()) {
+    made.warning = tool::PlanSheet(tool::SheetSizesOf(rows, request.frames), request.columns, request.padding,
+                                   request.maxSize, tool::Naming::CommandLine)
+                       .warning;
   }
   int drawn = 0;
   const image_files::SheetFilesJob job{
@@ -78,7 +77,7 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
             made.files.push_back(std::move(file));
             return true;
           }};
-  const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, frames, *parts, tags, job);
+  const image_files::SheetFilesResult result = image_files::MakeSheetFiles(info, request.frames, plan.parts, tags, job);
   if (result.end != image_files::SheetFilesEnd::Done) return {{}, result.error};
   return made;
 }

@@ -24,6 +24,9 @@ struct SheetRequest {
   int fps = 12;
   std::vector<std::string> tags;  // the animations asked for, NAME=FROM-TO by places on the sheet
   int maxSize = 0;                // 0: one sheet
+  int columns = 0;                // cells a row; 0: a square grid
+  int padding = 0;                // pixels around and between cells
+  std::vector<int> frames;        // the frames on the sheet, in its order
   int nameWidth = 0;              // 0: the width that sorts the frames' names
   std::optional<TrueColour> transparent;
 };
@@ -37,6 +40,9 @@ struct SheetFiles {
   std::string error;
   // A line for each frame left empty, in noxatool's words of its warning.
   std::vector<std::string> emptyFrames = {};
+  // A sheet past the side many graphics cards load, in noxatool's words;
+  // "" for none.
+  std::string warning = {};
 };
 // `progress(frames drawn, frames)` after each frame, `working` while a sheet
 // is encoded.

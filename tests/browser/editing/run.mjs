@@ -386,6 +386,28 @@ check('Save writes the whole file through its handle; a failed or stopped write 
     return outcomes;
   });
   assert.deepEqual(kept, ['kept', 'kept']);
+
+  // A file the page may not yet write: the browser is asked (its prompt), and
+  // a refusal writes nothing and says so.
+  const asked = await page.evaluate(async () => {
+    const saving = await import('/app/saving.js');
+    const calls = [];
+    const handle = {
+      name: 'five.tgp', kind: 'file',
+      queryPermission: async ({ mode }) => { calls.push(`query ${mode}`); return 'prompt'; },
+      requestPermission: async ({ mode }) => { calls.push(`request ${mode}`); return 'denied'; },
+      createWritable: async () => { calls.push('createWritable'); throw new Error('written without leave'); },
+    };
+    try {
+      await saving.writeWhole(handle, new Uint8Array(4));
+      calls.push('written');
+    } catch (error) {
+      calls.push(error.message);
+    }
+    return calls;
+  });
+  assert.deepEqual(asked, ['query readwrite', 'request readwrite',
+    'five.tgp: the browser did not let the page write it; nothing was written']);
 });
 
 check('a palette tried shows the frames through it and changes nothing until applied; Palette asks what to keep', async (t) => {

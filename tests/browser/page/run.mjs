@@ -11,7 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import {
-  allowDownloads, checkList, mustRunTool, checkNothingLeft, launchChromium, openPage, report, requireSite, runChecks, runMain, startServer, stopServer,
+  allowDownloads, checkList, mustRunTool, runTool, checkNothingLeft, launchChromium, openPage, report, requireSite, runChecks, runMain, startServer, stopServer,
 } from '../lib.mjs';
 import { writeFixtures } from './fixtures.mjs';
 
@@ -68,6 +68,60 @@ const statusText = (page) => page.$eval('#status-line', (e) => e.textContent);
 const waitStatus = (page, text) => page.waitForFunction(
   (want) => document.querySelector('#status-line').textContent === want, { timeout: deadline, polling: 50 }, text);
 const fileLines = (page) => page.$$eval('#messages li', (items) => items.map((i) => i.textContent));
+
+// The export fields back to their first values (the rows' defaults, no
+// transparent colour).
+const resetFields = (page) => page.$$eval('#panel-export [data-option], #panel-export select, #export-colour, #export-transparent',
+  (all) => {
+    for (const e of all) {
+      if (e.type === 'checkbox') e.checked = e.defaultChecked;
+      else if (e.tagName === 'SELECT') e.value = ([...e.options].find((o) => o.defaultSelected) ?? e.options[0]).value;
+      else e.value = e.defaultValue;
+    }
+  });
+
+// The fields by id, the others at their first values: a text, a choice, or
+// true or false for a box.
+async function setFields(page, values) {
+  await resetFields(page);
+  await page.evaluate((values) => {
+    for (const [id, value] of Object.entries(values)) {
+      const field = document.getElementById(id);
+      if (typeof value === 'boolean') field.checked = value;
+      else field.value = value;
+    }
+  }, values);
+}
+
+// A file downloaded afresh: the one of its name from before goes first.
+async function downloadOf(t, name, start) {
+  fs.rmSync(path.join(t.downloads, name), { force: true });
+  await start();
+  return fs.readFileSync(await t.downloaded(name));
+}
+
+// The page's files (a Map of name to bytes) beside the folder noxatool
+// wrote: the same names, each picture of the same pixels (the PNG encoders
+// differ), the list file the same but for the path it names, everything
+// else the same bytes.
+function expectSameFiles(pageFiles, folder, label) {
+  const written = fs.readdirSync(folder, { recursive: true }).filter((n) => fs.statSync(path.join(folder, n)).isFile())
+    .map((n) => n.split(path.sep).join('/')).sort();
+  assert.deepEqual([...pageFiles.keys()].sort(), written, `${label}: the files`);
+  for (const [name, bytes] of pageFiles) {
+    const theirs = path.join(folder, ...name.split('/'));
+    if (name.endsWith('.png')) {
+      const mine = path.join(work, 'compared.png');
+      fs.writeFileSync(mine, bytes);
+      assert.deepEqual(pillow(mine), pillow(theirs), `${label}: ${name}'s pixels`);
+    } else if (name.endsWith('list.txt')) {
+      const list = fs.readFileSync(theirs, 'latin1').replace(/^Resource:.*$/m, `Resource:${name.split('/')[0]}`);
+      assert.equal(bytes.toString('latin1'), list, `${label}: ${name}`);
+    } else {
+      assert.ok(bytes.equals(fs.readFileSync(theirs)), `${label}: ${name} has noxatool's bytes`);
+    }
+  }
+}
 
 // The canvas beside the PNG at `url`: colour where the PNG is opaque,
 // clearness where the key made the page's pixel transparent.
@@ -375,31 +429,30 @@ check('the exports download and equal noxatool\'s', async (t) => {
     assert.deepEqual(pillow(out), pillow(path.join(references, 'ball.tgp', ...name.split('/').slice(1))), `${name} in the ZIP`);
   }
 
-  // The sheet and its map, offered as links.
-  await t.page.select('#sheet-layout', 'aseprite');
+  // The sheet and its map, in one ZIP.
+  await t.page.select('#sheet-json-format', 'aseprite');
   // Frames per second in noxatool's range, which the page takes from the module.
   await t.page.$eval('#sheet-fps', (e) => { e.value = '61'; });
   await t.page.click('[data-export="sheet"]');
-  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('Frames per second: a whole number from 1 to 60')),
+  await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('FPS takes a whole number from 1 to 60')),
     { timeout: deadline });
   assert.equal(await t.page.$eval('#sheet-fps', (e) => e.max), '60', 'the field has noxatool\'s range');
   await t.page.$eval('#sheet-fps', (e) => { e.value = '10'; });
   // Tags as noxatool's --tag takes them, NAME=FROM-TO or NAME=N; anything else is named in its words.
-  await t.page.type('#sheet-tags', 'spin');
+  await t.page.type('#sheet-tag', 'spin');
   await t.page.click('[data-export="sheet"]');
   await t.page.waitForFunction(() => [...document.querySelectorAll('#messages li')].some((l) => l.textContent.includes('the animation spin: give NAME=FROM-TO')),
     { timeout: deadline });
-  await t.page.type('#sheet-tags', '=0-3');
+  await t.page.type('#sheet-tag', '=0-3');
   await t.page.click('[data-export="sheet"]');
-  await t.page.waitForSelector('#export-results a[download="ball.json"]', { timeout: deadline });
-  const links = await t.page.$$eval('#export-results a', (all) => all.map((a) => a.download));
-  assert.deepEqual(links.sort(), ['ball.json', 'ball.png']);
+  const sheetZip = unzip(fs.readFileSync(await t.downloaded('ball-tgp-sheet-png.zip')));
+  assert.deepEqual([...sheetZip.keys()].sort(), ['ball.json', 'ball.png']);
   mustRun(noxatool, ['sheet', ball, '-o', path.join(made, 'ball.png'), '--json-format', 'aseprite', '--fps', '10', '--tag', 'spin=0-3']);
-  const sheetJson = await t.linkBytes('ball.json');
-  assert.deepEqual(JSON.parse(sheetJson), JSON.parse(fs.readFileSync(path.join(made, 'ball.json'))), 'the map is noxatool\'s');
+  assert.deepEqual(sheetZip.get('ball.json'), fs.readFileSync(path.join(made, 'ball.json')), 'the map is noxatool\'s');
   const sheetPng = path.join(work, 'page-sheet.png');
-  fs.writeFileSync(sheetPng, await t.linkBytes('ball.png'));
+  fs.writeFileSync(sheetPng, sheetZip.get('ball.png'));
   assert.deepEqual(pillow(sheetPng), pillow(path.join(made, 'ball.png')), 'the sheet has noxatool\'s pixels');
+  await resetFields(t.page);
 
   // An animated GIF at 10 frames per second, played 3 times.
   await t.page.select('#anim-format', 'gif');
@@ -431,6 +484,126 @@ check('a long export shows its progress and stops on Cancel; the page goes on', 
   await waitStatus(t.page, t.status('sunset.tbf', 0));
   await t.page.click('[data-export="framePng"]');
   assert.deepEqual(pillow(await t.downloaded('sunset-0.png')), pillow(path.join(work, 'reference', 'sunset.tbf', 'sunset', '00.png')));
+});
+
+check('at 1366 x 768 and on a phone a split sheet is one download, noxatool\'s files, and a long export keeps its progress and Cancel in view', async (t) => {
+  const ball = path.join(samples, 'ball.tgp');
+  const expected = path.join(work, 'noxatool', 'split');
+  mustRun(noxatool, ['sheet', ball, '-o', path.join(expected, 'ball.webp'), '--max-size', '128']);
+  assert.ok(fs.readdirSync(expected).length > 4, 'a sheet of several parts');
+  for (const [width, height] of [[1366, 768], [390, 844]]) {
+    const size = `${width} x ${height}`;
+    await t.page.setViewport({ width, height });
+    await chooseFiles(t.page, [ball]);
+    await waitStatus(t.page, 'Num:1 / 8 X:64 Y:64');
+    await t.page.click('#tab-export');
+    await setFields(t.page, { 'sheet-image': 'webp', 'sheet-max-size': '128' });
+    const zip = await downloadOf(t, 'ball-tgp-sheet-webp.zip', () => t.page.click('[data-export="sheet"]'));
+    expectSameFiles(unzip(zip), expected, size);
+
+    await chooseFiles(t.page, [t.hostile.find((h) => h.name === 'loop.taf').file]);
+    await waitStatus(t.page, 'Num:1 / 32767 X:64 Y:64');
+    await t.page.click('[data-export="anim"]');
+    await t.page.waitForFunction(() => /^\d+ \/ 32767$/.test(document.querySelector('#export-count').textContent),
+      { timeout: deadline, polling: 20 });
+    // Within the window, and not under anything else.
+    const seen = await t.page.evaluate(() => Object.fromEntries(['#export-bar', '#export-cancel'].map((selector) => {
+      const element = document.querySelector(selector), box = element.getBoundingClientRect();
+      const inside = box.width > 0 && box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth;
+      const onTop = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2) === element;
+      return [selector, inside && onTop];
+    })));
+    assert.deepEqual(seen, { '#export-bar': true, '#export-cancel': true }, `${size}: in view while the export runs`);
+    await t.page.click('#export-cancel');
+    await t.page.waitForSelector('#export-progress[hidden]', { timeout: deadline });
+  }
+  await t.page.setViewport({ width: 1280, height: 800 });
+});
+
+// Each export with options set in its fields, beside noxatool run with the
+// same options: the files, and the warnings in noxatool's words. `tool` is
+// noxatool's command line before -o; `out` the name it writes (a folder
+// for export); `warns` that noxatool warns of something.
+const optionCases = [
+  { file: 'ball.tgp', fields: { 'export-format': 'tga', 'export-frames': '1-3', 'export-name-width': '3' }, button: 'framesZip',
+    download: 'ball-tgp-tga.zip', tool: ['export', '--format', 'tga', '--frames', '1-3', '--name-width', '3', '-q'], out: '' },
+  { file: 'keyed.tbf', fields: { 'export-colour': 'magenta', 'export-name-width': '2' }, button: 'framesZip',
+    download: 'keyed-tbf.zip', tool: ['export', '--format', 'png', '--transparent', 'magenta', '--name-width', '2', '-q'], out: '' },
+  { file: 'ball.tgp', fields: { 'sheet-image': 'webp', 'sheet-columns': '3', 'sheet-padding': '2', 'sheet-frames': '0-5',
+    'sheet-json-format': 'hash', 'sheet-name-width': '3', 'sheet-fps': '20', 'sheet-tag': 'a=0-1', 'export-colour': '#ff0000' },
+  button: 'sheet', download: 'ball-tgp-sheet-webp.zip',
+  tool: ['sheet', '--columns', '3', '--padding', '2', '--frames', '0-5', '--json-format', 'hash', '--name-width', '3',
+    '--fps', '20', '--tag', 'a=0-1', '--transparent', '#ff0000'], out: 'ball.webp' },
+  { file: 'ball.tgp', fields: { 'anim-format': 'webp', 'anim-scale': '2', 'anim-frames': '2-6', 'anim-fps': '20', 'anim-loop': '2' },
+    button: 'anim', download: 'ball-anim.webp', tool: ['anim', '--scale', '2', '--frames', '2-6', '--fps', '20', '--loop', '2'],
+    out: 'ball-anim.webp' },
+  { file: 'gem.taf', fields: { 'anim-frames': '1-3', 'anim-scale': '3', 'anim-dither': true }, button: 'anim',
+    download: 'gem-anim.gif', tool: ['anim', '--frames', '1-3', '--scale', '3', '--dither'], out: 'gem-anim.gif' },
+  { file: 'gem.taf', fields: { 'export-palette-kind': '.act' }, button: 'palette', download: 'gem.act',
+    tool: ['export', '--palette'], out: 'gem.act' },
+  // What noxatool warns of, said by the page.
+  { file: 'cut.tgp', fields: {}, button: 'sheet', download: 'cut-tgp-sheet-png.zip', tool: ['sheet'], out: 'cut.png', warns: true },
+  { file: 'ball.tgp', fields: { 'sheet-columns': '8', 'sheet-padding': '600' }, button: 'sheet', download: 'ball-tgp-sheet-png.zip',
+    tool: ['sheet', '--columns', '8', '--padding', '600'], out: 'ball.png', warns: true },
+  { file: 'cut.tgp', fields: {}, button: 'anim', download: 'cut-anim.gif', tool: ['anim'], out: 'cut-anim.gif', warns: true },
+  { file: 'cut.tgp', fields: { 'export-format': 'tga', 'export-frames': '0-2,20' }, button: 'framesZip', download: 'cut-tgp-tga.zip',
+    tool: ['export', '--frames', '0-2,20', '-q'], out: '', warns: true },
+  { file: 'ball.tgp', fields: { 'export-frames': '0-2,20' }, button: 'framesZip', download: 'ball-tgp.zip',
+    tool: ['export', '--format', 'png', '--frames', '0-2,20', '-q'], out: '', warns: true },
+];
+
+check('each set of options gives noxatool\'s files, and noxatool\'s warnings in its words', async (t) => {
+  const inputs = path.join(work, 'option-inputs');
+  fs.mkdirSync(inputs, { recursive: true });
+  for (const name of ['ball.tgp', 'gem.taf']) fs.copyFileSync(path.join(samples, name), path.join(inputs, name));
+  for (const name of ['keyed.tbf', 'cut.tgp']) fs.copyFileSync(path.join(work, 'fixtures', name), path.join(inputs, name));
+  await t.page.click('#tab-export');
+  for (const [place, c] of optionCases.entries()) {
+    const label = `case ${place} (${c.file}, ${c.tool.join(' ')})`;
+    const out = path.join(work, 'options', String(place));
+    fs.mkdirSync(out, { recursive: true });
+    // --palette takes its file; the others -o.
+    const target = c.out ? path.join(out, c.out) : out;
+    const args = c.tool.at(-1) === '--palette' ? [...c.tool, target, c.file] : [...c.tool, '-o', target, c.file];
+    const done = runTool(noxatool, args, { cwd: inputs });
+    const toolWarnings = done.stderr.split('\n').filter(Boolean).map((line) => line.replace(/^noxatool: /, ''));
+
+    await chooseFiles(t.page, [path.join(inputs, c.file)]);
+    await t.page.waitForFunction((name) => document.querySelector('#file-choice').selectedOptions[0]?.text === name &&
+      document.querySelector(`[data-export="framesZip"]:not([disabled])`), { timeout: deadline }, c.file);
+    await setFields(t.page, c.fields);
+    const bytes = await downloadOf(t, c.download, () => t.page.click(`[data-export="${c.button}"]`));
+    const pageFiles = c.download.endsWith('.zip') ? unzip(bytes) : new Map([[c.out, bytes]]);
+    if (c.button === 'framesZip') {
+      // The ZIP's top folder is named apart from the file, so as to unpack beside it.
+      for (const [name, entry] of [...pageFiles]) {
+        pageFiles.delete(name);
+        pageFiles.set(name.replace(/^[^/]+\//, `${c.file}/`), entry);
+      }
+    }
+    expectSameFiles(pageFiles, out, label);
+    const pageWarnings = await t.page.$$eval('#export-results li.warn', (all) => all.map((l) => l.textContent));
+    assert.equal(toolWarnings.length > 0, Boolean(c.warns), `${label}: noxatool warns: ${toolWarnings}`);
+    assert.deepEqual(pageWarnings, toolWarnings, `${label}: the warnings`);
+  }
+  assert.ok((await t.page.$$eval('#messages li.warn', (all) => all.map((l) => l.textContent))).some((l) => l.includes('frames names 20')),
+    'the bottom line says the last warning');
+  await resetFields(t.page);
+});
+
+check('a damaged file\'s line points to every problem, which Information lists', async (t) => {
+  const cut = t.hostile.find((h) => h.name === 'cut.tgp');
+  await chooseFiles(t.page, [cut.file]);
+  await waitStatus(t.page, cut.status);
+  // The file's problems, then each frame's, as noxatool info --json gives them.
+  const info = JSON.parse(runTool(noxatool, ['info', '--json', cut.file]).stdout)[0];
+  const damaged = [...info.problems, ...info.frames.flatMap((f, i) => (f.problems ?? []).map((p) => `frame ${i}: ${p}`))];
+  assert.ok(damaged.length > 1, `several problems: ${damaged}`);
+  const line = (await fileLines(t.page)).find((l) => l.startsWith('cut.tgp: '));
+  assert.equal(line, `cut.tgp: ${damaged[0]} (and ${damaged.length - 1} more: see Information)`);
+  await t.page.click('#tab-information');
+  assert.equal(await t.page.$eval('#problems-text', (e) => e.textContent), damaged.join('\n'), 'Information lists them all');
+  assert.ok(await t.page.$eval('#problems-box', (e) => e.checkVisibility()), 'and shows the list');
 });
 
 check('the About names the licences, shipped beside the page', async (t) => {
@@ -498,6 +671,7 @@ async function main() {
     const { page, left, seen } = await openPage(browser, origin, log);
     t.page = page;
     await page.setViewport({ width: 1280, height: 800 });
+    t.downloads = downloads;
     t.downloaded = await allowDownloads(page, downloads, deadline);
     t.linkBytes = async (name) => Buffer.from(await page.$eval(`#export-results a[download="${name}"]`,
       async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
