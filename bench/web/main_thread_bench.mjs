@@ -89,6 +89,9 @@ async function main() {
   withSignature.write('NGS\0', 0, 'latin1');
   fs.writeFileSync(signed, withSignature);
   fs.writeFileSync(many, manyFrames(32767));
+  // The same cut short after its first frame: 32,766 problems to list.
+  const damaged = path.join(work, 'damaged.taf');
+  fs.writeFileSync(damaged, manyFrames(32767).subarray(0, 787 + 14 + 512 + 100));
   const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
   const results = new Map();
@@ -105,6 +108,7 @@ async function main() {
       note('open 200 MB of zeros', await openFile(page, zeros));
       note('open 200 MB, TGP signature', await openFile(page, signed));
       note('open 32,767 frames', await openFile(page, many));
+      note('open 32,767 frames, all but one cut off', await openFile(page, damaged));
       note('export 32,767 frames (ZIP)', await exportZip(page));
       if (!fs.existsSync(zip)) {
         const bytes = await page.evaluate(async () => {
@@ -128,7 +132,7 @@ async function main() {
   for (const [name, list] of results) {
     const longest = list.map((r) => r.longest);
     const longTasks = Math.max(...list.map((r) => r.longTasks));
-    console.log(`  ${name.padEnd(30)} longest block: median ${ms(median(longest))}, worst ${ms(Math.max(...longest))}; ` +
+    console.log(`  ${name.padEnd(40)} longest block: median ${ms(median(longest))}, worst ${ms(Math.max(...longest))}; ` +
       `tasks of 50 ms and over: up to ${longTasks}`);
   }
 }

@@ -3,6 +3,8 @@
 // makes it, handed over as a download. "Like the file on show" packs as
 // `pack --like` does: its kind, VIDEO, palette and unread bytes.
 
+import { grouped } from './numbers.js';
+
 const kinds = {
   tgp: { extension: 'tgp', video: 0 },
   taf16: { extension: 'taf', video: 16 },
@@ -93,7 +95,7 @@ export class PackPanel {
     link.download = name;
     link.textContent = name;
     const item = document.createElement('li');
-    item.append(link, ` (${bytes.length.toLocaleString('en')} bytes)`);
+    item.append(link, ` (${grouped(bytes.length)} bytes)`);
     for (const line of lines) {
       const said = document.createElement('p');
       said.className = 'small';
