@@ -1,12 +1,11 @@
 // How long the page's own thread is kept busy while it opens large files,
-// exports and packs, in Debian's Chromium: the longest stretch in which the
-// page could run nothing else (a zero-delay timer that re-arms itself is the
-// probe: the longest wait between two of its runs, less the browser's 4 ms
-// clamp of such timers, is the longest task). The page keeps each below one
-// frame time, 16 ms. Prints the longest block of each case, its runs'
-// median and worst, and the count of tasks the browser itself calls long
-// (50 ms and over); the idle page's figure first, which is what a busy
-// machine alone costs.
+// exports and packs, in Debian's Chromium: the longest task the page's
+// thread ran, from a trace of the browser, by the thread's own time (what
+// the page made it do, which a busy machine does not lengthen) and by the
+// clock. The page keeps each below one frame time, 16 ms. Prints each
+// case's median and worst over its runs, and the tasks of 50 ms and over
+// (the browser's long tasks) by the thread's time; the idle page's figures
+// first.
 //   node bench/web/main_thread_bench.mjs [SITE_DIR, default build-web/site] [RUNS, default 3]
 
 import fs from 'node:fs';
@@ -21,35 +20,41 @@ const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'
 const runs = Number(process.argv[3] ?? 3);
 const largeBytes = 200 * 1024 * 1024;
 
-// Started in the page before a case; `stop()` answers the longest block.
-function startProbe() {
-  const probe = { longest: 0, longTasks: 0, running: true };
-  let last = performance.now();
-  const tick = () => {
-    const now = performance.now();
-    probe.longest = Math.max(probe.longest, now - last - 4);
-    last = now;
-    if (probe.running) setTimeout(tick, 0);
+// The page's renderer's main thread in a trace is the thread of that name
+// that ran the most (the other renderers hold no page); its tasks are the
+// outermost events there (a task, a message handled, ...).
+function longestTasks(trace) {
+  const events = JSON.parse(Buffer.from(trace).toString('utf8')).traceEvents;
+  const mains = new Set(events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain')
+    .map((e) => `${e.pid}:${e.tid}`));
+  const byThread = new Map();
+  for (const e of events) {
+    const thread = `${e.pid}:${e.tid}`;
+    if (e.ph === 'X' && mains.has(thread)) byThread.set(thread, [...(byThread.get(thread) ?? []), e]);
+  }
+  const busiest = [...byThread.values()].sort((a, b) => b.length - a.length)[0] ?? [];
+  const tasks = [];
+  for (const e of busiest.sort((a, b) => a.ts - b.ts || b.dur - a.dur)) {
+    const last = tasks.at(-1);
+    if (!last || e.ts >= last.ts + last.dur) tasks.push(e);
+  }
+  const ms = (micro) => (micro ?? 0) / 1000;
+  return {
+    thread: Math.max(0, ...tasks.map((e) => ms(e.tdur))),
+    clock: Math.max(0, ...tasks.map((e) => ms(e.dur))),
+    longTasks: tasks.filter((e) => ms(e.tdur) >= 50).length,
   };
-  setTimeout(tick, 0);
-  const observer = new PerformanceObserver((list) => { probe.longTasks += list.getEntries().length; });
-  observer.observe({ type: 'longtask' });
-  probe.stop = () => {
-    probe.running = false;
-    observer.disconnect();
-    return { longest: Math.max(0, probe.longest), longTasks: probe.longTasks };
-  };
-  window.noxaProbe = probe;
 }
 
-// Runs `act` with the probe on, until `done` holds in the page, then half a
-// second more for what the page does after (its lists, the overview).
+// Runs `act` with the browser tracing, until `done` holds in the page,
+// then half a second more for what the page does after (its lists, the
+// overview).
 async function measured(page, act, done) {
-  await page.evaluate(startProbe);
+  await page.tracing.start({ categories: ['toplevel'] });
   await act();
   await page.waitForFunction(done, { timeout: 600000, polling: 50 });
   await new Promise((resolve) => setTimeout(resolve, 500));
-  return page.evaluate(() => window.noxaProbe.stop());
+  return longestTasks(await page.tracing.stop());
 }
 
 // The information panel names the file and, once it is read, says what it is or why it is not.
@@ -101,7 +106,7 @@ async function main() {
     await page.setViewport({ width: 1366, height: 768 });
     await page.goto(`${origin}/`);
     await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
-    console.log(`${await browser.version()}, ${runs} runs each: the longest block of the page's thread`);
+    console.log(`${await browser.version()}, ${runs} runs each: the longest task of the page's thread`);
     for (let run = 0; run < runs; ++run) {
       // What the machine itself allows: the page doing nothing for as long.
       note('nothing (the page idle, 2 s)', await measured(page, () => new Promise((resolve) => setTimeout(resolve, 1500)), () => true));
@@ -129,11 +134,12 @@ async function main() {
     fs.rmSync(work, { recursive: true, force: true });
   }
   const ms = (t) => `${t.toFixed(0)} ms`;
+  console.log('  case                                     longest task: thread time (median, worst), clock (median, worst)');
   for (const [name, list] of results) {
-    const longest = list.map((r) => r.longest);
-    const longTasks = Math.max(...list.map((r) => r.longTasks));
-    console.log(`  ${name.padEnd(40)} longest block: median ${ms(median(longest))}, worst ${ms(Math.max(...longest))}; ` +
-      `tasks of 50 ms and over: up to ${longTasks}`);
+    const thread = list.map((r) => r.thread), clock = list.map((r) => r.clock);
+    console.log(`  ${name.padEnd(40)} ${ms(median(thread)).padStart(6)} ${ms(Math.max(...thread)).padStart(6)}  ` +
+      `${ms(median(clock)).padStart(6)} ${ms(Math.max(...clock)).padStart(6)}; ` +
+      `tasks of 50 ms and over: up to ${Math.max(...list.map((r) => r.longTasks))}`);
   }
 }
 
