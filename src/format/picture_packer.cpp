@@ -88,29 +88,41 @@ std::uint16_t NearestWord(Bgr colour, bool* exact) {
   }
   // The nearest word has each field within one step of the colour's own top
   // bits; green's byte also carries blue's top bits, so it is tried per blue.
-  // A word's distance in either widening is the sum of its fields' own:
-  // red's and blue's are worked out once for their three steps each.
+  // A word's distance in either widening is the sum of its fields' own,
+  // each worked out once for its three steps (green's for each blue).
   const auto squared = [](int a, int b) { return (a - b) * (a - b); };
+  const int red5 = colour.red >> 3, blue5 = colour.blue >> 3;
   std::array<std::array<int, 2>, 3> redDistance{}, blueDistance{};
+  std::array<std::array<std::array<int, 2>, 3>, 3> greenDistance{};  // [blue step][green step]
   for (int step = 0; step < 3; ++step) {
-    const auto red = static_cast<std::uint16_t>(std::clamp((colour.red >> 3) - 1 + step, 0, 31) << 11);
-    const auto blue = static_cast<std::uint16_t>(std::clamp((colour.blue >> 3) - 1 + step, 0, 31));
+    const auto red = static_cast<std::uint16_t>(std::clamp(red5 - 1 + step, 0, 31) << 11);
+    const int b5 = std::clamp(blue5 - 1 + step, 0, 31);
+    const auto blue = static_cast<std::uint16_t>(b5);
     redDistance[step] = {squared(WordToBgr(red).red, colour.red), squared(WordToTrueColour(red).red, colour.red)};
     blueDistance[step] = {squared(WordToBgr(blue).blue, colour.blue),
                           squared(WordToTrueColour(blue).blue, colour.blue)};
+    const int g6Guess = (colour.green - (b5 >> 3)) >> 2;
+    for (int greenStep = 0; greenStep < 3; ++greenStep) {
+      const auto green = static_cast<std::uint16_t>((std::clamp(g6Guess - 1 + greenStep, 0, 63) << 5) | b5);
+      greenDistance[step][greenStep] = {squared(WordToBgr(green).green, colour.green),
+                                        squared(WordToTrueColour(green).green, colour.green)};
+    }
   }
   std::uint16_t best = 0;
   int bestDistance = INT32_MAX;
-  for (int r5 = (colour.red >> 3) - 1, redStep = 0; r5 <= (colour.red >> 3) + 1; ++r5, ++redStep) {
-    for (int b5 = (colour.blue >> 3) - 1, blueStep = 0; b5 <= (colour.blue >> 3) + 1; ++b5, ++blueStep) {
+  for (int redStep = 0; redStep < 3; ++redStep) {
+    const int r5 = red5 - 1 + redStep;
+    for (int blueStep = 0; blueStep < 3; ++blueStep) {
+      const int b5 = blue5 - 1 + blueStep;
       const int g6Guess = (colour.green - (b5 >> 3)) >> 2;
-      for (int g6 = g6Guess - 1; g6 <= g6Guess + 1; ++g6) {
+      for (int greenStep = 0; greenStep < 3; ++greenStep) {
+        const int g6 = g6Guess - 1 + greenStep;
         if (r5 < 0 || r5 > 31 || b5 < 0 || b5 > 31 || g6 < 0 || g6 > 63) continue;
-        const auto green = static_cast<std::uint16_t>((g6 << 5) | b5);
-        const int distance = std::min(
-            redDistance[redStep][0] + squared(WordToBgr(green).green, colour.green) + blueDistance[blueStep][0],
-            redDistance[redStep][1] + squared(WordToTrueColour(green).green, colour.green) + blueDistance[blueStep][1]);
-        if (distance < bestDistance) bestDistance = distance, best = static_cast<std::uint16_t>((r5 << 11) | green);
+        const auto& [greenBgr, greenTrue] = greenDistance[blueStep][greenStep];
+        const int distance = std::min(redDistance[redStep][0] + greenBgr + blueDistance[blueStep][0],
+                                      redDistance[redStep][1] + greenTrue + blueDistance[blueStep][1]);
+        if (distance < bestDistance)
+          bestDistance = distance, best = static_cast<std::uint16_t>((r5 << 11) | (g6 << 5) | b5);
       }
     }
   }
