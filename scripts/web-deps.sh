@@ -86,9 +86,14 @@ compile_library() {
   emar rcs "$prefix/lib/$library.a" "$objects"/*/*.o
 }
 
+# Pictures brought into a frame set are inflated here while the user waits
+# for the change to show: the fastest code, with WebAssembly's vector
+# instructions (which every browser the page runs in has).
+fast=(-O3 -msimd128)
+
 build_zlib() {
   local source=$1
-  include=(-I"$source")
+  include=(-I"$source" "${fast[@]}")
   compile_library libz "$source" adler32.c crc32.c deflate.c trees.c zutil.c inflate.c inffast.c inftrees.c
   cp "$source/zlib.h" "$source/zconf.h" "$prefix/include/"
 }
@@ -99,7 +104,7 @@ build_zlib() {
 build_libpng1.6() {
   local source=$1
   cp "$source/scripts/pnglibconf.h.prebuilt" "$source/pnglibconf.h"
-  include=(-I"$source" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0)
+  include=(-I"$source" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0 "${fast[@]}")
   compile_library libpng "$source" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
     pngrutil.c pngset.c pngtrans.c
   cp "$source/png.h" "$source/pngconf.h" "$source/pnglibconf.h" "$prefix/include/"

@@ -16,7 +16,7 @@ export NODE_PATH=/usr/share/nodejs
 "$root/scripts/web-deps.sh" "$out/deps"
 mkdir -p "$out/module"
 emcmake cmake -S "$root" -B "$out/module" -DNOXA_WEB=ON -DNOXA_WEB_DEPS="$out/deps/prefix" \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG" >"$out/module/configure.log" 2>&1 ||
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -msimd128" >"$out/module/configure.log" 2>&1 ||
   { cat "$out/module/configure.log" >&2; exit 1; }
 cmake --build "$out/module" -j "$(nproc)"
 

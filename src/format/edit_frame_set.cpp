@@ -269,6 +269,17 @@ struct EditedFrameSet::State {
   std::string groupName;
   int groupDepth = 0;
   bool groupStarted = false;
+  // Where the set and its lists stood when the outermost open group began,
+  // for AbandonGroup. The frames are handles: nothing of the pixels is copied.
+  struct GroupStart {
+    std::vector<FrameHandle> frames;
+    FrameIndex index;
+    Palette palette{};
+    std::deque<Change> undo;
+    std::vector<Change> redo;
+    std::size_t kept = 0;
+  };
+  std::optional<GroupStart> groupStart;
 
   std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
     from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
@@ -588,7 +599,16 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
   std::size_t clearPixels = 0;
   if (read.video == kVideo16) {
     out.words.resize(count);
-    std::unordered_map<std::uint32_t, std::uint16_t> known;
+    // The words of colours met before, in slots chosen by a hash of the
+    // colour: a picture holds few colours, often in runs, and a slot is far
+    // cheaper to read than a map or NearestWord.
+    struct Known {
+      std::uint32_t key = ~std::uint32_t(0);  // no colour's key
+      std::uint16_t word = 0;
+      bool exact = false;
+    };
+    constexpr int kKnownBits = 12;
+    std::vector<Known> known(std::size_t(1) << kKnownBits);
     for (std::size_t i = 0; i < count; ++i) {
       bool clear = false;
       const Bgr colour = colourAt(i, clear);
@@ -597,10 +617,15 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
         out.words[i] = std::uint16_t(options.transparent.value_or(0));
         continue;
       }
-      auto [it, added] = known.try_emplace(KeyOf(colour), 0);
-      if (added) it->second = NearestWord(colour);
-      out.nearest += WidenedFrom(it->second, colour) ? 0 : 1;
-      out.words[i] = it->second;
+      const std::uint32_t key = KeyOf(colour);
+      Known& slot = known[std::size_t((key * 2654435761U) >> (32 - kKnownBits))];
+      if (slot.key != key) {
+        slot.key = key;
+        slot.word = NearestWord(colour);
+        slot.exact = WidenedFrom(slot.word, colour);
+      }
+      out.nearest += slot.exact ? 0 : 1;
+      out.words[i] = slot.word;
     }
   } else {
     out.indices.resize(count);
@@ -632,6 +657,14 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     if (replaced && (*replaced)->width == p.width && (*replaced)->height == p.height) before = StoredPixels(*replaced);
     std::map<std::uint32_t, std::size_t> lacking;
     std::unordered_map<std::uint32_t, std::uint8_t> nearestOf;
+    // What `exact` holds for colours met before, in slots as the 16-bit
+    // words are kept above (null: a colour the palette lacks).
+    struct Seen {
+      std::uint32_t key = ~std::uint32_t(0);
+      const Entries* entries = nullptr;
+    };
+    constexpr int kSeenBits = 12;
+    std::vector<Seen> seen(std::size_t(1) << kSeenBits);
     for (std::size_t i = 0; i < count; ++i) {
       bool clear = false;
       const Bgr colour = colourAt(i, clear);
@@ -640,9 +673,14 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
         out.indices[i] = std::uint8_t(options.transparent.value_or(0));
         continue;
       }
-      const auto found = exact.find(KeyOf(colour));
-      if (found != exact.end()) {
-        const Entries& entries = found->second;
+      const std::uint32_t key = KeyOf(colour);
+      Seen& slot = seen[std::size_t((key * 2654435761U) >> (32 - kSeenBits))];
+      if (slot.key != key) {
+        const auto found = exact.find(key);
+        slot = {key, found == exact.end() ? nullptr : &found->second};
+      }
+      if (slot.entries != nullptr) {
+        const Entries& entries = *slot.entries;
         const int had = before.size() == count ? before[i] : -1;
         const bool keep = had >= 0 && (entries.mask[std::size_t(had) / 64] >> (had % 64) & 1);
         out.indices[i] = std::uint8_t(keep ? had : entries.lowest);
@@ -1160,13 +1198,32 @@ void EditedFrameSet::BeginGroup(std::string name) {
   if (s.groupDepth++ == 0) {
     s.groupName = std::move(name);
     s.groupStarted = false;
+    s.groupStart = State::GroupStart{s.frames, s.index, s.palette, s.undo, s.redo, s.kept};
   }
 }
 
 void EditedFrameSet::EndGroup() {
   State& s = *state_;
   if (s.groupDepth == 0) return;
-  if (--s.groupDepth == 0) s.groupStarted = false;
+  if (--s.groupDepth == 0) {
+    s.groupStarted = false;
+    s.groupStart.reset();
+  }
+}
+
+void EditedFrameSet::AbandonGroup() {
+  State& s = *state_;
+  if (s.groupDepth == 0 || !s.groupStart) return;
+  State::GroupStart& start = *s.groupStart;
+  s.frames = std::move(start.frames);
+  s.index = std::move(start.index);
+  s.palette = start.palette;
+  s.undo = std::move(start.undo);
+  s.redo = std::move(start.redo);
+  s.kept = start.kept;
+  s.groupDepth = 0;
+  s.groupStarted = false;
+  s.groupStart.reset();
 }
 
 FrameSetReading EditedFrameSet::Reading() const {
@@ -1222,6 +1279,7 @@ bool EditedFrameSet::Undo() {
   if (s.undo.empty()) return false;
   s.groupDepth = 0;
   s.groupStarted = false;
+  s.groupStart.reset();
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
   for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
@@ -1237,6 +1295,7 @@ bool EditedFrameSet::Redo() {
   if (s.redo.empty()) return false;
   s.groupDepth = 0;
   s.groupStarted = false;
+  s.groupStart.reset();
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
   for (const Step& step : change.steps) {

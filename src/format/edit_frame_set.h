@@ -189,6 +189,10 @@ class EditedFrameSet {
   // applied leaves no change. An Undo or Redo inside a group ends it.
   void BeginGroup(std::string name);
   void EndGroup();
+  // Ends the open group, every level of it, and takes back all it made: the
+  // set and its undo and redo lists are again as they were at the outermost
+  // BeginGroup. For changes that apply together or not at all.
+  void AbandonGroup();
 
   // Whether a save would write other bytes than the file's.
   bool Changed() const;

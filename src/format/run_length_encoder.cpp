@@ -58,9 +58,11 @@ std::vector<Token> ShortestTokens(std::span<const std::uint16_t> pixels) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeRaw16(std::span<const std::uint16_t> pixels) {
-  std::vector<std::uint8_t> out;
-  out.reserve(pixels.size() * 2);
-  for (std::uint16_t p : pixels) PutWord(out, p);
+  std::vector<std::uint8_t> out(pixels.size() * 2);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    out[2 * i] = static_cast<std::uint8_t>(pixels[i] & 0xFF);
+    out[2 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+  }
   return out;
 }
 

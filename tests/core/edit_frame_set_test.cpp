@@ -738,6 +738,37 @@ TEST(EditFrameSet, AGroupOfChangesIsOneUndoWithTheGroupsName) {
   EXPECT_EQ(set.UndoName(), "Duplicate frame 1");
 }
 
+// Changes that must apply together or not at all: the group abandoned
+// leaves the set, its undo list and its redo list (which its first change
+// had emptied) as they were.
+TEST(EditFrameSet, AnAbandonedGroupLeavesTheSetAndItsListsAsTheyWere) {
+  for (const Kind& kind : Kinds()) {
+    EditedFrameSet set = OpenSet(kind.bytes);
+    ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
+    ASSERT_TRUE(set.Reverse(0, 1).applied);
+    const Bytes reversed = Saved(set);
+    ASSERT_TRUE(set.Undo());
+    const Bytes before = Saved(set);
+    const std::size_t kept = set.KeptBytes();
+    set.BeginGroup("Frames from sheet.json");
+    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+    set.BeginGroup("inner");
+    ASSERT_TRUE(set.Insert(1, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
+    set.AbandonGroup();
+    EXPECT_EQ(Saved(set), before);
+    EXPECT_EQ(set.KeptBytes(), kept);
+    EXPECT_EQ(set.UndoName(), "Delete frame 3");
+    EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
+    ExpectSavedAsModel(set);
+    // The group is over: the next change is one of its own.
+    set.EndGroup();
+    ASSERT_TRUE(set.Redo());
+    EXPECT_EQ(Saved(set), reversed);
+    ASSERT_TRUE(set.Duplicate(0).applied);
+    EXPECT_EQ(set.UndoName(), "Duplicate frame 0");
+  }
+}
+
 TEST(EditFrameSet, NamesOfFrameLists) {
   EXPECT_EQ(FrameNumbersText(std::vector<int>{3}), "frame 3");
   EXPECT_EQ(FrameNumbersText(std::vector<int>{5, 3, 4}), "frames 3-5");

@@ -37,6 +37,7 @@ export class Editing {
     Object.assign(this, { core, viewer, selected, say, changedFiles, fields });
     viewer.keepOpen = (model) => this.unsaved(model.file);
     viewer.addEventListener('file', () => this.#refresh());
+    core.onRemade = (remade) => this.#remade(remade);
     this.#wire(fields);
     window.addEventListener('beforeunload', (event) => {
       if (this.unsavedNames().length === 0) return;
@@ -191,18 +192,21 @@ export class Editing {
     if (!model || this.#busy) return false;
     const start = performance.now();
     this.#busy = true;
+    // The frame to show after the change comes with it.
+    const keyTransparent = this.viewer.keyTransparent;
+    args = { ...args, show: { index: index ?? this.viewer.frameIndex, keyTransparent } };
     try {
-      let { result, model: changed } = await this.core.edit(model.file, operation, args);
+      let { result, model: changed, frame } = await this.core.edit(model.file, operation, args);
       if (!result.applied && result.ask) {
         if (!window.confirm(result.ask)) return false;
         args = { ...args, resize: true };
-        ({ result, model: changed } = await this.core.edit(model.file, operation, args));
+        ({ result, model: changed, frame } = await this.core.edit(model.file, operation, args));
       }
       if (!result.applied && colours && result.missing) {
         if (!window.confirm(`The palette lacks these colours (pixels of each):\n${result.missing}\n\nTake the nearest entries?`)) {
           return false;
         }
-        ({ result, model: changed } = await this.core.edit(model.file, operation, { ...args, nearest: true }));
+        ({ result, model: changed, frame } = await this.core.edit(model.file, operation, { ...args, nearest: true }));
       }
       if (!result.applied) {
         if (result.error) this.say(result.error, 'bad');
@@ -214,7 +218,8 @@ export class Editing {
       this.#tried = null;
       const words = step < 0 ? `Undo ${result.name}` : step > 0 ? `Redo ${result.name}` : result.name;
       this.say(result.nearestPixels > 0 ? `${result.name}: ${result.nearestPixels} pixels took the nearest colour.` : words, 'done');
-      await this.viewer.changed(changed, index);
+      if (frame) frame.keyTransparent = keyTransparent;
+      await this.viewer.changed(changed, index, frame);
       measureShown('noxa: change shown', start);
       return true;
     } catch (error) {
@@ -224,6 +229,28 @@ export class Editing {
       this.#busy = false;
       this.#refresh();
     }
+  }
+
+  // The core's worker was started afresh and made the file's changes again.
+  // What it could not make again is gone: the user is told so, the file
+  // stays marked (what it shows is not the file as saved), and the set is
+  // shown as it now stands.
+  async #remade({ file, name, lost }) {
+    if (lost === null) {
+      this.say(`${name}: the page's core was restarted; the changes were made again`, 'done');
+      return;
+    }
+    this.say(`${name}: the page's core was restarted and could not make all the changes again (${lost}); ` +
+      'those are lost, and the file shows what is left of them', 'bad');
+    const count = this.#count(file);
+    count.saved = -1;
+    if (this.viewer.model?.file !== file) return;
+    try {
+      await this.viewer.changed(await this.core.model(file));
+    } catch (error) {
+      this.say(error.message, 'bad');
+    }
+    this.#refresh();
   }
 
   // ---- The panel.

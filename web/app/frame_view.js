@@ -38,8 +38,12 @@ export class FrameView {
   show(frame) {
     const width = frame ? frame.width : 0, height = frame ? frame.height : 0;
     this.#size = { width, height };
-    this.canvas.width = width;
-    this.canvas.height = height;
+    // A canvas given its own size again is made anew; one of the same size
+    // is simply drawn over, as every pixel is.
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+    }
     if (width > 0 && height > 0) {
       this.context.putImageData(new ImageData(frame.rgba, width, height), 0, 0);
     }

@@ -166,7 +166,8 @@ viewer.addEventListener('file', () => {
   $('welcome').hidden = viewer.files.length > 0;
   document.title = viewer.fileName ? `${viewer.fileName} - Noxa` : 'Noxa';
   showFileChoice();
-  view.show(null);
+  // A change to the file draws its frame at once, over the one on show.
+  if (!viewer.changing) view.show(null);
   view.setStatus('');
   palette.show(model?.palette ?? null);
   const swatch = $('key-swatch');

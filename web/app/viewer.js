@@ -22,6 +22,7 @@ export class Viewer extends EventTarget {
   frameInfo = null;    // its row in `noxatool info --json` (see NoxaCore.frameInfo)
   frameError = '';     // why frameIndex could not be decoded
   keyTransparent = false;
+  changing = false;    // while 'file' is told of a change whose frame comes with it
   // Whether a file's model stays open in the core while another file is on
   // show (its changes are not saved); those kept are shown again as left.
   keepOpen = () => false;
@@ -63,11 +64,26 @@ export class Viewer extends EventTarget {
   }
 
   // The file on show was changed: `model` is the set as it now stands, shown
-  // at frame `index` (or the nearest it has).
-  changed(model, index = this.frameIndex) {
+  // at frame `index` (or the nearest it has). `frame`, the core's answer for
+  // that frame when it came with the change, is drawn in the same task, so
+  // the change shows with the next paint.
+  changed(model, index = this.frameIndex, frame = null) {
     Object.assign(this, { model, frame: null, frameInfo: null, frameError: '' });
     this.frameIndex = Math.min(Math.max(0, index), Math.max(0, model.frameCount - 1));
-    this.#tell('file');
+    const drawn = frame && frame.index === this.frameIndex && !this.keyTransparent === !frame.keyTransparent;
+    // `changing`: listeners to 'file' leave the frame on show, which the
+    // one that came with the change replaces in this task.
+    this.changing = Boolean(drawn);
+    try {
+      this.#tell('file');
+    } finally {
+      this.changing = false;
+    }
+    if (drawn) {
+      Object.assign(this, { frame, frameInfo: frame.info });
+      this.#tell('frame');
+      return Promise.resolve();
+    }
     return model.frameCount > 0 ? this.#load() : Promise.resolve();
   }
 

@@ -146,7 +146,10 @@ class Lane {
       call: 'open', args: { name: entry.name, source: (this.#readsChanges && entry.changedSource) || entry.source },
       fileId: request.fileId, entry,
       internal: true,
-      resolve: () => {},
+      resolve: () => {
+        // Before the call that needed it, the file's changes made again.
+        if (!this.#readsChanges) this.#queue.unshift(...this.#remaking(entry, request.fileId));
+      },
       reject: (error) => {
         // The call that needed the file fails with the opening's line.
         const index = this.#queue.indexOf(request);
@@ -158,6 +161,35 @@ class Lane {
     this.#pump();
   }
 
+  // The view's worker holds the file's changes in its editing model, which
+  // a fresh worker lacks: it opens the file's own bytes, and these requests
+  // make the changes again, in order, from the list the core keeps
+  // (undo and redo among them, so the undo and redo lists come back too).
+  // The core hears how it went; one that fails stops the rest, and the list
+  // is cut to what the worker then holds.
+  #remaking(entry, fileId) {
+    const edits = entry.edits;
+    if (!edits || edits.length === 0) return [];
+    let stopped = false;
+    const requests = edits.map((args, place) => ({
+      call: 'edit', args, fileId, entry, internal: true,
+      resolve: ({ result }) => {
+        if (stopped) return;
+        if (!result.applied) stop(place, result.error || 'it was refused');
+        else if (place === edits.length - 1) this.#core.remade(fileId, null);
+      },
+      reject: (error) => stop(place, error.message),
+    }));
+    const stop = (place, why) => {
+      if (stopped) return;
+      stopped = true;
+      this.#queue = this.#queue.filter((request) => !requests.includes(request));
+      entry.edits = edits.slice(0, place);
+      this.#core.remade(fileId, why);
+    };
+    return requests;
+  }
+
   #send(request, args) {
     this.#working = request;
     const id = this.#nextId++;
@@ -165,7 +197,17 @@ class Lane {
     // Bytes handed over are the worker's from then on: never copied. A Blob
     // goes as itself, which the worker reads.
     const transfer = request.call === 'pack' ? args.files.map((f) => f.bytes).filter((b) => b instanceof ArrayBuffer) : [];
-    this.#worker.postMessage({ id, call: request.call, args }, transfer);
+    try {
+      this.#worker.postMessage({ id, call: request.call, args }, transfer);
+    } catch (error) {
+      // Arguments that cannot be sent (bytes given away since) fail their
+      // call alone.
+      this.#working = null;
+      this.#queue.shift();
+      request.reject(new Error(`${nameOf(request.entry)}: ${error.message}`));
+      this.#pump();
+      return;
+    }
     this.#arm(request);
   }
 
@@ -240,6 +282,13 @@ export class NoxaCore {
   #exports;
   #optionRows = null;  // the promise of optionRows()
 
+  // Called as `onRemade({ file, name, lost })` when the view's worker was
+  // started afresh (after a hang or a fault) and the file's changes were
+  // made again in it: `lost` is null when all of them were, else the line
+  // saying why the rest could not be, which the page must tell: those are
+  // gone, and model() gives the set as it now stands.
+  onRemade = () => {};
+
   constructor(deadlines) {
     this.#view = new Lane(this, deadlines);
     this.#exports = new Lane(this, deadlines, { readsChanges: true });
@@ -247,6 +296,11 @@ export class NoxaCore {
 
   entry(fileId) {
     return this.#files.get(fileId);
+  }
+
+  remade(file, lost) {
+    const entry = this.#files.get(file);
+    if (entry) this.onRemade({ file, name: entry.name, lost });
   }
 
   // Starts the worker that decodes; resolves when its module is ready.
@@ -302,20 +356,34 @@ export class NoxaCore {
   //   undo, redo
   // Resolves { result: { applied, changes, error, name, nearestPixels,
   // missing, ask } } and, when the set changed, `model`: the file's model as
-  // open() gives it, for the set as a save would write it. `changes` counts
-  // the changes made (each undone on its own); `nearest` lets colours the
-  // set lacks take the nearest it has; `ask` is a question whose yes makes
-  // the operation again with `resize`.
+  // open() gives it, for the set as a save would write it; and with `show`
+  // ({ index, keyTransparent }) `frame`: that frame (held to the set's
+  // frames) as frame() gives it, or null when it cannot be decoded.
+  // `changes` counts the changes made (each undone on its own); `nearest`
+  // lets colours the set lacks take the nearest it has; `ask` is a question
+  // whose yes makes the operation again with `resize`. The pictures and
+  // palettes given are kept, not copied, to make the change again should the
+  // worker be started afresh (see onRemade): they must be left as they are.
   async edit(file, operation, args = {}) {
     const entry = this.#files.get(file);
     if (!entry) throw new Error('that file is not open');
     const answer = await this.#view.request('edit', { operation, ...args }, { fileId: file });
     if (!answer.result.applied) return { result: answer.result };
+    // Kept to make the change again in a fresh worker (see Lane#remaking).
+    const { show, ...made } = args;
+    (entry.edits ??= []).push({ operation, ...made });
     // The exports read the set as it now stands, fetched at the next export.
     entry.changedSource = null;
     entry.changed = true;
     this.#exports.close(file);
-    return { result: answer.result, model: fileModel(file, entry.name, answer) };
+    const frame = answer.frame ? { ...answer.frame, rgba: new Uint8ClampedArray(answer.frame.rgba.buffer) } : null;
+    return { result: answer.result, model: fileModel(file, entry.name, answer), frame };
+  }
+
+  // The file's model as open() gives it, for the set as it now stands.
+  async model(file) {
+    const entry = this.#files.get(file);
+    return fileModel(file, entry?.name, await this.#call(this.#view, file, 'model', {}));
   }
 
   // The whole file as the set now stands (an ArrayBuffer): what a save writes.

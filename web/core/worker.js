@@ -166,6 +166,18 @@ const editOperations = {
   redo: ({ handle }) => call('edit_redo', handle),
 };
 
+// Frame `index` (held to the set's frames) as the frame call answers it;
+// null when it cannot be decoded, which the page then asks about itself.
+function shownFrame(handle, frameCount, { index, keyTransparent }) {
+  if (frameCount <= 0) return null;
+  try {
+    return calls.frame({ handle, index: Math.min(Math.max(0, index), frameCount - 1), keyTransparent });
+  } catch (error) {
+    if (error instanceof Refused) return null;
+    throw error;
+  }
+}
+
 const calls = {
   optionRows() {
     return { value: JSON.parse(call('option_rows').text), buffers: [] };
@@ -193,11 +205,18 @@ const calls = {
     const { value, buffers } = modelOf(opened);
     return { value: { ...value, kept }, buffers };
   },
-  edit({ operation, ...args }) {
+  // `show` ({ index, keyTransparent }): the frame the page shows next, sent
+  // with the change so that it is drawn without another request.
+  edit({ operation, show, ...args }) {
     const result = JSON.parse(editOperations[operation](args).text);
     if (!result.applied) return { value: { result }, buffers: [] };
     const { value, buffers } = modelOf(call('model', args.handle));
-    return { value: { result, ...value }, buffers };
+    const frame = show ? shownFrame(args.handle, value.model.frameCount, show) : null;
+    if (frame) buffers.push(frame.value.rgba.buffer);
+    return { value: { result, ...value, frame: frame?.value ?? null }, buffers };
+  },
+  model({ handle }) {
+    return modelOf(call('model', handle));
   },
   // The whole file as the set now stands, as a save writes it.
   editedBytes({ handle }) {

@@ -309,12 +309,11 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_palette(int handle, const std::uint8_t* bytes
 }
 
 // The map in `json` (named `jsonName`) put onto the set, as the window puts
-// one: its frames, in its order, replace frames 0 onwards, each a change of
-// its own; with `resize`, frames past the set's are added and frames past
-// the map's deleted (without it, a map of another count only asks). The
-// pictures the map names come in `bytes` (sizes in `sizes`, names one a
-// line in `names`), found by their names. Colours a paletted set lacks
-// refuse the whole sheet, which is then undone, until `nearest` is given.
+// one: its frames, in its order, replace frames 0 onwards; with `resize`, frames past the set's are added and frames
+// past the map's deleted (without it, a map of another count only asks). The pictures the map names come in `bytes`
+// (sizes in `sizes`, names one a line in `names`), found by their names. All of it is one change; colours a paletted
+// set lacks refuse the whole sheet, which leaves the set and its undo and redo lists untouched, until `nearest` is
+// given.
 EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* json, std::size_t jsonSize,
                                               const char* jsonName, const std::uint8_t* bytes,
                                               const std::uint32_t* sizes, int count, const char* names, int resize,
@@ -362,10 +361,13 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* js
     const ColourOptions options = Colours(set, nearest);
     const auto take = [&](EditResult result) {
       changes.last = std::move(result);
-      if (!changes.last.applied) return false;
-      ++changes.made;
-      return true;
+      return changes.last.applied;
     };
+    // One change, undone at once, as the window makes it; a part refused
+    // abandons the whole, leaving the set and its undo and redo lists as
+    // they were.
+    const std::string name = "Frames from " + mapName.substr(mapName.find_last_of("/\\") + 1);
+    set.BeginGroup(name);
     bool going = true;
     for (int i = 0; going && i < std::min(setCount, mapped); ++i) {
       going = take(set.Replace(i, pictures[std::size_t(i)], options));
@@ -379,9 +381,12 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* js
       going = take(set.Delete(past));
     }
     if (!going) {
-      // All or nothing: the sheet's changes made so far are taken back.
-      for (; changes.made > 0; --changes.made) set.Undo();
+      set.AbandonGroup();
+      return changes;
     }
+    set.EndGroup();
+    changes.made = 1;
+    changes.last.name = name;
     return changes;
   });
 }

@@ -300,6 +300,48 @@ async function checkRestarts(page) {
   });
 }
 
+// Changes made and one undone, then a worker that hangs and one that
+// breaks: each fresh worker makes the changes again, so the set, its undo
+// list and its redo list are as they were.
+async function changesAfterRestarts(page) {
+  return page.evaluate(async () => {
+    const core = await NoxaCore.start({ deadlineMs: 3000 });
+    const heard = [];
+    core.onRemade = ({ name, lost }) => heard.push(`${name}: ${lost ?? 'made again'}`);
+    const model = await core.open('ball.tgp', await (await fetch('/inputs/ball.tgp')).arrayBuffer());
+    const bytes = async () => Array.from(new Uint8Array(await core.editedBytes(model.file))).join();
+    const original = await bytes();
+    const edit = async (operation, args) => (await core.edit(model.file, operation, args)).result;
+    await edit('reverse', { text: '0-7' });
+    await edit('delete', { list: '2' });
+    const deleted = await bytes();
+    await edit('undo');
+    const reversed = await bytes();
+    await core.testHang().catch(() => {});
+    const afterHang = await bytes();
+    await core.testBreak().catch(() => {});
+    const afterBreak = await bytes();
+    const redo = await edit('redo');
+    const redone = await bytes();
+    const undos = [await edit('undo'), await edit('undo'), await edit('undo')].map((r) => r.applied);
+    const undone = await bytes();
+    // A picture given away after its change: a fresh worker cannot make
+    // that change again, and says so; what came before it stays.
+    const tga = new Uint8Array(18 + 12);
+    tga.set([2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20], 2);
+    const replaced = await edit('replace', { index: 0, picture: { name: 'two.tga', bytes: tga.buffer } });
+    structuredClone(tga.buffer, { transfer: [tga.buffer] });
+    await core.testBreak().catch(() => {});
+    const afterLoss = await bytes();
+    await core.close(model.file);
+    return {
+      heard, changed: reversed !== original, keptAfterHang: afterHang === reversed, keptAfterBreak: afterBreak === reversed,
+      redo: redo.name, redone: redone === deleted, undos, undone: undone === original, replaced: replaced.applied,
+      lostLeft: afterLoss === original,
+    };
+  });
+}
+
 // Exports cancelled while their worker still loads, then asked for again
 // and again until well past that worker's loading deadline: each answers,
 // as the deadline of a worker already ended must fail nothing.
@@ -418,6 +460,19 @@ async function main() {
       assert.match(restarts.lines[0], /^that file: no answer came for 3 s, so it was stopped$/);
       assert.match(restarts.lines[1], /^that file: the core stopped on it \(broken on purpose\)$/);
       assert.ok(restarts.sameAfterHang && restarts.sameAfterBreak, 'the same frame after each restart');
+    });
+    const kept = await changesAfterRestarts(page);
+    check('changes not saved outlive a hung or broken worker: the fresh one makes them again, undo and redo too', () => {
+      assert.deepEqual(kept.heard.slice(0, 2), ['ball.tgp: made again', 'ball.tgp: made again']);
+      assert.ok(kept.changed && kept.keptAfterHang && kept.keptAfterBreak, 'the set as it stood before each restart');
+      assert.equal(kept.redo, 'Delete frame 2');
+      assert.ok(kept.redone, 'redone, the change undone before the restarts');
+      assert.deepEqual(kept.undos, [true, true, false]);
+      assert.ok(kept.undone, 'every change undone, the file\'s own bytes');
+      assert.ok(kept.replaced);
+      assert.equal(kept.heard.length, 3);
+      assert.match(kept.heard[2], /^ball\.tgp: .*detached/, 'the change that could not be made again is told');
+      assert.ok(kept.lostLeft, 'the set as the changes before it left it');
     });
     const afterCancel = await exportsAfterEarlyCancel(page);
     check('exports cancelled while their worker loads: the next ones are made, past its loading deadline too', () => {

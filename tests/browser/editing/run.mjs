@@ -67,6 +67,12 @@ function prepare() {
   fs.copyFileSync(path.join(inputs, 'png/ball.tgp/ball/00.png'), path.join(inputs, 'sheet/small.png'));
   fs.writeFileSync(path.join(inputs, 'sheet/outside.json'), JSON.stringify({ image: 'small.png', frames: [
     { x: 0, y: 0, width: 2, height: 2 }, { x: 60, y: 0, width: 8, height: 2 }] }));
+  // A map of a gem's frame, whose colours gem.taf's palette holds, then a
+  // ball's, whose colours it lacks.
+  fs.copyFileSync(path.join(inputs, 'png/gem.taf/gem/00.png'), path.join(inputs, 'sheet/gem.png'));
+  fs.writeFileSync(path.join(inputs, 'sheet/mixed.json'), JSON.stringify({ textures: [
+    { image: 'gem.png', frames: [{ x: 0, y: 0, width: 96, height: 96 }] },
+    { image: 'small.png', frames: [{ x: 0, y: 0, width: 64, height: 64 }] }] }));
   mustRun(['export', 'gem.taf', '--palette', 'gem.gpl']);
   fs.writeFileSync(path.join(inputs, 'twins.taf'), validFixtures['twins.taf']());
   // A picture with clear pixels: its clear pixels take the set's key colour.
@@ -212,6 +218,38 @@ check('what noxatool edit refuses, the page refuses with the same words', async 
     }
     assert.ok(Buffer.from(replayed.saved, 'base64').equals(fs.readFileSync(path.join(inputs, c.file))), `${label}: nothing changed`);
   }
+});
+
+check('a sheet refused for colours the palette lacks leaves the set and its undo and redo lists as they were', async (t) => {
+  const sheet = withFiles({ map: 'sheet/mixed.json', pictures: ['sheet/gem.png', 'sheet/small.png'], resize: true });
+  const outcome = await t.page.evaluate(async (bytes, sheet) => {
+    const toBuffer = (list) => Uint8Array.from(list).buffer;
+    const core = window.core ??= await window.NoxaCore.start();
+    const model = await core.open('gem.taf', toBuffer(bytes));
+    const edit = async (operation, args) => (await core.edit(model.file, operation, args)).result;
+    const saved = async () => window.base64(new Uint8Array(await core.editedBytes(model.file)));
+    await edit('delete', { list: '4' });
+    await edit('reverse', { text: '0-1' });
+    const reversed = await saved();
+    await edit('undo');
+    const before = await saved();
+    const refused = await edit('fromSheet', {
+      map: { name: sheet.map.name, bytes: toBuffer(sheet.map.bytes) },
+      pictures: sheet.pictures.map((p) => ({ name: p.name, bytes: toBuffer(p.bytes) })), resize: true,
+    });
+    const after = await saved();
+    const redo = await edit('redo');
+    const redone = await saved();
+    const undos = [await edit('undo'), await edit('undo'), await edit('undo')].map((r) => r.applied && r.name);
+    await core.close(model.file);
+    return { refused, same: after === before, redo: redo.name, redone: redone === reversed, undos };
+  }, read('gem.taf'), sheet);
+  assert.equal(outcome.refused.applied, false);
+  assert.ok(outcome.refused.missing.length > 0, 'refused for the colours the palette lacks');
+  assert.ok(outcome.same, 'the set as it was');
+  assert.equal(outcome.redo, 'Reverse frames 0-1', 'the redo list as it was');
+  assert.ok(outcome.redone);
+  assert.deepEqual(outcome.undos, ['Reverse frames 0-1', 'Delete frame 4', false], 'the undo list as it was');
 });
 
 // ---- The page itself.
@@ -491,7 +529,7 @@ async function main() {
     failed += await runChecks(checks, t, {
       work, log,
       before: async (t, place) => {
-        t.page = place < 2 ? corePage : page;
+        t.page = place < 3 ? corePage : page;
         // Only the tab in front draws; the page's checks wait for drawn frames.
         await t.page.bringToFront();
       },
