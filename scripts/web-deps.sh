@@ -125,11 +125,15 @@ build_libimagequant() {
 }
 
 # The encoder, mux (the animation encoder) and demux, and the decoder the
-# animation encoder uses; the files for other processors' vector
-# instructions (SSE, NEON, MIPS) compile to nothing.
+# animation encoder uses. Its SSE2 and SSE4.1 files are built on
+# WebAssembly's 128-bit vectors, which emscripten's SSE headers map them to,
+# and are always taken (libwebp asks the compiler's flags, not the
+# processor, under emscripten); the files for other processors' vector
+# instructions (NEON, MIPS) compile to nothing. The fastest code: the
+# lossless encoder's loops are where the page's WebP sheets spend their time.
 build_libwebp() {
   local source=$1
-  include=(-I"$source")
+  include=(-I"$source" "${fast[@]}" -msse4.1)
   local files=()
   local file
   for file in "$source"/src/{dec,demux,dsp,enc,mux,utils}/*.c "$source"/sharpyuv/*.c; do

@@ -257,6 +257,14 @@ inline std::uint8_t* FillPattern(std::uint8_t* out, v128_t pattern, std::size_t 
   return stop;
 }
 
+// The colours of the four pairs from `in`, a 32-bit pixel a lane.
+inline v128_t FourPixels(const std::uint8_t* in, const std::uint32_t* pixels) {
+  v128_t four = wasm_v128_load32_zero(&pixels[in[1]]);
+  four = wasm_v128_load32_lane(&pixels[in[3]], four, 1);
+  four = wasm_v128_load32_lane(&pixels[in[5]], four, 2);
+  return wasm_v128_load32_lane(&pixels[in[7]], four, 3);
+}
+
 // How far past its start a block and the run after it may write: sixteen
 // looked-up pixels, a run of 255 and the stores that round a run up.
 template <int Bytes>
@@ -272,8 +280,13 @@ PairCursor WasmBlocks(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* en
     const v128_t first = wasm_v128_load(in), second = wasm_v128_load(in + 16);
     const std::uint32_t singles = wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(first, countByte), one)) |
                                   (wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(second, countByte), one)) << 8);
-    // Whole 32-bit pixels, each overwriting the byte past the one before.
-    for (std::size_t i = 0; i < 16; ++i) std::memcpy(out + Bytes * i, &pixels[in[2 * i + 1]], 4);
+    if constexpr (Bytes == 4) {
+      // Four pixels a vector, loaded into its lanes: a quarter of the stores.
+      for (std::size_t j = 0; j < 4; ++j) wasm_v128_store(out + 16 * j, FourPixels(in + 8 * j, pixels));
+    } else {
+      // Whole 32-bit pixels, each overwriting the bytes past the one before.
+      for (std::size_t i = 0; i < 16; ++i) std::memcpy(out + Bytes * i, &pixels[in[2 * i + 1]], 4);
+    }
     // A block of single pairs alone, as a long stretch has: the next block
     // goes on with it.
     if (singles == 0xFFFF) {

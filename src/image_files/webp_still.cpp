@@ -13,9 +13,15 @@ int CollectBytes(const std::uint8_t* data, std::size_t size, const WebPPicture* 
   return 1;
 }
 
+int CallProgress(int percent, const WebPPicture* picture) {
+  const auto* progress = static_cast<const std::function<void(int)>*>(picture->user_data);
+  if (*progress) (*progress)(percent);
+  return 1;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::function<void()>& working) {
+std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::function<void(int percent)>& progress) {
   WebPConfig config;
   WebPPicture webp;
   if (picture.Empty() || !WebPConfigInit(&config) || !WebPPictureInit(&webp)) return {};
@@ -29,7 +35,8 @@ std::vector<std::uint8_t> EncodeLosslessWebp(const Picture& picture, const std::
   std::vector<std::uint8_t> bytes;
   webp.writer = CollectBytes;
   webp.custom_ptr = &bytes;
-  HookWorking(webp, working);
+  webp.progress_hook = CallProgress;
+  webp.user_data = const_cast<std::function<void(int)>*>(&progress);
   bool encoded = WebPPictureAlloc(&webp) != 0;
   const std::uint8_t* from = picture.bytes.data();
   for (int y = 0; encoded && y < webp.height; ++y) {

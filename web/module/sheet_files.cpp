@@ -50,18 +50,35 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                                    request.maxSize, tool::Naming::CommandLine)
                        .warning;
   }
-  int drawn = 0;
+  // Progress in frames' worth of the work, counted in tenths of a frame so
+  // that the bar keeps the pace of the clock: drawing a frame is a tenth of
+  // its share, encoding it into its sheet the rest (the WebP encoder says
+  // how far it is; a PNG sheet counts once written). The sheets are encoded
+  // one after another, in the order of their parts.
+  constexpr long long kDrawTenths = 1, kEncodeTenths = 9;
+  long long tenths = 0;
+  std::size_t encodes = 0;
+  const auto report = [&] { progress(int(tenths / (kDrawTenths + kEncodeTenths)), count); };
   const image_files::SheetFilesJob job{
       .filesStem = stem,
       .extension = request.webp ? ".webp" : ".png",
       .encode = [&](const Picture& sheet) -> image_files::EncodedSheet {
+        const long long before = tenths,
+                        share = kEncodeTenths * plan.parts[std::min(encodes++, plan.parts.size() - 1)].count;
+        std::vector<std::uint8_t> bytes;
         if (request.webp) {
-          std::vector<std::uint8_t> bytes = image_files::EncodeLosslessWebp(sheet, working);
-          if (bytes.empty())
-            return {.error = "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"};
-          return {.bytes = std::move(bytes)};
+          bytes = image_files::EncodeLosslessWebp(sheet, [&](int percent) {
+            tenths = before + share * percent / 100;
+            report();
+          });
+        } else {
+          bytes = RgbaPng(sheet, working);
         }
-        std::vector<std::uint8_t> bytes = RgbaPng(sheet, working);
+        tenths = before + share;
+        report();
+        if (bytes.empty() && request.webp) {
+          return {.error = "the WebP encoder refused the sheet (WebP holds up to 16383 pixels on a side)"};
+        }
         if (bytes.empty()) return {.error = "not enough memory to encode the sheet"};
         return {.bytes = std::move(bytes)};
       },
@@ -70,7 +87,11 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                   .frameMilliseconds = (2000 / request.fps + 1) / 2,
                   .nameWidth = request.nameWidth,
                   .transparent = request.transparent},
-      .frameDrawn = [&] { progress(++drawn, count); },
+      .frameDrawn =
+          [&] {
+            tenths += kDrawTenths;
+            report();
+          },
       .emptyFrame = [&](const std::string& line) { made.emptyFrames.push_back(line); },
       .take =
           [&](NamedFile&& file) {

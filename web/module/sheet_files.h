@@ -44,8 +44,9 @@ struct SheetFiles {
   // "" for none.
   std::string warning = {};
 };
-// `progress(frames drawn, frames)` after each frame, `working` while a sheet
-// is encoded.
+// `progress(done, frames)` as the work goes on, `done` in frames' worth of
+// it (drawn and encoded) and rising to `frames`; `working` now and then while
+// a PNG sheet is encoded.
 SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                           const std::function<void(int, int)>& progress, const std::function<void()>& working);
 

@@ -136,6 +136,14 @@ void FrameSetEdit::Applied() {
   ++position_;
 }
 
+void FrameSetEdit::GroupAbandoned() {
+  if (group_ == Group::Counted) {
+    --position_;
+    savedPosition_ = savedBeforeGroup_;
+  }
+  group_ = Group::None;
+}
+
 void FrameSetEdit::Undone() { --position_; }
 void FrameSetEdit::Redone() { ++position_; }
 void FrameSetEdit::Saved() { savedPosition_ = position_; }

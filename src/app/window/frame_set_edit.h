@@ -77,8 +77,14 @@ class FrameSetEdit {
   void Applied();
   // The changes applied from GroupBegun to GroupEnded are one, as the
   // model's group makes them.
-  void GroupBegun() { group_ = Group::Open; }
+  void GroupBegun() {
+    group_ = Group::Open;
+    savedBeforeGroup_ = savedPosition_;
+  }
   void GroupEnded() { group_ = Group::None; }
+  // The group's changes were taken back whole (the model's AbandonGroup):
+  // the count stands where it stood at GroupBegun.
+  void GroupAbandoned();
   void Undone();
   void Redone();
   void Saved();
@@ -103,6 +109,7 @@ class FrameSetEdit {
   // the last save (-1: a state redo can no longer reach).
   int position_ = 0;
   int savedPosition_ = 0;
+  int savedBeforeGroup_ = 0;
   const FileStream* shown_ = nullptr;
   std::shared_ptr<const std::vector<std::uint8_t>> written_;
   bool lossTold_ = false;

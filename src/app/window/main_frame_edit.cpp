@@ -122,6 +122,12 @@ void CMainFrame::EndEditGroup(noxa::EditedFrameSet& set) {
   UpdateCommandUI();
 }
 
+void CMainFrame::AbandonEditGroup(noxa::EditedFrameSet& set) {
+  set.AbandonGroup();
+  edit_.GroupAbandoned();
+  UpdateCommandUI();
+}
+
 void CMainFrame::TakeEdit(const noxa::EditResult& result) {
   if (!result.applied) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
@@ -392,8 +398,10 @@ void CMainFrame::OnEditPalette() {
 
 // The map's frames, in its order, onto frames 0 onwards; with the user's
 // leave, frames past the set's are added and frames past the map's deleted.
-// All of it is one change, undone at once; colours the palette lacks are
-// asked about once for the whole sheet.
+// All of it is one change, undone at once, or none of it: a frame refused,
+// or the nearest colours declined, leaves the set and its undo and redo as
+// they were. Colours the palette lacks are asked about once for the whole
+// sheet.
 void CMainFrame::OnFramesFromSheet() {
   if (state_.fileOpen != 1) return;
   const QString mapPath = prompts_.chooseFile(this, QStringLiteral("Frames from Sheet"),
@@ -457,9 +465,13 @@ void CMainFrame::OnFramesFromSheet() {
   if (going && mapped < count) {
     std::vector<int> past;
     for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
-    apply([&](const noxa::ColourOptions&) { return set->Delete(past); });
+    going = apply([&](const noxa::ColourOptions&) { return set->Delete(past); });
   }
-  EndEditGroup(*set);
+  if (going) {
+    EndEditGroup(*set);
+  } else {
+    AbandonEditGroup(*set);
+  }
   ShowEditedSet();
 }
 

@@ -84,7 +84,7 @@ async function pageOutputs(page, name, cell) {
     const bytes = await (await fetch('/inputs/' + name)).arrayBuffer();
     const model = await core.open(name, bytes);
     const out = { model: { ...model, palette: model.palette && [...model.palette], frameSizes: [...model.frameSizes] },
-                  info: await core.info(model.file), frameInfos: [], frames: [], files: {}, progress: [] };
+                  info: await core.info(model.file), frameInfos: [], frames: [], files: {}, progress: [], sheetProgress: {} };
     for (let i = 0; i < model.frameCount; ++i) {
       out.frameInfos.push(await core.frameInfo(model.file, i));
       const frame = await core.frame(model.file, i);
@@ -101,7 +101,9 @@ async function pageOutputs(page, name, cell) {
     out.files['frames.zip'] = base64(await core.framesZip(model.file, { onProgress: (d, t) => out.progress.push([d, t]) }));
     if (model.keyColour) out.files['frames-clear.zip'] = base64(await core.framesZip(model.file, { transparent: true }));
     for (const sheet of sheetCases) {
-      const options = { ...sheet.page, maxSize: sheet.page.maxSize === 'TWO_CELLS' ? 2 * cell : sheet.page.maxSize };
+      const progress = out.sheetProgress[sheet.id] = [];
+      const options = { ...sheet.page, maxSize: sheet.page.maxSize === 'TWO_CELLS' ? 2 * cell : sheet.page.maxSize,
+                        onProgress: (d, t) => progress.push([d, t]) };
       for (const file of (await core.sheet(model.file, options)).files) out.files[`sheet-${sheet.id}/${file.name}`] = base64(file.bytes);
     }
     for (const anim of animCases) out.files['anim-' + anim.id] = base64(await core.anim(model.file, anim.page));
@@ -421,6 +423,13 @@ async function main() {
       });
       check(`${name}: the key colour`, () => checkKey(name, got));
       check(`${name}: the ZIP's progress`, () => assert.deepEqual(got.progress.at(-1), [info.frames.length, info.frames.length]));
+      // A sheet's progress counts the drawing and the encoding of every part: it rises, and ends at the frames.
+      check(`${name}: the sheets' progress`, () => {
+        for (const [id, progress] of Object.entries(got.sheetProgress)) {
+          assert.deepEqual(progress.at(-1), [info.frames.length, info.frames.length], id);
+          assert.ok(progress.every(([d, t], i) => t === info.frames.length && (i === 0 || d >= progress[i - 1][0])), `${id} rises: ${progress}`);
+        }
+      });
       const noxatoolDir = noxatoolOutputs(name, got.model, sizes);
       check(`${name}: the files made`, () => checkFile(name, got, noxatoolDir, pairs));
     }

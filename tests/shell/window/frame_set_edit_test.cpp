@@ -488,6 +488,55 @@ TEST(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
   EXPECT_EQ(shown(1), qRgb(0, 0, 0));
 }
 
+// A sheet whose later frame has a colour the palette lacks, the nearest
+// entries declined: the frames already put back are taken back too, and the
+// set, its undo and its redo are as they were.
+TEST(FrameSetEditColours, FramesFromSheetDeclinedPartWayChangesNothing) {
+  noxa::test::TempFolder folder;
+  noxa::ViewerState state;
+  noxa::test::FakeUserInterface ui;
+  CMainFrame frame{state, ui};
+  ASSERT_TRUE(frame.Create());
+  frame.show();
+  noxa::Palette palette{};
+  palette[3] = 63;  // entry 1 red
+  noxa::Palette withBlue = palette;
+  withBlue[11] = 63;  // entry 3 blue, which the set's palette lacks
+  const FrameRecipe red{0, 4, 2, {8, 1}};
+  const FrameRecipe blue{0, 4, 2, {8, 3}};
+  const std::string source = folder.Write("source.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, blue}, &withBlue));
+  const QString map = QString::fromStdString((folder.Path() / "sheet.json").string());
+  ASSERT_EQ(RunNoxatool({"sheet", QString::fromStdString(source), "-o",
+                         QString::fromStdString((folder.Path() / "sheet.png").string())}),
+            0);
+  const std::string path = folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette));
+  ui.openAnswers.push_back(noxa::test::ChooseFile(path));
+  frame.CommandAction(kIdFileOpen)->trigger();
+  ASSERT_EQ(state.frames.numFrames, 2);
+  int asked = 0;
+  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&) { return map; },
+                        .askNearest =
+                            [&](QWidget*, const QString&) {
+                              ++asked;
+                              return false;
+                            }});
+  // A change undone, so that redo has something to keep.
+  frame.CommandAction(kIdDeleteFrames)->trigger();
+  frame.CommandAction(kIdUndo)->trigger();
+  ASSERT_FALSE(frame.Edit().Unsaved());
+  ASSERT_FALSE(frame.Edit().Set()->RedoName().empty());
+  const std::string redo = frame.Edit().Set()->RedoName();
+
+  frame.CommandAction(kIdFramesFromSheet)->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Edit().Set()->CanUndo());
+  EXPECT_EQ(frame.Edit().Set()->RedoName(), redo);
+  std::string error;
+  EXPECT_EQ(frame.Edit().Set()->Save(error), noxa::test::ReadAll(path)) << error;
+  EXPECT_EQ(state.frames.numFrames, 2);
+}
+
 // The recent list and a drop on the view ask too: Cancel passes nothing on
 // to the application, Discard passes the file on to be opened as before.
 TEST_F(FrameSetEditTest, RecentFileAndDropOnTheViewAskFirst) {
