@@ -1,7 +1,8 @@
 // Pack of 1,000 PNG pictures in the browser page (its Pack panel, in Debian's
 // Chromium) beside noxatool pack of the same pictures on this machine: the
 // time from the click to the file made, and noxatool's run from start to
-// exit. Prints each one's median, fastest and slowest run, and their ratio.
+// exit, one run of each in turn. Prints each one's median, fastest and
+// slowest run, and their ratio.
 //   node bench/web/pack_bench.mjs NOXATOOL [SITE_DIR, default build-web/site] [RUNS, default 5]
 
 import { spawnSync } from 'node:child_process';
@@ -34,16 +35,16 @@ async function main() {
     files.push(path.join(folder, `${String(i).padStart(4, '0')}.png`));
     fs.writeFileSync(files.at(-1), picture(i));
   }
-  const tool = [];
-  for (let run = 0; run < runs; ++run) {
+  // One run of each in turn, so that both meet the same load of a shared machine.
+  const tool = [], page = [];
+  const packWithTool = () => {
     const begun = process.hrtime.bigint();
     const done = spawnSync(noxatool, ['pack', folder, '-o', path.join(work, 'tool.tgp'), '--overwrite'], { encoding: 'utf8' });
     if (done.status !== 0) throw new Error(`noxatool pack: ${done.stderr}`);
     tool.push(Number(process.hrtime.bigint() - begun) / 1e6);
-  }
+  };
   const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
-  const page = [];
   try {
     const { page: tab } = await openPage(browser, origin, []);
     await tab.goto(`${origin}/`);
@@ -51,6 +52,7 @@ async function main() {
     await tab.click('#tab-pack');
     await (await tab.$('#pack-input')).uploadFile(...files);
     for (let run = 0; run < runs; ++run) {
+      packWithTool();
       await tab.$eval('#messages', (list) => list.replaceChildren());
       const begun = Date.now();
       await tab.click('#pack-button');

@@ -5,6 +5,7 @@
 // as the window's Export dialog makes its own, so an option noxatool gains
 // appears here too.
 
+import { grouped } from './numbers.js';
 import { messageOf } from './viewer.js';
 
 const types = {
@@ -72,7 +73,7 @@ export function colourOf(text) {
   return [r, g, b];
 }
 
-const sizeText = (bytes) => (bytes < 10240 ? `${bytes} bytes` : `${Math.round(bytes / 1024).toLocaleString('en')} KB`);
+const sizeText = (bytes) => (bytes < 10240 ? `${bytes} bytes` : `${grouped(Math.round(bytes / 1024))} KB`);
 
 // A field for the option row `row` of `command`, with its label; its help
 // is its tooltip.

@@ -11,6 +11,7 @@ import { openLaunchedFiles } from './install.js';
 import { listenToKeys } from './key_table.js';
 import { loadLook, saveLook } from './look_store.js';
 import { Messages } from './messages.js';
+import { grouped } from './numbers.js';
 import { keepForOffline } from './offline.js';
 import { Overview } from './overview.js';
 import { PackPanel } from './pack_panel.js';
@@ -160,7 +161,7 @@ viewer.addEventListener('file', () => {
   problems = model ? model.problems.split('\n').filter(Boolean) : [];
   // Every problem of the file, to which the line at the bottom points.
   $('problems-box').hidden = problems.length === 0;
-  $('problems-title').textContent = `Every problem of the file (${problems.length.toLocaleString('en')})`;
+  $('problems-title').textContent = `Every problem of the file (${grouped(problems.length)})`;
   $('problems-text').textContent = problems.join('\n');
   $('welcome').hidden = viewer.files.length > 0;
   document.title = viewer.fileName ? `${viewer.fileName} - Noxa` : 'Noxa';

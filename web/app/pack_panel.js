@@ -3,6 +3,8 @@
 // makes it, handed over as a download. "Like the file on show" packs as
 // `pack --like` does: its kind, VIDEO, palette and unread bytes.
 
+import { grouped } from './numbers.js';
+
 const kinds = {
   tgp: { extension: 'tgp', video: 0 },
   taf16: { extension: 'taf', video: 16 },
@@ -66,7 +68,8 @@ export class PackPanel {
     const label = button.textContent;
     try {
       const request = this.#request();
-      const files = await Promise.all(this.#files.map(async (file) => ({ name: file.name, bytes: await file.arrayBuffer() })));
+      // The worker reads the files themselves, in one pass, never the page.
+      const files = this.#files.map((file) => ({ name: file.name, bytes: file }));
       const made = await this.core.pack(files, {
         ...request,
         onProgress: (done, total) => { button.textContent = `Packing ${done} / ${total}`; },
@@ -92,7 +95,7 @@ export class PackPanel {
     link.download = name;
     link.textContent = name;
     const item = document.createElement('li');
-    item.append(link, ` (${bytes.length.toLocaleString('en')} bytes)`);
+    item.append(link, ` (${grouped(bytes.length)} bytes)`);
     for (const line of lines) {
       const said = document.createElement('p');
       said.className = 'small';

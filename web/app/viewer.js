@@ -116,11 +116,8 @@ export class Viewer extends EventTarget {
     this.#tell('file');
     let model = kept;
     try {
-      if (!model) {
-        const bytes = await file.arrayBuffer();
-        if (ticket !== this.#fileTicket) return;
-        model = await this.core.open(file.name, bytes);
-      }
+      // The worker reads the file: a large one never holds up the page.
+      if (!model) model = await this.core.open(file.name, file);
     } catch (error) {
       if (ticket !== this.#fileTicket) return;
       this.openError = messageOf(error, file.name);

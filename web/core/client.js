@@ -7,7 +7,8 @@
 // (started at the first export) makes the files to save, so that browsing
 // goes on during a long export. A call that runs past its deadline, or
 // whose worker breaks, ends that worker; a fresh one takes the calls after
-// it. Files are opened again in a fresh worker from the bytes kept here.
+// it. Files are opened again in a fresh worker from the bytes kept here:
+// a Blob, which the page's thread never reads or copies; the workers read it.
 //
 // Exports with `transparent` make the pixels of a colour clear, as
 // `noxatool ... --transparent #rrggbb` does: `true` for the set's key colour
@@ -142,7 +143,7 @@ class Lane {
       return;
     }
     const opening = {
-      call: 'open', args: { name: entry.name, bytes: ((this.#readsChanges && entry.changedBytes) || entry.bytes).slice(0) },
+      call: 'open', args: { name: entry.name, source: (this.#readsChanges && entry.changedSource) || entry.source },
       fileId: request.fileId, entry,
       internal: true,
       resolve: () => {
@@ -193,8 +194,9 @@ class Lane {
     this.#working = request;
     const id = this.#nextId++;
     request.id = id;
-    // The bytes handed over are the worker's from then on: never copied.
-    const transfer = request.call === 'open' ? [args.bytes] : request.call === 'pack' ? args.files.map((f) => f.bytes) : [];
+    // Bytes handed over are the worker's from then on: never copied. A Blob
+    // goes as itself, which the worker reads.
+    const transfer = request.call === 'pack' ? args.files.map((f) => f.bytes).filter((b) => b instanceof ArrayBuffer) : [];
     try {
       this.#worker.postMessage({ id, call: request.call, args }, transfer);
     } catch (error) {
@@ -231,7 +233,10 @@ class Lane {
     this.#working = null;
     this.#queue.shift();
     if (message.ok) {
-      if (request.call === 'open') this.handles.set(request.fileId, message.value.model.file);
+      if (request.call === 'open') {
+        this.handles.set(request.fileId, message.value.model.file);
+        if (message.value.kept && request.entry) request.entry.source = message.value.kept;
+      }
       request.resolve(message.value);
     } else {
       request.reject(new Error(message.error));
@@ -271,7 +276,7 @@ class Lane {
 }
 
 export class NoxaCore {
-  #files = new Map();  // file id -> { name, bytes }
+  #files = new Map();  // file id -> { name, source: a Blob of its bytes, changed, changedSource }
   #nextFile = 1;
   #view;
   #exports;
@@ -305,8 +310,9 @@ export class NoxaCore {
     return core;
   }
 
-  // The file's model, read once from `bytes` (an ArrayBuffer or a typed
-  // array, copied, not taken):
+  // The file's model, read once from `source`: a Blob (a File chosen or
+  // dropped, which the worker reads: the page's thread never holds its
+  // bytes), or an ArrayBuffer or a typed array (copied, not taken):
   //   file              the handle the other calls take
   //   container         'TBF', 'TGP' or 'TAF'
   //   frameCount        the frames the file holds (a TBF's one picture too)
@@ -328,12 +334,12 @@ export class NoxaCore {
   //                     none), tryingPalette, lostOnSave (what of a file read with
   //                     problems a save cannot keep, a line each) }
   // A file that is not a TBF, TGP or TAF file rejects with its line.
-  async open(name, bytes) {
+  async open(name, source) {
     const fileId = this.#nextFile++;
-    const entry = { name, bytes: copyOf(bytes) };
+    const entry = { name, source: source instanceof Blob ? source : new Blob([source]) };
     this.#files.set(fileId, entry);
     try {
-      return fileModel(fileId, name, await this.#view.request('open', { name, bytes: entry.bytes.slice(0) }, { fileId }));
+      return fileModel(fileId, name, await this.#view.request('open', { name, source: entry.source }, { fileId }));
     } catch (error) {
       this.#files.delete(fileId);
       throw error;
@@ -367,7 +373,7 @@ export class NoxaCore {
     const { show, ...made } = args;
     (entry.edits ??= []).push({ operation, ...made });
     // The exports read the set as it now stands, fetched at the next export.
-    entry.changedBytes = null;
+    entry.changedSource = null;
     entry.changed = true;
     this.#exports.close(file);
     const frame = answer.frame ? { ...answer.frame, rgba: new Uint8ClampedArray(answer.frame.rgba.buffer) } : null;
@@ -494,8 +500,9 @@ export class NoxaCore {
     return made.bytes;
   }
 
-  // A TBF, TGP or TAF file packed from `files` ([{ name, bytes }], bytes an
-  // ArrayBuffer, which the worker takes over, or a typed array, copied): pictures taken by the numbers in their names, or the
+  // A TBF, TGP or TAF file packed from `files` ([{ name, bytes }], bytes a
+  // Blob (a File chosen, read by the worker), an ArrayBuffer, which the worker
+  // takes over, or a typed array, copied): pictures taken by the numbers in their names, or the
   // frames a list.txt names, a ZIP giving its entries; as noxatool pack
   // packs them. `output` names the file and, by its extension, its kind
   // ('' for the kind of `like`, an open file whose kind, VIDEO, palette and
@@ -543,8 +550,8 @@ export class NoxaCore {
   async #call(lane, file, call, args, onProgress) {
     const entry = this.#files.get(file);
     if (!entry) throw new Error('that file is not open');
-    if (lane === this.#exports && entry.changed && !entry.changedBytes) {
-      entry.changedBytes = await this.#view.request('editedBytes', {}, { fileId: file });
+    if (lane === this.#exports && entry.changed && !entry.changedSource) {
+      entry.changedSource = await this.#view.request('editedBlob', {}, { fileId: file });
     }
     return lane.request(call, args, { fileId: file, onProgress });
   }

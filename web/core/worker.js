@@ -59,6 +59,60 @@ function withBytes(bytes, use) {
   }
 }
 
+// Reads a file's bytes at this size at a time, so that the worker never
+// holds a second whole copy of a large file beside the module's.
+const sliceBytes = 16 << 20;
+
+// `source` (a Blob, an ArrayBuffer or a typed array) in memory the module
+// allocated: { at, size }, for a call that takes the memory over. A Blob is
+// read here, a slice at a time; `what` says what the memory is for.
+function intoMemory(name, source, what) {
+  const size = source instanceof Blob ? source.size : source.byteLength;
+  const at = core._malloc(Math.max(1, size));
+  if (!at) throw new Refused(`${name}: not enough memory to ${what}`);
+  try {
+    if (!(source instanceof Blob)) {
+      core.HEAPU8.set(ArrayBuffer.isView(source) ? new Uint8Array(source.buffer, source.byteOffset, size) : new Uint8Array(source), at);
+      return { at, size };
+    }
+    const reader = new FileReaderSync();
+    for (let from = 0; from < size; from += sliceBytes) {
+      const part = reader.readAsArrayBuffer(source.slice(from, Math.min(size, from + sliceBytes)));
+      if (part.byteLength !== Math.min(sliceBytes, size - from)) throw new Error('the file changed while it was read');
+      core.HEAPU8.set(new Uint8Array(part), at + from);
+    }
+    return { at, size };
+  } catch (error) {
+    core._free(at);
+    throw error instanceof Refused ? error : new Refused(`${name}: cannot be read (${error.message})`);
+  }
+}
+
+// Files to pack are read this much at a time, many in one read: a read of
+// its own for each costs more than a small picture's bytes.
+const batchBytes = 32 << 20;
+
+// How many files from `first` on make one read: Blobs together no larger
+// than batchBytes, at least the one.
+function batchLength(files, first) {
+  let end = first, total = 0;
+  while (end < files.length && files[end].bytes instanceof Blob && total + files[end].bytes.size <= batchBytes) {
+    total += files[end++].bytes.size;
+  }
+  return Math.max(1, end - first);
+}
+
+// The Blobs' bytes one after another, or null when one cannot be read, for
+// each to be read alone and say which.
+function readJoined(blobs) {
+  try {
+    const joined = new Uint8Array(new FileReaderSync().readAsArrayBuffer(new Blob(blobs)));
+    return joined.length === blobs.reduce((sum, blob) => sum + blob.size, 0) ? joined : null;
+  } catch {
+    return null;
+  }
+}
+
 // Runs `use(bytes, sizes, names)` with `pictures` ([{ name, bytes }]) in the
 // module's memory: their bytes one after another, their sizes as 32-bit
 // numbers, their names one a line.
@@ -128,17 +182,28 @@ const calls = {
   optionRows() {
     return { value: JSON.parse(call('option_rows').text), buffers: [] };
   },
-  open({ name, bytes }) {
+  // `source` is a Blob (the File chosen, never read on the page's thread)
+  // or bytes. A File is answered back as `kept`, its bytes held in memory,
+  // from which a fresh worker opens it again: the file on disk may have
+  // changed since, or be gone.
+  open({ name, source }) {
+    let kept = null;
     const opened = withString(name, (nameAt) => {
-      const size = bytes.byteLength;
-      const at = core._malloc(Math.max(1, size));
-      if (!at) throw new Refused(`${name}: not enough memory to open it`);
-      core.HEAPU8.set(new Uint8Array(bytes), at);
+      const { at, size } = intoMemory(name, source, 'open it');
+      if (source instanceof File) {
+        try {
+          kept = new Blob([core.HEAPU8.subarray(at, at + size)]);
+        } catch {
+          core._free(at);
+          throw new Refused(`${name}: not enough memory to open it`);
+        }
+      }
       // noxa_open takes the memory over, whether it succeeds or not.
       return call('open', nameAt, at, size);
     });
     // The frames' sizes, then a paletted set's colours: see noxa_open.
-    return modelOf(opened);
+    const { value, buffers } = modelOf(opened);
+    return { value: { ...value, kept }, buffers };
   },
   // `show` ({ index, keyTransparent }): the frame the page shows next, sent
   // with the change so that it is drawn without another request.
@@ -157,6 +222,11 @@ const calls = {
   editedBytes({ handle }) {
     const made = call('edit_bytes', handle);
     return { value: made.bytes, buffers: [made.bytes.buffer] };
+  },
+  // The same, held by a Blob made here, which the page keeps for the
+  // exports' worker without copying it on its own thread.
+  editedBlob({ handle }) {
+    return { value: new Blob([call('edit_bytes', handle).bytes]), buffers: [] };
   },
   tryPalette({ handle, palette }) {
     return modelOf(withBytes(palette.bytes, (at, size) =>
@@ -215,14 +285,19 @@ const calls = {
   // the module holds it.
   pack({ files, output, video, coding, handle, transparent, quantize }) {
     call('pack_begin');
-    for (const { name, bytes } of files) {
-      withString(name, (nameAt) => {
-        const at = core._malloc(Math.max(1, bytes.byteLength));
-        if (!at) throw new Refused(`${name}: not enough memory to read it`);
-        core.HEAPU8.set(new Uint8Array(bytes), at);
-        // noxa_pack_add takes the memory over, whether it succeeds or not.
-        return call('pack_add', nameAt, at, bytes.byteLength);
-      });
+    for (let first = 0; first < files.length;) {
+      const batch = files.slice(first, first + batchLength(files, first));
+      first += batch.length;
+      const joined = batch.length > 1 ? readJoined(batch.map((file) => file.bytes)) : null;
+      let offset = 0;
+      for (const { name, bytes } of batch) {
+        const source = joined ? joined.subarray(offset, (offset += bytes.size)) : bytes;
+        withString(name, (nameAt) => {
+          const { at, size } = intoMemory(name, source, 'read it');
+          // noxa_pack_add takes the memory over, whether it succeeds or not.
+          return call('pack_add', nameAt, at, size);
+        });
+      }
     }
     const codings = { shortest: 0, raw: 1, rle: 2 };
     const made = withString(output, (outputAt) =>
@@ -253,8 +328,18 @@ self.onmessage = ({ data: { id, call: name, args } }) => {
   }
 };
 
+// Progress goes to the page at most this often (the first step and the
+// last always): a message a frame would keep the page's thread busy.
+const progressEveryMs = 50;
+let progressAt = -Infinity;
+
 NoxaCoreModule({
-  noxaProgress(done, total) { self.postMessage({ id: current, progress: [done, total] }); },
+  noxaProgress(done, total) {
+    const now = performance.now();
+    if (done > 0 && done < total && now - progressAt < progressEveryMs) return;
+    progressAt = now;
+    self.postMessage({ id: current, progress: [done, total] });
+  },
 }).then((module) => {
   core = module;
   self.postMessage({ ready: true });

@@ -1,7 +1,11 @@
 #pragma once
 // PNG files made in memory, for the page: the browser build has no image
-// library of Qt's. Pixels are deflated by zlib; every row is unfiltered,
-// which suits flat-coloured game pictures.
+// library of Qt's. Rows are filtered and deflated as libpng does it by
+// default, which is how noxatool's PNGs are written (through Qt's writer):
+// true-colour rows each take the filter whose bytes sum smallest, deflated
+// with zlib's filtered strategy; paletted rows are left unfiltered. The
+// pixel data therefore deflates to the very bytes noxatool writes for the
+// same pixels and colour type.
 
 #include <array>
 #include <cstdint>
