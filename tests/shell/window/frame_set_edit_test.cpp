@@ -449,21 +449,33 @@ TEST_F(FrameSetEditTest, SaveAsUnderAnotherKindsNameOffersTheSetsOwn) {
 
 // A paletted set: a colour its palette lacks is listed with its pixel count;
 // Cancel changes nothing, the nearest entries are taken when asked for.
-TEST(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
+// A window showing a paletted set of two red frames (entry 1 red).
+class FrameSetEditColours : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(frame.Create());
+    frame.show();
+    palette[3] = 63;  // entry 1 red
+  }
+  void OpenTwoRedFrames() {
+    path = folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette));
+    ui.openAnswers.push_back(noxa::test::ChooseFile(path));
+    frame.CommandAction(kIdFileOpen)->trigger();
+    ASSERT_EQ(state.frames.numFrames, 2);
+  }
+
   noxa::test::TempFolder folder;
   noxa::ViewerState state;
   noxa::test::FakeUserInterface ui;
   CMainFrame frame{state, ui};
-  ASSERT_TRUE(frame.Create());
-  frame.show();
   noxa::Palette palette{};
-  palette[3] = 63;  // entry 1 red
-  palette[7] = 63;  // entry 2 green
   const FrameRecipe red{0, 4, 2, {8, 1}};
-  const std::string path = folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette));
-  ui.openAnswers.push_back(noxa::test::ChooseFile(path));
-  frame.CommandAction(kIdFileOpen)->trigger();
-  ASSERT_EQ(state.frames.numFrames, 2);
+  std::string path;
+};
+
+TEST_F(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
+  palette[7] = 63;  // entry 2 green
+  ASSERT_NO_FATAL_FAILURE(OpenTwoRedFrames());
   QStringList lists;
   bool nearest = false;
   frame.SetEditPrompts({.askNearest = [&](QWidget*, const QString& list) {
@@ -492,28 +504,16 @@ TEST(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
 // A sheet whose later frame has a colour the palette lacks, the nearest
 // entries declined: the frames already put back are taken back too, and the
 // set, its undo and its redo are as they were.
-TEST(FrameSetEditColours, FramesFromSheetDeclinedPartWayChangesNothing) {
-  noxa::test::TempFolder folder;
-  noxa::ViewerState state;
-  noxa::test::FakeUserInterface ui;
-  CMainFrame frame{state, ui};
-  ASSERT_TRUE(frame.Create());
-  frame.show();
-  noxa::Palette palette{};
-  palette[3] = 63;  // entry 1 red
+TEST_F(FrameSetEditColours, FramesFromSheetDeclinedPartWayChangesNothing) {
   noxa::Palette withBlue = palette;
   withBlue[11] = 63;  // entry 3 blue, which the set's palette lacks
-  const FrameRecipe red{0, 4, 2, {8, 1}};
   const FrameRecipe blue{0, 4, 2, {8, 3}};
   const std::string source = folder.Write("source.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, blue}, &withBlue));
   const QString map = QString::fromStdString((folder.Path() / "sheet.json").string());
   ASSERT_EQ(RunNoxatool({"sheet", QString::fromStdString(source), "-o",
                          QString::fromStdString((folder.Path() / "sheet.png").string())}),
             0);
-  const std::string path = folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette));
-  ui.openAnswers.push_back(noxa::test::ChooseFile(path));
-  frame.CommandAction(kIdFileOpen)->trigger();
-  ASSERT_EQ(state.frames.numFrames, 2);
+  ASSERT_NO_FATAL_FAILURE(OpenTwoRedFrames());
   int asked = 0;
   frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&) { return map; },
                         .askNearest =
