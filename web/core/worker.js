@@ -88,25 +88,30 @@ function intoMemory(name, source, what) {
   }
 }
 
-// Files to pack are read this much at a time, many in one read: a read of
-// its own for each costs more than a small picture's bytes.
-const batchBytes = 32 << 20;
+// Files to pack are read this much at a time, many in one read (a read of
+// its own for each costs more than a small picture's bytes), and the next
+// batch is read while the module decodes this one: batches small enough
+// that the first decoding starts soon.
+const batchBytes = 1 << 20;
+const batchFiles = 64;
 
 // How many files from `first` on make one read: Blobs together no larger
 // than batchBytes, at least the one.
 function batchLength(files, first) {
   let end = first, total = 0;
-  while (end < files.length && files[end].bytes instanceof Blob && total + files[end].bytes.size <= batchBytes) {
+  while (end < files.length && end - first < batchFiles && files[end].bytes instanceof Blob &&
+         total + files[end].bytes.size <= batchBytes) {
     total += files[end++].bytes.size;
   }
   return Math.max(1, end - first);
 }
 
-// The Blobs' bytes one after another, or null when one cannot be read, for
-// each to be read alone and say which.
-function readJoined(blobs) {
+// The Blobs' bytes one after another, or null when one cannot be read (each
+// is then read alone, to say which) or when there is one only.
+async function readJoined(blobs) {
+  if (blobs.length < 2) return null;
   try {
-    const joined = new Uint8Array(new FileReaderSync().readAsArrayBuffer(new Blob(blobs)));
+    const joined = new Uint8Array(await new Blob(blobs).arrayBuffer());
     return joined.length === blobs.reduce((sum, blob) => sum + blob.size, 0) ? joined : null;
   } catch {
     return null;
@@ -282,15 +287,21 @@ const calls = {
     return { value: { files, warnings: answer.warnings }, buffers: files.map((f) => f.bytes.buffer) };
   },
   // The files are handed to the module one at a time, each let go here once
-  // the module holds it.
-  pack({ files, output, video, coding, handle, transparent, quantize }) {
+  // the module holds it; the module reads each picture as it comes, while
+  // the next batch of files is being read.
+  async pack({ files, output, video, coding, handle, transparent, quantize }) {
     call('pack_begin');
-    for (let first = 0; first < files.length;) {
-      const batch = files.slice(first, first + batchLength(files, first));
-      first += batch.length;
-      const joined = batch.length > 1 ? readJoined(batch.map((file) => file.bytes)) : null;
+    const batches = [];
+    for (let first = 0; first < files.length; first += batches.at(-1).length) {
+      batches.push(files.slice(first, first + batchLength(files, first)));
+    }
+    let reading = batches.length > 0 ? readJoined(batches[0].map((file) => file.bytes)) : null;
+    let added = 0;
+    for (let next = 1; next <= batches.length; ++next) {
+      const joined = await reading;
+      reading = next < batches.length ? readJoined(batches[next].map((file) => file.bytes)) : null;
       let offset = 0;
-      for (const { name, bytes } of batch) {
+      for (const { name, bytes } of batches[next - 1]) {
         const source = joined ? joined.subarray(offset, (offset += bytes.size)) : bytes;
         withString(name, (nameAt) => {
           const { at, size } = intoMemory(name, source, 'read it');
@@ -298,6 +309,8 @@ const calls = {
           return call('pack_add', nameAt, at, size);
         });
       }
+      added += batches[next - 1].length;
+      reportProgress(added, files.length);
     }
     const codings = { shortest: 0, raw: 1, rle: 2 };
     const made = withString(output, (outputAt) =>
@@ -312,10 +325,10 @@ const calls = {
   },
 };
 
-self.onmessage = ({ data: { id, call: name, args } }) => {
+self.onmessage = async ({ data: { id, call: name, args } }) => {
   current = id;
   try {
-    const { value, buffers } = calls[name](args);
+    const { value, buffers } = await calls[name](args);
     self.postMessage({ id, ok: true, value }, buffers);
   } catch (error) {
     if (error instanceof Refused) {
@@ -333,13 +346,15 @@ self.onmessage = ({ data: { id, call: name, args } }) => {
 const progressEveryMs = 50;
 let progressAt = -Infinity;
 
+function reportProgress(done, total) {
+  const now = performance.now();
+  if (done > 0 && done < total && now - progressAt < progressEveryMs) return;
+  progressAt = now;
+  self.postMessage({ id: current, progress: [done, total] });
+}
+
 NoxaCoreModule({
-  noxaProgress(done, total) {
-    const now = performance.now();
-    if (done > 0 && done < total && now - progressAt < progressEveryMs) return;
-    progressAt = now;
-    self.postMessage({ id: current, progress: [done, total] });
-  },
+  noxaProgress: reportProgress,
 }).then((module) => {
   core = module;
   self.postMessage({ ready: true });

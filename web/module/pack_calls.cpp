@@ -2,7 +2,8 @@
 // list, or sheets with their JSON, into a TBF, TGP or TAF file, through the
 // same packing as noxatool pack, so the file is the one noxatool writes from
 // the same pictures. The worker starts a pack (noxa_pack_begin), hands the
-// files over one call at a time (noxa_pack_add), then asks for the file
+// files over one call at a time (noxa_pack_add), each picture decoded as it
+// comes while the worker reads the next files, then asks for the file
 // (noxa_pack), which lets them go.
 
 #include <emscripten/emscripten.h>
@@ -72,28 +73,71 @@ std::optional<pack::PackRequest> RequestOf(const PackAsked& asked, const Contain
 
 std::string BaseName(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
+bool IsTga(const std::string& name) { return EndsWith(name, ".tga"); }
+
+bool IsPicture(const std::string& name) {
+  return EndsWith(name, ".png") || EndsWith(name, ".tga") || EndsWith(name, ".webp");
+}
+
+// Reads the picture `source` holds as soon as it comes, while the worker
+// reads the files after it, and lets its bytes go. What cannot be read is
+// kept as its line for the pack to say if it comes to it, so that the pack
+// still refuses the first picture in frame order. Short of memory the
+// picture is left for the pack to read, as if it had not come early.
+void ReadEarly(PackSource& source) {
+  if (!IsPicture(source.name)) return;
+  try {
+    std::string why;
+    std::optional<BgrImage> image = pack::ReadPackImage(source.bytes, IsTga(source.name), why);
+    source.unreadable = std::move(why);
+    source.image = std::move(image);
+    source.read = true;
+    std::vector<std::uint8_t>().swap(source.bytes);
+  } catch (const std::bad_alloc&) {
+    source.image.reset();
+    source.read = false;
+  }
+}
+
+// The picture of `source`, read early or read now; when read early and
+// `lastUse`, its pixels are handed over rather than copied.
+std::optional<BgrImage> TakeImage(PackSource& source, bool lastUse, std::string& why) {
+  if (!source.read) return pack::ReadPackImage(source.bytes, IsTga(source.name), why);
+  if (!source.image) return why = source.unreadable, std::nullopt;
+  if (!lastUse) return source.image;
+  return std::exchange(source.image, std::nullopt);
+}
+
 // The pictures in frame order; a sheet's picture is read once while its
 // frames follow one another.
 std::optional<std::vector<PictureToPack>> ReadPictures(const PackOrder& order, const PackAsked& asked,
                                                        std::string& error) {
+  // How many frames each picture still gives, so that its last hands its
+  // pixels over.
+  std::vector<std::size_t> usesLeft(sources.size(), 0);
+  for (const PackItem& item : order.pictures) ++usesLeft[std::size_t(item.file - sources.data())];
   std::vector<PictureToPack> pictures;
   pictures.reserve(order.pictures.size());
   const PackSource* sheetFile = nullptr;
-  std::optional<BgrImage> sheet;
+  std::optional<BgrImage> sheetReadNow;
+  const BgrImage* sheet = nullptr;
   for (const PackItem& item : order.pictures) {
     std::string why;
     std::optional<PictureToPack> picture;
+    PackSource& file = sources[std::size_t(item.file - sources.data())];
+    const bool lastUse = --usesLeft[std::size_t(item.file - sources.data())] == 0;
     if (!item.onSheet) {
-      std::optional<BgrImage> image = pack::ReadPackImage(item.file->bytes, EndsWith(item.file->name, ".tga"), why);
+      std::optional<BgrImage> image = TakeImage(file, lastUse, why);
       if (image) picture = pack::FramePicture(std::move(*image), asked.transparent, why);
     } else {
       if (sheetFile != item.file) {
         sheetFile = item.file;
-        sheet = pack::ReadPackImage(item.file->bytes, EndsWith(item.file->name, ".tga"), why);
-        if (!sheet) why = item.file->name + ", its sheet: " + why;
+        sheetReadNow = file.read ? std::nullopt : pack::ReadPackImage(file.bytes, IsTga(file.name), why);
+        sheet = file.read ? (file.image ? &*file.image : nullptr) : (sheetReadNow ? &*sheetReadNow : nullptr);
+        if (file.read && !sheet) why = file.unreadable;
+        if (!sheet) why = file.name + ", its sheet: " + why;
       }
-      if (sheet)
-        picture = pack::CutSheetPicture(*sheet, *item.onSheet, BaseName(item.file->name), asked.transparent, why);
+      if (sheet) picture = pack::CutSheetPicture(*sheet, *item.onSheet, BaseName(file.name), asked.transparent, why);
       if (!sheet) sheetFile = nullptr;
     }
     if (!picture) return error = (item.map ? item.map : item.file)->name + ": " + why, std::nullopt;
@@ -155,9 +199,9 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack_begin() {
 }
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
-// which this call frees) as the file `name` to pack; a ZIP archive (.zip)
-// gives its entries, or is refused whole with its line, and then the files
-// given before it are let go too.
+// which this call frees) as the file `name` to pack, a picture read at once
+// (see ReadEarly); a ZIP archive (.zip) gives its entries, or is refused
+// whole with its line, and then the files given before it are let go too.
 EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, std::size_t size) {
   const std::string fileName = name;
   try {
@@ -165,6 +209,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, st
     std::free(std::exchange(bytes, nullptr));
     if (!EndsWith(fileName, ".zip")) {
       sources.push_back({fileName, std::move(held)});
+      ReadEarly(sources.back());
       return Done("{}");
     }
     std::string error;
@@ -173,6 +218,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, st
       sources.clear();
       return Failed(fileName + ": " + error);
     }
+    // A ZIP's pictures are read at the pack, which says how far it is.
     for (ZipEntry& entry : *entries) sources.push_back({std::move(entry.name), std::move(entry.bytes)});
     return Done("{}");
   } catch (const std::bad_alloc&) {

@@ -11,12 +11,19 @@
 #include <vector>
 
 #include "format/sheet_map_reader.h"
+#include "format/tga_reader.h"
 
 namespace noxa::web {
 
 struct PackSource {
   std::string name;  // as chosen, or a ZIP entry's path ("/" between folders)
   std::vector<std::uint8_t> bytes;
+  // A picture read as soon as its file came, while the next files were
+  // still being read: its pixels (its bytes then let go), or why it cannot
+  // be read, said only if the pack comes to it. Not read: read at the pack.
+  bool read = false;
+  std::optional<BgrImage> image;
+  std::string unreadable;
 };
 
 // A frame to pack: a picture, or a rectangle of a sheet's picture.
