@@ -8,10 +8,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "format/json_writer.h"
@@ -20,6 +23,7 @@
 #include "pack/pack_build.h"
 #include "pack/pack_pictures.h"
 #include "pack_sources.h"
+#include "read_pictures.h"
 #include "zip_reader.h"
 
 namespace noxa::web {
@@ -50,6 +54,15 @@ struct PackAsked {
   bool quantize = false;
 };
 
+// What noxa_pack_begin and noxa_pack are asked, as they take it.
+PackAsked AskedOf(const char* output, int video, int coding, int likeHandle, int transparent, int quantize) {
+  PackAsked asked{
+      output,     video,        coding == 1 ? Coding::Raw : coding == 2 ? Coding::RunLength : Coding::Shortest,
+      likeHandle, std::nullopt, quantize != 0};
+  if (transparent >= 0) asked.transparent = pack::RgbColour(transparent);
+  return asked;
+}
+
 // The request as noxatool reads its options, with the open file's kind,
 // VIDEO and palette as the defaults of a pack like it.
 std::optional<pack::PackRequest> RequestOf(const PackAsked& asked, const ContainerInfo* like, std::string& error) {
@@ -79,24 +92,74 @@ bool IsPicture(const std::string& name) {
   return EndsWith(name, ".png") || EndsWith(name, ".tga") || EndsWith(name, ".webp");
 }
 
-// Reads the picture `source` holds as soon as it comes, while the worker
-// reads the files after it, and lets its bytes go. What cannot be read is
-// kept as its line for the pack to say if it comes to it, so that the pack
-// still refuses the first picture in frame order. Short of memory the
-// picture is left for the pack to read, as if it had not come early.
+// How the pictures are coded as they come, when a pack of numbered
+// pictures alone makes 16-bit frames: each picture is then one frame, and
+// coding it needs nothing of the others (see noxa_pack_begin).
+struct EarlyCoding {
+  Coding coding = Coding::Shortest;
+  std::optional<pack::RgbColour> transparent;
+};
+std::optional<EarlyCoding> early;
+
+// The picture in `bytes` read as soon as its file comes, while the worker
+// reads the files after it, and with `coding` coded into its frame too.
+// What cannot be read or packed is kept as its line for the pack to say if
+// it comes to it, so that the pack still refuses the first picture in frame
+// order. Throws std::bad_alloc when memory is short.
+ReadPicture ReadNow(const std::string& name, std::span<const std::uint8_t> bytes,
+                    const std::optional<EarlyCoding>& coding) {
+  ReadPicture read{name, std::nullopt, std::nullopt, 0, {}};
+  std::optional<BgrImage> image = pack::ReadPackImage(bytes, IsTga(name), read.unreadable);
+  if (!image || !coding) {
+    read.image = std::move(image);
+    return read;
+  }
+  const std::optional<PictureToPack> picture =
+      pack::FramePicture(std::move(*image), coding->transparent, read.unreadable);
+  if (picture) read.frame = PackFrame16(picture->colours, coding->coding, read.nearest);
+  return read;
+}
+
+void TakeRead(PackSource& source, ReadPicture read) {
+  source.image = std::move(read.image);
+  source.frame = std::move(read.frame);
+  source.nearest = read.nearest;
+  source.unreadable = std::move(read.unreadable);
+  source.read = true;
+}
+
+// `source` with its picture read early and its bytes let go; short of
+// memory it is left for the pack to read, as if it had not come early.
 void ReadEarly(PackSource& source) {
   if (!IsPicture(source.name)) return;
   try {
-    std::string why;
-    std::optional<BgrImage> image = pack::ReadPackImage(source.bytes, IsTga(source.name), why);
-    source.unreadable = std::move(why);
-    source.image = std::move(image);
-    source.read = true;
+    TakeRead(source, ReadNow(source.name, source.bytes, early));
     std::vector<std::uint8_t>().swap(source.bytes);
   } catch (const std::bad_alloc&) {
     source.image.reset();
+    source.frame.reset();
     source.read = false;
   }
+}
+
+// The frames of the pictures in frame order, each coded as it came (or now,
+// if it came unread), or the line refusing the first that cannot be, as
+// ReadPictures refuses it. A picture may give more than one frame.
+std::optional<std::vector<EncodedFrame>> CodedFrames(const PackOrder& order, std::size_t& nearest, std::string& error) {
+  std::vector<EncodedFrame> frames;
+  frames.reserve(order.pictures.size());
+  for (const PackItem& item : order.pictures) {
+    PackSource& file = sources[std::size_t(item.file - sources.data())];
+    if (item.onSheet || (file.read && !file.frame && file.image)) {
+      return error = file.name + ": not coded as it came", std::nullopt;
+    }
+    if (!file.read) TakeRead(file, ReadNow(file.name, file.bytes, early));
+    if (!file.frame) return error = file.name + ": " + file.unreadable, std::nullopt;
+    frames.push_back(*file.frame);
+    nearest += file.nearest;
+    ReportPackProgress(int(frames.size()), int(order.pictures.size()));
+  }
+  return frames;
 }
 
 // The picture of `source`, read early or read now; when read early and
@@ -160,13 +223,25 @@ int Pack(const PackAsked& asked) {
   const std::optional<pack::PackRequest> request = RequestOf(asked, like, error);
   if (!request) return Failed(error);
   const std::string output = asked.output.empty() ? likeName : asked.output;
-  const auto pictures = ReadPictures(*order, asked, error);
-  if (!pictures) return Failed(error);
-  if (const auto refusal = pack::CountRefusal(request->container, pictures->size())) {
-    return Failed(refusal->who + ": " + refusal->what);
-  }
   pack::PackRefusal refusal;
-  std::optional<pack::PackedFile> packed = pack::PackPictures(*pictures, *request, output, refusal);
+  std::optional<pack::PackedFile> packed;
+  if (early) {
+    if (request->video != kVideo16) return Failed("the pack was begun for 16-bit frames");
+    std::size_t nearest = 0;
+    std::optional<std::vector<EncodedFrame>> frames = CodedFrames(*order, nearest, error);
+    if (!frames) return Failed(error);
+    if (const auto refused = pack::CountRefusal(request->container, frames->size())) {
+      return Failed(refused->who + ": " + refused->what);
+    }
+    packed = pack::PackCodedFrames(std::move(*frames), nearest, Palette{}, *request, output, refusal);
+  } else {
+    const auto pictures = ReadPictures(*order, asked, error);
+    if (!pictures) return Failed(error);
+    if (const auto refused = pack::CountRefusal(request->container, pictures->size())) {
+      return Failed(refused->who + ": " + refused->what);
+    }
+    packed = pack::PackPictures(*pictures, *request, output, refusal);
+  }
   if (!packed) return Failed(refusal.who + ": " + refusal.what);
   std::vector<std::string> lines = order->notes;
   if (like) {
@@ -190,12 +265,25 @@ using namespace noxa::web;
 
 extern "C" {
 
-// Lets go of the files of a pack that stopped part way (the worker short of
-// memory for the next file): each pack starts with this.
-EMSCRIPTEN_KEEPALIVE int noxa_pack_begin() {
+// Each pack starts with this, with what noxa_pack is then asked (see
+// there); it lets go of the files of a pack that stopped part way (the
+// worker short of memory for the next file). `numbered` says that the files
+// are numbered pictures alone (no list.txt, no sheet's .json, no ZIP): when
+// they are packed into 16-bit frames, each is coded as it comes. Answers
+// { codeEarly: true } then, for the pictures a helper reads to be coded too.
+EMSCRIPTEN_KEEPALIVE int noxa_pack_begin(int numbered, const char* output, int video, int coding, int likeHandle,
+                                         int transparent, int quantize) {
   sources.clear();
   sources.shrink_to_fit();
-  return Done("{}");
+  early.reset();
+  const PackAsked asked = AskedOf(output, video, coding, likeHandle, transparent, quantize);
+  const OpenFile* likeFile = likeHandle != 0 ? FindFile(likeHandle) : nullptr;
+  std::string error;
+  const auto request = RequestOf(asked, likeFile ? &likeFile->info : nullptr, error);
+  if (numbered && request && request->video == kVideo16) early = EarlyCoding{asked.coding, asked.transparent};
+  JsonWriter json;
+  json.BeginObject().Key("codeEarly").Bool(early.has_value()).End();
+  return Done(json.Text());
 }
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
@@ -228,6 +316,57 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, st
   }
 }
 
+// Takes pictures a helper worker read (the bytes of PicturesAsBytes, at
+// `bytes`, which stay the caller's) as the next files to pack, in their order.
+EMSCRIPTEN_KEEPALIVE int noxa_pack_add_read(const std::uint8_t* bytes, std::size_t size) {
+  try {
+    std::optional<std::vector<ReadPicture>> pictures = PicturesFromBytes({bytes, size});
+    if (!pictures) {
+      sources.clear();
+      return Failed("the pictures read for the pack came damaged");
+    }
+    for (ReadPicture& picture : *pictures) {
+      if (picture.frame && !early) {
+        sources.clear();
+        return Failed("the pictures read for the pack came coded, unasked");
+      }
+      sources.push_back({std::move(picture.name), {}});
+      TakeRead(sources.back(), std::move(picture));
+    }
+    return Done("{}");
+  } catch (const std::bad_alloc&) {
+    sources.clear();
+    return Failed(kMemoryShort);
+  }
+}
+
+// In a helper worker: the `count` pictures at `bytes` (one after another,
+// their sizes 32-bit numbers at `sizes`, their names one a line) read as
+// the pack reads them, answered as PicturesAsBytes writes them; with
+// `codeEarly`, coded into 16-bit frames as `coding` and `transparent` (see
+// noxa_pack) ask.
+EMSCRIPTEN_KEEPALIVE int noxa_read_pictures(const std::uint8_t* bytes, const std::uint32_t* sizes, int count,
+                                            const char* names, int codeEarly, int coding, int transparent) {
+  std::optional<EarlyCoding> codingAsked;
+  if (codeEarly) {
+    const PackAsked asked = AskedOf("", 0, coding, 0, transparent, 0);
+    codingAsked = EarlyCoding{asked.coding, asked.transparent};
+  }
+  try {
+    std::vector<ReadPicture> pictures;
+    std::string_view left = names;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t end = std::min(left.find('\n'), left.size());
+      pictures.push_back(ReadNow(std::string(left.substr(0, end)), {bytes, sizes[i]}, codingAsked));
+      left.remove_prefix(std::min(end + 1, left.size()));
+      bytes += sizes[i];
+    }
+    return Done("{}", PicturesAsBytes(pictures));
+  } catch (const std::bad_alloc&) {
+    return Failed(kMemoryShort);
+  }
+}
+
 // Packs the files given since the last pack into the file `output` (its
 // extension names the kind; "" for the kind of the file packed like),
 // VIDEO `video` (16, 19, or 0 for the default), `coding` 0 the shortest, 1
@@ -237,10 +376,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack_add(const char* name, std::uint8_t* bytes, st
 // made is the answer's bytes, its text { name, lines }.
 EMSCRIPTEN_KEEPALIVE int noxa_pack(const char* output, int video, int coding, int likeHandle, int transparent,
                                    int quantize) {
-  PackAsked asked{
-      output,     video,        coding == 1 ? Coding::Raw : coding == 2 ? Coding::RunLength : Coding::Shortest,
-      likeHandle, std::nullopt, quantize != 0};
-  if (transparent >= 0) asked.transparent = pack::RgbColour(transparent);
+  const PackAsked asked = AskedOf(output, video, coding, likeHandle, transparent, quantize);
   int done = 0;
   try {
     done = Pack(asked);
@@ -249,6 +385,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_pack(const char* output, int video, int coding, in
   }
   sources.clear();
   sources.shrink_to_fit();
+  early.reset();
   return done;
 }
 
