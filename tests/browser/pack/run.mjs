@@ -265,9 +265,13 @@ check('pictures pack refuses get noxatool\'s words, and a later pack works', asy
   const listed = await packInPage(t.page, [path.join(damaged, '99.png'), ...pngsIn(frames), path.join(frames, '..', 'list.txt')],
     { kind: 'tgp' });
   assert.equal(listed.message.kind, 'done', `a damaged picture the list does not name: ${listed.message.text}`);
-  const made = await packInPage(t.page, [clear], { kind: 'tgp', transparent: '#ff00ff' });
+  // Twelve such pictures, so that the page's helper worker codes some of them.
+  const clearOnes = path.join(work, 'refused', 'clear-ones');
+  fs.mkdirSync(clearOnes, { recursive: true });
+  for (let i = 0; i < 12; ++i) fs.writeFileSync(path.join(clearOnes, `${String(i).padStart(2, '0')}.png`), pngOf(2, 1, [10 * i, 20, 30, 255, 0, 0, 0, 0]));
+  const made = await packInPage(t.page, pngsIn(clearOnes), { kind: 'tgp', transparent: '#ff00ff' });
   assert.equal(made.message.kind, 'done', made.message.text);
-  noxa('pack', clear, '--transparent', '#ff00ff', '-o', 'frames.tgp');
+  noxa('pack', clearOnes, '--transparent', '#ff00ff', '-o', 'frames.tgp');
   assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'frames.tgp'))), 'the transparent pixel takes the colour chosen, as --transparent gives it');
 });
 
