@@ -63,10 +63,13 @@ export class FrameView {
     this.#layout();
   }
 
+  // Only fit reads the view's size: a read of the layout just after the page
+  // changed makes the browser lay it out there and then, before the frame
+  // can be painted.
   #layout() {
-    const room = { width: this.scroll.clientWidth, height: this.scroll.clientHeight };
+    const room = this.zoom.mode === 'fit' ? { width: this.scroll.clientWidth, height: this.scroll.clientHeight } : null;
     const { width, height } = shownSize(this.#size.width, this.#size.height, this.zoom, room);
-    this.canvas.style.width = `${width}px`;
-    this.canvas.style.height = `${height}px`;
+    if (this.canvas.style.width !== `${width}px`) this.canvas.style.width = `${width}px`;
+    if (this.canvas.style.height !== `${height}px`) this.canvas.style.height = `${height}px`;
   }
 }
