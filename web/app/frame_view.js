@@ -50,7 +50,10 @@ export class FrameView {
     this.#layout();
   }
 
-  setStatus(text) { this.statusLine.textContent = text; }
+  // The same text again leaves the line alone: a new text is laid out again.
+  setStatus(text) {
+    if (this.statusLine.textContent !== text) this.statusLine.textContent = text;
+  }
   setStatusShown(shown) { this.statusLine.hidden = !shown; }
 
   setBackdrop(kind, colour) {
