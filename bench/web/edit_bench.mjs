@@ -2,10 +2,11 @@
 // 640 x 480 frame replaced and the change undone (Ctrl+Z), each from the
 // user's action (the picture chosen, the key pressed) to the frame painted
 // (the page's 'noxa: change shown' measure), against one frame time
-// (16 ms); and a set of 32,767 frames saved after one change against the time the page takes to read it (file chosen to
-// first frame, 'noxa: first frame'): the change shown (the page shows the set
-// as a save writes it, so the change writes the whole set once) and the
-// save itself ('noxa: saved', a download of those bytes).
+// (16 ms); and a set of 32,767 frames saved after one change against the
+// time the page takes to read it (file chosen to first frame, 'noxa: first
+// frame'): the change shown (the page shows the set as a save writes it, so
+// the change writes the whole set once) and the save itself ('noxa: saved',
+// a download of those bytes).
 // Prints each case's median, fastest and slowest run.
 //   node bench/web/edit_bench.mjs [SITE_DIR, default build-web/site] [RUNS, default 11]
 
@@ -38,12 +39,15 @@ const report = (label, times) => console.log(`  ${label.padEnd(40)} median ${ms(
 const count = (page, name) => page.evaluate((n) => performance.getEntriesByName(n).length, name);
 // The duration of measure `name` once there are more than `before`. The
 // page tells when one comes (no polling at each frame, which would add its
-// own work to the frames measured); a step that ends in a line of the
-// page's in place of the measure stops the run with that line.
+// own work to the frames measured); a step that ends in a refusal of the
+// page's (a line marked bad) in place of the measure stops the run with
+// that line.
 async function nextMeasure(page, name, before) {
   const waited = await page.evaluate((n, b, deadline) => new Promise((resolve) => {
+    const lines = document.getElementById('messages');
     const done = (answer) => {
       observer.disconnect();
+      refusals.disconnect();
       clearTimeout(timer);
       resolve(answer);
     };
@@ -53,7 +57,12 @@ async function nextMeasure(page, name, before) {
     };
     const observer = new PerformanceObserver(check);
     observer.observe({ type: 'measure' });
-    const timer = setTimeout(() => done({ lines: document.getElementById('messages').innerText }), deadline);
+    const refusals = new MutationObserver(() => {
+      const bad = lines.querySelector('li.bad');
+      if (bad) done({ lines: bad.textContent });
+    });
+    refusals.observe(lines, { childList: true, subtree: true });
+    const timer = setTimeout(() => done({ lines: lines.innerText }), deadline);
     check();
   }), name, before, 300000);
   if (waited.duration === undefined) throw new Error(`no '${name}' came; the page says: ${waited.lines || 'nothing'}`);
