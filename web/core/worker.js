@@ -175,10 +175,11 @@ function readChosen(args) {
   return { given, kept };
 }
 
-// The buffers of what readChosen read, to hand back to the page.
+// The buffers of what readChosen read, to hand back to the page, each once
+// (a buffer given twice is one buffer here too).
 function buffersRead(kept) {
-  return [kept.picture, kept.map, kept.palette, ...(kept.pictures ?? [])]
-    .filter((file) => file?.bytes instanceof ArrayBuffer).map((file) => file.bytes);
+  return [...new Set([kept.picture, kept.map, kept.palette, ...(kept.pictures ?? [])]
+    .filter((file) => file?.bytes instanceof ArrayBuffer).map((file) => file.bytes))];
 }
 
 // The editing operations: each answers what it did (see edit_calls.cpp) and,
