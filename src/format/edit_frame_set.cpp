@@ -651,45 +651,58 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     // A pixel of the colour before it takes that one's word without a
     // lookup: pictures are mostly runs. Each pixel format has a loop of its
     // own, so that no pixel asks which format it is in.
-    const auto takeWords = [&](auto colourOf) {
-      std::uint32_t runKey = ~std::uint32_t(0);
-      std::uint16_t runWord = 0;
-      bool runExact = true;
-      const std::uint8_t* px = p.bytes.data();
-      for (std::size_t i = 0; i < count; ++i, px += bpp) {
-        bool clear = false;
-        const Bgr colour = colourOf(px, clear);
-        if (clear) {
-          ++clearPixels;
-          out.words[i] = std::uint16_t(options.transparent.value_or(0));
-          continue;
-        }
-        const std::uint32_t key = KeyOf(colour);
-        if (key != runKey) {
+    // Pictures are mostly runs of one colour: each run's colour is looked up
+    // once, and the run's pixels only compared and written, with the counts
+    // kept per run. A clear pixel's key has bit 24 set, which no colour's
+    // has, so that it ends a run. Keys are made in a register: a colour put
+    // together in memory a byte at a time and read back whole waits on the
+    // stores.
+    constexpr std::uint32_t kClearKey = std::uint32_t(1) << 24;
+    const auto takeWords = [&](auto keyOf) {
+      std::uint16_t* const words = out.words.data();
+      const auto clearWord = std::uint16_t(options.transparent.value_or(0));
+      const std::uint8_t* const pixels = p.bytes.data();
+      const auto step = std::size_t(bpp);
+      std::size_t nearest = 0, clear = 0;
+      for (std::size_t i = 0; i < count;) {
+        const std::uint32_t key = keyOf(pixels + i * step);
+        std::uint16_t word = clearWord;
+        bool exact = true;
+        if (key == kClearKey) {
+          ++clear;
+        } else {
           Known& slot = known[std::size_t((key * 2654435761U) >> (32 - kKnownBits))];
           if (slot.key != key) {
+            const Bgr colour{std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)};
             slot.key = key;
             slot.word = NearestWord(colour);
             slot.exact = WidenedFrom(slot.word, colour);
           }
-          runKey = key;
-          runWord = slot.word;
-          runExact = slot.exact;
+          word = slot.word;
+          exact = slot.exact;
         }
-        out.nearest += runExact ? 0 : 1;
-        out.words[i] = runWord;
+        std::size_t end = i + 1;
+        words[i] = word;
+        if (key != kClearKey) {
+          while (end < count && keyOf(pixels + end * step) == key) words[end++] = word;
+          nearest += exact ? 0 : end - i;
+        }
+        i = end;
       }
+      out.nearest += nearest;
+      clearPixels += clear;
+    };
+    // Keys as KeyOf makes them: blue, green, red from the low byte up.
+    const auto key = [](std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+      return std::uint32_t(blue) | (std::uint32_t(green) << 8) | (std::uint32_t(red) << 16);
     };
     switch (p.format) {
-      case PixelFormat::Rgb24: takeWords([](const std::uint8_t* px, bool&) { return Bgr{px[2], px[1], px[0]}; }); break;
+      case PixelFormat::Rgb24: takeWords([&](const std::uint8_t* px) { return key(px[2], px[1], px[0]); }); break;
       case PixelFormat::Rgba32:
-        takeWords([](const std::uint8_t* px, bool& clear) {
-          clear = px[3] == 0;
-          return Bgr{px[2], px[1], px[0]};
-        });
+        takeWords([&](const std::uint8_t* px) { return px[3] == 0 ? kClearKey : key(px[2], px[1], px[0]); });
         break;
-      case PixelFormat::Bgr24: takeWords([](const std::uint8_t* px, bool&) { return Bgr{px[0], px[1], px[2]}; }); break;
-      default: takeWords([&](const std::uint8_t* px, bool&) { return AsBgr((*in.palette)[px[0]]); }); break;
+      case PixelFormat::Bgr24: takeWords([&](const std::uint8_t* px) { return key(px[0], px[1], px[2]); }); break;
+      default: takeWords([&](const std::uint8_t* px) { return KeyOf(AsBgr((*in.palette)[px[0]])); }); break;
     }
   } else {
     out.indices.resize(count);
