@@ -197,6 +197,15 @@ class EditedFrameSet {
   // set and its undo and redo lists are again as they were at the outermost
   // BeginGroup. For changes that apply together or not at all.
   void AbandonGroup();
+  // Takes back the last change as if it had never been made: the set and
+  // its undo and redo lists (the redo list the change emptied, the oldest
+  // changes it pushed out of undo) are again as they were before it, and
+  // nothing of it is left to redo. For a change the set cannot keep, such as
+  // one that makes it too large to save. Inside an open group the change is
+  // the group's: Withdraw abandons it (AbandonGroup). False, with nothing
+  // changed, when the last thing done was no change (an Undo or a Redo, or
+  // nothing yet) or the open group made none.
+  bool Withdraw();
 
   // Whether a save would write other bytes than the file's.
   bool Changed() const;
