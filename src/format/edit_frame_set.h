@@ -124,7 +124,8 @@ class EditedFrameSet {
   static constexpr int kMaxFrames = 32767;
   // Undo keeps changes while their frames take at most this many bytes
   // beyond the file as read; the oldest are dropped beyond it. Redo keeps
-  // what undo gave back.
+  // what undo gave back. What a change pushes out of either list is held
+  // until the next change, undo or redo, for Withdraw.
   static constexpr std::size_t kUndoBytes = std::size_t(256) << 20;
 
   // The set in `file`; nothing, with `error` set to one line, when the bytes
