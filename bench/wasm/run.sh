@@ -4,10 +4,12 @@
 # (decoders_wasm_bench.cpp with em++, in build-web/bench/), runs both, the
 # native one with and without NOXA_PORTABLE=1, and prints a table of each
 # case's speed and the WebAssembly one's ratio to the native portable loops.
-#   bench/wasm/run.sh [repetitions]   (5 by default, 0.2 s each)
+#   bench/wasm/run.sh [repetitions] [rounds]   (5 repetitions of 0.2 s, in 1 round,
+#   by default; on a busy machine several rounds take turns with each build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 repetitions=${1:-5}
+rounds=${2:-1}
 "$root/scripts/setup.sh" --tests --web >/dev/null
 # emscripten's tools run on the machine's Node.js with Debian's modules.
 export NODE_PATH=/usr/share/nodejs
@@ -31,4 +33,4 @@ quietly em++ -std=c++20 -O3 -DNDEBUG -msimd128 -I "$root/src" -I "$root/tests" \
   "$root"/src/format/*.cpp "$root/tests/support/sprite_streams.cpp" "$root/bench/wasm/decoders_wasm_bench.cpp" \
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -o "$wasm/decoders_wasm_bench.js"
 
-exec python3 "$root/bench/wasm/compare.py" "$native/bench/noxa_bench" "$wasm/decoders_wasm_bench.js" "$repetitions"
+exec python3 "$root/bench/wasm/compare.py" "$native/bench/noxa_bench" "$wasm/decoders_wasm_bench.js" "$repetitions" "$rounds"

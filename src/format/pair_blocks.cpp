@@ -276,10 +276,16 @@ PairCursor WasmBlocks(PairCursor at, const std::uint8_t* inEnd, std::uint8_t* en
   const std::uint8_t* in = at.in;
   std::uint8_t* out = at.out;
   const v128_t countByte = wasm_i16x8_splat(0xFF), one = wasm_i16x8_splat(1);
-  while (inEnd - in >= 128 && std::size_t(end - out) >= kWasmBlockReach<Bytes>) {
+  if (inEnd - in < 128 || std::size_t(end - out) < kWasmBlockReach<Bytes>) return at;
+  // The last block starts here at the latest: two compares a block.
+  const std::uint8_t* const inStop = inEnd - 128;
+  const std::uint8_t* const outStop = end - kWasmBlockReach<Bytes>;
+  while (in <= inStop && out <= outStop) {
     const v128_t first = wasm_v128_load(in), second = wasm_v128_load(in + 16);
-    const std::uint32_t singles = wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(first, countByte), one)) |
-                                  (wasm_i16x8_bitmask(wasm_i16x8_eq(wasm_v128_and(second, countByte), one)) << 8);
+    // A bit a pair, through one narrowing and one byte mask: the stretch's
+    // end is found a few instructions sooner.
+    const std::uint32_t singles = wasm_i8x16_bitmask(wasm_i8x16_narrow_i16x8(
+        wasm_i16x8_eq(wasm_v128_and(first, countByte), one), wasm_i16x8_eq(wasm_v128_and(second, countByte), one)));
     if constexpr (Bytes == 4) {
       // Four pixels a vector, loaded into its lanes: a quarter of the stores.
       for (std::size_t j = 0; j < 4; ++j) wasm_v128_store(out + 16 * j, FourPixels(in + 8 * j, pixels));
