@@ -652,23 +652,48 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     };
     constexpr int kKnownBits = 12;
     std::vector<Known> known(std::size_t(1) << kKnownBits);
-    for (std::size_t i = 0; i < count; ++i) {
-      bool clear = false;
-      const Bgr colour = colourAt(i, clear);
-      if (clear) {
-        ++clearPixels;
-        out.words[i] = std::uint16_t(options.transparent.value_or(0));
-        continue;
+    // A pixel of the colour before it takes that one's word without a
+    // lookup: pictures are mostly runs. Each pixel format has a loop of its
+    // own, so that no pixel asks which format it is in.
+    const auto takeWords = [&](auto colourOf) {
+      std::uint32_t runKey = ~std::uint32_t(0);
+      std::uint16_t runWord = 0;
+      bool runExact = true;
+      const std::uint8_t* px = p.bytes.data();
+      for (std::size_t i = 0; i < count; ++i, px += bpp) {
+        bool clear = false;
+        const Bgr colour = colourOf(px, clear);
+        if (clear) {
+          ++clearPixels;
+          out.words[i] = std::uint16_t(options.transparent.value_or(0));
+          continue;
+        }
+        const std::uint32_t key = KeyOf(colour);
+        if (key != runKey) {
+          Known& slot = known[std::size_t((key * 2654435761U) >> (32 - kKnownBits))];
+          if (slot.key != key) {
+            slot.key = key;
+            slot.word = NearestWord(colour);
+            slot.exact = WidenedFrom(slot.word, colour);
+          }
+          runKey = key;
+          runWord = slot.word;
+          runExact = slot.exact;
+        }
+        out.nearest += runExact ? 0 : 1;
+        out.words[i] = runWord;
       }
-      const std::uint32_t key = KeyOf(colour);
-      Known& slot = known[std::size_t((key * 2654435761U) >> (32 - kKnownBits))];
-      if (slot.key != key) {
-        slot.key = key;
-        slot.word = NearestWord(colour);
-        slot.exact = WidenedFrom(slot.word, colour);
-      }
-      out.nearest += slot.exact ? 0 : 1;
-      out.words[i] = slot.word;
+    };
+    switch (p.format) {
+      case PixelFormat::Rgb24: takeWords([](const std::uint8_t* px, bool&) { return Bgr{px[2], px[1], px[0]}; }); break;
+      case PixelFormat::Rgba32:
+        takeWords([](const std::uint8_t* px, bool& clear) {
+          clear = px[3] == 0;
+          return Bgr{px[2], px[1], px[0]};
+        });
+        break;
+      case PixelFormat::Bgr24: takeWords([](const std::uint8_t* px, bool&) { return Bgr{px[0], px[1], px[2]}; }); break;
+      default: takeWords([&](const std::uint8_t* px, bool&) { return AsBgr((*in.palette)[px[0]]); }); break;
     }
   } else {
     out.indices.resize(count);

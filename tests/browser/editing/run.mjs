@@ -303,6 +303,10 @@ const fileLines = (page) => page.$$eval('#messages li', (items) => items.map((i)
 const waitFor = (page, body, ...args) => page.waitForFunction(body, { timeout: deadline, polling: 50 }, ...args);
 const waitStatus = (page, text) => waitFor(page, (want) => document.querySelector('#status-line').textContent === want, text);
 const choiceText = (page) => page.$eval('#file-choice', (e) => e.selectedOptions[0]?.text ?? '');
+// A change shows its frame and status line first; the file list and the
+// buttons follow once that frame is painted.
+const waitChoice = (page, text) => waitFor(page, (want) => document.querySelector('#file-choice').selectedOptions[0]?.text === want, text);
+const waitUndo = (page, text) => waitFor(page, (want) => document.querySelector('#edit-undo').textContent === want, text);
 
 async function openInPage(page, names) {
   await (await page.$('#file-input')).uploadFile(...names.map((n) => path.join(inputs, n)));
@@ -331,7 +335,7 @@ check('the Edit panel replaces, deletes and moves frames; the keys undo and redo
   await waitStatus(page, 'Num:3 / 8 X:64 Y:64');
   await (await page.$('#edit-replace')).uploadFile(path.join(inputs, flamesTga));
   await waitStatus(page, 'Num:3 / 8 X:200 Y:160');
-  assert.equal(await choiceText(page), '*ball.tgp', 'the file list marks the file changed');
+  await waitChoice(page, '*ball.tgp');  // the file list marks the file changed
   await page.click('#edit-delete');
   await waitLine(page, 'Delete frame 2');
   await page.keyboard.down('Control');
@@ -537,7 +541,7 @@ check('a picture dropped on the frame or pasted replaces it', async (t) => {
   for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
   await session.detach();
   await waitStatus(page, 'Num:1 / 0 X:200 Y:160');
-  assert.equal(await choiceText(page), '*sunset.tbf', 'the picture replaced the frame, and did not open as a file');
+  await waitChoice(page, '*sunset.tbf');  // the picture replaced the frame, and did not open as a file
   // A paste of a PNG, as an image editor's copy gives one.
   await page.evaluate(async (bytes) => {
     const transfer = new DataTransfer();
@@ -545,7 +549,7 @@ check('a picture dropped on the frame or pasted replaces it', async (t) => {
     document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
   }, read(ballPng(6)));
   await waitStatus(page, 'Num:1 / 0 X:64 Y:64');
-  assert.equal(await page.$eval('#edit-undo', (b) => b.textContent), 'Undo Replace the picture');
+  await waitUndo(page, 'Undo Replace the picture');
 });
 
 // ---- Setting up, running, reporting.
