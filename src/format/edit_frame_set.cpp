@@ -301,17 +301,17 @@ struct EditedFrameSet::State {
   std::string groupName;
   int groupDepth = 0;
   bool groupStarted = false;
-  // Where the set and its lists stood when the outermost open group began,
-  // for AbandonGroup. The frames are handles in shared runs: nothing of the
-  // pixels or of the frame list is copied.
-  struct GroupStart {
-    SharedSequence<FrameHandle> frames;
-    Palette palette{};
-    std::deque<Change> undo;
+  // What the last change (undo's last entry) put out of the lists: the redo
+  // list it emptied and the oldest changes it pushed out of undo, moved here
+  // rather than dropped, so that Withdraw and AbandonGroup can give them
+  // back. Kept only while that change is the last thing done: an undo, a
+  // redo or the next change lets them go.
+  struct Displaced {
     std::vector<Change> redo;
-    std::size_t kept = 0;
+    std::deque<Change> dropped;  // oldest first
+    std::size_t kept = 0;        // `kept` before the change
   };
-  std::optional<GroupStart> groupStart;
+  std::optional<Displaced> displaced;
 
   std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
     from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
@@ -372,6 +372,10 @@ struct EditedFrameSet::State {
   // Gives the new frames among `arriving` that have none their place in
   // the reading (EditFrame::readingAt).
   void PlaceForReading(std::span<const FrameHandle> arriving);
+  // Takes the last change back as if it had not been made (see Displaced).
+  void Withdraw();
+  // Ends the open group, if any, leaving what it made.
+  void CloseGroup();
   // Lays every new frame the set or its undo and redo hold out again from
   // the file's end, when the places would pass the 32-bit offsets.
   void Relay();
@@ -857,6 +861,10 @@ void EditedFrameSet::State::Relay() {
   };
   for (const Change& change : undo) placeSteps(change);
   for (const Change& change : redo) placeSteps(change);
+  if (displaced) {
+    for (const Change& change : displaced->redo) placeSteps(change);
+    for (const Change& change : displaced->dropped) placeSteps(change);
+  }
   index = FrameIndex::Of(frames, read.container);
 }
 
@@ -884,13 +892,17 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   PlaceForReading(step.after);
   Apply(frames, index, step.at, step.before, step.after);
   palette = nextPalette;
-  for (const Change& dropped : redo) kept -= dropped.cost;
-  redo.clear();
-  kept += cost;
   if (groupDepth > 0 && groupStarted) {
+    // The group's first change emptied redo; what this one pushes out of
+    // undo joins what that one did.
+    kept += cost;
     undo.back().steps.push_back(std::move(step));
     undo.back().cost += cost;
   } else {
+    displaced = Displaced{std::move(redo), {}, kept};
+    redo.clear();
+    for (const Change& dropped : displaced->redo) kept -= dropped.cost;
+    kept += cost;
     Change change;
     change.name = groupDepth > 0 ? groupName : std::move(name);
     change.steps.push_back(std::move(step));
@@ -900,8 +912,30 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   }
   while (kept > kUndoBytes && undo.size() > 1) {
     kept -= undo.front().cost;
+    displaced->dropped.push_back(std::move(undo.front()));
     undo.pop_front();
   }
+}
+
+void EditedFrameSet::State::Withdraw() {
+  Change change = std::move(undo.back());
+  undo.pop_back();
+  for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
+    Apply(frames, index, step->at, step->after, step->before);
+    palette = step->paletteBefore;
+  }
+  for (auto dropped = displaced->dropped.rbegin(); dropped != displaced->dropped.rend(); ++dropped) {
+    undo.push_front(std::move(*dropped));
+  }
+  redo = std::move(displaced->redo);
+  kept = displaced->kept;
+  displaced.reset();
+  CloseGroup();
+}
+
+void EditedFrameSet::State::CloseGroup() {
+  groupDepth = 0;
+  groupStarted = false;
 }
 
 std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
@@ -1312,34 +1346,37 @@ void EditedFrameSet::BeginGroup(std::string name) {
   if (s.groupDepth++ == 0) {
     s.groupName = std::move(name);
     s.groupStarted = false;
-    s.groupStart = State::GroupStart{s.frames, s.palette, s.undo, s.redo, s.kept};
   }
 }
 
 void EditedFrameSet::EndGroup() {
   State& s = *state_;
   if (s.groupDepth == 0) return;
-  if (--s.groupDepth == 0) {
-    s.groupStarted = false;
-    s.groupStart.reset();
-  }
+  if (--s.groupDepth == 0) s.groupStarted = false;
 }
 
 void EditedFrameSet::AbandonGroup() {
   State& s = *state_;
-  if (s.groupDepth == 0 || !s.groupStart) return;
-  State::GroupStart& start = *s.groupStart;
-  s.frames = std::move(start.frames);
-  // Made again rather than kept: the group may have laid the new frames out
-  // again for reading (Relay), and the reading's pieces follow the index.
-  s.index = FrameIndex::Of(s.frames, s.read.container);
-  s.palette = start.palette;
-  s.undo = std::move(start.undo);
-  s.redo = std::move(start.redo);
-  s.kept = start.kept;
-  s.groupDepth = 0;
-  s.groupStarted = false;
-  s.groupStart.reset();
+  if (s.groupDepth == 0) return;
+  // A group that has started its change is undo's last entry, and what its
+  // first change displaced is still kept.
+  if (s.groupStarted) {
+    s.Withdraw();
+  } else {
+    s.CloseGroup();
+  }
+}
+
+bool EditedFrameSet::Withdraw() {
+  State& s = *state_;
+  if (s.groupDepth > 0) {
+    const bool made = s.groupStarted;
+    AbandonGroup();
+    return made;
+  }
+  if (!s.displaced || s.undo.empty()) return false;
+  s.Withdraw();
+  return true;
 }
 
 FrameSetReading EditedFrameSet::Reading() const {
@@ -1410,9 +1447,8 @@ std::size_t EditedFrameSet::KeptBytes() const { return state_->kept; }
 bool EditedFrameSet::Undo() {
   State& s = *state_;
   if (s.undo.empty()) return false;
-  s.groupDepth = 0;
-  s.groupStarted = false;
-  s.groupStart.reset();
+  s.CloseGroup();
+  s.displaced.reset();
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
   for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
@@ -1426,9 +1462,8 @@ bool EditedFrameSet::Undo() {
 bool EditedFrameSet::Redo() {
   State& s = *state_;
   if (s.redo.empty()) return false;
-  s.groupDepth = 0;
-  s.groupStarted = false;
-  s.groupStart.reset();
+  s.CloseGroup();
+  s.displaced.reset();
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
   for (const Step& step : change.steps) {
