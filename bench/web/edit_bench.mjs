@@ -1,11 +1,12 @@
 // The page's editing speed as a user meets it, in Debian's Chromium: a
 // 640 x 480 frame replaced and the change undone (Ctrl+Z), each from the
-// command to the frame painted (the page's 'noxa: change shown' measure),
-// against one frame time (16 ms); and a set of 32,767 frames saved after
-// one change against the time the page takes to read it (file chosen to
-// first frame, 'noxa: first frame'): the change shown (the page shows the set
-// as a save writes it, so the change writes the whole set once) and the
-// save itself ('noxa: saved', a download of those bytes).
+// user's action (the picture chosen, the key pressed) to the frame painted
+// (the page's 'noxa: change shown' measure), against one frame time
+// (16 ms); and a set of 32,767 frames saved after one change against the
+// time the page takes to read it (file chosen to first frame, 'noxa: first
+// frame'): the change shown (the page shows the set as a save writes it, so
+// the change writes the whole set once) and the save itself ('noxa: saved',
+// a download of those bytes).
 // Prints each case's median, fastest and slowest run.
 //   node bench/web/edit_bench.mjs [SITE_DIR, default build-web/site] [RUNS, default 11]
 
@@ -36,9 +37,36 @@ const ms = (t) => `${t.toFixed(1)} ms`;
 const report = (label, times) => console.log(`  ${label.padEnd(40)} median ${ms(median(times))}, fastest ${ms(Math.min(...times))}, slowest ${ms(Math.max(...times))}`);
 
 const count = (page, name) => page.evaluate((n) => performance.getEntriesByName(n).length, name);
+// The duration of measure `name` once there are more than `before`. The
+// page tells when one comes (no polling at each frame, which would add its
+// own work to the frames measured); a step that ends in a refusal of the
+// page's (a line marked bad) in place of the measure stops the run with
+// that line.
 async function nextMeasure(page, name, before) {
-  await page.waitForFunction((n, b) => performance.getEntriesByName(n).length > b, { timeout: 300000 }, name, before);
-  return page.evaluate((n) => performance.getEntriesByName(n).at(-1).duration, name);
+  const waited = await page.evaluate((n, b, deadline) => new Promise((resolve) => {
+    const lines = document.getElementById('messages');
+    const done = (answer) => {
+      observer.disconnect();
+      refusals.disconnect();
+      clearTimeout(timer);
+      resolve(answer);
+    };
+    const check = () => {
+      const all = performance.getEntriesByName(n);
+      if (all.length > b) done({ duration: all.at(-1).duration });
+    };
+    const observer = new PerformanceObserver(check);
+    observer.observe({ type: 'measure' });
+    const refusals = new MutationObserver(() => {
+      const bad = lines.querySelector('li.bad');
+      if (bad) done({ lines: bad.textContent });
+    });
+    refusals.observe(lines, { childList: true, subtree: true });
+    const timer = setTimeout(() => done({ lines: lines.innerText }), deadline);
+    check();
+  }), name, before, 300000);
+  if (waited.duration === undefined) throw new Error(`no '${name}' came; the page says: ${waited.lines || 'nothing'}`);
+  return waited.duration;
 }
 
 async function open(page, file) {
@@ -59,7 +87,11 @@ async function main() {
     const { page } = await openPage(browser, origin, []);
     await page.setViewport({ width: 1366, height: 768 });
     const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+    // Saves download into a folder of their own: one written over many.taf
+    // would change the file the next run opens while the page reads it.
+    const downloads = path.join(work, 'downloads');
+    fs.mkdirSync(downloads);
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await page.goto(`${origin}/`);
     await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
     page.on('dialog', (dialog) => dialog.accept());

@@ -301,17 +301,17 @@ struct EditedFrameSet::State {
   std::string groupName;
   int groupDepth = 0;
   bool groupStarted = false;
-  // Where the set and its lists stood when the outermost open group began,
-  // for AbandonGroup. The frames are handles in shared runs: nothing of the
-  // pixels or of the frame list is copied.
-  struct GroupStart {
-    SharedSequence<FrameHandle> frames;
-    Palette palette{};
-    std::deque<Change> undo;
+  // What the last change (undo's last entry) put out of the lists: the redo
+  // list it emptied and the oldest changes it pushed out of undo, moved here
+  // rather than dropped, so that Withdraw and AbandonGroup can give them
+  // back. Kept only while that change is the last thing done: an undo, a
+  // redo or the next change lets them go.
+  struct Displaced {
     std::vector<Change> redo;
-    std::size_t kept = 0;
+    std::deque<Change> dropped;  // oldest first
+    std::size_t kept = 0;        // `kept` before the change
   };
-  std::optional<GroupStart> groupStart;
+  std::optional<Displaced> displaced;
 
   std::span<const std::uint8_t> FileRange(std::int64_t from, std::int64_t to) const {
     from = std::clamp<std::int64_t>(from, 0, std::int64_t(file->size()));
@@ -372,6 +372,10 @@ struct EditedFrameSet::State {
   // Gives the new frames among `arriving` that have none their place in
   // the reading (EditFrame::readingAt).
   void PlaceForReading(std::span<const FrameHandle> arriving);
+  // Takes the last change back as if it had not been made (see Displaced).
+  void Withdraw();
+  // Ends the open group, if any, leaving what it made.
+  void CloseGroup();
   // Lays every new frame the set or its undo and redo hold out again from
   // the file's end, when the places would pass the 32-bit offsets.
   void Relay();
@@ -648,23 +652,61 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     };
     constexpr int kKnownBits = 12;
     std::vector<Known> known(std::size_t(1) << kKnownBits);
-    for (std::size_t i = 0; i < count; ++i) {
-      bool clear = false;
-      const Bgr colour = colourAt(i, clear);
-      if (clear) {
-        ++clearPixels;
-        out.words[i] = std::uint16_t(options.transparent.value_or(0));
-        continue;
+    // A pixel of the colour before it takes that one's word without a
+    // lookup: pictures are mostly runs. Each pixel format has a loop of its
+    // own, so that no pixel asks which format it is in.
+    // Pictures are mostly runs of one colour: each run's colour is looked up
+    // once, and the run's pixels only compared and written, with the counts
+    // kept per run. A clear pixel's key has bit 24 set, which no colour's
+    // has, so that it ends a run. Keys are made in a register: a colour put
+    // together in memory a byte at a time and read back whole waits on the
+    // stores.
+    constexpr std::uint32_t kClearKey = std::uint32_t(1) << 24;
+    const auto takeWords = [&](auto keyOf) {
+      std::uint16_t* const words = out.words.data();
+      const auto clearWord = std::uint16_t(options.transparent.value_or(0));
+      const std::uint8_t* const pixels = p.bytes.data();
+      const auto step = std::size_t(bpp);
+      std::size_t nearest = 0, clear = 0;
+      for (std::size_t i = 0; i < count;) {
+        const std::uint32_t key = keyOf(pixels + i * step);
+        std::uint16_t word = clearWord;
+        bool exact = true;
+        if (key == kClearKey) {
+          ++clear;
+        } else {
+          Known& slot = known[std::size_t((key * 2654435761U) >> (32 - kKnownBits))];
+          if (slot.key != key) {
+            const Bgr colour{std::uint8_t(key), std::uint8_t(key >> 8), std::uint8_t(key >> 16)};
+            slot.key = key;
+            slot.word = NearestWord(colour);
+            slot.exact = WidenedFrom(slot.word, colour);
+          }
+          word = slot.word;
+          exact = slot.exact;
+        }
+        std::size_t end = i + 1;
+        words[i] = word;
+        if (key != kClearKey) {
+          while (end < count && keyOf(pixels + end * step) == key) words[end++] = word;
+          nearest += exact ? 0 : end - i;
+        }
+        i = end;
       }
-      const std::uint32_t key = KeyOf(colour);
-      Known& slot = known[std::size_t((key * 2654435761U) >> (32 - kKnownBits))];
-      if (slot.key != key) {
-        slot.key = key;
-        slot.word = NearestWord(colour);
-        slot.exact = WidenedFrom(slot.word, colour);
-      }
-      out.nearest += slot.exact ? 0 : 1;
-      out.words[i] = slot.word;
+      out.nearest += nearest;
+      clearPixels += clear;
+    };
+    // Keys as KeyOf makes them: blue, green, red from the low byte up.
+    const auto key = [](std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+      return std::uint32_t(blue) | (std::uint32_t(green) << 8) | (std::uint32_t(red) << 16);
+    };
+    switch (p.format) {
+      case PixelFormat::Rgb24: takeWords([&](const std::uint8_t* px) { return key(px[2], px[1], px[0]); }); break;
+      case PixelFormat::Rgba32:
+        takeWords([&](const std::uint8_t* px) { return px[3] == 0 ? kClearKey : key(px[2], px[1], px[0]); });
+        break;
+      case PixelFormat::Bgr24: takeWords([&](const std::uint8_t* px) { return key(px[0], px[1], px[2]); }); break;
+      default: takeWords([&](const std::uint8_t* px) { return KeyOf(AsBgr((*in.palette)[px[0]])); }); break;
     }
   } else {
     out.indices.resize(count);
@@ -819,6 +861,10 @@ void EditedFrameSet::State::Relay() {
   };
   for (const Change& change : undo) placeSteps(change);
   for (const Change& change : redo) placeSteps(change);
+  if (displaced) {
+    for (const Change& change : displaced->redo) placeSteps(change);
+    for (const Change& change : displaced->dropped) placeSteps(change);
+  }
   index = FrameIndex::Of(frames, read.container);
 }
 
@@ -846,13 +892,17 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   PlaceForReading(step.after);
   Apply(frames, index, step.at, step.before, step.after);
   palette = nextPalette;
-  for (const Change& dropped : redo) kept -= dropped.cost;
-  redo.clear();
-  kept += cost;
   if (groupDepth > 0 && groupStarted) {
+    // The group's first change emptied redo; what this one pushes out of
+    // undo joins what that one did.
+    kept += cost;
     undo.back().steps.push_back(std::move(step));
     undo.back().cost += cost;
   } else {
+    displaced = Displaced{std::move(redo), {}, kept};
+    redo.clear();
+    for (const Change& dropped : displaced->redo) kept -= dropped.cost;
+    kept += cost;
     Change change;
     change.name = groupDepth > 0 ? groupName : std::move(name);
     change.steps.push_back(std::move(step));
@@ -862,8 +912,30 @@ void EditedFrameSet::State::Record(std::string name, std::size_t from, std::size
   }
   while (kept > kUndoBytes && undo.size() > 1) {
     kept -= undo.front().cost;
+    displaced->dropped.push_back(std::move(undo.front()));
     undo.pop_front();
   }
+}
+
+void EditedFrameSet::State::Withdraw() {
+  Change change = std::move(undo.back());
+  undo.pop_back();
+  for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
+    Apply(frames, index, step->at, step->after, step->before);
+    palette = step->paletteBefore;
+  }
+  for (auto dropped = displaced->dropped.rbegin(); dropped != displaced->dropped.rend(); ++dropped) {
+    undo.push_front(std::move(*dropped));
+  }
+  redo = std::move(displaced->redo);
+  kept = displaced->kept;
+  displaced.reset();
+  CloseGroup();
+}
+
+void EditedFrameSet::State::CloseGroup() {
+  groupDepth = 0;
+  groupStarted = false;
 }
 
 std::optional<Bytes> EditedFrameSet::State::Save(std::string& error) const {
@@ -1274,34 +1346,37 @@ void EditedFrameSet::BeginGroup(std::string name) {
   if (s.groupDepth++ == 0) {
     s.groupName = std::move(name);
     s.groupStarted = false;
-    s.groupStart = State::GroupStart{s.frames, s.palette, s.undo, s.redo, s.kept};
   }
 }
 
 void EditedFrameSet::EndGroup() {
   State& s = *state_;
   if (s.groupDepth == 0) return;
-  if (--s.groupDepth == 0) {
-    s.groupStarted = false;
-    s.groupStart.reset();
-  }
+  if (--s.groupDepth == 0) s.groupStarted = false;
 }
 
 void EditedFrameSet::AbandonGroup() {
   State& s = *state_;
-  if (s.groupDepth == 0 || !s.groupStart) return;
-  State::GroupStart& start = *s.groupStart;
-  s.frames = std::move(start.frames);
-  // Made again rather than kept: the group may have laid the new frames out
-  // again for reading (Relay), and the reading's pieces follow the index.
-  s.index = FrameIndex::Of(s.frames, s.read.container);
-  s.palette = start.palette;
-  s.undo = std::move(start.undo);
-  s.redo = std::move(start.redo);
-  s.kept = start.kept;
-  s.groupDepth = 0;
-  s.groupStarted = false;
-  s.groupStart.reset();
+  if (s.groupDepth == 0) return;
+  // A group that has started its change is undo's last entry, and what its
+  // first change displaced is still kept.
+  if (s.groupStarted) {
+    s.Withdraw();
+  } else {
+    s.CloseGroup();
+  }
+}
+
+bool EditedFrameSet::Withdraw() {
+  State& s = *state_;
+  if (s.groupDepth > 0) {
+    const bool made = s.groupStarted;
+    AbandonGroup();
+    return made;
+  }
+  if (!s.displaced || s.undo.empty()) return false;
+  s.Withdraw();
+  return true;
 }
 
 FrameSetReading EditedFrameSet::Reading() const {
@@ -1372,9 +1447,8 @@ std::size_t EditedFrameSet::KeptBytes() const { return state_->kept; }
 bool EditedFrameSet::Undo() {
   State& s = *state_;
   if (s.undo.empty()) return false;
-  s.groupDepth = 0;
-  s.groupStarted = false;
-  s.groupStart.reset();
+  s.CloseGroup();
+  s.displaced.reset();
   Change change = std::move(s.undo.back());
   s.undo.pop_back();
   for (auto step = change.steps.rbegin(); step != change.steps.rend(); ++step) {
@@ -1388,9 +1462,8 @@ bool EditedFrameSet::Undo() {
 bool EditedFrameSet::Redo() {
   State& s = *state_;
   if (s.redo.empty()) return false;
-  s.groupDepth = 0;
-  s.groupStarted = false;
-  s.groupStart.reset();
+  s.CloseGroup();
+  s.displaced.reset();
   Change change = std::move(s.redo.back());
   s.redo.pop_back();
   for (const Step& step : change.steps) {

@@ -124,7 +124,8 @@ class EditedFrameSet {
   static constexpr int kMaxFrames = 32767;
   // Undo keeps changes while their frames take at most this many bytes
   // beyond the file as read; the oldest are dropped beyond it. Redo keeps
-  // what undo gave back.
+  // what undo gave back. What a change pushes out of either list is held
+  // until the next change, undo or redo, for Withdraw.
   static constexpr std::size_t kUndoBytes = std::size_t(256) << 20;
 
   // The set in `file`; nothing, with `error` set to one line, when the bytes
@@ -197,6 +198,15 @@ class EditedFrameSet {
   // set and its undo and redo lists are again as they were at the outermost
   // BeginGroup. For changes that apply together or not at all.
   void AbandonGroup();
+  // Takes back the last change as if it had never been made: the set and
+  // its undo and redo lists (the redo list the change emptied, the oldest
+  // changes it pushed out of undo) are again as they were before it, and
+  // nothing of it is left to redo. For a change the set cannot keep, such as
+  // one that makes it too large to save. Inside an open group the change is
+  // the group's: Withdraw abandons it (AbandonGroup). False, with nothing
+  // changed, when the last thing done was no change (an Undo or a Redo, or
+  // nothing yet) or the open group made none.
+  bool Withdraw();
 
   // Whether a save would write other bytes than the file's.
   bool Changed() const;

@@ -209,7 +209,8 @@ bool ReplaceIfChanged(EditedFrameSet& set, int index, const PictureIn& picture, 
   if (!result.applied) return error = result.error, false;
   const FrameEntry after = set.FrameAt(index);
   if (after.width == before.width && after.height == before.height && StoredValues(set, index) == stored) {
-    set.Undo();
+    // As if never made: nothing of it is kept to redo.
+    set.Withdraw();
     return true;
   }
   edit.changed.push_back(index);

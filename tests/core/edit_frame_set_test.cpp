@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <tuple>
 
 #include "support/fixtures.h"
@@ -767,6 +768,84 @@ TEST(EditFrameSet, AnAbandonedGroupLeavesTheSetAndItsListsAsTheyWere) {
     ASSERT_TRUE(set.Duplicate(0).applied);
     EXPECT_EQ(set.UndoName(), "Duplicate frame 0");
   }
+}
+
+// A change the set cannot keep is taken back as if it had never been made:
+// the redo list it emptied is back, and it is not left to redo.
+TEST(EditFrameSet, AWithdrawnChangeLeavesTheSetAndItsListsAsTheyWere) {
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    EditedFrameSet set = OpenSet(kind.bytes);
+    ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
+    ASSERT_TRUE(set.Reverse(0, 1).applied);
+    const Bytes reversed = Saved(set);
+    ASSERT_TRUE(set.Undo());
+    const Bytes before = Saved(set);
+    const std::size_t kept = set.KeptBytes();
+    EXPECT_FALSE(set.Withdraw()) << "an undo is no change to withdraw";
+    EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
+
+    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+    ASSERT_FALSE(set.CanRedo());
+    ASSERT_TRUE(set.Withdraw());
+    EXPECT_EQ(Saved(set), before);
+    EXPECT_EQ(set.KeptBytes(), kept);
+    EXPECT_EQ(set.UndoName(), "Delete frame 3");
+    EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
+    EXPECT_FALSE(set.Withdraw()) << "only the last change is withdrawn";
+    ExpectSavedAsModel(set);
+
+    // A group is withdrawn whole, open or ended.
+    set.BeginGroup("Paste over frames 0-1");
+    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 1)).applied);
+    ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 2)).applied);
+    set.EndGroup();
+    ASSERT_TRUE(set.Withdraw());
+    EXPECT_EQ(Saved(set), before);
+    set.BeginGroup("Duplicate frames 0-1");
+    ASSERT_TRUE(set.Duplicate(1).applied);
+    ASSERT_TRUE(set.Duplicate(0).applied);
+    ASSERT_TRUE(set.Withdraw());
+    EXPECT_EQ(Saved(set), before);
+    EXPECT_EQ(set.KeptBytes(), kept);
+    ASSERT_TRUE(set.Duplicate(0).applied);
+    EXPECT_EQ(set.UndoName(), "Duplicate frame 0") << "the group ended with its withdrawal";
+    ASSERT_TRUE(set.Withdraw());
+
+    ASSERT_TRUE(set.Redo());
+    EXPECT_EQ(Saved(set), reversed);
+    ASSERT_TRUE(set.Undo());
+    ASSERT_TRUE(set.Undo());
+    EXPECT_EQ(Saved(set), kind.bytes);
+  }
+}
+
+// The one way a change fails after it is made: the saved file would pass
+// the 2 GiB its 32-bit offsets reach. The reading's bound says a save may
+// fail, the save says so, and the change is withdrawn.
+TEST(EditFrameSet, AChangeTooLargeToSaveIsWithdrawn) {
+  const Bytes file = test::MakeSharedStreamTaf(255, 2048, 2048);
+  EditedFrameSet set = OpenSet(file);
+  ASSERT_EQ(set.FrameCount(), 255);
+  std::vector<int> most(250);
+  for (int i = 0; i < 250; ++i) most[std::size_t(i)] = i + 5;
+  ASSERT_TRUE(set.Delete(most).applied);
+  EXPECT_LE(set.Reading().saveBound, std::numeric_limits<std::int32_t>::max());
+  const Bytes five = Saved(set);
+  ASSERT_TRUE(set.Undo());
+
+  ASSERT_TRUE(set.Duplicate(0).applied);
+  EXPECT_GT(set.Reading().saveBound, std::numeric_limits<std::int32_t>::max());
+  std::string error;
+  EXPECT_FALSE(set.Save(error));
+  EXPECT_EQ(error, "The saved file would pass 2 GiB, the most its offsets reach");
+  ASSERT_TRUE(set.Withdraw());
+  EXPECT_EQ(set.FrameCount(), 255);
+  EXPECT_EQ(Saved(set), file);
+  EXPECT_FALSE(set.CanUndo());
+  EXPECT_EQ(set.RedoName(), "Delete frames 5-254");
+  ASSERT_TRUE(set.Redo());
+  EXPECT_EQ(Saved(set), five);
 }
 
 TEST(EditFrameSet, NamesOfFrameLists) {

@@ -121,6 +121,19 @@ inline Bytes MakeTaf(int video, const std::vector<FrameRecipe>& frames, const Pa
   return out;
 }
 
+// A 16-bit TAF of `records` records that all name one raw width x height
+// stream: a file of little more than that stream, whose save writes the
+// stream once for each record. Of 2048 x 2048 frames (8 MiB each), 255
+// save within the 2 GiB the file's offsets reach and 256 pass it.
+inline Bytes MakeSharedStreamTaf(int records, int width, int height) {
+  // Records with no stream bytes of their own all name the byte after the
+  // last record, where the one stream goes.
+  Bytes out = MakeTaf(kVideo16, std::vector<FrameRecipe>(std::size_t(records), FrameRecipe{0, width, height, {}}));
+  const Bytes stream = RawFrame(width, height).stream;
+  out.insert(out.end(), stream.begin(), stream.end());
+  return out;
+}
+
 // Rewrites the next-record offset of record `record` in a file from MakeTaf
 // made with the same `recordGap`.
 inline void SetTafNextRecord(Bytes& taf, std::size_t record, std::int64_t next, std::size_t recordGap = 0) {

@@ -10,20 +10,10 @@
 // marked in the file list, and leaving the page or opening other files
 // asks first.
 
+import { afterPaint, measurePainted } from './after_paint.js';
 import { saveFile, saveFileAs, savesAs, saveWayText } from './saving.js';
 
 const pictureName = /\.(png|tga|webp)$/i;
-
-// Measures from `start` to the paint of what is now on show, for the
-// page's benchmark (bench/web): tasks posted from an animation frame run
-// once that frame is painted.
-function measureShown(name, start) {
-  requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => performance.measure(name, { start });
-    channel.port2.postMessage(null);
-  });
-}
 
 export class Editing {
   #counts = new Map();  // file id -> { position, saved }
@@ -36,7 +26,8 @@ export class Editing {
   constructor({ core, viewer, selected, say, changedFiles, fields }) {
     Object.assign(this, { core, viewer, selected, say, changedFiles, fields });
     viewer.keepOpen = (model) => this.unsaved(model.file);
-    viewer.addEventListener('file', () => this.#refresh());
+    // A change's buttons follow once its frame is painted.
+    viewer.addEventListener('file', () => (viewer.changing ? afterPaint(() => this.#refresh()) : this.#refresh()));
     core.onRemade = (remade) => this.#remade(remade);
     this.#wire(fields);
     window.addEventListener('beforeunload', (event) => {
@@ -66,11 +57,12 @@ export class Editing {
     return ok;
   }
 
-  // ---- The commands.
+  // ---- The commands. `start`, where given, is when the user asked (an
+  // event's timeStamp), from which the page measures the change shown.
 
-  replace(picture) {
+  replace(picture, start) {
     const index = this.selected()[0] ?? this.viewer.frameIndex;
-    return this.#change('replace', { index, picture }, { colours: true, index });
+    return this.#change('replace', { index, picture }, { colours: true, index, start });
   }
 
   insert(pictures) {
@@ -113,12 +105,12 @@ export class Editing {
     return this.#change('fromSheet', { map, pictures: files.filter((file) => file !== map) }, { colours: true });
   }
 
-  undo() {
-    return this.#change('undo', {}, { step: -1 });
+  undo(start) {
+    return this.#change('undo', {}, { step: -1, start });
   }
 
-  redo() {
-    return this.#change('redo', {}, { step: +1 });
+  redo(start) {
+    return this.#change('redo', {}, { step: +1, start });
   }
 
   async tryPalette(palette) {
@@ -187,11 +179,11 @@ export class Editing {
 
   // Runs `operation`; colours a paletted set lacks are asked about once,
   // as the window asks, and taken as the nearest when the user agrees.
-  async #change(operation, args, { colours = false, index, step = 0 } = {}) {
+  async #change(operation, args, { colours = false, index, step = 0, start = performance.now() } = {}) {
     const { model } = this.viewer;
     if (!model || this.#busy) return false;
-    const start = performance.now();
     this.#busy = true;
+    let shown = false;
     // The frame to show after the change comes with it.
     const keyTransparent = this.viewer.keyTransparent;
     args = { ...args, show: { index: index ?? this.viewer.frameIndex, keyTransparent } };
@@ -217,17 +209,22 @@ export class Editing {
       count.position += step === 0 ? result.changes : step;
       this.#tried = null;
       const words = step < 0 ? `Undo ${result.name}` : step > 0 ? `Redo ${result.name}` : result.name;
-      this.say(result.nearestPixels > 0 ? `${result.name}: ${result.nearestPixels} pixels took the nearest colour.` : words, 'done');
+      const line = result.nearestPixels > 0 ? `${result.name}: ${result.nearestPixels} pixels took the nearest colour.` : words;
       if (frame) frame.keyTransparent = keyTransparent;
-      await this.viewer.changed(changed, index, frame);
-      measureShown('noxa: change shown', start);
+      // The frame is drawn in this task; the line and the buttons wait for
+      // its paint (the viewer's listeners ask for the buttons).
+      const drawing = this.viewer.changed(changed, index, frame);
+      shown = true;
+      afterPaint(() => this.say(line, 'done'));
+      await drawing;
+      measurePainted('noxa: change shown', start);
       return true;
     } catch (error) {
       this.say(error.message, 'bad');
       return false;
     } finally {
       this.#busy = false;
-      this.#refresh();
+      if (!shown) this.#refresh();
     }
   }
 
@@ -275,12 +272,12 @@ export class Editing {
   }
 
   #wire(fields) {
-    const picked = (input, use) => input.addEventListener('change', async () => {
+    const picked = (input, use) => input.addEventListener('change', (event) => {
       const files = [...input.files];
       input.value = '';
-      if (files.length > 0) await use(await Promise.all(files.map(named)));
+      if (files.length > 0) use(files.map(named), event.timeStamp);
     });
-    picked(fields.replace, ([picture]) => this.replace(picture));
+    picked(fields.replace, ([picture], start) => this.replace(picture, start));
     picked(fields.insert, (pictures) => this.insert(pictures));
     picked(fields.palette, async ([palette]) => {
       const keep = await this.#askKeep();
@@ -316,7 +313,7 @@ export class Editing {
       event.preventDefault();
       event.stopPropagation();
       fields.dropZone.hidden = true;
-      await this.replace(await named(files[0]));
+      await this.replace(named(files[0]), event.timeStamp);
     });
     document.addEventListener('paste', async (event) => {
       if (event.target instanceof Element && event.target.matches('input, textarea')) return;
@@ -324,7 +321,7 @@ export class Editing {
       if (!item || !this.viewer.model) return;
       event.preventDefault();
       const file = item.getAsFile();
-      await this.replace({ name: file.name || 'the picture pasted', bytes: await file.arrayBuffer() });
+      await this.replace({ name: file.name || 'the picture pasted', bytes: file }, event.timeStamp);
     });
   }
 
@@ -338,7 +335,9 @@ export class Editing {
   }
 }
 
-async function named(file) {
-  return { name: file.name, bytes: await file.arrayBuffer() };
+// A file chosen as the core takes it: the worker reads its bytes, so that
+// the page's thread never waits for them.
+function named(file) {
+  return { name: file.name, bytes: file };
 }
 

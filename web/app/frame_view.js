@@ -50,7 +50,10 @@ export class FrameView {
     this.#layout();
   }
 
-  setStatus(text) { this.statusLine.textContent = text; }
+  // The same text again leaves the line alone: a new text is laid out again.
+  setStatus(text) {
+    if (this.statusLine.textContent !== text) this.statusLine.textContent = text;
+  }
   setStatusShown(shown) { this.statusLine.hidden = !shown; }
 
   setBackdrop(kind, colour) {
@@ -63,10 +66,13 @@ export class FrameView {
     this.#layout();
   }
 
+  // Only fit reads the view's size: a read of the layout just after the page
+  // changed makes the browser lay it out there and then, before the frame
+  // can be painted.
   #layout() {
-    const room = { width: this.scroll.clientWidth, height: this.scroll.clientHeight };
+    const room = this.zoom.mode === 'fit' ? { width: this.scroll.clientWidth, height: this.scroll.clientHeight } : null;
     const { width, height } = shownSize(this.#size.width, this.#size.height, this.zoom, room);
-    this.canvas.style.width = `${width}px`;
-    this.canvas.style.height = `${height}px`;
+    if (this.canvas.style.width !== `${width}px`) this.canvas.style.width = `${width}px`;
+    if (this.canvas.style.height !== `${height}px`) this.canvas.style.height = `${height}px`;
   }
 }

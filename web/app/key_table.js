@@ -53,12 +53,12 @@ export function rowFor(event) {
   return digit ? keyTable.find((r) => r.key === digit[1]) : null;
 }
 
-// Runs `commands[row.command](row.argument)` for the keys of the table.
+// Runs `commands[row.command](row.argument, event)` for the keys of the table.
 export function listenToKeys(target, commands) {
   target.addEventListener('keydown', (event) => {
     const row = rowFor(event);
     if (!row) return;
     event.preventDefault();
-    commands[row.command](row.argument);
+    commands[row.command](row.argument, event);
   });
 }

@@ -2,6 +2,7 @@
 // controls, keys, panels and drops that drive it.
 
 import { NoxaCore } from '../core/client.js';
+import { afterPaint, measurePainted } from './after_paint.js';
 import { openOnDrop } from './drops.js';
 import { Editing } from './editing.js';
 import { Exports } from './exports.js';
@@ -156,7 +157,9 @@ function showFileChoice() {
   choice.disabled = viewer.files.length < 2;
 }
 
-viewer.addEventListener('file', () => {
+// What follows the file on show but its frame: after a change, whose frame
+// comes with it, these wait until that frame is painted.
+function showFileParts() {
   const { model } = viewer;
   problems = model ? model.problems.split('\n').filter(Boolean) : [];
   // Every problem of the file, to which the line at the bottom points.
@@ -166,9 +169,6 @@ viewer.addEventListener('file', () => {
   $('welcome').hidden = viewer.files.length > 0;
   document.title = viewer.fileName ? `${viewer.fileName} - Noxa` : 'Noxa';
   showFileChoice();
-  // A change to the file draws its frame at once, over the one on show.
-  if (!viewer.changing) view.show(null);
-  view.setStatus('');
   palette.show(model?.palette ?? null);
   const swatch = $('key-swatch');
   swatch.hidden = !model?.keyColour;
@@ -182,6 +182,17 @@ viewer.addEventListener('file', () => {
   messages.setFileLines(fileLines());
   noteOpening();
   if (viewer.openError || model?.frameCount === 0) chosenAt = null;
+}
+
+viewer.addEventListener('file', () => {
+  // A change to the file draws its frame at once, over the one on show.
+  if (viewer.changing) {
+    afterPaint(showFileParts);
+    return;
+  }
+  view.show(null);
+  view.setStatus('');
+  showFileParts();
 });
 
 // From files chosen or dropped to their first frame on screen, for the
@@ -190,14 +201,8 @@ let chosenAt = null;
 
 function measureFirstPaint() {
   if (chosenAt === null) return;
-  const start = chosenAt;
+  measurePainted('noxa: first frame', chosenAt);
   chosenAt = null;
-  // Tasks posted from an animation frame run once that frame is painted.
-  requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => performance.measure('noxa: first frame', { start });
-    channel.port2.postMessage(null);
-  });
 }
 
 viewer.addEventListener('frame', () => {
@@ -210,14 +215,18 @@ viewer.addEventListener('frame', () => {
     drawError = `${model.name}: frame ${frameIndex} is too large for this browser to draw (${error.message})`;
   }
   view.setStatus(core.statusLine(model, frameIndex));
-  if (document.activeElement !== $('goto-number')) $('goto-number').value = String(frameIndex);
-  overview.setCurrent(frameIndex);
-  showInformation();
-  messages.clearRefusal();
-  const lines = fileLines();
-  if (drawError) lines.push({ text: drawError, kind: 'bad' });
-  messages.setFileLines(lines);
   measureFirstPaint();
+  const showFrameParts = () => {
+    if (document.activeElement !== $('goto-number')) $('goto-number').value = String(viewer.frameIndex);
+    overview.setCurrent(viewer.frameIndex);
+    showInformation();
+    messages.clearRefusal();
+    const lines = fileLines();
+    if (drawError) lines.push({ text: drawError, kind: 'bad' });
+    messages.setFileLines(lines);
+  };
+  if (viewer.changing) afterPaint(showFrameParts);
+  else showFrameParts();
 });
 
 function showPlayback() {
@@ -306,8 +315,8 @@ const commands = {
   toggleKeyTransparent: () => setLook({ keyTransparent: !look.keyTransparent }),
   showPanel: togglePanel,
   showAbout: () => $('about').showModal(),
-  undo: () => editing.undo(),
-  redo: () => editing.redo(),
+  undo: (_, event) => editing.undo(event?.timeStamp),
+  redo: (_, event) => editing.redo(event?.timeStamp),
 };
 
 listenToKeys(document, commands);

@@ -22,7 +22,7 @@ export class Viewer extends EventTarget {
   frameInfo = null;    // its row in `noxatool info --json` (see NoxaCore.frameInfo)
   frameError = '';     // why frameIndex could not be decoded
   keyTransparent = false;
-  changing = false;    // while 'file' is told of a change whose frame comes with it
+  changing = false;    // while 'file' and 'frame' are told of a change whose frame comes with it
   // Whether a file's model stays open in the core while another file is on
   // show (its changes are not saved); those kept are shown again as left.
   keepOpen = () => false;
@@ -72,18 +72,19 @@ export class Viewer extends EventTarget {
     this.frameIndex = Math.min(Math.max(0, index), Math.max(0, model.frameCount - 1));
     const drawn = frame && frame.index === this.frameIndex && !this.keyTransparent === !frame.keyTransparent;
     // `changing`: listeners to 'file' leave the frame on show, which the
-    // one that came with the change replaces in this task.
+    // one that came with the change replaces in this task; listeners to
+    // both may leave what is not the frame until it is painted.
     this.changing = Boolean(drawn);
     try {
       this.#tell('file');
+      if (drawn) {
+        Object.assign(this, { frame, frameInfo: frame.info });
+        this.#tell('frame');
+      }
     } finally {
       this.changing = false;
     }
-    if (drawn) {
-      Object.assign(this, { frame, frameInfo: frame.info });
-      this.#tell('frame');
-      return Promise.resolve();
-    }
+    if (drawn) return Promise.resolve();
     return model.frameCount > 0 ? this.#load() : Promise.resolve();
   }
 

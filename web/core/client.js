@@ -362,16 +362,20 @@ export class NoxaCore {
   // `changes` counts the changes made (each undone on its own); `nearest`
   // lets colours the set lacks take the nearest it has; `ask` is a question
   // whose yes makes the operation again with `resize`. The pictures and
-  // palettes given are kept, not copied, to make the change again should the
-  // worker be started afresh (see onRemade): they must be left as they are.
+  // palettes given ({ name, bytes }: bytes an ArrayBuffer, a typed array or
+  // a Blob such as a File chosen, which the worker reads) are kept, not
+  // copied, to make the change again should the worker be started afresh
+  // (see onRemade): they must be left as they are. A Blob is kept as the
+  // bytes the worker read from it.
   async edit(file, operation, args = {}) {
     const entry = this.#files.get(file);
     if (!entry) throw new Error('that file is not open');
     const answer = await this.#view.request('edit', { operation, ...args }, { fileId: file });
     if (!answer.result.applied) return { result: answer.result };
-    // Kept to make the change again in a fresh worker (see Lane#remaking).
+    // Kept to make the change again in a fresh worker (see Lane#remaking),
+    // with the bytes of the files chosen as the worker read them.
     const { show, ...made } = args;
-    (entry.edits ??= []).push({ operation, ...made });
+    (entry.edits ??= []).push({ operation, ...made, ...answer.kept });
     // The exports read the set as it now stands, fetched at the next export.
     entry.changedSource = null;
     entry.changed = true;

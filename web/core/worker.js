@@ -155,6 +155,43 @@ function modelOf(made) {
   return { value: { model, frameSizes, palette }, buffers: [table.buffer] };
 }
 
+// The files an edit or a palette's trial takes ({ name, bytes }: `picture`,
+// `pictures`, `map`, `palette`), their bytes read here where they are Blobs
+// (Files chosen on the page, whose thread never waits for them). Answers
+// `args` with bytes in memory, and `kept`: those fields again with the
+// bytes read (ArrayBuffers, handed back to the page once used, never
+// copied), for the page to make the change again from should the file on
+// disk change or go.
+function readChosen(args) {
+  const kept = {};
+  const read = (file) => {
+    if (!(file?.bytes instanceof Blob)) return file;
+    let bytes;
+    try {
+      bytes = new FileReaderSync().readAsArrayBuffer(file.bytes);
+    } catch (error) {
+      throw new Refused(`${file.name}: cannot be read (${error.message})`);
+    }
+    return { name: file.name, bytes };
+  };
+  const given = { ...args };
+  for (const field of ['picture', 'map', 'palette']) {
+    if (!(args[field]?.bytes instanceof Blob)) continue;
+    kept[field] = given[field] = read(args[field]);
+  }
+  if (Array.isArray(args.pictures) && args.pictures.some((file) => file.bytes instanceof Blob)) {
+    kept.pictures = given.pictures = args.pictures.map(read);
+  }
+  return { given, kept };
+}
+
+// The buffers of what readChosen read, to hand back to the page, each once
+// (a buffer given twice is one buffer here too).
+function buffersRead(kept) {
+  return [...new Set([kept.picture, kept.map, kept.palette, ...(kept.pictures ?? [])]
+    .filter((file) => file?.bytes instanceof ArrayBuffer).map((file) => file.bytes))];
+}
+
 // The editing operations: each answers what it did (see edit_calls.cpp) and,
 // when it changed the set, the set's new model.
 const editOperations = {
@@ -217,13 +254,15 @@ const calls = {
   },
   // `show` ({ index, keyTransparent }): the frame the page shows next, sent
   // with the change so that it is drawn without another request.
+  // `kept`: see readChosen.
   edit({ operation, show, ...args }) {
-    const result = JSON.parse(editOperations[operation](args).text);
+    const { given, kept } = readChosen(args);
+    const result = JSON.parse(editOperations[operation](given).text);
     if (!result.applied) return { value: { result }, buffers: [] };
     const { value, buffers } = modelOf(call('model', args.handle));
     const frame = show ? shownFrame(args.handle, value.model.frameCount, show) : null;
     if (frame) buffers.push(frame.value.rgba.buffer);
-    return { value: { result, ...value, frame: frame?.value ?? null }, buffers };
+    return { value: { result, ...value, frame: frame?.value ?? null, kept }, buffers: [...buffers, ...buffersRead(kept)] };
   },
   model({ handle }) {
     return modelOf(call('model', handle));
@@ -238,7 +277,8 @@ const calls = {
   editedBlob({ handle }) {
     return { value: new Blob([call('edit_bytes', handle).bytes]), buffers: [] };
   },
-  tryPalette({ handle, palette }) {
+  tryPalette(args) {
+    const { handle, palette } = readChosen(args).given;
     return modelOf(withBytes(palette.bytes, (at, size) =>
       withString(palette.name, (nameAt) => call('try_palette', handle, at, size, nameAt))));
   },

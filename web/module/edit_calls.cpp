@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <span>
 #include <string>
@@ -84,12 +85,13 @@ struct Changes {
 };
 
 // The set as it now stands becomes what the viewing calls read. Only a set
-// too large for the file's offsets fails to save: its last change goes.
+// too large for the file's offsets fails to save: its last change goes as
+// if never made, leaving undo and redo as the user had them.
 bool ShowChanged(OpenFile& file, std::string& error) {
   EditedFrameSet& set = *file.edit;
   std::optional<std::vector<std::uint8_t>> bytes = set.Save(error);
   if (!bytes) {
-    set.Undo();
+    set.Withdraw();
     return false;
   }
   auto shown = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
@@ -98,6 +100,13 @@ bool ShowChanged(OpenFile& file, std::string& error) {
   // A change ends a palette's trial: the frames show the set's palette.
   file.ownPalette.reset();
   return true;
+}
+
+// Whether the set as it stands can be saved. Only a set whose reading's
+// bound passes the file's 32-bit offsets can fail, so only such a set is
+// saved to find out.
+bool Saves(const EditedFrameSet& set, std::string& error) {
+  return set.Reading().saveBound <= std::numeric_limits<std::int32_t>::max() || set.Save(error).has_value();
 }
 
 // Runs `operation` on the model of the open file `handle`, made from the
@@ -237,7 +246,9 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_delete(int handle, const char* list) {
 
 // Each frame listed gets a copy right after it, each a change of its own,
 // made from the last so that each leaves the numbers of those before it.
-// The answer is the last change's.
+// The answer is the last change's. A copy that would make the set too large
+// to save is withdrawn and ends the list, with the copies before it kept:
+// each is checked as it is made, as only the last change can be withdrawn.
 EMSCRIPTEN_KEEPALIVE int noxa_edit_duplicate(int handle, const char* list) {
   return WithChanges(handle, [&](EditedFrameSet& set, OpenFile&) {
     std::string error;
@@ -247,6 +258,10 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_duplicate(int handle, const char* list) {
     std::sort(frames->rbegin(), frames->rend());
     for (int frame : *frames) {
       changes.last = set.Duplicate(frame);
+      if (changes.last.applied && !Saves(set, error)) {
+        set.Withdraw();
+        changes.last = RefusedResult(error);
+      }
       if (!changes.last.applied) break;
       ++changes.made;
     }

@@ -131,6 +131,7 @@ void FrameSetEdit::Forget() {
 void FrameSetEdit::Applied() {
   if (group_ == Group::Counted) return;
   if (group_ == Group::Open) group_ = Group::Counted;
+  savedBeforeChange_ = savedPosition_;
   // The saved state lay among the changes undone, which redo can reach no more.
   if (savedPosition_ > position_) savedPosition_ = -1;
   ++position_;
@@ -138,9 +139,14 @@ void FrameSetEdit::Applied() {
 
 void FrameSetEdit::GroupAbandoned() {
   if (group_ == Group::Counted) {
-    --position_;
-    savedPosition_ = savedBeforeGroup_;
+    Withdrawn();
   }
+  group_ = Group::None;
+}
+
+void FrameSetEdit::Withdrawn() {
+  --position_;
+  savedPosition_ = savedBeforeChange_;
   group_ = Group::None;
 }
 

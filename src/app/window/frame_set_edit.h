@@ -77,14 +77,15 @@ class FrameSetEdit {
   void Applied();
   // The changes applied from GroupBegun to GroupEnded are one, as the
   // model's group makes them.
-  void GroupBegun() {
-    group_ = Group::Open;
-    savedBeforeGroup_ = savedPosition_;
-  }
+  void GroupBegun() { group_ = Group::Open; }
   void GroupEnded() { group_ = Group::None; }
   // The group's changes were taken back whole (the model's AbandonGroup):
   // the count stands where it stood at GroupBegun.
   void GroupAbandoned();
+  // The last change, or the open group's, was taken back as if never made
+  // (the model's Withdraw): the count, and which state is the one on disk,
+  // stand as they did before it.
+  void Withdrawn();
   void Undone();
   void Redone();
   void Saved();
@@ -110,7 +111,9 @@ class FrameSetEdit {
   // the last save (-1: a state redo can no longer reach).
   int position_ = 0;
   int savedPosition_ = 0;
-  int savedBeforeGroup_ = 0;
+  // The count at the last save as it stood before the last change counted:
+  // that change may have put the saved state out of redo's reach.
+  int savedBeforeChange_ = 0;
   const FileStream* shown_ = nullptr;
   std::shared_ptr<const std::vector<std::uint8_t>> written_;
   bool lossTold_ = false;

@@ -216,15 +216,18 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void ShowOverviewChoice(int frame);
   // The editing model, made at the first change; null after a message.
   noxa::EditedFrameSet* EditedSet();
-  // An operation's result: kept and shown, or its refusal said.
-  void TakeEdit(const noxa::EditResult& result);
+  // An operation's result: kept and shown, or its refusal said. True when
+  // the change is kept.
+  bool TakeEdit(const noxa::EditResult& result);
   // An operation that takes pictures' colours: asked again with the nearest
   // colours when the palette lacks some and the user agrees.
   // How the colours of a picture are taken: a clear pixel as the view's key colour.
   noxa::ColourOptions PictureColours() const;
   bool TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
   // The changed set put on show, the caption marked, the docks following.
-  void ShowEditedSet();
+  // A change that leaves the set too large to save is said and withdrawn,
+  // and the set shown as it was: false then.
+  bool ShowEditedSet();
   // The set just saved, as the file on disk now holds it.
   void ShowSavedSet();
   // The frames Delete, Duplicate and Paste act on: those selected in the

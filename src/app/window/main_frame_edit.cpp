@@ -128,18 +128,19 @@ void CMainFrame::AbandonEditGroup(noxa::EditedFrameSet& set) {
   UpdateCommandUI();
 }
 
-void CMainFrame::TakeEdit(const noxa::EditResult& result) {
+bool CMainFrame::TakeEdit(const noxa::EditResult& result) {
   if (!result.applied) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
-    return;
+    return false;
   }
   edit_.Applied();
-  ShowEditedSet();
+  if (!ShowEditedSet()) return false;
   if (result.nearestPixels > 0) {
     statusBar()->showMessage(QStringLiteral("%1: %2 pixels took the nearest colour.")
                                  .arg(QString::fromStdString(result.name))
                                  .arg(result.nearestPixels));
   }
+  return true;
 }
 
 noxa::ColourOptions CMainFrame::PictureColours() const {
@@ -162,20 +163,23 @@ bool CMainFrame::TakeColourEdit(const std::function<noxa::EditResult(const noxa:
     options.nearest = true;
     result = operation(options);
   }
-  TakeEdit(result);
-  return result.applied;
+  return TakeEdit(result);
 }
 
-void CMainFrame::ShowEditedSet() {
+bool CMainFrame::ShowEditedSet() {
   noxa::EditedFrameSet* set = edit_.Set();
-  if (set == nullptr) return;
+  if (set == nullptr) return false;
   noxa::FrameSetReading reading = set->Reading();
   std::string error;
+  bool kept = true;
   if (reading.saveBound > std::numeric_limits<std::int32_t>::max() && !set->Save(error)) {
-    // Only a set too large for the file's offsets gets here: the change goes.
+    // Only a set too large for the file's offsets gets here. The change
+    // goes as if never made, a group's whole: undo and redo stay as the
+    // user left them.
     pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
-    if (set->Undo()) edit_.Undone();
+    if (set->Withdraw()) edit_.Withdrawn();
     reading = set->Reading();
+    kept = false;
   }
   if (view_) view_->ForgetKeyMask();
   noxa::ShowEditedSet(state_, pausingUi_, *set, std::move(reading));
@@ -183,6 +187,7 @@ void CMainFrame::ShowEditedSet() {
   RefreshCaption();
   FollowFileOnShow();
   UpdateCommandUI();
+  return kept;
 }
 
 std::vector<int> CMainFrame::TargetFrames() const {
@@ -304,9 +309,7 @@ void CMainFrame::OnDuplicateFrame() {
   std::sort(frames.rbegin(), frames.rend());
   BeginEditGroup(*set, "Duplicate " + noxa::FrameNumbersText(frames));
   for (int frame : frames) {
-    const noxa::EditResult result = set->Duplicate(frame);
-    TakeEdit(result);
-    if (!result.applied) break;
+    if (!TakeEdit(set->Duplicate(frame))) break;
   }
   EndEditGroup(*set);
 }

@@ -344,6 +344,46 @@ async function changesAfterRestarts(page) {
   });
 }
 
+// Pictures given as Files (as the page's choosers give them), read by the
+// worker: one that can no longer be read is refused with its name, and a
+// change made from one is made again in a fresh worker from the bytes read
+// then, after the file itself has changed (a File of the origin's private
+// file system reads no more once its file is written).
+async function chosenPicturesAfterRestart(page) {
+  return page.evaluate(async () => {
+    const core = await NoxaCore.start();
+    const heard = [];
+    core.onRemade = ({ name, lost }) => heard.push(`${name}: ${lost ?? 'made again'}`);
+    const model = await core.open('ball.tgp', await (await fetch('/inputs/ball.tgp')).arrayBuffer());
+    const bytes = async () => Array.from(new Uint8Array(await core.editedBytes(model.file))).join();
+    const tga = (red) => {
+      const picture = new Uint8Array(18 + 12);
+      picture.set([2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20], 2);
+      picture.fill(red, 18);
+      return picture;
+    };
+    const folder = await navigator.storage.getDirectory();
+    const handle = await folder.getFileHandle('two.tga', { create: true });
+    const write = async (contents) => {
+      const writable = await handle.createWritable();
+      await writable.write(contents);
+      await writable.close();
+    };
+    await write(tga(10));
+    const chosen = await handle.getFile();
+    const replaced = (await core.edit(model.file, 'replace', { index: 0, picture: { name: 'two.tga', bytes: chosen } })).result;
+    const before = await bytes();
+    await write(tga(200));
+    const unreadable = await core.edit(model.file, 'replace', { index: 1, picture: { name: 'two.tga', bytes: chosen } })
+      .then(() => 'made', (error) => error.message);
+    await core.testBreak().catch(() => {});
+    const after = await bytes();
+    await core.close(model.file);
+    await folder.removeEntry('two.tga');
+    return { replaced: replaced.applied, unreadable, heard, remade: after === before };
+  });
+}
+
 // Exports cancelled while their worker still loads, then asked for again
 // and again until well past that worker's loading deadline: each answers,
 // as the deadline of a worker already ended must fail nothing.
@@ -482,6 +522,13 @@ async function main() {
       assert.equal(kept.heard.length, 3);
       assert.match(kept.heard[2], /^ball\.tgp: .*detached/, 'the change that could not be made again is told');
       assert.ok(kept.lostLeft, 'the set as the changes before it left it');
+    });
+    const chosen = await chosenPicturesAfterRestart(page);
+    check('a picture given as a File is read by the worker, and a fresh one makes its change again from what was read', () => {
+      assert.ok(chosen.replaced);
+      assert.match(chosen.unreadable, /^two\.tga: cannot be read \(/, 'a file that no longer reads is refused with its name');
+      assert.deepEqual(chosen.heard, ['ball.tgp: made again']);
+      assert.ok(chosen.remade, 'the set as it stood, though the picture\'s file has changed since');
     });
     const afterCancel = await exportsAfterEarlyCancel(page);
     check('exports cancelled while their worker loads: the next ones are made, past its loading deadline too', () => {

@@ -252,12 +252,61 @@ check('a sheet refused for colours the palette lacks leaves the set and its undo
   assert.deepEqual(outcome.undos, ['Reverse frames 0-1', 'Delete frame 4', false], 'the undo list as it was');
 });
 
+// 256 records naming one 8 MiB frame: a file of 8 MiB whose save would
+// pass the 2 GiB its offsets reach, until frames go. It is made in the page:
+// carried there as a list of numbers it would be far larger.
+check('a change that would pass 2 GiB is refused and leaves the set and its undo and redo lists as they were', async (t) => {
+  const outcome = await t.page.evaluate(async () => {
+    const records = 256, side = 2048, first = 787;
+    const streamAt = first + 14 * records;
+    const bytes = new Uint8Array(streamAt + side * side * 2);
+    const view = new DataView(bytes.buffer);
+    bytes.set([0x54, 0x41, 0x46, 0]);
+    view.setUint16(4, 16, true);
+    view.setUint16(6, records, true);
+    for (let i = 0; i < records; ++i) {
+      const at = first + 14 * i;
+      view.setUint16(at + 2, side, true);
+      view.setUint16(at + 4, side, true);
+      view.setUint32(at + 6, at + 14, true);
+      view.setUint32(at + 10, streamAt, true);
+    }
+    const core = window.core ??= await window.NoxaCore.start();
+    const model = await core.open('big.taf', bytes.buffer.slice(0));
+    const edit = async (operation, args) => (await core.edit(model.file, operation, args)).result;
+    const same = async () => {
+      const now = new Uint8Array(await core.editedBytes(model.file));
+      return now.length === bytes.length && now.every((b, i) => b === bytes[i]);
+    };
+    const steps = [await edit('delete', { list: '5-255' }), await edit('undo')];
+    // One change, and a list of copies whose first passes the bound.
+    const refused = [await edit('move', { text: '1:0' }), await edit('duplicate', { list: '0,1' })];
+    const kept = await same();
+    const redo = await edit('redo');
+    const undos = [await edit('undo'), await edit('undo')];
+    await core.close(model.file);
+    return { steps: steps.map((r) => r.applied), refused, kept, redo, undos: undos.map((r) => r.applied && r.name) };
+  });
+  assert.deepEqual(outcome.steps, [true, true]);
+  for (const result of outcome.refused) {
+    assert.equal(result.applied, false);
+    assert.equal(result.error, 'The saved file would pass 2 GiB, the most its offsets reach');
+  }
+  assert.ok(outcome.kept, 'the set as it was');
+  assert.equal(outcome.redo.applied && outcome.redo.name, 'Delete frames 5-255', 'the redo list as it was');
+  assert.deepEqual(outcome.undos, ['Delete frames 5-255', false], 'the undo list as it was');
+});
+
 // ---- The page itself.
 
 const fileLines = (page) => page.$$eval('#messages li', (items) => items.map((i) => i.textContent));
 const waitFor = (page, body, ...args) => page.waitForFunction(body, { timeout: deadline, polling: 50 }, ...args);
 const waitStatus = (page, text) => waitFor(page, (want) => document.querySelector('#status-line').textContent === want, text);
 const choiceText = (page) => page.$eval('#file-choice', (e) => e.selectedOptions[0]?.text ?? '');
+// A change shows its frame and status line first; the file list and the
+// buttons follow once that frame is painted.
+const waitChoice = (page, text) => waitFor(page, (want) => document.querySelector('#file-choice').selectedOptions[0]?.text === want, text);
+const waitUndo = (page, text) => waitFor(page, (want) => document.querySelector('#edit-undo').textContent === want, text);
 
 async function openInPage(page, names) {
   await (await page.$('#file-input')).uploadFile(...names.map((n) => path.join(inputs, n)));
@@ -286,7 +335,7 @@ check('the Edit panel replaces, deletes and moves frames; the keys undo and redo
   await waitStatus(page, 'Num:3 / 8 X:64 Y:64');
   await (await page.$('#edit-replace')).uploadFile(path.join(inputs, flamesTga));
   await waitStatus(page, 'Num:3 / 8 X:200 Y:160');
-  assert.equal(await choiceText(page), '*ball.tgp', 'the file list marks the file changed');
+  await waitChoice(page, '*ball.tgp');  // the file list marks the file changed
   await page.click('#edit-delete');
   await waitLine(page, 'Delete frame 2');
   await page.keyboard.down('Control');
@@ -492,7 +541,7 @@ check('a picture dropped on the frame or pasted replaces it', async (t) => {
   for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
   await session.detach();
   await waitStatus(page, 'Num:1 / 0 X:200 Y:160');
-  assert.equal(await choiceText(page), '*sunset.tbf', 'the picture replaced the frame, and did not open as a file');
+  await waitChoice(page, '*sunset.tbf');  // the picture replaced the frame, and did not open as a file
   // A paste of a PNG, as an image editor's copy gives one.
   await page.evaluate(async (bytes) => {
     const transfer = new DataTransfer();
@@ -500,7 +549,7 @@ check('a picture dropped on the frame or pasted replaces it', async (t) => {
     document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
   }, read(ballPng(6)));
   await waitStatus(page, 'Num:1 / 0 X:64 Y:64');
-  assert.equal(await page.$eval('#edit-undo', (b) => b.textContent), 'Undo Replace the picture');
+  await waitUndo(page, 'Undo Replace the picture');
 });
 
 // ---- Setting up, running, reporting.
@@ -529,7 +578,7 @@ async function main() {
     failed += await runChecks(checks, t, {
       work, log,
       before: async (t, place) => {
-        t.page = place < 3 ? corePage : page;
+        t.page = place < 4 ? corePage : page;
         // Only the tab in front draws; the page's checks wait for drawn frames.
         await t.page.bringToFront();
       },

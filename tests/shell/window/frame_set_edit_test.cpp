@@ -538,6 +538,33 @@ TEST_F(FrameSetEditColours, FramesFromSheetDeclinedPartWayChangesNothing) {
   EXPECT_EQ(state.frames.numFrames, 2);
 }
 
+// A change that would make the file pass the 2 GiB its offsets reach is
+// said and taken back as if never made: the set, undo, redo and the caption
+// are as they were, and Redo makes what it made before.
+TEST_F(FrameSetEditTest, AChangeTooLargeToSaveLeavesUndoAndRedoAsTheyWere) {
+  // 255 frames of 8 MiB save within 2 GiB; a 256th passes it.
+  Open(folder.Write("big.taf", noxa::test::MakeSharedStreamTaf(255, 2048, 2048)));
+  ASSERT_EQ(state.frames.numFrames, 255);
+  Run(kIdDeleteFrames);
+  ASSERT_EQ(state.frames.numFrames, 254);
+  Run(kIdUndo);
+  ASSERT_EQ(state.frames.numFrames, 255);
+  ASSERT_TRUE(ui.Messages().empty());
+  const QString title = frame.windowTitle();
+
+  Run(kIdDuplicateFrame);
+  EXPECT_EQ(ui.Messages(),
+            std::vector<std::string>{"Noxa|The saved file would pass 2 GiB, the most its offsets reach"});
+  EXPECT_EQ(state.frames.numFrames, 255);
+  EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
+  EXPECT_EQ(frame.CommandAction(kIdRedo)->text(), QStringLiteral("&Redo Delete frame 0\tCtrl+Y"));
+  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_EQ(frame.windowTitle(), title);
+  Run(kIdRedo);
+  EXPECT_EQ(state.frames.numFrames, 254);
+  EXPECT_TRUE(frame.Edit().Unsaved());
+}
+
 // The recent list and a drop on the view ask too: Cancel passes nothing on
 // to the application, Discard passes the file on to be opened as before.
 TEST_F(FrameSetEditTest, RecentFileAndDropOnTheViewAskFirst) {
