@@ -406,12 +406,12 @@ const calls = {
   },
 };
 
-self.onmessage = async ({ data: { id, call: name, args } }) => {
+// A call answers at once, or (the pack, which reads files as it goes) by
+// a promise.
+self.onmessage = ({ data: { id, call: name, args } }) => {
   current = id;
-  try {
-    const { value, buffers } = await calls[name](args);
-    self.postMessage({ id, ok: true, value }, buffers);
-  } catch (error) {
+  const answer = ({ value, buffers }) => self.postMessage({ id, ok: true, value }, buffers);
+  const fail = (error) => {
     if (error instanceof Refused) {
       self.postMessage({ id, ok: false, error: error.message });
     } else {
@@ -419,6 +419,13 @@ self.onmessage = async ({ data: { id, call: name, args } }) => {
       // trusted any more, so the client starts another worker.
       self.postMessage({ broken: String(error && error.message ? error.message : error) });
     }
+  };
+  try {
+    const result = calls[name](args);
+    if (result instanceof Promise) result.then(answer).catch(fail);
+    else answer(result);
+  } catch (error) {
+    fail(error);
   }
 };
 
