@@ -23,7 +23,7 @@ cmake --build "$out/module" -j "$(nproc)"
 site=$out/site
 mkdir -p "$site/core"
 cp "$out/module/web/module/noxa_core.js" "$out/module/web/module/noxa_core.wasm" \
-   "$root/web/core/worker.js" "$root/web/core/client.js" "$site/core/"
+   "$root/web/core/worker.js" "$root/web/core/pack_helper.js" "$root/web/core/pack_reader.js" "$root/web/core/client.js" "$site/core/"
 echo "web.sh: the page's core is in $site/core"
 "$root/scripts/web-site.sh" "$site" "$out/deps"
 if [ "${1:-}" = --build-only ]; then exit 0; fi

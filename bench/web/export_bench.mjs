@@ -13,13 +13,12 @@
 // the page too, in the same rounds.
 //   node bench/web/export_bench.mjs NOXATOOL [SITE_DIR, default build-web/site] [ROUNDS, default 5] [--before OLD_SITE]
 
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, mustRunTool, openPage, png, runMain, startServer, unzip } from '../../tests/browser/lib.mjs';
-import { median } from './lib.mjs';
+import { median, timedTool, treeSeconds } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const args = process.argv.slice(2);
@@ -39,37 +38,6 @@ function frame(index) {
     if (ring >= 1 && ring <= 30) return [255 - 4 * ring, 120 - 2 * ring, 40];
     return [Math.floor((x * 255) / (width - 1)), Math.floor((y * 255) / (height - 1)), (index * 5) % 256];
   });
-}
-
-// Processor seconds (user and system) of `pid` and every process under it.
-function treeSeconds(pid) {
-  const parents = new Map(), seconds = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try { stat = fs.readFileSync(`/proc/${entry}/stat`, 'latin1'); } catch { continue; }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parents.set(Number(entry), Number(fields[1]));
-    seconds.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / 100);
-  }
-  const under = (p) => p === pid || (parents.has(p) && p !== 1 && under(parents.get(p)));
-  let total = 0;
-  for (const [p, s] of seconds) if (under(p)) total += s;
-  return total;
-}
-
-// noxatool run to its end: its wall and processor milliseconds.
-function timedTool(args) {
-  const begun = process.hrtime.bigint();
-  // bash's `times` gives the processor time of the shell's children.
-  const done = spawnSync('bash', ['-c', '"$0" "$@" >/dev/null || exit; times', noxatool, ...args], { encoding: 'utf8' });
-  const wall = Number(process.hrtime.bigint() - begun) / 1e6;
-  if (done.status !== 0) throw new Error(`noxatool ${args.join(' ')}: ${done.stderr}`);
-  const [user, system] = done.stdout.trim().split('\n')[1].split(' ').map((t) => {
-    const [, minutes, secs] = /(\d+)m([\d.]+)s/.exec(t);
-    return Number(minutes) * 60 + Number(secs);
-  });
-  return { wall, cpu: (user + system) * 1000 };
 }
 
 const summary = (times) => ({ median: median(times), fastest: Math.min(...times), slowest: Math.max(...times) });
@@ -93,7 +61,7 @@ async function main() {
     for (const page of pages) Object.assign(page, await openExports(browser, page.site, scene), { wall: [], cpu: [], stills: [], same: true });
     for (let round = 0; round < rounds; ++round) {
       const out = path.join(work, `tool-${round}.webp`);
-      const run = timedTool(['sheet', scene, '-o', out, '--jobs', '1', '--overwrite']);
+      const run = timedTool(noxatool, ['sheet', scene, '-o', out, '--jobs', '1', '--overwrite']);
       tool.wall.push(run.wall);
       tool.cpu.push(run.cpu);
       for (const page of pages) await sheetOnPage(browser, page, fs.readFileSync(out));

@@ -64,8 +64,17 @@ std::optional<PackedFile> PackPictures(const std::vector<PictureToPack>& picture
     if (!chosen) return refusal = {"pack", error}, std::nullopt;
     palette = *chosen;
   }
+  std::size_t nearest = 0;
+  std::vector<EncodedFrame> frames = PackFrames(pictures, request, palette, nearest);
+  return PackCodedFrames(std::move(frames), nearest, palette, request, outputName, refusal);
+}
+
+std::optional<PackedFile> PackCodedFrames(std::vector<EncodedFrame> frames, std::size_t nearest, const Palette& palette,
+                                          const PackRequest& request, std::string_view outputName,
+                                          PackRefusal& refusal) {
   PackedFile packed;
-  packed.frames = PackFrames(pictures, request, palette, packed.nearest);
+  packed.frames = std::move(frames);
+  packed.nearest = nearest;
   auto bytes = WriteContainer(packed.frames, request, palette);
   if (!bytes) {
     refusal = {std::string(outputName), "does not fit the format: at most 32767 frames and 32767 pixels a side"};

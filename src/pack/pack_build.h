@@ -51,6 +51,13 @@ std::optional<PackRefusal> CountRefusal(ImageFormat container, std::size_t count
 std::optional<PackedFile> PackPictures(const std::vector<PictureToPack>& pictures, const PackRequest& request,
                                        std::string_view outputName, PackRefusal& refusal);
 
+// The container written from frames already coded (16-bit frames coded one
+// by one as their pictures came, say), `nearest` their pixels changed to the
+// nearest colour, `palette` the paletted file's (zeros for 16-bit frames).
+std::optional<PackedFile> PackCodedFrames(std::vector<EncodedFrame> frames, std::size_t nearest, const Palette& palette,
+                                          const PackRequest& request, std::string_view outputName,
+                                          PackRefusal& refusal);
+
 // What was made, as one line: "OUT: TGP, VIDEO 16 (...), 8 frames (...), N bytes; ...".
 std::string PackedLine(std::string_view outputName, const PackRequest& request, const PackedFile& packed);
 

@@ -27,24 +27,27 @@ bool GiveTransparentPixels(BgrImage& image, std::optional<RgbColour> colour, std
 }
 
 // Index8 with its palette, or Rgba32, as the picture reader gives them.
+// Written a pixel at a time into vectors sized once: growing them a byte at
+// a time costs the page's pack more than decoding the PNG.
 BgrImage BgrImageOf(const PictureIn& in) {
   const Picture& picture = in.picture;
   BgrImage image{picture.width, picture.height, {}, {}, {}};
   const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
-  image.pixels.reserve(count * 3);
+  image.pixels.resize(count * 3);
+  std::uint8_t* bgr = image.pixels.data();
   if (picture.format == PixelFormat::Index8 && in.palette) {
     image.indices.assign(picture.bytes.begin(), picture.bytes.begin() + std::ptrdiff_t(count));
-    for (const std::uint8_t index : image.indices) {
-      const TrueColour& c = (*in.palette)[index];
-      image.pixels.insert(image.pixels.end(), {c.blue, c.green, c.red});
+    for (std::size_t i = 0; i < count; ++i) {
+      const TrueColour& c = (*in.palette)[image.indices[i]];
+      bgr[3 * i] = c.blue, bgr[3 * i + 1] = c.green, bgr[3 * i + 2] = c.red;
     }
     return image;
   }
-  image.alpha.reserve(count);
+  image.alpha.resize(count);
+  const std::uint8_t* rgba = picture.bytes.data();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* rgba = picture.bytes.data() + 4 * i;
-    image.pixels.insert(image.pixels.end(), {rgba[2], rgba[1], rgba[0]});
-    image.alpha.push_back(rgba[3]);
+    bgr[3 * i] = rgba[4 * i + 2], bgr[3 * i + 1] = rgba[4 * i + 1], bgr[3 * i + 2] = rgba[4 * i];
+    image.alpha[i] = rgba[4 * i + 3];
   }
   return image;
 }

@@ -8,10 +8,11 @@
 //            { broken: message } when the module failed and cannot go on
 'use strict';
 
-importScripts('noxa_core.js');
+importScripts('noxa_core.js', 'pack_helper.js');
 
 let core = null;
 let current = 0;  // the id of the request at work, for its progress
+let packHelper = null;  // started at the first pack of more than one batch
 
 // The module's answer to the call just made: its text (JSON, or the line
 // saying why it failed) and a copy of its bytes, whose memory is then let go.
@@ -88,25 +89,31 @@ function intoMemory(name, source, what) {
   }
 }
 
-// Files to pack are read this much at a time, many in one read: a read of
-// its own for each costs more than a small picture's bytes.
-const batchBytes = 32 << 20;
+// Files to pack are read this much at a time, many in one read (a read of
+// its own for each costs more than a small picture's bytes), and the next
+// batch is read while the module decodes this one; a batch is an eighth of
+// the files at most, so that the helper has its share of a small pack too.
+const batchBytes = 1 << 20;
+const batchFiles = 64;
 
 // How many files from `first` on make one read: Blobs together no larger
 // than batchBytes, at least the one.
 function batchLength(files, first) {
+  const most = Math.min(batchFiles, Math.ceil(files.length / 8));
   let end = first, total = 0;
-  while (end < files.length && files[end].bytes instanceof Blob && total + files[end].bytes.size <= batchBytes) {
+  while (end < files.length && end - first < most && files[end].bytes instanceof Blob &&
+         total + files[end].bytes.size <= batchBytes) {
     total += files[end++].bytes.size;
   }
   return Math.max(1, end - first);
 }
 
-// The Blobs' bytes one after another, or null when one cannot be read, for
-// each to be read alone and say which.
-function readJoined(blobs) {
+// The Blobs' bytes one after another, or null when one cannot be read (each
+// is then read alone, to say which) or when there is one only.
+async function readJoined(blobs) {
+  if (blobs.length < 2) return null;
   try {
-    const joined = new Uint8Array(new FileReaderSync().readAsArrayBuffer(new Blob(blobs)));
+    const joined = new Uint8Array(await new Blob(blobs).arrayBuffer());
     return joined.length === blobs.reduce((sum, blob) => sum + blob.size, 0) ? joined : null;
   } catch {
     return null;
@@ -127,6 +134,9 @@ function withPictures(pictures, use) {
   const names = pictures.map((p) => p.name.replace(/\n/g, ' ')).join('\n');
   return withBytes(joined, (at) => withBytes(sizes, (sizesAt) => withString(names, (namesAt) => use(at, sizesAt, namesAt))));
 }
+
+// The pack's codings as the module numbers them.
+const codings = { shortest: 0, raw: 1, rle: 2 };
 
 // The transparent colour as the module takes it: -1 none, -2 the set's key
 // colour (`true`), else [r, g, b] as 0xRRGGBB.
@@ -321,14 +331,42 @@ const calls = {
     });
     return { value: { files, warnings: answer.warnings }, buffers: files.map((f) => f.bytes.buffer) };
   },
-  // The files are handed to the module one at a time, each let go here once
-  // the module holds it.
-  pack({ files, output, video, coding, handle, transparent, quantize }) {
-    call('pack_begin');
-    for (let first = 0; first < files.length;) {
-      const batch = files.slice(first, first + batchLength(files, first));
-      first += batch.length;
-      const joined = batch.length > 1 ? readJoined(batch.map((file) => file.bytes)) : null;
+  // The files are handed to the module in their order, a batch at a time;
+  // it reads each picture as it comes, while the next batch is read. The
+  // helper (see pack_helper.js) reads batches from the last one back while
+  // this worker reads from the first on, until they meet.
+  async pack({ files, output, video, coding, handle, transparent, quantize }) {
+    const asked = [video, codings[coding] ?? 0, handle ?? 0, transparent ?? -1, quantize ? 1 : 0];
+    // Numbered pictures alone (see noxa_pack_begin): no list, sheet or ZIP.
+    const numbered = files.every(({ name }) => !/(^|\/)list\.txt$|\.(json|zip)$/i.test(name));
+    const { codeEarly } = JSON.parse(withString(output, (outputAt) =>
+      call('pack_begin', numbered ? 1 : 0, outputAt, ...asked)).text);
+    const code = codeEarly ? { coding: asked[1], transparent: asked[3] } : null;
+    const batches = [];
+    for (let first = 0; first < files.length; first += batches.at(-1).length) {
+      batches.push(files.slice(first, first + batchLength(files, first)));
+    }
+    // Batches from `low` up to `high` are nobody's yet.
+    let low = 0, high = batches.length, stopped = false;
+    const readHere = [], readByHelper = [];
+    const claimNext = () => {
+      if (low < high) readHere[low] = readJoined(batches[low++].map((file) => file.bytes));
+    };
+    if (packHelper?.broken) packHelper = null;
+    if (batches.length > 1) packHelper ??= new PackHelper();
+    const helper = packHelper;
+    (async () => {
+      if (!helper || !(await helper.whenReady)) return;
+      // Two batches at the helper, so that it reads one while it decodes the other.
+      const given = [];
+      while (!stopped && high - 1 > low && PackHelper.takes(batches[high - 1])) {
+        high -= 1;
+        readByHelper[high] = helper.read(batches[high], code);
+        given.push(readByHelper[high]);
+        if (given.length >= 2) await given.shift();
+      }
+    })();
+    const addHere = (batch, joined) => {
       let offset = 0;
       for (const { name, bytes } of batch) {
         const source = joined ? joined.subarray(offset, (offset += bytes.size)) : bytes;
@@ -338,10 +376,26 @@ const calls = {
           return call('pack_add', nameAt, at, size);
         });
       }
+    };
+    try {
+      let added = 0;
+      for (let k = 0; k < batches.length; ++k) {
+        if (!readHere[k] && !readByHelper[k]) claimNext();
+        if (readHere[k]) {
+          claimNext();
+          addHere(batches[k], await readHere[k]);
+        } else {
+          const read = await readByHelper[k];
+          if (read) withBytes(read, (at, size) => call('pack_add_read', at, size));
+          else addHere(batches[k], await readJoined(batches[k].map((file) => file.bytes)));
+        }
+        added += batches[k].length;
+        reportProgress(added, files.length);
+      }
+    } finally {
+      stopped = true;
     }
-    const codings = { shortest: 0, raw: 1, rle: 2 };
-    const made = withString(output, (outputAt) =>
-      call('pack', outputAt, video, codings[coding] ?? 0, handle ?? 0, transparent ?? -1, quantize ? 1 : 0));
+    const made = withString(output, (outputAt) => call('pack', outputAt, ...asked));
     const { name, lines } = JSON.parse(made.text);
     return { value: { name, lines, bytes: made.bytes }, buffers: [made.bytes.buffer] };
   },
@@ -352,12 +406,12 @@ const calls = {
   },
 };
 
+// A call answers at once, or (the pack, which reads files as it goes) by
+// a promise.
 self.onmessage = ({ data: { id, call: name, args } }) => {
   current = id;
-  try {
-    const { value, buffers } = calls[name](args);
-    self.postMessage({ id, ok: true, value }, buffers);
-  } catch (error) {
+  const answer = ({ value, buffers }) => self.postMessage({ id, ok: true, value }, buffers);
+  const fail = (error) => {
     if (error instanceof Refused) {
       self.postMessage({ id, ok: false, error: error.message });
     } else {
@@ -365,6 +419,13 @@ self.onmessage = ({ data: { id, call: name, args } }) => {
       // trusted any more, so the client starts another worker.
       self.postMessage({ broken: String(error && error.message ? error.message : error) });
     }
+  };
+  try {
+    const result = calls[name](args);
+    if (result instanceof Promise) result.then(answer).catch(fail);
+    else answer(result);
+  } catch (error) {
+    fail(error);
   }
 };
 
@@ -373,13 +434,15 @@ self.onmessage = ({ data: { id, call: name, args } }) => {
 const progressEveryMs = 50;
 let progressAt = -Infinity;
 
+function reportProgress(done, total) {
+  const now = performance.now();
+  if (done > 0 && done < total && now - progressAt < progressEveryMs) return;
+  progressAt = now;
+  self.postMessage({ id: current, progress: [done, total] });
+}
+
 NoxaCoreModule({
-  noxaProgress(done, total) {
-    const now = performance.now();
-    if (done > 0 && done < total && now - progressAt < progressEveryMs) return;
-    progressAt = now;
-    self.postMessage({ id: current, progress: [done, total] });
-  },
+  noxaProgress: reportProgress,
 }).then((module) => {
   core = module;
   self.postMessage({ ready: true });

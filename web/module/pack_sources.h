@@ -10,13 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "format/container_writer.h"
 #include "format/sheet_map_reader.h"
+#include "format/tga_reader.h"
 
 namespace noxa::web {
 
 struct PackSource {
   std::string name;  // as chosen, or a ZIP entry's path ("/" between folders)
   std::vector<std::uint8_t> bytes;
+  // A picture read as soon as its file came, while the next files were
+  // still being read (its bytes then let go): its pixels, or its 16-bit
+  // frame coded at once, or else why it cannot be read or packed, said only
+  // if the pack comes to it. Not read: read at the pack.
+  bool read = false;
+  std::optional<BgrImage> image;
+  std::optional<EncodedFrame> frame;
+  std::size_t nearest = 0;  // the frame's pixels changed to the nearest colour
+  std::string unreadable;
 };
 
 // A frame to pack: a picture, or a rectangle of a sheet's picture.

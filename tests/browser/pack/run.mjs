@@ -242,20 +242,36 @@ check('pictures pack refuses get noxatool\'s words, and a later pack works', asy
   fs.mkdirSync(path.dirname(clear), { recursive: true });
   // A 2 x 1 RGBA PNG whose second pixel is fully transparent.
   fs.writeFileSync(clear, pngOf(2, 1, [10, 20, 30, 255, 0, 0, 0, 0]));
+  // The page reads each picture as it comes, in the order chosen; the one
+  // refused is still the first in frame order (a cut-off 00.png chosen after
+  // a clear 01.png), and a picture no frame takes (99.png) is never refused.
+  const damaged = path.join(work, 'refused', 'damaged');
+  fs.mkdirSync(damaged, { recursive: true });
+  fs.writeFileSync(path.join(damaged, '00.png'), fs.readFileSync(path.join(frames, '00.png')).subarray(0, 60));
+  fs.copyFileSync(path.join(damaged, '00.png'), path.join(damaged, '99.png'));
+  fs.copyFileSync(clear, path.join(damaged, '01.png'));
   const cases = [
     { files: pngsIn(frames), kind: 'tbf', words: 'pack: a TBF holds one picture; 8 were given' },
     { files: [clear], kind: 'tgp', words: '00.png: 1 fully transparent pixel, which the game\'s frames cannot hold' },
     { files: [path.join(frames, '00.png'), path.join(frames, '01.png'), path.join(work, 'refused', 'ball', 'ball.tgp', 'list.txt')],
       kind: 'tgp', words: 'list.txt: names ball/02.png, which is not there' },
+    { files: [path.join(damaged, '01.png'), path.join(damaged, '00.png')], kind: 'tgp', words: '00.png: not a PNG' },
   ];
   for (const c of cases) {
     const made = await packInPage(t.page, c.files, { kind: c.kind });
     assert.equal(made.message.kind, 'bad', `refused: ${made.message.text}`);
     assert.ok(made.message.text.startsWith(c.words), `"${made.message.text}" says "${c.words}"`);
   }
-  const made = await packInPage(t.page, [clear], { kind: 'tgp', transparent: '#ff00ff' });
+  const listed = await packInPage(t.page, [path.join(damaged, '99.png'), ...pngsIn(frames), path.join(frames, '..', 'list.txt')],
+    { kind: 'tgp' });
+  assert.equal(listed.message.kind, 'done', `a damaged picture the list does not name: ${listed.message.text}`);
+  // Twelve such pictures, so that the page's helper worker codes some of them.
+  const clearOnes = path.join(work, 'refused', 'clear-ones');
+  fs.mkdirSync(clearOnes, { recursive: true });
+  for (let i = 0; i < 12; ++i) fs.writeFileSync(path.join(clearOnes, `${String(i).padStart(2, '0')}.png`), pngOf(2, 1, [10 * i, 20, 30, 255, 0, 0, 0, 0]));
+  const made = await packInPage(t.page, pngsIn(clearOnes), { kind: 'tgp', transparent: '#ff00ff' });
   assert.equal(made.message.kind, 'done', made.message.text);
-  noxa('pack', clear, '--transparent', '#ff00ff', '-o', 'frames.tgp');
+  noxa('pack', clearOnes, '--transparent', '#ff00ff', '-o', 'frames.tgp');
   assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'frames.tgp'))), 'the transparent pixel takes the colour chosen, as --transparent gives it');
 });
 
