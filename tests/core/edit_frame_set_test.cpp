@@ -739,18 +739,33 @@ TEST(EditFrameSet, AGroupOfChangesIsOneUndoWithTheGroupsName) {
   EXPECT_EQ(set.UndoName(), "Duplicate frame 1");
 }
 
+// A set with a change to undo ("Delete frame 3") and one to redo ("Reverse
+// frames 0-1"): what a taken-back change must leave as it found it.
+struct WaitingRedo {
+  explicit WaitingRedo(const Bytes& bytes) : set(OpenSet(bytes)) {
+    EXPECT_TRUE(set.Delete(std::vector<int>{3}).applied);
+    EXPECT_TRUE(set.Reverse(0, 1).applied);
+    reversed = Saved(set);
+    EXPECT_TRUE(set.Undo());
+    before = Saved(set);
+    kept = set.KeptBytes();
+  }
+  EditedFrameSet set;
+  Bytes reversed;  // the set with the redo made
+  Bytes before;    // the set as it stands
+  std::size_t kept = 0;
+};
+
 // Changes that must apply together or not at all: the group abandoned
 // leaves the set, its undo list and its redo list (which its first change
 // had emptied) as they were.
 TEST(EditFrameSet, AnAbandonedGroupLeavesTheSetAndItsListsAsTheyWere) {
   for (const Kind& kind : Kinds()) {
-    EditedFrameSet set = OpenSet(kind.bytes);
-    ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
-    ASSERT_TRUE(set.Reverse(0, 1).applied);
-    const Bytes reversed = Saved(set);
-    ASSERT_TRUE(set.Undo());
-    const Bytes before = Saved(set);
-    const std::size_t kept = set.KeptBytes();
+    WaitingRedo waiting(kind.bytes);
+    EditedFrameSet& set = waiting.set;
+    const Bytes& reversed = waiting.reversed;
+    const Bytes& before = waiting.before;
+    const std::size_t kept = waiting.kept;
     set.BeginGroup("Frames from sheet.json");
     ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
     set.BeginGroup("inner");
@@ -775,13 +790,11 @@ TEST(EditFrameSet, AnAbandonedGroupLeavesTheSetAndItsListsAsTheyWere) {
 TEST(EditFrameSet, AWithdrawnChangeLeavesTheSetAndItsListsAsTheyWere) {
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
-    EditedFrameSet set = OpenSet(kind.bytes);
-    ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
-    ASSERT_TRUE(set.Reverse(0, 1).applied);
-    const Bytes reversed = Saved(set);
-    ASSERT_TRUE(set.Undo());
-    const Bytes before = Saved(set);
-    const std::size_t kept = set.KeptBytes();
+    WaitingRedo waiting(kind.bytes);
+    EditedFrameSet& set = waiting.set;
+    const Bytes& reversed = waiting.reversed;
+    const Bytes& before = waiting.before;
+    const std::size_t kept = waiting.kept;
     EXPECT_FALSE(set.Withdraw()) << "an undo is no change to withdraw";
     EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
 
