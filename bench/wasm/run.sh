@@ -23,13 +23,13 @@ log=$native/bench-build.log
 quietly cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DNOXA_WITH_QT=OFF
 quietly cmake --build "$native" -j "$(nproc)" --target noxa_bench
 
-# The page's module is built the same way (-msimd128, see CMakeLists.txt);
+# The page's module is built the same way (-msimd128 -mbulk-memory, see CMakeLists.txt);
 # -O3 as the native Release build. One file with the module inside, as this
 # Node.js cannot load emscripten's separate .wasm on its own.
 wasm=$root/build-web/bench
 mkdir -p "$wasm"
 log=$wasm/build.log
-quietly em++ -std=c++20 -O3 -DNDEBUG -msimd128 -I "$root/src" -I "$root/tests" \
+quietly em++ -std=c++20 -O3 -DNDEBUG -msimd128 -mbulk-memory -I "$root/src" -I "$root/tests" \
   "$root"/src/format/*.cpp "$root/tests/support/sprite_streams.cpp" "$root/bench/wasm/decoders_wasm_bench.cpp" \
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -o "$wasm/decoders_wasm_bench.js"
 

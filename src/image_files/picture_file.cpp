@@ -87,8 +87,8 @@ struct PngRead {
 };
 
 // Sets the transforms and says what the rows will hold: Index8 for a palette
-// with no transparent entry, Rgba32 otherwise.
-PixelFormat ChooseTransforms(png_structp png, png_infop info, PictureIn& in) {
+// with no transparent entry (its colours in `palette`), Rgba32 otherwise.
+PixelFormat ChooseTransforms(png_structp png, png_infop info, std::optional<std::array<TrueColour, 256>>& palette) {
   const int type = png_get_color_type(png, info);
   png_set_interlace_handling(png);
   if (type == PNG_COLOR_TYPE_PALETTE && !png_get_valid(png, info, PNG_INFO_tRNS)) {
@@ -96,10 +96,10 @@ PixelFormat ChooseTransforms(png_structp png, png_infop info, PictureIn& in) {
     png_colorp colours = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &colours, &count);
-    std::array<TrueColour, 256> palette{};
+    std::array<TrueColour, 256> entries{};
     for (int i = 0; i < std::min(count, 256); ++i)
-      palette[std::size_t(i)] = {colours[i].red, colours[i].green, colours[i].blue};
-    in.palette = palette;
+      entries[std::size_t(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+    palette = entries;
     return PixelFormat::Index8;
   }
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
@@ -109,6 +109,39 @@ PixelFormat ChooseTransforms(png_structp png, png_infop info, PictureIn& in) {
   return PixelFormat::Rgba32;
 }
 
+// The steps libpng may leave by a longjmp (to OnPngError's png_longjmp),
+// each in a function that holds nothing with a destructor: a longjmp then
+// skips no clean-up, and WebAssembly's exceptions allow it.
+struct PngLayout {
+  png_uint_32 width = 0, height = 0;
+};
+
+bool ReadPngInfo(png_structp png, png_infop info, PngSource* source, PngLayout& layout) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, source, ReadPngBytes);
+  // Our own limit is the one that holds (2^27 pixels), not libpng's.
+  png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+  png_read_info(png, info);
+  layout = {png_get_image_width(png, info), png_get_image_height(png, info)};
+  return true;
+}
+
+bool SetPngTransforms(png_structp png, png_infop info, std::optional<std::array<TrueColour, 256>>& palette,
+                      PixelFormat& format, png_size_t& rowBytes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  format = ChooseTransforms(png, info, palette);
+  png_read_update_info(png, info);
+  rowBytes = png_get_rowbytes(png, info);
+  return true;
+}
+
+bool ReadPngRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  return true;
+}
+
 std::optional<PictureIn> ReadPng(std::span<const std::uint8_t> bytes, std::string& error) {
   PngSource source{bytes, 0, {}};
   PngRead read;
@@ -116,24 +149,19 @@ std::optional<PictureIn> ReadPng(std::span<const std::uint8_t> bytes, std::strin
   if (!read.png) return Refused(error, "out of memory");
   read.info = png_create_info_struct(read.png);
   if (!read.info) return Refused(error, "out of memory");
+  const auto unreadable = [&] { return Refused(error, "not a PNG picture that can be read: " + source.error); };
+  PngLayout layout;
+  if (!ReadPngInfo(read.png, read.info, &source, layout)) return unreadable();
+  if (SizeRefused(layout.width, layout.height, error)) return std::nullopt;
   PictureIn in;
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(read.png))) return Refused(error, "not a PNG picture that can be read: " + source.error);
-  png_set_read_fn(read.png, &source, ReadPngBytes);
-  // Our own limit is the one that holds (2^27 pixels), not libpng's.
-  png_set_user_limits(read.png, 0x7fffffff, 0x7fffffff);
-  png_read_info(read.png, read.info);
-  const std::int64_t width = png_get_image_width(read.png, read.info);
-  const std::int64_t height = png_get_image_height(read.png, read.info);
-  if (SizeRefused(width, height, error)) return std::nullopt;
-  const PixelFormat format = ChooseTransforms(read.png, read.info, in);
-  png_read_update_info(read.png, read.info);
-  in.picture = NewPicture(format, std::int32_t(width), std::int32_t(height));
-  if (png_get_rowbytes(read.png, read.info) != in.picture.RowBytes()) return Refused(error, "a PNG of an unknown kind");
-  rows.resize(std::size_t(height));
+  PixelFormat format = PixelFormat::Rgba32;
+  png_size_t rowBytes = 0;
+  if (!SetPngTransforms(read.png, read.info, in.palette, format, rowBytes)) return unreadable();
+  in.picture = NewPicture(format, std::int32_t(layout.width), std::int32_t(layout.height));
+  if (rowBytes != in.picture.RowBytes()) return Refused(error, "a PNG of an unknown kind");
+  std::vector<png_bytep> rows(std::size_t(layout.height));
   for (std::int32_t y = 0; y < in.picture.height; ++y) rows[std::size_t(y)] = in.picture.Row(y).data();
-  png_read_image(read.png, rows.data());
-  png_read_end(read.png, nullptr);
+  if (!ReadPngRows(read.png, rows.data())) return unreadable();
   return in;
 }
 
