@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -662,11 +664,12 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     // together in memory a byte at a time and read back whole waits on the
     // stores.
     constexpr std::uint32_t kClearKey = std::uint32_t(1) << 24;
-    const auto takeWords = [&](auto keyOf) {
+    // `step`: the bytes of a pixel, known to the compiler so that comparing
+    // two pixels is one load each.
+    const auto takeWords = [&]<std::size_t step>(std::integral_constant<std::size_t, step>, auto keyOf) {
       std::uint16_t* const words = out.words.data();
       const auto clearWord = std::uint16_t(options.transparent.value_or(0));
       const std::uint8_t* const pixels = p.bytes.data();
-      const auto step = std::size_t(bpp);
       std::size_t nearest = 0, clear = 0;
       for (std::size_t i = 0; i < count;) {
         const std::uint32_t key = keyOf(pixels + i * step);
@@ -688,7 +691,11 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
         std::size_t end = i + 1;
         words[i] = word;
         if (key != kClearKey) {
-          while (end < count && keyOf(pixels + end * step) == key) words[end++] = word;
+          // A pixel of the same bytes has the same key: comparing them is
+          // cheaper than making its key. One of another alpha but the same
+          // colour ends the run here and starts one of the same word.
+          const std::uint8_t* const first = pixels + i * step;
+          while (end < count && std::memcmp(pixels + end * step, first, step) == 0) words[end++] = word;
           nearest += exact ? 0 : end - i;
         }
         i = end;
@@ -700,13 +707,21 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     const auto key = [](std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
       return std::uint32_t(blue) | (std::uint32_t(green) << 8) | (std::uint32_t(red) << 16);
     };
+    constexpr std::integral_constant<std::size_t, 1> kOneByte;
+    constexpr std::integral_constant<std::size_t, 3> kThreeBytes;
+    constexpr std::integral_constant<std::size_t, 4> kFourBytes;
     switch (p.format) {
-      case PixelFormat::Rgb24: takeWords([&](const std::uint8_t* px) { return key(px[2], px[1], px[0]); }); break;
-      case PixelFormat::Rgba32:
-        takeWords([&](const std::uint8_t* px) { return px[3] == 0 ? kClearKey : key(px[2], px[1], px[0]); });
+      case PixelFormat::Rgb24:
+        takeWords(kThreeBytes, [&](const std::uint8_t* px) { return key(px[2], px[1], px[0]); });
         break;
-      case PixelFormat::Bgr24: takeWords([&](const std::uint8_t* px) { return key(px[0], px[1], px[2]); }); break;
-      default: takeWords([&](const std::uint8_t* px) { return KeyOf(AsBgr((*in.palette)[px[0]])); }); break;
+      case PixelFormat::Rgba32:
+        takeWords(kFourBytes,
+                  [&](const std::uint8_t* px) { return px[3] == 0 ? kClearKey : key(px[2], px[1], px[0]); });
+        break;
+      case PixelFormat::Bgr24:
+        takeWords(kThreeBytes, [&](const std::uint8_t* px) { return key(px[0], px[1], px[2]); });
+        break;
+      default: takeWords(kOneByte, [&](const std::uint8_t* px) { return KeyOf(AsBgr((*in.palette)[px[0]])); }); break;
     }
   } else {
     out.indices.resize(count);

@@ -1,6 +1,8 @@
 #include "format/run_length_encoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <deque>
 
 namespace noxa {
@@ -59,6 +61,12 @@ std::vector<Token> ShortestTokens(std::span<const std::uint16_t> pixels) {
 
 std::vector<std::uint8_t> EncodeRaw16(std::span<const std::uint16_t> pixels) {
   std::vector<std::uint8_t> out(pixels.size() * 2);
+  // The words are stored low byte first: on such a machine (and in the
+  // browser) that is their own layout, copied at once.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!pixels.empty()) std::memcpy(out.data(), pixels.data(), out.size());
+    return out;
+  }
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     out[2 * i] = static_cast<std::uint8_t>(pixels[i] & 0xFF);
     out[2 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
