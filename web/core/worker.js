@@ -14,12 +14,51 @@ let core = null;
 let current = 0;  // the id of the request at work, for its progress
 let packHelper = null;  // started at the first pack of more than one batch
 
+// A buffer the browser gives is mapped and zeroed as it is first written,
+// which for a frame's pixels (1.2 MB at 640 x 480) costs about as much as
+// decoding them. So the worker keeps one buffer of the size it last
+// answered, made ready while it is idle, and copies the next answer of that
+// size (the next frame, most often) into it.
+const spareSizes = { least: 64 << 10, most: 64 << 20 };
+let spare = null;
+let spareWanted = 0;
+
+function readySpare(size) {
+  if (size < spareSizes.least || size > spareSizes.most || spareWanted === size) return;
+  spareWanted = size;
+  setTimeout(() => {
+    if (spareWanted !== size || spare?.byteLength === size) return;
+    try {
+      spare = new ArrayBuffer(size);
+      new Uint8Array(spare).fill(0);
+    } catch {
+      spare = null;  // no memory to spare: answers make their own
+    }
+  });
+}
+
+// A copy of the module's bytes [at, at + size), given away with the answer.
+function copyOut(at, size) {
+  const from = core.HEAPU8.subarray(at, at + size);
+  let bytes;
+  if (spare?.byteLength === size) {
+    bytes = new Uint8Array(spare);
+    bytes.set(from);
+    spare = null;
+  } else {
+    bytes = from.slice();
+  }
+  spareWanted = 0;
+  readySpare(size);
+  return bytes;
+}
+
 // The module's answer to the call just made: its text (JSON, or the line
 // saying why it failed) and a copy of its bytes, whose memory is then let go.
 function answer() {
   const text = core.UTF8ToString(core._noxa_text());
   const size = core._noxa_bytes_size();
-  const bytes = size > 0 ? core.HEAPU8.slice(core._noxa_bytes(), core._noxa_bytes() + size) : new Uint8Array(0);
+  const bytes = size > 0 ? copyOut(core._noxa_bytes(), size) : new Uint8Array(0);
   core._noxa_forget_answer();
   return { text, bytes };
 }
