@@ -2,7 +2,8 @@
 // 640 x 480 frame replaced and the change undone (Ctrl+Z), each from the
 // user's action (the picture chosen, the key pressed) to the frame painted
 // (the page's 'noxa: change shown' measure), against one frame time
-// (16 ms); and a set of 32,767 frames saved after one change against the
+// (16 ms) and against the next frame of a set shown from the Right key
+// ('noxa: frame shown'), which no change can beat; and a set of 32,767 frames saved after one change against the
 // time the page takes to read it (file chosen to first frame, 'noxa: first
 // frame'): the change shown (the page shows the set as a save writes it, so
 // the change writes the whole set once) and the save itself ('noxa: saved',
@@ -21,15 +22,21 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '.
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
 const runs = Number(process.argv[3] ?? 11);
 
-// A TGP of one raw width x height frame whose words are word(x, y).
-function oneFrame(width, height, word) {
-  const bytes = Buffer.alloc(8 + 16 + 2 * width * height + 4);
+// A TGP of `count` raw width x height frames whose words are word(x, y, frame).
+function rawFrames(count, width, height, word) {
+  const frameBytes = 16 + 2 * width * height;
+  const bytes = Buffer.alloc(8 + count * frameBytes + 4 * count);
   bytes.write('NGS\0', 0, 'latin1');
-  bytes.writeInt16LE(1, 6);
-  bytes.writeInt16LE(width, 8 + 12);
-  bytes.writeInt16LE(height, 8 + 14);
-  for (let y = 0; y < height; ++y) for (let x = 0; x < width; ++x) bytes.writeUInt16LE(word(x, y), 24 + 2 * (y * width + x));
-  bytes.writeInt32LE(8, bytes.length - 4);
+  bytes.writeInt16LE(count, 6);
+  for (let f = 0; f < count; ++f) {
+    const at = 8 + f * frameBytes;
+    bytes.writeInt16LE(width, at + 12);
+    bytes.writeInt16LE(height, at + 14);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) bytes.writeUInt16LE(word(x, y, f), at + 16 + 2 * (y * width + x));
+    }
+    bytes.writeInt32LE(at, 8 + count * frameBytes + 4 * f);
+  }
   return bytes;
 }
 
@@ -78,7 +85,9 @@ async function open(page, file) {
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'noxa-edit-bench-'));
   const frame = path.join(work, 'frame.tgp'), picture = path.join(work, 'picture.png'), many = path.join(work, 'many.taf');
-  fs.writeFileSync(frame, oneFrame(640, 480, (x, y) => (x * 31 + y * 7) & 0xffff));
+  const two = path.join(work, 'two.tgp');
+  fs.writeFileSync(frame, rawFrames(1, 640, 480, (x, y) => (x * 31 + y * 7) & 0xffff));
+  fs.writeFileSync(two, rawFrames(2, 640, 480, (x, y, f) => (x * 31 + y * 7 + f * 1000) & 0xffff));
   fs.writeFileSync(picture, png(640, 480, 3, (x, y) => [x & 0xf8, y & 0xfc, (x ^ y) & 0xf8]));
   fs.writeFileSync(many, manyFrames(32767));
   const { server, origin } = await startServer({ '/': site });
@@ -112,6 +121,21 @@ async function main() {
     }
     report('640 x 480 frame replaced, shown', edits);
     report('the replacement undone (Ctrl+Z), shown', undos);
+
+    // What any frame the page shows takes from a key to the screen: the
+    // next of two 640 x 480 frames (the Right key), the floor under a
+    // change shown.
+    await open(page, two);
+    await page.click('#view');
+    const steps = [];
+    for (let run = 0; run < runs; ++run) {
+      const before = await count(page, 'noxa: frame shown');
+      await page.keyboard.press('ArrowRight');
+      steps.push(await nextMeasure(page, 'noxa: frame shown', before));
+    }
+    report('the next 640 x 480 frame (Right), shown', steps);
+    console.log(`  a replacement takes ${(median(edits) / median(steps)).toFixed(2)} x the next frame, ` +
+      `an undo ${(median(undos) / median(steps)).toFixed(2)} x`);
 
     const reads = [], changes = [], saves = [];
     for (let run = 0; run < Math.min(runs, 5); ++run) {

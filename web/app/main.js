@@ -302,10 +302,17 @@ for (const tab of tabs) $(`tab-${tab}`).addEventListener('click', () => selectTa
 
 // ---- Commands, from the keys and the buttons alike.
 
+// A step to another frame from a key, measured from the key to the frame's
+// paint for the page's benchmark (bench/web): 'noxa: frame shown', what any
+// frame the worker sends takes to reach the screen.
+const measuredStep = (step) => (_, event) => step().then(() => {
+  if (event) measurePainted('noxa: frame shown', event.timeStamp);
+});
+
 const commands = {
-  nextFrame: () => viewer.nextFrame(),
-  previousFrame: () => viewer.previousFrame(),
-  lastFrame: () => viewer.lastFrame(),
+  nextFrame: measuredStep(() => viewer.nextFrame()),
+  previousFrame: measuredStep(() => viewer.previousFrame()),
+  lastFrame: measuredStep(() => viewer.lastFrame()),
   nextFile: () => viewer.stepFile(1),
   previousFile: () => viewer.stepFile(-1),
   playPause: () => playback.toggle(viewer.steppable),
