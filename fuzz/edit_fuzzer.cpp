@@ -75,8 +75,9 @@ std::vector<int> List(Script& script, int count) {
 
 void Apply(noxa::EditedFrameSet& set, Script& script) {
   const int count = set.FrameCount();
-  const noxa::ColourOptions options{.nearest = script.Byte() % 2 == 0,
-                                    .transparent = std::optional<std::uint32_t>(script.Byte())};
+  noxa::ColourOptions options;
+  options.nearest = script.Byte() % 2 == 0;
+  options.transparent = std::uint32_t(script.Byte());
   switch (script.Byte() % 10) {
     case 0: set.Replace(script.Frame(count), Picture(script, set.CurrentPalette()), options); break;
     case 1: {

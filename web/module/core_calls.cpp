@@ -390,11 +390,11 @@ EMSCRIPTEN_KEEPALIVE int noxa_sheet(int handle, const char* layout, int webp, in
                                .fps = fps,
                                .tags = TagsFrom(tags),
                                .maxSize = maxSize,
-                               .nameWidth = nameWidth,
-                               .transparent = TransparentOf(file.info.set, transparent),
                                .columns = columns,
                                .padding = padding,
-                               .frames = picked.frames};
+                               .frames = picked.frames,
+                               .nameWidth = nameWidth,
+                               .transparent = TransparentOf(file.info.set, transparent)};
     Progress progress;
     SheetFiles made = MakeSheetFiles(file.info, request, progress.Step(), progress.StillWorking());
     if (!made.error.empty()) return Failed(file.name + ": " + made.error);
