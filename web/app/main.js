@@ -335,6 +335,16 @@ for (const button of document.querySelectorAll('[data-command]')) {
   });
 }
 
+// A file chooser's label is its button (the input is never drawn): Enter
+// and Space open the chooser from it, as from a button.
+for (const label of document.querySelectorAll('label.button')) {
+  label.addEventListener('keydown', (event) => {
+    if (event.target !== label || (event.key !== 'Enter' && event.key !== ' ')) return;
+    event.preventDefault();
+    label.control?.click();
+  });
+}
+
 $('goto-form').addEventListener('submit', (event) => {
   event.preventDefault();
   const text = $('goto-number').value.trim();

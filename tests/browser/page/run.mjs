@@ -220,6 +220,20 @@ check('End, Home, the arrows, Go to frame and the overview change the frame on s
   assert.equal(await t.page.$eval('#overview .thumb[aria-current="true"]', (e) => e.dataset.frame), '4', 'the overview marks the frame on show');
 });
 
+check('each file chooser\'s button opens it from the keyboard (Enter, Space)', async (t) => {
+  const { page } = t;
+  const shownTab = await page.$eval('[aria-selected="true"]', (e) => e.id);
+  for (const [tab, id, key] of [['edit', 'edit-replace', 'Enter'], ['edit', 'edit-insert', 'Space'], ['pack', 'pack-input', 'Enter']]) {
+    await page.click(`#tab-${tab}`);
+    await page.$eval(`#${id}`, (input) => input.closest('label').focus());
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), page.keyboard.press(key)]);
+    assert.equal(chooser.isMultiple(), id !== 'edit-replace', `${id}: its own chooser`);
+    await chooser.cancel();
+  }
+  await page.click(`#${shownTab}`);
+  await page.focus('#view');
+});
+
 check('P plays at the rate [ and ] set, and stops', async (t) => {
   await t.page.focus('#view');
   await press(t.page, ']');
