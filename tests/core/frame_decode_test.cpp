@@ -63,6 +63,38 @@ TEST(DecodePicture, RgbaIsTrueColourAndTheKeyIsClearWhereTheViewerHidesIt) {
   }
 }
 
+// Every word, and a frame whose pixels end part-way through a run of the
+// widening, decode to the word's true colour, clear only where the key is.
+TEST(DecodePicture, EveryWordWidensToItsTrueColour) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  for (const Case& c : {Case{"every word once", 256, 256}, Case{"a run cut short", 17, 19}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint16_t> words(std::size_t(c.width * c.height));
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::uint16_t(words.size() == 65536 ? i : i * 40503);
+    words[words.size() / 2] = kDefaultWordKey;
+    Bytes stored;
+    for (const std::uint16_t word : words) test::PutLe16(stored, word);
+    const Bytes bytes = test::MakeTgp({{0, c.width, c.height, stored}});
+    OpenedContainer opened = OpenContainer(FileStream::FromBytes(bytes));
+    const FrameEntry row = FrameOf(opened.set, 0);
+    const DecodedPicture keyed =
+        DecodePicture(*opened.file, opened.set, row, PixelFormat::Rgba32, {.clearKey = DefaultKey(opened.set.video)});
+    const DecodedPicture plain = DecodePicture(*opened.file, opened.set, row, PixelFormat::Rgba32);
+    ASSERT_TRUE(keyed && plain);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const TrueColour want = WordToTrueColour(words[i]);
+      const std::uint8_t alpha = words[i] == kDefaultWordKey ? 0 : 255;
+      ASSERT_EQ(std::vector<std::uint8_t>(&keyed.picture.bytes[4 * i], &keyed.picture.bytes[4 * i + 4]),
+                (std::vector<std::uint8_t>{want.red, want.green, want.blue, alpha}))
+          << "pixel " << i << ", word " << words[i];
+      ASSERT_EQ(plain.picture.bytes[4 * i + 3], 255) << "pixel " << i;
+    }
+  }
+}
+
 TEST(DecodePicture, ClearColourMatchesAtTheFilesPrecisionAndKeepsTheColour) {
   // Magenta as the files store it widens to (255, 3, 255); #ff00ff finds it,
   // a colour one 5-6-5 step away does not.
