@@ -76,6 +76,12 @@ async function nextMeasure(page, name, before) {
   return waited.duration;
 }
 
+// A person's pause between two actions: each action starts with the page
+// at rest, not while it still draws what followed the one before (its
+// panels and lines, painted a frame after the change), which no one acting
+// by hand ever meets.
+const pause = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+
 async function open(page, file) {
   const before = await count(page, 'noxa: first frame');
   await (await page.$('#file-input')).uploadFile(file);
@@ -111,9 +117,11 @@ async function main() {
     const edits = [], undos = [];
     for (let run = 0; run < runs; ++run) {
       let before = await count(page, 'noxa: change shown');
+      await pause(page);
       await (await page.$('#edit-replace')).uploadFile(picture);
       edits.push(await nextMeasure(page, 'noxa: change shown', before));
       before = await count(page, 'noxa: change shown');
+      await pause(page);
       await page.keyboard.down('Control');
       await page.keyboard.press('z');
       await page.keyboard.up('Control');
@@ -130,6 +138,7 @@ async function main() {
     const steps = [];
     for (let run = 0; run < runs; ++run) {
       const before = await count(page, 'noxa: frame shown');
+      await pause(page);
       await page.keyboard.press('ArrowRight');
       steps.push(await nextMeasure(page, 'noxa: frame shown', before));
     }
