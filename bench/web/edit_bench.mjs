@@ -3,7 +3,8 @@
 // user's action (the picture chosen, the key pressed) to the frame painted
 // (the page's 'noxa: change shown' measure), against one frame time
 // (16 ms) and against the next frame of a set shown from the Right key
-// ('noxa: frame shown'), which no change can beat; and a set of 32,767 frames saved after one change against the
+// ('noxa: frame shown'), which no change can beat; the same picture pasted
+// (its bytes in memory, not a file the browser reads); and a set of 32,767 frames saved after one change against the
 // time the page takes to read it (file chosen to first frame, 'noxa: first
 // frame'): the change shown (the page shows the set as a save writes it, so
 // the change writes the whole set once) and the save itself ('noxa: saved',
@@ -130,6 +131,28 @@ async function main() {
     report('640 x 480 frame replaced, shown', edits);
     report('the replacement undone (Ctrl+Z), shown', undos);
 
+    // The same picture pasted: its bytes are in memory, so what is left is
+    // the change itself, without the browser's reading of a file chosen.
+    const pasted = [];
+    const pictureBytes = [...fs.readFileSync(picture)];
+    for (let run = 0; run < runs; ++run) {
+      let before = await count(page, 'noxa: change shown');
+      await pause(page);
+      await page.evaluate((bytes) => {
+        const data = new DataTransfer();
+        data.items.add(new File([Uint8Array.from(bytes)], 'picture.png', { type: 'image/png' }));
+        document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+      }, pictureBytes);
+      pasted.push(await nextMeasure(page, 'noxa: change shown', before));
+      before = await count(page, 'noxa: change shown');
+      await pause(page);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('z');
+      await page.keyboard.up('Control');
+      await nextMeasure(page, 'noxa: change shown', before);
+    }
+    report('the same picture pasted, shown', pasted);
+
     // What any frame the page shows takes from a key to the screen: the
     // next of two 640 x 480 frames (the Right key), the floor under a
     // change shown.
@@ -144,7 +167,7 @@ async function main() {
     }
     report('the next 640 x 480 frame (Right), shown', steps);
     console.log(`  a replacement takes ${(median(edits) / median(steps)).toFixed(2)} x the next frame, ` +
-      `an undo ${(median(undos) / median(steps)).toFixed(2)} x`);
+      `a paste ${(median(pasted) / median(steps)).toFixed(2)} x, an undo ${(median(undos) / median(steps)).toFixed(2)} x`);
 
     const reads = [], changes = [], saves = [];
     for (let run = 0; run < Math.min(runs, 5); ++run) {
