@@ -18,8 +18,8 @@ let packHelper = null;  // started at the first pack of more than one batch
 // which for a frame's pixels (1.2 MB at 640 x 480) costs about as much as
 // decoding them. So the worker keeps one buffer of the size it last
 // answered, made ready while it is idle, and copies the next answer of that
-// size (the next frame, most often) into it.
-const spareSizes = { least: 64 << 10, most: 64 << 20 };
+// size (the next frame, most often) into it: frames up to 2048 x 2048.
+const spareSizes = { least: 64 << 10, most: 16 << 20 };
 let spare = null;
 let spareWanted = 0;
 
