@@ -4,7 +4,8 @@
 // (the page's 'noxa: change shown' measure), against one frame time
 // (16 ms) and against the next frame of a set shown from the Right key
 // ('noxa: frame shown'), which no change can beat; the same picture pasted
-// (its bytes in memory, not a file the browser reads); and a set of 32,767 frames saved after one change against the
+// (its bytes in memory, not a file the browser reads); the first
+// replacement on a fresh page; and a set of 32,767 frames saved after one change against the
 // time the page takes to read it (file chosen to first frame, 'noxa: first
 // frame'): the change shown (the page shows the set as a save writes it, so
 // the change writes the whole set once) and the save itself ('noxa: saved',
@@ -89,6 +90,28 @@ async function open(page, file) {
   return nextMeasure(page, 'noxa: first frame', before);
 }
 
+// The first replacement after a file opens, on a fresh browser each time,
+// as a user meets it: the page loaded, the file shown, two seconds to pick
+// the picture. The module's code is then as the page left it after loading
+// (the page runs its editing code once while idle, so that it is compiled
+// for speed by then).
+async function firstReplacement(origin, frame, picture) {
+  const browser = await launchChromium();
+  try {
+    const { page } = await openPage(browser, origin, []);
+    await page.setViewport({ width: 1366, height: 768 });
+    await page.goto(`${origin}/`);
+    await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    await open(page, frame);
+    await page.click('#tab-edit');
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 2000)));
+    await (await page.$('#edit-replace')).uploadFile(picture);
+    return await nextMeasure(page, 'noxa: change shown', 0);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'noxa-edit-bench-'));
   const frame = path.join(work, 'frame.tgp'), picture = path.join(work, 'picture.png'), many = path.join(work, 'many.taf');
@@ -168,6 +191,9 @@ async function main() {
     report('the next 640 x 480 frame (Right), shown', steps);
     console.log(`  a replacement takes ${(median(edits) / median(steps)).toFixed(2)} x the next frame, ` +
       `a paste ${(median(pasted) / median(steps)).toFixed(2)} x, an undo ${(median(undos) / median(steps)).toFixed(2)} x`);
+    const firsts = [];
+    for (let run = 0; run < Math.min(runs, 5); ++run) firsts.push(await firstReplacement(origin, frame, picture));
+    report('the first replacement, on a fresh page', firsts);
 
     const reads = [], changes = [], saves = [];
     for (let run = 0; run < Math.min(runs, 5); ++run) {

@@ -547,6 +547,12 @@ export class NoxaCore {
     return this.#view.request('break', {});
   }
 
+  // For tests: the warm-up of the editing code (see worker.js), at once;
+  // the core tests' worker only, as above.
+  testWarm() {
+    return this.#view.request('warm', {});
+  }
+
   #frameNumber(file, index) {
     if (!isWholeNumber(index)) throw new Error(`${nameOf(this.#files.get(file))}: there is no frame ${index}`);
   }

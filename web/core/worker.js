@@ -289,6 +289,7 @@ const calls = {
     });
     // The frames' sizes, then a paletted set's colours: see noxa_open.
     const { value, buffers } = modelOf(opened);
+    warmEditingSoon();
     return { value: { ...value, kept }, buffers };
   },
   // `show` ({ index, keyTransparent }): the frame the page shows next, sent
@@ -467,6 +468,26 @@ self.onmessage = ({ data: { id, call: name, args } }) => {
     fail(error);
   }
 };
+
+// The editing code is run once on a set of the module's own (see
+// warm_calls.cpp), so that the user's first change finds it compiled for
+// speed: once a worker, a while after the first file opens, when its first
+// frame is long on show. A warm-up that does not run through costs nothing
+// but that; one that breaks the module is told as any call's would be.
+const warmAfterMs = 1000;
+let warmed = false;
+
+function warmEditingSoon() {
+  if (warmed) return;
+  warmed = true;
+  setTimeout(() => {
+    try {
+      call('warm_editing');
+    } catch (error) {
+      if (!(error instanceof Refused)) self.postMessage({ broken: String(error && error.message ? error.message : error) });
+    }
+  }, warmAfterMs);
+}
 
 // Progress goes to the page at most this often (the first step and the
 // last always): a message a frame would keep the page's thread busy.

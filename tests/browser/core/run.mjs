@@ -302,6 +302,22 @@ async function checkRestarts(page) {
   });
 }
 
+// The warm-up of the editing code runs through on the module's own set and
+// leaves the file open as it was: its frame, and no change to undo.
+async function warmUp(page) {
+  return page.evaluate(async () => {
+    const core = await NoxaCore.start();
+    const bytes = await (await fetch('/inputs/ball.tgp')).arrayBuffer();
+    const model = await core.open('ball.tgp', bytes);
+    const before = await core.frame(model.file, 3);
+    const warmed = await core.testWarm();
+    const after = await core.frame(model.file, 3);
+    const edit = (await core.model(model.file)).edit;
+    const same = before.width === after.width && before.rgba.every((v, i) => v === after.rgba[i]);
+    return { warmed, same, undo: edit?.undo ?? '' };
+  });
+}
+
 // Changes made and one undone, then a worker that hangs and one that
 // breaks: each fresh worker makes the changes again, so the set, its undo
 // list and its redo list are as they were.
@@ -509,6 +525,12 @@ async function main() {
       assert.match(restarts.lines[0], /^that file: no answer came for 3 s, so it was stopped$/);
       assert.match(restarts.lines[1], /^that file: the core stopped on it \(broken on purpose\)$/);
       assert.ok(restarts.sameAfterHang && restarts.sameAfterBreak, 'the same frame after each restart');
+    });
+    const warm = await warmUp(page);
+    check('the warm-up of the editing code runs through and leaves the open file as it was', () => {
+      assert.equal(warm.warmed, true);
+      assert.ok(warm.same, 'the same frame');
+      assert.equal(warm.undo, '', 'nothing to undo');
     });
     const kept = await changesAfterRestarts(page);
     check('changes not saved outlive a hung or broken worker: the fresh one makes them again, undo and redo too', () => {
