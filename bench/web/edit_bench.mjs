@@ -17,8 +17,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, openPage, png, runMain, startServer } from '../../tests/browser/lib.mjs';
-import { manyFrames, median } from './lib.mjs';
+import { launchChromium, png, runMain, startServer } from '../../tests/browser/lib.mjs';
+import { manyFrames, median, readyPage } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
@@ -84,6 +84,16 @@ async function nextMeasure(page, name, before) {
 // by hand ever meets.
 const pause = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
 
+// Ctrl+Z after a person's pause: the time to the change shown.
+async function undone(page) {
+  const before = await count(page, 'noxa: change shown');
+  await pause(page);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  return nextMeasure(page, 'noxa: change shown', before);
+}
+
 async function open(page, file) {
   const before = await count(page, 'noxa: first frame');
   await (await page.$('#file-input')).uploadFile(file);
@@ -98,10 +108,7 @@ async function open(page, file) {
 async function firstReplacement(origin, frame, picture) {
   const browser = await launchChromium();
   try {
-    const { page } = await openPage(browser, origin, []);
-    await page.setViewport({ width: 1366, height: 768 });
-    await page.goto(`${origin}/`);
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    const page = await readyPage(browser, origin);
     await open(page, frame);
     await page.click('#tab-edit');
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 2000)));
@@ -123,16 +130,12 @@ async function main() {
   const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
   try {
-    const { page } = await openPage(browser, origin, []);
-    await page.setViewport({ width: 1366, height: 768 });
-    const session = await page.createCDPSession();
+    const page = await readyPage(browser, origin);
     // Saves download into a folder of their own: one written over many.taf
     // would change the file the next run opens while the page reads it.
     const downloads = path.join(work, 'downloads');
     fs.mkdirSync(downloads);
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-    await page.goto(`${origin}/`);
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    await (await page.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     page.on('dialog', (dialog) => dialog.accept());
     console.log(`${await browser.version()}, ${runs} runs each`);
 
@@ -140,16 +143,11 @@ async function main() {
     await page.click('#tab-edit');
     const edits = [], undos = [];
     for (let run = 0; run < runs; ++run) {
-      let before = await count(page, 'noxa: change shown');
+      const before = await count(page, 'noxa: change shown');
       await pause(page);
       await (await page.$('#edit-replace')).uploadFile(picture);
       edits.push(await nextMeasure(page, 'noxa: change shown', before));
-      before = await count(page, 'noxa: change shown');
-      await pause(page);
-      await page.keyboard.down('Control');
-      await page.keyboard.press('z');
-      await page.keyboard.up('Control');
-      undos.push(await nextMeasure(page, 'noxa: change shown', before));
+      undos.push(await undone(page));
     }
     report('640 x 480 frame replaced, shown', edits);
     report('the replacement undone (Ctrl+Z), shown', undos);
@@ -159,7 +157,7 @@ async function main() {
     const pasted = [];
     const pictureBytes = [...fs.readFileSync(picture)];
     for (let run = 0; run < runs; ++run) {
-      let before = await count(page, 'noxa: change shown');
+      const before = await count(page, 'noxa: change shown');
       await pause(page);
       await page.evaluate((bytes) => {
         const data = new DataTransfer();
@@ -167,12 +165,7 @@ async function main() {
         document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
       }, pictureBytes);
       pasted.push(await nextMeasure(page, 'noxa: change shown', before));
-      before = await count(page, 'noxa: change shown');
-      await pause(page);
-      await page.keyboard.down('Control');
-      await page.keyboard.press('z');
-      await page.keyboard.up('Control');
-      await nextMeasure(page, 'noxa: change shown', before);
+      await undone(page);
     }
     report('the same picture pasted, shown', pasted);
 

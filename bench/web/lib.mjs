@@ -3,6 +3,17 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { openPage } from '../../tests/browser/lib.mjs';
+
+// The page at `origin` in a tab of `browser` of `width` x `height`, once it
+// says it is ready.
+export async function readyPage(browser, origin, width = 1366, height = 768) {
+  const { page } = await openPage(browser, origin, []);
+  await page.setViewport({ width, height });
+  await page.goto(`${origin}/`);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  return page;
+}
 
 // A TAF of `count` distinct 16 x 16 raw frames, its records one after another.
 export function manyFrames(count) {

@@ -12,8 +12,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, openPage, runMain, startServer } from '../../tests/browser/lib.mjs';
-import { manyFrames, median } from './lib.mjs';
+import { launchChromium, runMain, startServer } from '../../tests/browser/lib.mjs';
+import { manyFrames, median, readyPage } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
@@ -102,10 +102,7 @@ async function main() {
   const results = new Map();
   const note = (name, result) => results.set(name, [...(results.get(name) ?? []), result]);
   try {
-    const { page } = await openPage(browser, origin, []);
-    await page.setViewport({ width: 1366, height: 768 });
-    await page.goto(`${origin}/`);
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    const page = await readyPage(browser, origin);
     console.log(`${await browser.version()}, ${runs} runs each: the longest task of the page's thread`);
     for (let run = 0; run < runs; ++run) {
       // What the machine itself allows: the page doing nothing for as long.

@@ -10,8 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
-import { launchChromium, openPage, runMain, startServer } from '../../tests/browser/lib.mjs';
-import { manyFrames, median } from './lib.mjs';
+import { launchChromium, runMain, startServer } from '../../tests/browser/lib.mjs';
+import { manyFrames, median, readyPage } from './lib.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-web', 'site'));
@@ -54,10 +54,7 @@ async function main() {
   const { server, origin } = await startServer({ '/': site });
   const browser = await launchChromium();
   try {
-    const { page } = await openPage(browser, origin, []);
-    await page.setViewport({ width: 1280, height: 800 });
-    await page.goto(`${origin}/`);
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+    const page = await readyPage(browser, origin, 1280, 800);
     console.log(`${await browser.version()}, ${runs} runs each: file chosen -> first frame on screen`);
     for (const file of cases) {
       const times = await firstFrames(page, file);
