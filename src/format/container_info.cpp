@@ -46,7 +46,7 @@ ContainerInfo ContainerInfoOf(const std::string& path, OpenedContainer opened) {
   // from its pixels.
   TakeFramesFollowedFromTheStart(info.set);
   if (!opened.Recognised()) {
-    info.problems.push_back(OpenFailureText(opened.failure));
+    info.problems.push_back(opened.FailureText());
     return info;
   }
   // Rows alike are decoded once: a table of thousands of rows pointing at one

@@ -14,6 +14,7 @@
 
 #include "format/picture_packer.h"
 #include "format/pixel_buffer.h"
+#include "format/plain_words.h"
 #include "format/run_length_encoder.h"
 
 namespace noxa {
@@ -129,23 +130,28 @@ std::uint64_t NewPictureId() {
   return last++;
 }
 
+// The frames in the order given, as a move puts them: "frames 3, 1",
+// "frames 7-9, 2"; each rising run joined.
+std::string FrameOrderText(std::span<const int> frames) {
+  std::string runs;
+  for (std::size_t i = 0; i < frames.size();) {
+    std::size_t j = i;
+    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+    if (!runs.empty()) runs += ", ";
+    runs += std::to_string(frames[i]);
+    if (j > i) runs += "-" + std::to_string(frames[j]);
+    i = j + 1;
+  }
+  return (frames.size() == 1 ? "frame " : "frames ") + runs;
+}
+
 }  // namespace
 
 std::string FrameNumbersText(std::span<const int> frames) {
   std::vector<int> sorted(frames.begin(), frames.end());
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  std::string runs;
-  for (std::size_t i = 0; i < sorted.size();) {
-    std::size_t j = i;
-    while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1) ++j;
-    if (!runs.empty()) runs += ", ";
-    runs += std::to_string(sorted[i]);
-    if (j > i) runs += "-" + std::to_string(sorted[j]);
-    i = j + 1;
-  }
-  const bool one = sorted.size() == 1;
-  return (one ? "frame " : "frames ") + runs;
+  return FrameOrderText(sorted);
 }
 
 namespace {
@@ -802,15 +808,14 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
     std::stable_sort(out.missing.begin(), out.missing.end(),
                      [](const MissingColour& a, const MissingColour& b) { return a.pixels > b.pixels; });
     if (!out.missing.empty() && !options.nearest) {
-      out.error = Format(
-          "%lld colours of the picture are not in the palette (%lld pixels); the nearest entries can "
-          "take them",
-          (long long)out.missing.size(), (long long)out.nearest);
+      out.error = Counted((long long)out.missing.size(), "colour") + " of the picture " +
+                  (out.missing.size() == 1 ? "is" : "are") + " not in the palette (" +
+                  Counted((long long)out.nearest, "pixel") + "); the nearest entries can take them";
     }
   }
   if (clearPixels > 0 && !options.transparent) {
-    out.error = Format("%lld pixels of the picture are clear, and no transparent colour is given for them",
-                       (long long)clearPixels);
+    out.error = Counted((long long)clearPixels, "pixel") + " of the picture " + (clearPixels == 1 ? "is" : "are") +
+                " clear, and no transparent colour is given for them";
   }
   return out;
 }
@@ -1260,7 +1265,7 @@ EditResult EditedFrameSet::Move(std::span<const int> list, int to) {
   for (int index : list) taken.push_back(s.frames[std::size_t(index)]);
   next.insert(next.begin() + std::ptrdiff_t(insertAt), taken.begin(), taken.end());
   const std::string where = std::size_t(to) == s.frames.size() ? "to the end" : "before frame " + std::to_string(to);
-  const std::string name = "Move " + FrameNumbersText(list) + " " + where;
+  const std::string name = "Move " + FrameOrderText(list) + " " + where;
   s.Record(name, from, end, std::move(next), s.palette);
   return Applied(name);
 }
@@ -1279,13 +1284,24 @@ EditResult EditedFrameSet::Reverse(int first, int last) {
   return Applied(name);
 }
 
+EditResult EditedFrameSet::ReplacePalette(const PaletteRead& read, PaletteKeep keep, const ColourOptions& options) {
+  const std::string entries = EntriesReplacedText(read.entries);
+  return ReplacePalette(PaletteOver(read, state_->palette), keep, options, entries.empty() ? "" : ": " + entries);
+}
+
 EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep keep, const ColourOptions& options) {
+  return ReplacePalette(newPalette, keep, options, "");
+}
+
+EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep keep, const ColourOptions& options,
+                                          const std::string& said) {
   State& s = *state_;
   if (s.read.container != ImageFormat::Taf || s.read.video != kVideo8) {
     return Refused("Only a paletted set (VIDEO 19) has a palette to replace");
   }
   const std::string name =
-      keep == PaletteKeep::Indices ? "Replace the palette, keeping indices" : "Replace the palette, keeping colours";
+      (keep == PaletteKeep::Indices ? "Replace the palette, keeping indices" : "Replace the palette, keeping colours") +
+      said;
   if (keep == PaletteKeep::Indices) {
     s.Record(name, s.frames.Flat(), newPalette);
     return Applied(name);
@@ -1330,10 +1346,9 @@ EditResult EditedFrameSet::ReplacePalette(const Palette& newPalette, PaletteKeep
   std::stable_sort(result.missing.begin(), result.missing.end(),
                    [](const MissingColour& a, const MissingColour& b) { return a.pixels > b.pixels; });
   if (!result.missing.empty() && !options.nearest) {
-    result.error = Format(
-        "%lld colours of the frames are not in the new palette (%lld pixels); the nearest entries "
-        "can take them",
-        (long long)result.missing.size(), (long long)result.nearestPixels);
+    result.error = Counted((long long)result.missing.size(), "colour") + " of the frames " +
+                   (result.missing.size() == 1 ? "is" : "are") + " not in the new palette (" +
+                   Counted((long long)result.nearestPixels, "pixel") + "); the nearest entries can take them";
     return result;
   }
   std::vector<FrameHandle> next = s.frames.Flat();

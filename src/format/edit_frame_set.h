@@ -29,6 +29,7 @@
 #include "format/decoders.h"
 #include "format/file_stream.h"
 #include "format/frame_set.h"
+#include "format/palette_file.h"
 #include "format/picture.h"
 #include "format/pixel_format.h"
 #include "format/shared_sequence.h"
@@ -187,6 +188,10 @@ class EditedFrameSet {
   EditResult Reverse(int first, int last);
   // A paletted set's palette (6-bit values, as the file stores them).
   EditResult ReplacePalette(const Palette& palette, PaletteKeep keep, const ColourOptions& options = {});
+  // A palette file's colours: a file of fewer than 256 replaces that many
+  // entries and the set keeps the rest (PaletteOver), whichever `keep`, and
+  // the change's name says so ("...: entries 0-15 replaced, 16-255 kept").
+  EditResult ReplacePalette(const PaletteRead& palette, PaletteKeep keep, const ColourOptions& options = {});
 
   // The changes made from BeginGroup to its EndGroup are one change named
   // `name`: one Undo takes them all back, one Redo makes them again. Groups
@@ -229,6 +234,9 @@ class EditedFrameSet {
  private:
   struct State;
   EditedFrameSet();
+  // The palette's change, `said` after its name.
+  EditResult ReplacePalette(const Palette& palette, PaletteKeep keep, const ColourOptions& options,
+                            const std::string& said);
   std::unique_ptr<State> state_;
 };
 

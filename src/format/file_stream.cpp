@@ -4,24 +4,29 @@
 #include <cstring>
 #include <new>
 
+#include "format/input_file.h"
+
 namespace noxa {
 
-std::unique_ptr<FileStream> FileStream::Open(const std::string& path) {
-  std::FILE* handle = std::fopen(path.c_str(), "rb");
-  if (!handle) return nullptr;
+std::unique_ptr<FileStream> FileStream::Open(const std::string& path, std::string* error) {
+  std::uint64_t size = 0;
+  std::string why;
+  std::FILE* handle = OpenInputFile(path, size, why);
+  if (!handle) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  }
   std::unique_ptr<FileStream> stream(new FileStream);
   stream->handle_ = handle;
   std::setvbuf(handle, nullptr, _IONBF, 0);  // the stream keeps its own buffer
-  if (fseeko(handle, 0, SEEK_END) == 0) stream->size_ = ftello(handle);
-  if (stream->size_ < 0) stream->size_ = 0;
-  fseeko(handle, 0, SEEK_SET);
+  stream->size_ = std::int64_t(std::min<std::uint64_t>(size, std::uint64_t(INT64_MAX)));
   stream->buffer_.resize(kBufferSize);
   stream->window_ = stream->cursor_ = stream->end_ = stream->buffer_.data();
   return stream;
 }
 
-std::unique_ptr<FileStream> FileStream::ReadWhole(const std::string& path, std::int64_t limit) {
-  std::unique_ptr<FileStream> stream = Open(path);
+std::unique_ptr<FileStream> FileStream::ReadWhole(const std::string& path, std::int64_t limit, std::string* error) {
+  std::unique_ptr<FileStream> stream = Open(path, error);
   if (!stream || stream->size_ > limit) return stream;
   std::vector<std::uint8_t> bytes;
   try {

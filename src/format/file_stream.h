@@ -24,11 +24,13 @@ struct StreamPiece {
 
 class FileStream {
  public:
-  // Null when the file cannot be opened for reading.
-  static std::unique_ptr<FileStream> Open(const std::string& path);
+  // Null when the file cannot be opened for reading or is no regular file
+  // (format/input_file.h), with the line that says why in `error` if given.
+  static std::unique_ptr<FileStream> Open(const std::string& path, std::string* error = nullptr);
   // Open, but a file of at most `limit` bytes is read into memory at once and
   // closed: what it held when opened is what the stream gives from then on.
-  static std::unique_ptr<FileStream> ReadWhole(const std::string& path, std::int64_t limit);
+  static std::unique_ptr<FileStream> ReadWhole(const std::string& path, std::int64_t limit,
+                                               std::string* error = nullptr);
   static std::unique_ptr<FileStream> FromBytes(std::vector<std::uint8_t> bytes);
   // Over `view`, bytes that `owner` keeps alive, without copying them: many
   // streams can read one file's bytes at once.

@@ -9,12 +9,18 @@ namespace {
 // frames then decode straight from memory. A larger one is read as needed.
 constexpr std::int64_t kReadWholeLimit = std::int64_t(64) << 20;
 
-// Where a picture file is opened for its frames.
-std::unique_ptr<FileStream> OpenFile(const std::string& path) { return FileStream::ReadWhole(path, kReadWholeLimit); }
-
 }  // namespace
 
-OpenedContainer OpenContainer(const std::string& path) { return OpenContainer(OpenFile(path)); }
+OpenedContainer OpenContainer(const std::string& path) {
+  std::string why;
+  OpenedContainer container = OpenContainer(FileStream::ReadWhole(path, kReadWholeLimit, &why));
+  if (container.failure == OpenFailure::CannotOpen) container.cannotOpen = std::move(why);
+  return container;
+}
+
+std::string OpenedContainer::FailureText() const {
+  return failure == OpenFailure::CannotOpen && !cannotOpen.empty() ? cannotOpen : OpenFailureText(failure);
+}
 
 OpenedContainer OpenContainer(std::unique_ptr<FileStream> file) {
   OpenedContainer container;

@@ -20,8 +20,12 @@ struct OpenedContainer {
   std::unique_ptr<FileStream> file;
   FrameSet set;  // the reader's model; container None when not recognised
   OpenFailure failure = OpenFailure::None;
+  std::string cannotOpen;  // CannotOpen: why, when known ("is a folder, not a file")
 
   bool Recognised() const { return failure == OpenFailure::None; }
+  // What is wrong in one line: the reason the file could not be opened
+  // when known, else OpenFailureText's.
+  std::string FailureText() const;
 };
 
 // Opens `path` and reads its whole container (ReadFrameSet).

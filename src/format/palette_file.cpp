@@ -4,11 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
+#include "format/input_file.h"
 #include "format/pixel_format.h"
 
 namespace noxa {
@@ -185,6 +184,22 @@ std::optional<PaletteRead> ReadAct(std::span<const std::uint8_t> bytes, std::str
 
 }  // namespace
 
+Palette PaletteOver(const PaletteRead& read, const Palette& under) {
+  Palette palette = under;
+  const int entries = read.entries >= 1 && read.entries < kEntries ? read.entries : kEntries;
+  const std::size_t given = std::size_t(entries) * 3;
+  std::copy_n(read.palette.begin(), given, palette.begin());
+  return palette;
+}
+
+std::string EntriesReplacedText(int entries) {
+  if (entries <= 0 || entries >= kEntries) return "";
+  const std::string replaced = entries == 1 ? "entry 0" : "entries 0-" + std::to_string(entries - 1);
+  const std::string kept =
+      entries == kEntries - 1 ? "255" : std::to_string(entries) + "-" + std::to_string(kEntries - 1);
+  return replaced + " replaced, " + kept + " kept";
+}
+
 std::optional<PaletteFileKind> PaletteFileKindOf(const std::string& extension) {
   const std::string lower = Lower(extension);
   if (lower == ".gpl") return PaletteFileKind::Gimp;
@@ -238,13 +253,12 @@ std::optional<PaletteRead> ReadPaletteBytes(std::span<const std::uint8_t> bytes,
 }
 
 std::optional<PaletteRead> ReadPaletteFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refused(error, "cannot be opened for reading");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Refused(error, "cannot be read");
-  // A TAF file's frames are of no use here.
-  if (StartsWith(bytes, std::string_view("TAF\0", 4)) && bytes.size() > 780) bytes.resize(780);
-  return ReadPaletteBytes(bytes, std::filesystem::path(path).extension().string(), error);
+  // A TAF file's frames are of no use here, however many there are.
+  constexpr std::size_t kTafPaletteEnd = 12 + 768;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadInputHead(path, kTafPaletteEnd, error);
+  if (bytes && !StartsWith(*bytes, std::string_view("TAF\0", 4))) bytes = ReadInputFile(path, kPaletteInput, error);
+  if (!bytes) return std::nullopt;
+  return ReadPaletteBytes(*bytes, std::filesystem::path(path).extension().string(), error);
 }
 
 }  // namespace noxa

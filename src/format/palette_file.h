@@ -27,8 +27,18 @@ std::string PaletteFileBytes(const Palette& palette, PaletteFileKind kind, const
 
 struct PaletteRead {
   Palette palette{};
-  int entries = 0;  // the colours the file gives (1 to 256); entries past them are black
+  int entries = 0;  // the colours the file gives (1 to 256; any other: 256); entries past them are black
 };
+
+// The palette a set takes from `read`: a palette of fewer than 256 colours
+// replaces that many entries of `under` (the set's own) and leaves the rest
+// as they are, since a paint program's palette of 16 colours means those 16,
+// not 240 black ones after them.
+Palette PaletteOver(const PaletteRead& read, const Palette& under);
+
+// What PaletteOver does, in words: "entries 0-15 replaced, 16-255 kept";
+// "" when every entry is replaced.
+std::string EntriesReplacedText(int entries);
 
 // A palette from a file's bytes, whatever its extension: a TAF file of VIDEO
 // 19, JASC-PAL or RIFF text by their first bytes, GIMP's text by its first

@@ -14,4 +14,8 @@ const char* CodingWords(int video, int pakFlag) {
   return video == kVideo8 || pakFlag != 0 ? "run-length coded" : "raw";
 }
 
+std::string Counted(long long count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many.empty() ? one + "s" : many);
+}
+
 }  // namespace noxa

@@ -72,7 +72,7 @@ ThumbnailResult MakeThumbnail(FileStream& file, int box, std::int64_t maxPixels)
 
 ThumbnailResult MakeThumbnail(const std::string& path, int box, std::int64_t maxPixels) {
   OpenedContainer opened = OpenContainer(path);
-  if (!opened.file) return {{}, OpenFailureText(opened.failure)};
+  if (!opened.file) return {{}, opened.FailureText()};
   if (!BoxAllowed(box)) return BoxRefused(box);
   return ThumbnailOf(*opened.file, opened.set, box, maxPixels);
 }

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include <png.h>
 #endif
 
+#include "format/input_file.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_reader.h"
 
@@ -226,11 +225,9 @@ std::optional<PictureIn> ReadPictureBytes(std::span<const std::uint8_t> bytes, s
 }
 
 std::optional<PictureIn> ReadPictureFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refused(error, "cannot be opened for reading");
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Refused(error, "cannot be read");
-  return ReadPictureBytes(bytes, error);
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path, kPictureInput, error);
+  if (!bytes) return std::nullopt;
+  return ReadPictureBytes(*bytes, error);
 }
 
 }  // namespace noxa::image_files

@@ -5,27 +5,16 @@
 #include "format/pixel_buffer.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 namespace noxa::qt_images {
 
-bool LooksLikeWebp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[12] = {};
-  if (!in.read(head, sizeof head)) return false;
-  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0;
+bool LooksLikeWebp(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
 }
 
-std::optional<QImage> ReadWebp(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened for reading";
-    return std::nullopt;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<QImage> ReadWebp(std::span<const std::uint8_t> bytes, std::string& error) {
   int width = 0;
   int height = 0;
   // The size first, as for every picture pack reads: a hostile header must

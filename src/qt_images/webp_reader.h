@@ -3,16 +3,17 @@
 // image plugin, and sheets may be WebP.
 
 #include <QImage>
-#include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace noxa::qt_images {
 
-bool LooksLikeWebp(const std::filesystem::path& path);
+bool LooksLikeWebp(std::span<const std::uint8_t> bytes);
 
 // The picture in ARGB32, every pixel and its alpha as stored; nothing, with
 // `error` saying why, for a file libwebp cannot decode.
-std::optional<QImage> ReadWebp(const std::filesystem::path& path, std::string& error);
+std::optional<QImage> ReadWebp(std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace noxa::qt_images

@@ -46,17 +46,33 @@ std::optional<int> CommandLine::Parse(const QStringList& arguments) {
   QStringList withProgram = arguments;
   withProgram.prepend("noxatool " + name);
   if (!parser_.parse(withProgram)) {
-    std::fprintf(stderr, "noxatool %s: %s\n\n%s", qPrintable(name), qPrintable(parser_.errorText()),
-                 qPrintable(HelpText(parser_, command_)));
+    QString what = parser_.errorText();
+    if (what.endsWith('.')) what.chop(1);
+    std::fprintf(stderr, "noxatool %s: %s; see --help\n", qPrintable(name), qPrintable(what));
     return kExitUsage;
   }
   if (parser_.isSet(help)) {
     std::fputs(qPrintable(HelpText(parser_, command_)), stdout);
     return kExitDone;
   }
+  for (std::size_t i = 0; i < command_.options.size(); ++i) {
+    const OptionRow& row = command_.options[i];
+    if (!*row.needs || !parser_.isSet(options_[i])) continue;
+    const QStringList needed = QString::fromLatin1(row.needs).split('|');
+    QStringList named;
+    bool given = false;
+    for (const QString& other : needed) {
+      given = given || parser_.isSet(other);
+      named << "--" + other;
+    }
+    if (given) continue;
+    const QString last = named.takeLast();
+    std::fprintf(stderr, "noxatool %s: --%s needs %s\n", qPrintable(name), row.name,
+                 qPrintable(named.isEmpty() ? last : named.join(", ") + " or " + last));
+    return kExitUsage;
+  }
   if (parser_.positionalArguments().size() < qsizetype(command_.positionals.size())) {
-    std::fprintf(stderr, "noxatool %s: missing arguments\n\n%s", qPrintable(name),
-                 qPrintable(HelpText(parser_, command_)));
+    std::fprintf(stderr, "noxatool %s: missing arguments; see --help\n", qPrintable(name));
     return kExitUsage;
   }
   return std::nullopt;

@@ -26,9 +26,10 @@ class CommandLine {
   explicit CommandLine(const Subcommand& command);
 
   // Reads `arguments` (without the program and command names). The exit
-  // code when that ends the command: the help shown (kExitDone), or an
-  // unknown option or a missing argument shown with the help (kExitUsage);
-  // nothing when the command should run.
+  // code when that ends the command: the help shown (kExitDone), or one line
+  // for an unknown option, a missing argument or an option given without
+  // the one it needs (its row's `needs`) (kExitUsage); nothing when the
+  // command should run.
   std::optional<int> Parse(const QStringList& arguments);
 
   const Subcommand& Command() const { return command_; }

@@ -4,15 +4,15 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
+#include "format/input_file.h"
 #include "format/palette_file.h"
 #include "format/pixel_format.h"
+#include "format/plain_words.h"
 #include "format/safe_save.h"
 #include "image_files/picture_file.h"
 #include "tool/commands.h"
@@ -38,7 +38,7 @@ struct EditRun {
   QString file;
   EditedFrameSet set;
   ColourOptions colours;
-  std::optional<PaletteKeep> keep;
+  std::optional<PaletteKeep> keep;  // the operation's own --keep, for a --palette
   bool resize = false;
   std::vector<std::string> changes;  // each change's name, in order
   std::size_t nearestPixels = 0;
@@ -47,6 +47,14 @@ struct EditRun {
 std::string Text(const QString& text) { return text.toStdString(); }
 
 std::optional<int> Number(const QString& text) { return ParseWholeNumber(Text(text.trimmed())); }
+
+// "(it has 8 frames)", and where a number one past the last frame is taken
+// ("8 is the end"), that too.
+QString HasText(int count, bool endTaken) {
+  return QString("(it has %1%2)")
+      .arg(QString::fromStdString(Counted(count, "frame")),
+           endTaken ? QString("; %1 is the end").arg(count) : QString());
+}
 
 // The frames of a list such as "3-5,9", each once, in frame order; every
 // one below `count`.
@@ -60,21 +68,24 @@ std::optional<std::vector<int>> FramesOf(const QString& text, int count, const c
   FrameSelection::Picked picked = selection->Pick(count);
   if (!picked.missing.empty()) {
     refusal = {file,
-               QString("--%1 names %2, which the set does not have (it has %3 frames)")
-                   .arg(option, QString::fromStdString(picked.missing))
-                   .arg(count),
+               QString("--%1 names %2, which the set does not have %3")
+                   .arg(option, QString::fromStdString(picked.missing), HasText(count, false)),
                kExitUsage};
     return std::nullopt;
   }
   return std::move(picked.frames);
 }
 
-bool FrameRefused(int frame, int count, const char* option, const QString& file, Refusal& refusal) {
-  if (frame < count) return false;
-  refusal = {
-      file,
-      QString("--%1 names frame %2, which the set does not have (it has %3 frames)").arg(option).arg(frame).arg(count),
-      kExitUsage};
+// A frame number past the set's `count` frames; `endTaken` where `count`
+// itself stands for the end (--insert, --move's TO).
+bool FrameRefused(int frame, int count, bool endTaken, const char* option, const QString& file, Refusal& refusal) {
+  if (frame < count + (endTaken ? 1 : 0)) return false;
+  refusal = {file,
+             QString("--%1 names frame %2, which the set does not have %3")
+                 .arg(option)
+                 .arg(frame)
+                 .arg(HasText(count, endTaken)),
+             kExitUsage};
   return true;
 }
 
@@ -112,6 +123,19 @@ bool Took(EditRun& run, const EditResult& result, const QString& option, Refusal
   return true;
 }
 
+// A replacement, and the frame's new size when the picture's differs.
+bool TookReplace(EditRun& run, int frame, const PictureIn& picture, const QString& option, Refusal& refusal) {
+  const FrameEntry before = run.set.FrameAt(frame);
+  if (!Took(run, run.set.Replace(frame, picture, run.colours), option, refusal)) return false;
+  const FrameEntry after = run.set.FrameAt(frame);
+  if (after.width != before.width || after.height != before.height) {
+    run.changes.push_back("frame " + std::to_string(frame) + " becomes " + std::to_string(after.width) + " x " +
+                          std::to_string(after.height) + " (was " + std::to_string(before.width) + " x " +
+                          std::to_string(before.height) + ")");
+  }
+  return true;
+}
+
 // "N=REST": the frame number and what follows the first '='.
 bool SplitNumbered(const QString& value, const char* option, int& number, QString& rest, Refusal& refusal) {
   const qsizetype equals = value.indexOf('=');
@@ -129,16 +153,16 @@ bool Replace(EditRun& run, const QString& value, Refusal& refusal) {
   int frame = 0;
   QString path;
   if (!SplitNumbered(value, "replace", frame, path, refusal)) return false;
-  if (FrameRefused(frame, run.set.FrameCount(), "replace", run.file, refusal)) return false;
+  if (FrameRefused(frame, run.set.FrameCount(), false, "replace", run.file, refusal)) return false;
   const std::optional<PictureIn> picture = ReadPictureArgument(path, refusal);
-  return picture && Took(run, run.set.Replace(frame, *picture, run.colours), "--replace " + value, refusal);
+  return picture && TookReplace(run, frame, *picture, "--replace " + value, refusal);
 }
 
 bool Insert(EditRun& run, const QString& value, Refusal& refusal) {
   int before = 0;
   QString paths;
   if (!SplitNumbered(value, "insert", before, paths, refusal)) return false;
-  if (FrameRefused(before, run.set.FrameCount() + 1, "insert", run.file, refusal)) return false;
+  if (FrameRefused(before, run.set.FrameCount(), true, "insert", run.file, refusal)) return false;
   std::vector<PictureIn> pictures;
   for (const QString& path : paths.split(',')) {
     std::optional<PictureIn> picture = ReadPictureArgument(path, refusal);
@@ -156,7 +180,7 @@ bool Delete(EditRun& run, const QString& value, Refusal& refusal) {
 bool Duplicate(EditRun& run, const QString& value, Refusal& refusal) {
   const std::optional<int> frame = Number(value);
   if (!frame) return refusal = {"edit", QString::fromStdString(WrongValueText(kDuplicateRow)), kExitUsage}, false;
-  if (FrameRefused(*frame, run.set.FrameCount(), "duplicate", run.file, refusal)) return false;
+  if (FrameRefused(*frame, run.set.FrameCount(), false, "duplicate", run.file, refusal)) return false;
   return Took(run, run.set.Duplicate(*frame), "--duplicate " + value, refusal);
 }
 
@@ -166,7 +190,7 @@ bool Move(EditRun& run, const QString& value, Refusal& refusal) {
   if (!to)
     return refusal = {"edit", QString("--move takes LIST:TO such as 7-9:0, not \"%1\"").arg(value), kExitUsage}, false;
   const auto frames = FramesOf(value.left(colon), run.set.FrameCount(), "move", refusal, run.file);
-  if (!frames || FrameRefused(*to, run.set.FrameCount() + 1, "move", run.file, refusal)) return false;
+  if (!frames || FrameRefused(*to, run.set.FrameCount(), true, "move", run.file, refusal)) return false;
   // The list's order, not frame order: "9,7:0" puts 9 first.
   std::vector<int> ordered;
   for (const QString& part : value.left(colon).split(',')) {
@@ -186,7 +210,7 @@ bool Reverse(EditRun& run, const QString& value, Refusal& refusal) {
   if (!first || !last || *first > *last) {
     return refusal = {"edit", QString("--reverse takes A-B such as 2-6, not \"%1\"").arg(value), kExitUsage}, false;
   }
-  if (FrameRefused(*last, run.set.FrameCount(), "reverse", run.file, refusal)) return false;
+  if (FrameRefused(*last, run.set.FrameCount(), false, "reverse", run.file, refusal)) return false;
   return Took(run, run.set.Reverse(*first, *last), "--reverse " + value, refusal);
 }
 
@@ -225,7 +249,7 @@ bool FromSheet(EditRun& run, const QString& value, Refusal& refusal) {
     if (!cut) return false;
     if (i >= count) {
       added.push_back(std::move(*cut));
-    } else if (!Took(run, run.set.Replace(i, *cut, run.colours), "--from-sheet " + value, refusal)) {
+    } else if (!TookReplace(run, i, *cut, "--from-sheet " + value, refusal)) {
       return false;
     }
   }
@@ -241,11 +265,10 @@ bool FromSheet(EditRun& run, const QString& value, Refusal& refusal) {
 }
 
 bool ApplyPalette(EditRun& run, const QString& value, Refusal& refusal) {
-  if (!run.keep) return refusal = {"edit", "--palette needs --keep indices or --keep colours", kExitUsage}, false;
   std::string error;
   const std::optional<PaletteRead> palette = ReadPaletteFile(Text(value), error);
   if (!palette) return refusal = {value, QString::fromStdString(error)}, false;
-  return Took(run, run.set.ReplacePalette(palette->palette, *run.keep, run.colours), "--palette " + value, refusal);
+  return Took(run, run.set.ReplacePalette(*palette, *run.keep, run.colours), "--palette " + value, refusal);
 }
 
 using Operation = bool (*)(EditRun&, const QString&, Refusal&);
@@ -265,6 +288,44 @@ Operation OperationOf(const OptionRow& row) {
     if (std::string_view(operation.row.name) == row.name) return operation.apply;
   }
   return nullptr;
+}
+
+// An operation as given, and for a --palette the --keep after it.
+struct Step {
+  Operation apply = nullptr;
+  QString value;
+  std::optional<PaletteKeep> keep;
+};
+
+// The operations in the order given, each --keep bound to the --palette
+// before it; nothing, after one line, when a --keep has no --palette of
+// its own or a --palette no --keep.
+std::optional<std::vector<Step>> StepsOf(const CommandLine& line) {
+  std::vector<Step> steps;
+  std::optional<std::size_t> palette;  // the last --palette's step
+  for (const CommandLine::Given& given : line.InOrder()) {
+    if (const Operation apply = OperationOf(*given.row)) {
+      if (apply == ApplyPalette) palette = steps.size();
+      steps.push_back({apply, given.value, std::nullopt});
+      continue;
+    }
+    if (std::string_view(given.row->name) != kKeepRow.name) continue;
+    if (given.value != "indices" && given.value != "colours") {
+      return line.Refuse("--keep takes indices or colours"), std::nullopt;
+    }
+    if (!palette)
+      return line.Refuse("--keep " + given.value + " comes before any --palette: it goes after its --palette"),
+             std::nullopt;
+    Step& bound = steps[*palette];
+    if (bound.keep) return line.Refuse("--keep is given twice for --palette " + bound.value), std::nullopt;
+    bound.keep = given.value == "indices" ? PaletteKeep::Indices : PaletteKeep::Colours;
+  }
+  for (const Step& step : steps) {
+    if (step.apply == ApplyPalette && !step.keep) {
+      return line.Refuse("--palette " + step.value + " needs --keep indices or --keep colours after it"), std::nullopt;
+    }
+  }
+  return steps;
 }
 
 // --transparent as the set stores it: a 5-6-5 word, or the lowest palette
@@ -288,14 +349,6 @@ bool TransparentFor(EditRun& run, std::optional<QRgb> colour, Refusal& refusal) 
   refusal = {run.file, QString::asprintf("--transparent #%02x%02x%02x is no colour of the set's palette", wanted.red,
                                          wanted.green, wanted.blue)};
   return false;
-}
-
-std::shared_ptr<const std::vector<std::uint8_t>> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                           std::istreambuf_iterator<char>());
-  return in.bad() ? nullptr : bytes;
 }
 
 bool SamePlace(const fs::path& a, const fs::path& b) {
@@ -325,15 +378,10 @@ int RunEdit(const CommandLine& line) {
   if (line.Positionals().size() != 1) return line.Refuse("edit takes one FILE"), kExitUsage;
   const QString file = line.Positionals().front();
   std::optional<QRgb> transparent;
-  QString keep;
-  if (!line.Read(kTransparentRow, transparent) || !line.Read(kKeepRow, keep)) return kExitUsage;
-  if (!keep.isEmpty() && keep != "indices" && keep != "colours") {
-    return line.Refuse("--keep takes indices or colours"), kExitUsage;
-  }
-  std::vector<CommandLine::Given> operations;
-  for (const CommandLine::Given& given : line.InOrder()) {
-    if (OperationOf(*given.row)) operations.push_back(given);
-  }
+  if (!line.Read(kTransparentRow, transparent)) return kExitUsage;
+  const std::optional<std::vector<Step>> steps = StepsOf(line);
+  if (!steps) return kExitUsage;
+  const std::vector<Step>& operations = *steps;
   if (operations.empty()) {
     return line.Refuse(
                "nothing to do: give an operation (--replace, --insert, --delete, --duplicate, --move, "
@@ -341,18 +389,19 @@ int RunEdit(const CommandLine& line) {
            kExitUsage;
   }
 
-  const auto bytes = ReadBytes(Text(file));
-  if (!bytes) return ReportError(file, "cannot be opened for reading"), kExitSomeFailed;
   std::string error;
-  std::optional<EditedFrameSet> set = EditedFrameSet::Open(bytes, error);
+  std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(Text(file), kFrameSetInput, error);
+  if (!bytes) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
+  std::optional<EditedFrameSet> set =
+      EditedFrameSet::Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), error);
   if (!set) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
   EditRun run{file, std::move(*set), {}, std::nullopt, line.IsSet(kResizeRow), {}, 0};
   run.colours.nearest = line.IsSet(kNearestRow);
-  if (!keep.isEmpty()) run.keep = keep == "indices" ? PaletteKeep::Indices : PaletteKeep::Colours;
   Refusal refusal;
   if (!TransparentFor(run, transparent, refusal)) return Report(refusal);
-  for (const CommandLine::Given& given : operations) {
-    if (!OperationOf(*given.row)(run, given.value, refusal)) return Report(refusal);
+  for (const Step& step : operations) {
+    run.keep = step.keep;
+    if (!step.apply(run, step.value, refusal)) return Report(refusal);
   }
 
   const fs::path output = Text(line.IsSet(kEditOutputRow) ? line.Value(kEditOutputRow) : file);
@@ -367,7 +416,7 @@ int RunEdit(const CommandLine& line) {
                            std::to_string(run.set.FrameCount()) + " frame" + (run.set.FrameCount() == 1 ? "" : "s") +
                            ", " + std::to_string(saved->size()) + " bytes";
   const std::string nearest =
-      run.nearestPixels ? "; " + std::to_string(run.nearestPixels) + " pixels changed to the nearest colour" : "";
+      run.nearestPixels ? "; " + Counted((long long)run.nearestPixels, "pixel") + " changed to the nearest colour" : "";
   if (line.IsSet(kDryRunRow)) {
     std::printf("%s: would be %s (%s)%s; nothing written\n", output.c_str(), made.c_str(), ChangesText(run).c_str(),
                 nearest.c_str());

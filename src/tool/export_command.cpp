@@ -101,7 +101,7 @@ int WritePaletteAlone(const CommandLine& line) {
   if (line.Positionals().size() != 1) return line.Refuse("--palette takes one input file"), kExitUsage;
   const QString input = line.Positionals().front();
   const OpenedContainer opened = OpenContainer(input.toStdString());
-  if (!opened.file) return ReportError(input, QString::fromStdString(OpenFailureText(opened.failure))), kExitSomeFailed;
+  if (!opened.file) return ReportError(input, QString::fromStdString(opened.FailureText())), kExitSomeFailed;
   if (opened.set.video != kVideo8) {
     return ReportError(input, QString("has no palette: its VIDEO is %1, not 19").arg(opened.set.video)),
            kExitSomeFailed;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <fstream>
-#include <iterator>
 #include "format/edit_frame_set.h"
 #include "format/frame_set.h"
+#include "format/input_file.h"
 #include "format/kept_bytes.h"
 #include "format/numbered_pictures.h"
 #include "format/open_container.h"
@@ -44,9 +43,9 @@ struct SourceFormat {
   std::string named;  // as given, with where: "fire.taf (--like)"
 };
 
-std::optional<SourceFormat> FormatOf(const std::filesystem::path& source, std::string named, OpenFailure& failure) {
+std::optional<SourceFormat> FormatOf(const std::filesystem::path& source, std::string named, std::string& why) {
   const OpenedContainer opened = OpenContainer(source.string());
-  failure = opened.failure;
+  why = opened.FailureText();
   if (!opened.Recognised()) return std::nullopt;
   const FrameSet& set = opened.set;
   return SourceFormat{set.container, set.video == kVideo8 ? kVideo8 : kVideo16, set.palette, source, std::move(named)};
@@ -57,16 +56,16 @@ std::optional<SourceFormat> FormatOf(const std::filesystem::path& source, std::s
 std::optional<SourceFormat> ReadSourceFormat(const CommandLine& line, const PackInputs& inputs, bool& failed) {
   if (line.IsSet(kLikeRow)) {
     const std::string like = line.Value(kLikeRow).toStdString();
-    OpenFailure failure = OpenFailure::None;
-    auto source = FormatOf(like, like + " (--like)", failure);
-    if (!source) ReportError(QString::fromStdString(like), QString("--like: ") + OpenFailureText(failure));
+    std::string why;
+    auto source = FormatOf(like, like + " (--like)", why);
+    if (!source) ReportError(QString::fromStdString(like), QString("--like: ") + QString::fromStdString(why));
     failed = !source;
     return source;
   }
   if (inputs.resource.empty()) return std::nullopt;
   std::filesystem::path source = inputs.resource;
   if (source.is_relative()) source = inputs.listPath.parent_path() / source;
-  OpenFailure ignored = OpenFailure::None;
+  std::string ignored;
   return FormatOf(source, inputs.resource + ", the source named in " + inputs.listPath.string(), ignored);
 }
 
@@ -74,7 +73,7 @@ std::optional<SourceFormat> ReadSourceFormat(const CommandLine& line, const Pack
 std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) {
   const OpenedContainer opened = OpenContainer(path.toStdString());
   if (!opened.file) {
-    error = OpenFailureText(opened.failure);
+    error = opened.FailureText();
     return std::nullopt;
   }
   if (opened.set.container == ImageFormat::Taf) return opened.set.palette;
@@ -247,13 +246,6 @@ std::optional<std::vector<int>> TargetFrames(const PackInputs& inputs, int count
   return targets;
 }
 
-std::shared_ptr<const std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  return std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                     std::istreambuf_iterator<char>());
-}
-
 // The colour --transparent names, as the set stores it (see edit).
 std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::optional<QRgb> colour) {
   if (!colour) return std::nullopt;
@@ -272,12 +264,12 @@ std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::o
 
 int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const PackRequest& request, bool overwrite) {
   const QString sourceName = QString::fromStdString(source.path.string());
-  const auto bytes = ReadFileBytes(source.path);
   std::string error;
-  std::optional<EditedFrameSet> set = bytes ? EditedFrameSet::Open(bytes, error) : std::nullopt;
-  if (!set)
-    return ReportError(sourceName, bytes ? QString::fromStdString(error) : "cannot be opened for reading"),
-           kExitSomeFailed;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(source.path.string(), kFrameSetInput, error);
+  std::optional<EditedFrameSet> set =
+      bytes ? EditedFrameSet::Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), error)
+            : std::nullopt;
+  if (!set) return ReportError(sourceName, QString::fromStdString(error)), kExitSomeFailed;
   const int count = set->FrameCount();
   const auto targets = TargetFrames(inputs, count, error);
   if (!targets)

@@ -1,9 +1,7 @@
 #include "tool/pack_inputs.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "format/frame_list_reader.h"
+#include "format/input_file.h"
 #include "tool/picture_input.h"
 
 namespace noxa::tool {
@@ -12,13 +10,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<FrameListFile> ReadList(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened for reading";
-    return std::nullopt;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ParseFrameList(text, error);
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path.string(), kListInput, error);
+  if (!bytes) return std::nullopt;
+  return ParseFrameList(std::string(bytes->begin(), bytes->end()), error);
 }
 
 bool AllNamesLeadInto(const FrameListFile& list, const fs::path& folderName) {

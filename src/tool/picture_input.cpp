@@ -1,12 +1,12 @@
 #include "tool/picture_input.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
+#include "format/input_file.h"
 #include "format/numbered_pictures.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_reader.h"
@@ -28,8 +28,12 @@ constexpr const char* kTooLargeText = "larger than the largest frame (2^27 pixel
 
 // Qt's readers refuse pictures over 256 MiB by default, less than the
 // largest frame takes at 32 bits; the size is checked first instead.
-std::optional<QImage> ReadQImage(const std::filesystem::path& path, std::string& error) {
-  QImageReader reader(QString::fromStdString(path.string()));
+std::optional<QImage> ReadQImage(const std::vector<std::uint8_t>& bytes, const std::string& extension,
+                                 std::string& error) {
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  // The extension is a hint only: Qt reads the picture its bytes show.
+  QImageReader reader(&buffer, QByteArray::fromStdString(extension.empty() ? extension : extension.substr(1)));
   const QSize size = reader.size();
   if (size.isValid() && !FrameSizeAllowed(size.width(), size.height())) {
     error = kTooLargeText;
@@ -67,26 +71,20 @@ BgrImage FromQImage(QImage image) {
   return picture;
 }
 
-std::optional<BgrImage> ReadNotTga(const std::filesystem::path& path, std::string& error) {
-  std::optional<QImage> image = LooksLikeWebp(path) ? ReadWebp(path, error) : ReadQImage(path, error);
+std::optional<BgrImage> ReadNotTga(const std::vector<std::uint8_t>& bytes, const std::string& extension,
+                                   std::string& error) {
+  std::optional<QImage> image = LooksLikeWebp(bytes) ? ReadWebp(bytes, error) : ReadQImage(bytes, extension, error);
   if (!image) return std::nullopt;
   return FromQImage(std::move(*image));
-}
-
-std::optional<BgrImage> ReadTgaFile(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened for reading";
-    return std::nullopt;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ReadTga(bytes, error);
 }
 
 }  // namespace
 
 std::optional<BgrImage> ReadImageFile(const std::filesystem::path& path, std::string& error) {
-  return Lower(path.extension().string()) == ".tga" ? ReadTgaFile(path, error) : ReadNotTga(path, error);
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path.string(), kPictureInput, error);
+  if (!bytes) return std::nullopt;
+  const std::string extension = Lower(path.extension().string());
+  return extension == ".tga" ? ReadTga(*bytes, error) : ReadNotTga(*bytes, extension, error);
 }
 
 std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<QRgb> transparent, std::string& error) {

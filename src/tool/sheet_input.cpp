@@ -1,8 +1,6 @@
 #include "tool/sheet_input.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "format/input_file.h"
 #include "format/sheet_map_reader.h"
 #include "pack/pack_pictures.h"
 #include "tool/picture_input.h"
@@ -11,12 +9,9 @@ namespace noxa::tool {
 namespace fs = std::filesystem;
 
 std::optional<std::vector<SheetFrame>> ReadSheetMap(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened for reading";
-    return std::nullopt;
-  }
-  const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path.string(), kSheetMapInput, error);
+  if (!bytes) return std::nullopt;
+  const std::string json(bytes->begin(), bytes->end());
   std::optional<std::vector<SheetMapFrame>> read = ReadSheetMapJson(json, error);
   if (!read) return std::nullopt;
   std::vector<SheetFrame> frames;

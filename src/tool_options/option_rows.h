@@ -45,6 +45,10 @@ struct OptionRow {
   bool repeatable = false;        // Text: may be given more than once, each value kept
   const char* choices = "";       // Text: every value it takes, '|' between them ("tga|png"); "" for any text
   const char* label = "";         // the window's name of its field ("Largest side"); "" for the name's words
+  // Options of its command, '|' between them, of which one must be given
+  // with it ("palette|from-sheet"); "" when it stands alone. Without one the
+  // command line is refused: the option would do nothing.
+  const char* needs = "";
 };
 
 // The words a command may give a shared option of its own; a null field
@@ -53,12 +57,14 @@ struct OptionWords {
   const char* valueName = nullptr;
   const char* help = nullptr;
   const char* whenMissing = nullptr;
+  const char* needs = nullptr;
 };
 
 constexpr OptionRow Worded(OptionRow row, OptionWords words) {
   if (words.valueName) row.valueName = words.valueName;
   if (words.help) row.help = words.help;
   if (words.whenMissing) row.whenMissing = words.whenMissing;
+  if (words.needs) row.needs = words.needs;
   return row;
 }
 
@@ -321,24 +327,29 @@ inline constexpr OptionRow kFromSheetRow{
 inline constexpr OptionRow kResizeRow{
     .name = "resize",
     .help = "--from-sheet may leave the set with as many frames as the map has: frames past the set's are added, "
-            "frames past the map's deleted."};
+            "frames past the map's deleted.",
+    .needs = "from-sheet"};
 inline constexpr OptionRow kEditPaletteRow{
     .name = "palette",
     .valueName = "FILE",
     .help = "VIDEO 19: the palette of FILE replaces the set's: a JASC-PAL or RIFF .pal, a .act (768 or 772 bytes), "
-            "a GIMP .gpl, or a TAF file of VIDEO 19; --keep says what the frames keep.",
+            "a GIMP .gpl, or a TAF file of VIDEO 19; a palette of fewer than 256 colours replaces that many entries "
+            "and the set keeps the rest. The --keep after it says what the frames keep.",
     .kind = OptionKind::Text,
     .repeatable = true};
 inline constexpr OptionRow kKeepRow{
     .name = "keep",
     .valueName = "WHAT",
-    .help = "With --palette: indices (each pixel keeps its entry and takes its new colour) or colours (each pixel "
-            "takes the entry of the new palette with its colour); no default, since each loses something.",
-    .kind = OptionKind::Text};
+    .help = "After each --palette, once: indices (each pixel keeps its entry and takes its new colour) or colours "
+            "(each pixel takes the entry of the new palette with its colour); no default, since each loses something.",
+    .kind = OptionKind::Text,
+    .repeatable = true,
+    .needs = "palette"};
 inline constexpr OptionRow kNearestRow{
     .name = "nearest",
     .help = "Colours a palette lacks take its nearest entry (how many pixels did is said); without it such a "
-            "picture or palette is refused, its missing colours listed."};
+            "picture or palette is refused, its missing colours listed.",
+    .needs = "replace|insert|from-sheet|palette"};
 inline constexpr OptionRow kDryRunRow{.name = "dry-run", .help = "Say what would change and write nothing."};
 
 inline constexpr std::array kEditOptions = {
@@ -355,7 +366,8 @@ inline constexpr std::array kEditOptions = {
     kKeepRow,
     kNearestRow,
     Worded(kTransparentRow, {.help = "The colour fully transparent pixels become (#ff00ff, 255,0,255 or a name "
-                                     "such as magenta); without it a picture with such pixels is refused."}),
+                                     "such as magenta); without it a picture with such pixels is refused.",
+                             .needs = "replace|insert|from-sheet"}),
     kDryRunRow,
     kOverwriteRow,
     kQuietRow,

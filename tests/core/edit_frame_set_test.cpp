@@ -199,7 +199,7 @@ TEST(EditFrameSet, OperationsSaveAsTheModelAndUndoToTheFile) {
            0,
            2,
        },
-       "Move frames 0, 3 before frame 2"},
+       "Move frames 3, 0 before frame 2"},
       {"move onto itself",
        [](EditedFrameSet& s, int) {
          return s.Move(std::vector<int>{1, 2}, 2);
@@ -406,7 +406,7 @@ TEST(EditFrameSet, SixteenBitColoursComeInExactlyOrAreCounted) {
   odd.picture = {PixelFormat::Rgba32, 3, 1, {0x01, 0x02, 0x03, 255, 0x01, 0x02, 0x03, 255, 9, 9, 9, 0}};
   EditResult result = set.Replace(0, odd);
   EXPECT_FALSE(result.applied);
-  EXPECT_EQ(result.error, "1 pixels of the picture are clear, and no transparent colour is given for them");
+  EXPECT_EQ(result.error, "1 pixel of the picture is clear, and no transparent colour is given for them");
   result = set.Replace(0, odd, {.nearest = false, .transparent = 0xF81F});
   ASSERT_TRUE(result.applied) << result.error;
   EXPECT_EQ(result.nearestPixels, 2u);
@@ -451,7 +451,7 @@ TEST(EditFrameSet, PalettedColoursMatchExactlyOrAreRefused) {
   result = set.Replace(0, lacking);
   EXPECT_FALSE(result.applied);
   EXPECT_EQ(result.error,
-            "1 colours of the picture are not in the palette (2 pixels); the nearest entries can take them");
+            "1 colour of the picture is not in the palette (2 pixels); the nearest entries can take them");
   ASSERT_EQ(result.missing.size(), 1u);
   EXPECT_EQ(result.missing[0].pixels, 2u);
   EXPECT_EQ(set.UndoName(), "Replace frame 0");
@@ -547,7 +547,7 @@ TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
        "The set's VIDEO 17 has no decoder: its frames cannot be made from pictures"},
       {"tbf insert", &tbf, [](EditedFrameSet& s) { return s.Insert(0, std::vector<PictureIn>{WordsPicture(1, 1, 0)}); },
        "A TBF file holds one picture: it can be replaced, nothing more"},
-      {"tbf palette", &tbf, [](EditedFrameSet& s) { return s.ReplacePalette({}, PaletteKeep::Indices); },
+      {"tbf palette", &tbf, [](EditedFrameSet& s) { return s.ReplacePalette(Palette{}, PaletteKeep::Indices); },
        "Only a paletted set (VIDEO 19) has a palette to replace"},
   };
   for (const Case& c : cases) {

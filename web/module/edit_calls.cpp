@@ -319,7 +319,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_palette(int handle, const std::uint8_t* bytes
     const std::optional<PaletteRead> palette = ReadPaletteBytes({bytes, size}, extension, error);
     if (!palette) return RefusedResult(fileName + ": " + error);
     const PaletteKeep keep = keepColours ? PaletteKeep::Colours : PaletteKeep::Indices;
-    return set.ReplacePalette(palette->palette, keep, Colours(set, nearest));
+    return set.ReplacePalette(*palette, keep, Colours(set, nearest));
   });
 }
 
@@ -461,7 +461,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_try_palette(int handle, const std::uint8_t* bytes,
       ReadPaletteBytes({bytes, size}, dot == std::string::npos ? "" : fileName.substr(dot), error);
   if (!palette) return Failed(fileName + ": " + error);
   if (!file->ownPalette) file->ownPalette = file->info.set.palette;
-  file->info.set.palette = palette->palette;
+  file->info.set.palette = PaletteOver(*palette, *file->ownPalette);
   return ModelAnswer(handle, *file);
 }
 

@@ -276,9 +276,10 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // The palette tried and the set's own, while one is tried; the bar that
   // offers Apply and Back.
   struct TriedPalette {
-    noxa::Palette tried;
+    noxa::Palette tried;  // the file's colours over the set's own
     noxa::Palette own;
     std::size_t ownBytes = 0;
+    int entries = 256;  // how many colours the file gave
   };
   std::optional<TriedPalette> tried_;
   QWidget* triedBar_ = nullptr;

@@ -395,8 +395,7 @@ void CMainFrame::OnEditPalette() {
   if (keep == PaletteAnswer::Cancel) return;
   const noxa::PaletteKeep how =
       keep == PaletteAnswer::KeepIndices ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours;
-  TakeColourEdit(
-      [&](const noxa::ColourOptions& options) { return set->ReplacePalette(palette->palette, how, options); });
+  TakeColourEdit([&](const noxa::ColourOptions& options) { return set->ReplacePalette(*palette, how, options); });
 }
 
 // The map's frames, in its order, onto frames 0 onwards; with the user's
@@ -646,8 +645,9 @@ void CMainFrame::OnTryPalette() {
     return;
   }
   if (!tried_) tried_ = TriedPalette{{}, state_.frames.palette, state_.frames.paletteBytes};
-  tried_->tried = palette->palette;
-  state_.frames.palette = palette->palette;
+  tried_->tried = noxa::PaletteOver(*palette, tried_->own);
+  tried_->entries = palette->entries;
+  state_.frames.palette = tried_->tried;
   state_.frames.paletteBytes = state_.frames.palette.size();
   noxa::LoadFrameRow(state_, pausingUi_, noxa::AfterSetupFailure::Repaint);
   if (triedBar_ == nullptr) {
@@ -689,7 +689,7 @@ void CMainFrame::BackFromTriedPalette() {
 
 void CMainFrame::ApplyTriedPalette(noxa::PaletteKeep keep) {
   if (!tried_) return;
-  const noxa::Palette palette = tried_->tried;
+  const noxa::PaletteRead palette{tried_->tried, tried_->entries};
   BackFromTriedPalette();
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
