@@ -21,6 +21,7 @@
 #include "format/decoders.h"
 #include "format/edit_frame_set.h"
 #include "format/frame_set.h"
+#include "format/palette_file.h"
 
 namespace {
 
@@ -73,6 +74,47 @@ std::vector<int> List(Script& script, int count) {
   return list;
 }
 
+// A palette file as a paint program writes one, of 1 to 256 colours
+// (JASC-PAL text, or a .act with its count), or the script's own bytes
+// taken as one: read, then given to the set. A palette of fewer colours
+// replaces that many entries and the set keeps the rest.
+void PaletteFile(noxa::EditedFrameSet& set, Script& script, const noxa::ColourOptions& options) {
+  const std::uint8_t kind = script.Byte();
+  const int colours = 1 + script.Byte();
+  std::string bytes, extension = ".pal";
+  if (kind % 3 == 0) {
+    bytes = "JASC-PAL\r\n0100\r\n" + std::to_string(colours) + "\r\n";
+    for (int i = 0; i < colours * 3; i += 3) {
+      bytes += std::to_string(script.Byte()) + " " + std::to_string(script.Byte()) + " " +
+               std::to_string(script.Byte()) + "\r\n";
+    }
+  } else if (kind % 3 == 1) {
+    extension = ".act";
+    bytes.assign(772, '\0');
+    for (int i = 0; i < colours * 3; ++i) bytes[std::size_t(i)] = char(script.Byte());
+    bytes[768] = char(colours >> 8), bytes[769] = char(colours & 0xFF);
+  } else {
+    for (int i = 0; i < colours * 4; ++i) bytes += char(script.Byte());
+  }
+  std::string error;
+  const auto read =
+      noxa::ReadPaletteBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, extension, error);
+  Require(read || kind % 3 == 2, "a palette file of 1 to 256 colours is refused");
+  if (!read) return;
+  Require(read->entries >= 1 && read->entries <= 256 && (kind % 3 == 2 || read->entries == colours),
+          "a palette file read as another count of colours");
+  const noxa::Palette before = set.CurrentPalette();
+  const noxa::EditResult result =
+      set.ReplacePalette(*read, script.Byte() % 2 ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours, options);
+  if (!result.applied) return;
+  const noxa::Palette& now = set.CurrentPalette();
+  const auto given = std::ptrdiff_t(read->entries) * 3;
+  Require(std::equal(now.begin(), now.begin() + given, read->palette.begin()), "the file's colours are not taken");
+  Require(std::equal(now.begin() + given, now.end(), before.begin() + given), "entries past the file's changed");
+  Require((read->entries < 256) == (result.name.find(" kept") != std::string::npos),
+          "the change does not say what it kept");
+}
+
 void Apply(noxa::EditedFrameSet& set, Script& script) {
   const int count = set.FrameCount();
   noxa::ColourOptions options;
@@ -107,6 +149,7 @@ void Apply(noxa::EditedFrameSet& set, Script& script) {
       set.ReplacePalette(palette, script.Byte() % 2 ? noxa::PaletteKeep::Indices : noxa::PaletteKeep::Colours, options);
       break;
     }
+    case 9: PaletteFile(set, script, options); break;
     default: break;
   }
 }

@@ -24,10 +24,10 @@ struct InputKind {
 // A palette: the largest a paint program writes of 256 colours (GIMP's text
 // with long names) is a few kilobytes.
 inline constexpr InputKind kPaletteInput{"a palette file", std::uint64_t(64) << 10};
-// A sheet's map: sheet's largest, 32767 frames in Aseprite's layout, is
-// about 12 MiB.
+// A sheet's map: sheet's largest, of 32767 frames in any layout, is about
+// 16 MiB.
 inline constexpr InputKind kSheetMapInput{"a sheet's map", std::uint64_t(64) << 20};
-// A list file: 32767 frames' names come to about 1 MiB.
+// A list file: export's of 32767 frames is under 1 MiB.
 inline constexpr InputKind kListInput{"a list file", std::uint64_t(16) << 20};
 // A picture: the largest frame (2^27 pixels) as a 32-bit TGA is 512 MiB; its
 // size as its header declares it is checked again when it is read.

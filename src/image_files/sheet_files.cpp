@@ -8,11 +8,12 @@
 #include <system_error>
 
 namespace noxa::image_files {
-namespace {
 
 std::string PartName(const std::string& stem, const std::string& extension, std::size_t part, std::size_t parts) {
   return parts == 1 ? stem + extension : stem + "-" + std::to_string(part) + extension;
 }
+
+namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 

@@ -27,6 +27,10 @@ struct EncodedSheet {
 };
 using SheetEncoder = std::function<EncodedSheet(const Picture& sheet)>;
 
+// The name of part `part` of `parts` sheets: "hero.png" for one,
+// "hero-0.png", "hero-1.png", ... for several.
+std::string PartName(const std::string& stem, const std::string& extension, std::size_t part, std::size_t parts);
+
 struct SheetFilesJob {
   std::string filesStem;  // <filesStem>.png for one sheet; <filesStem>-0.png, -1.png, ... for several
   std::string extension;  // of the images: ".png" or ".webp"

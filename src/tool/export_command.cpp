@@ -124,6 +124,8 @@ int RunExport(const CommandLine& line) {
   ExportOptions options;
   unsigned workers = 1;
   if (!ReadOptions(line, options, workers)) return kExitUsage;
+  std::error_code ignored;
+  const bool folderMade = !std::filesystem::exists(options.outputFolder, ignored);
   if (const int exit = PrepareOutputFolder(options.outputFolder); exit != kExitDone) return exit;
 
   std::vector<std::filesystem::path> inputs;
@@ -150,6 +152,9 @@ int RunExport(const CommandLine& line) {
     totals.bytes += results[i].bytesWritten, totals.emptyAsTga += results[i].emptyFramesAsTga;
   }
   totals.inputs = int(found.files.size());
+  // A folder made for an export that wrote nothing is not left behind (a
+  // folder that holds anything is not removed).
+  if (folderMade && totals.files == 0) std::filesystem::remove(options.outputFolder, ignored);
   if (Interrupted()) {
     const std::string written = "after " + std::to_string(totals.frames) + " frames; no file was left half-written";
     return ReportInterrupted("export", written.c_str());

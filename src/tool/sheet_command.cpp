@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 #include "format/existing_file.h"
 #include "format/output_file.h"
 #include "format/pixel_buffer.h"
+#include "format/plain_words.h"
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
 #include "image_files/sheet_files.h"
@@ -246,6 +248,31 @@ SheetsWritten WriteSheets(ContainerInfo& info, const std::vector<int>& frames, c
   return SheetsWritten::All;
 }
 
+// The line sheet ends with, as every command that writes ends with its own.
+std::string SummaryLine(const SheetRequest& request, std::size_t frames, const std::vector<SheetPart>& parts) {
+  std::int64_t width = 0, height = 0;
+  for (const SheetPart& part : parts) {
+    width = std::max(width, part.grid.Width());
+    height = std::max(height, part.grid.Height());
+  }
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  std::filesystem::path map = request.output;
+  map.replace_extension(".json");
+  if (parts.size() == 1) {
+    return request.output.string() + ": " + Counted((long long)frames, "frame") + " on one sheet of " + size +
+           "; its map " + map.string();
+  }
+  const auto part = [&](std::size_t index) {
+    return image_files::PartName(request.output.stem().string(), request.output.extension().string(), index,
+                                 parts.size());
+  };
+  std::filesystem::path first = request.output;
+  first.replace_filename(part(0));
+  return first.string() + " to " + part(parts.size() - 1) + ": " + Counted((long long)frames, "frame") + " on " +
+         std::to_string(parts.size()) + " sheets of at most " + size + ", each with its map; " + map.string() +
+         " maps them all";
+}
+
 }  // namespace
 
 int RunSheet(const CommandLine& line) {
@@ -283,6 +310,7 @@ int RunSheet(const CommandLine& line) {
   progress.Finish();
   if (written == SheetsWritten::Interrupted) return ReportInterrupted("sheet", "no sheet was left");
   if (written == SheetsWritten::Failed) return kExitSomeFailed;
+  std::printf("%s\n", SummaryLine(request, picked.frames.size(), plan.parts).c_str());
   // The first problem says what is black.
   if (const std::vector<std::string> problems = ProblemLines(info); !problems.empty()) {
     ReportError(request.file,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "format/palette_file.h"
@@ -140,6 +141,32 @@ TEST(PaletteFile, EveryPrefixOfAFileIsReadOrRefusedSafely) {
         EXPECT_FALSE(error.empty());
       }
     }
+  }
+}
+
+// A palette of fewer colours than 256 over the set's: those entries, and
+// the set's past them, at each end of the range.
+TEST(PaletteFile, AShortPaletteReplacesItsEntriesAndKeepsTheRest) {
+  const Palette under = Rainbow();
+  PaletteRead read;
+  read.palette.fill(60);
+  const struct {
+    int entries;
+    int replaced;  // the entries taken from the file
+    const char* says;
+  } cases[] = {{1, 1, "entry 0 replaced, 1-255 kept"},
+               {16, 16, "entries 0-15 replaced, 16-255 kept"},
+               {255, 255, "entries 0-254 replaced, 255 kept"},
+               {256, 256, ""},
+               {0, 256, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries);
+    read.entries = c.entries;
+    const Palette over = PaletteOver(read, under);
+    const auto given = std::ptrdiff_t(c.replaced) * 3;
+    EXPECT_TRUE(std::all_of(over.begin(), over.begin() + given, [](std::uint8_t v) { return v == 60; }));
+    EXPECT_TRUE(std::equal(over.begin() + given, over.end(), under.begin() + given));
+    EXPECT_EQ(EntriesReplacedText(c.entries), c.says);
   }
 }
 

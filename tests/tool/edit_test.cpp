@@ -186,7 +186,7 @@ TEST(Edit, RefusalsSayWhyAndWriteNothing) {
        {"--from-sheet", Q(folder.Path() / "sheet.json")},
        1,
        "the map has 2 frames, the set 5; --resize"},
-      {"palette without --keep", {"--palette", Q(shortPalette)}, 2, "--palette needs --keep indices or --keep colours"},
+      {"palette without --keep", {"--palette", Q(shortPalette)}, 2, "needs --keep indices or --keep colours"},
       {"palette cut short", {"--palette", Q(shortPalette), "--keep", "indices"}, 1, "cut short: 1 of 16 colours"},
       {"a later refusal undoes the earlier",
        {"--delete", "0", "--replace", "9=" + Q(sheet)},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -158,6 +159,12 @@ TEST(OptionRows, EveryRowIsInItsCommandsHelpAndItsDefaultIsTaken) {
       EXPECT_EQ(*row.valueName == '\0', row.kind == tool::OptionKind::Flag);
       if (*row.choices) {
         EXPECT_TRUE(QString::fromLatin1(row.choices).split('|').contains(QString::fromLatin1(row.defaultValue)));
+      }
+      // What it needs is an option of its own command.
+      for (const QString& needed : QString::fromLatin1(row.needs).split('|', Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(std::any_of(command.options.begin(), command.options.end(), [&](const tool::OptionRow& other) {
+          return needed == QLatin1String(other.name);
+        })) << needed.toStdString();
       }
       if (row.kind == tool::OptionKind::Integer) {
         EXPECT_LE(row.lowest, row.highest);

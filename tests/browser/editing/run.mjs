@@ -109,7 +109,7 @@ const editCases = [
   { file: 'gem.taf', ops: [['palette', { palette: 'reversed.act', keepColours: true }]], args: ['--palette', 'reversed.act', '--keep', 'colours'] },
   { file: 'gem.taf', ops: [['replace', { index: 2, picture: ballPng(2), nearest: true }]], args: ['--replace', `2=${ballPng(2)}`, '--nearest'] },
   { file: 'gem.taf', ops: [['palette', { palette: 'twins.taf', keepColours: false }], ['palette', { palette: 'gem.gpl', keepColours: false }]],
-    args: ['--palette', 'twins.taf', '--palette', 'gem.gpl', '--keep', 'indices'] },
+    args: ['--palette', 'twins.taf', '--keep', 'indices', '--palette', 'gem.gpl', '--keep', 'indices'] },
   { file: 'gem.taf', ops: [['palette', { palette: 'twins.taf', keepColours: true, nearest: true }]], args: ['--palette', 'twins.taf', '--keep', 'colours', '--nearest'] },
   { file: 'ball.tgp', ops: [['fromSheet', { map: 'sheet/one.json', pictures: ['sheet/one.png'] }]], args: ['--from-sheet', 'sheet/one.json'] },
   { file: 'ball.tgp', ops: [['fromSheet', { map: 'sheet/hash.json', pictures: ['sheet/hash.png'] }]], args: ['--from-sheet', 'sheet/hash.json'] },
