@@ -612,7 +612,8 @@ TEST_F(FrameSetEditTest, CtrlAInTheOverviewStaysSaveAll) {
 }
 
 // Try Palette shows the set through a palette file and changes nothing; Back
-// shows the set's own again; Apply is a change like Palette...
+// shows the set's own again; Apply is a change like Palette... A palette of
+// fewer than 256 colours (here a .act of 2) changes only those entries.
 TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   noxa::test::TempFolder folder;
   noxa::ViewerState state;
@@ -622,11 +623,13 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   frame.show();
   noxa::Palette palette{};
   palette[3] = 63;  // entry 1 red
-  const FrameRecipe red{0, 4, 2, {8, 1}};
-  const Bytes file = noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette);
+  palette[7] = 63;  // entry 2 green
+  const FrameRecipe red{0, 4, 2, {8, 1}}, green{0, 4, 2, {8, 2}};
+  const Bytes file = noxa::test::MakeTaf(noxa::kVideo8, {red, green}, &palette);
   const std::string path = folder.Write("gem.taf", file);
-  Bytes act(768, 0);
+  Bytes act(772, 0);
   act[5] = 255;  // entry 1 blue
+  act[769] = 2;  // of 2 colours: entry 2 stays green
   const std::string actPath = folder.Write("blue.act", act);
   ui.openAnswers.push_back(noxa::test::ChooseFile(path));
   frame.CommandAction(kIdFileOpen)->trigger();
@@ -641,7 +644,8 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   EXPECT_TRUE(frame.TryingPalette());
   EXPECT_EQ(shown(), qRgb(0, 0, 252));
   noxa::ShowFrameNumber(state, ui, 1);
-  EXPECT_EQ(shown(), qRgb(0, 0, 252)) << "every frame through it";
+  EXPECT_EQ(shown(), qRgb(0, 252, 0)) << "an entry past the file's as it was";
+  noxa::ShowFrameNumber(state, ui, 0);
   EXPECT_FALSE(frame.Edit().Active());
   frame.BackFromTriedPalette();
   EXPECT_FALSE(frame.TryingPalette());
@@ -652,8 +656,12 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   EXPECT_FALSE(frame.TryingPalette());
   EXPECT_TRUE(frame.Edit().Unsaved());
   EXPECT_EQ(shown(), qRgb(0, 0, 252));
-  EXPECT_FALSE(frame.CommandAction(kIdUndo)->text().isEmpty());
+  noxa::ShowFrameNumber(state, ui, 1);
+  EXPECT_EQ(shown(), qRgb(0, 252, 0));
+  EXPECT_TRUE(frame.CommandAction(kIdUndo)->text().contains("entries 0-1 replaced, 2-255 kept"))
+      << frame.CommandAction(kIdUndo)->text().toStdString();
   frame.CommandAction(kIdUndo)->trigger();
+  noxa::ShowFrameNumber(state, ui, 0);
   EXPECT_EQ(shown(), qRgb(252, 0, 0));
   EXPECT_EQ(noxa::test::ReadAll(path), file);
 }
