@@ -456,12 +456,11 @@ void EditedFrameSet::State::Open() {
       if (followed == listed) {
         firstRow = rows.size() - held->size();
         tableRows = held->size();
-        const std::string heldText = std::to_string(held->size());
-        lost.push_back(Format("The file's count says %lld frames, but it holds %lld and their table (rows %lld-",
-                              (long long)rows.size(), (long long)held->size(), (long long)firstRow) +
-                       std::to_string(rows.size() - 1) +
-                       "); the rows before those are read from its pixels: a save keeps the " + heldText +
-                       " frames and writes the count " + heldText);
+        const std::string count = std::to_string(held->size());
+        lost.push_back("The file's count says " + std::to_string(rows.size()) + " frames, but it holds " + count +
+                       " and their table (rows " + std::to_string(firstRow) + "-" + std::to_string(rows.size() - 1) +
+                       "); the rows before those are read from its pixels: a save keeps the " + count +
+                       " frames and writes the count " + count);
       }
     }
   }

@@ -152,8 +152,10 @@ class EditedFrameSet {
 
   // What of the file a save cannot keep as it is (frames missing past its
   // end, frames whose pixels the file cut short and that a save writes out
-  // whole with the missing pixels black), in plain words, one line each.
-  // Empty for a file read without problems. Say them before the first save.
+  // whole with the missing pixels black, the rows a TGP's count gives
+  // beyond the frames it holds), in plain words, one line each. Empty for a
+  // file read without problems. Say them before the first save; noxatool
+  // writes such a file over only with --overwrite.
   const std::vector<std::string>& LostOnSave() const;
 
   // The set as it now stands.

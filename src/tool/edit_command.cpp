@@ -367,14 +367,7 @@ int RunEdit(const CommandLine& line) {
   // A damaged file is written over only when asked: what a save cannot
   // keep of it would be gone for good.
   const bool losesInPlace = inPlace && !lost.empty() && *saved != run.set.FileBytes();
-  if (losesInPlace && !line.IsSet(kOverwriteRow)) {
-    ReportError(file, QString("is damaged, and saving it in place would lose what %1 below %2; left as it was "
-                              "(--overwrite saves it anyway, -o NEW writes a new file)")
-                          .arg(lost.size() == 1 ? "the line" : "the lines")
-                          .arg(lost.size() == 1 ? "says" : "say"));
-    for (const std::string& loss : lost) ReportError(file, QString::fromStdString(loss));
-    return kExitSomeFailed;
-  }
+  if (losesInPlace && !line.IsSet(kOverwriteRow)) return ReportDamagedLeft(file, lost), kExitSomeFailed;
   for (const std::string& loss : lost) ReportError(file, QString::fromStdString(loss));
   if (run.partlyClearPixels > 0) ReportError(file, QString::fromStdString(PartlyClearText(run.partlyClearPixels)));
   const std::string made = std::string(ContainerWord(run.set.Container())) + ", " +

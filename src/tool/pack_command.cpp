@@ -293,6 +293,12 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   if (!saved)
     return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(error)), kExitSomeFailed;
   if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite)) return kExitSomeFailed;
+  // A damaged source is written over only when asked, as edit writes one.
+  std::error_code notSame;
+  if (!overwrite && !set->LostOnSave().empty() && *saved != set->FileBytes() &&
+      std::filesystem::equivalent(request.output, source.path, notSame)) {
+    return ReportDamagedLeft(sourceName, set->LostOnSave()), kExitSomeFailed;
+  }
   for (const std::string& lost : set->LostOnSave())
     std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
   MakeFolderFor(request.output);

@@ -187,6 +187,30 @@ TEST(EditFrames, ADamagedFileIsWrittenOverOnlyWithOverwrite) {
   EXPECT_EQ(ReadAll(file), ReadAll(folder.Path() / "new.tgp"));
   // A file read with no loss needs no --overwrite.
   MustRun(QStringList{"edit", Q(file)} + reverse);
+
+  // pack over a list's damaged source: a TAF whose last frame the file cuts short.
+  const Bytes whole = MakeTaf(16, {RawFrame(2, 1, 0x1000), RawFrame(4, 4, 0x2000)});
+  const Bytes cut(whole.begin(), whole.end() - 6);
+  const fs::path taf = folder.Write("cut.taf", cut);
+  // Export names the damage (exit 1) and writes the frame.
+  RunTool({"export", Q(taf), "--frames", "0", "--format", "png", "-o", Q(folder.Path() / "out"), "-q"});
+  ASSERT_TRUE(fs::exists(folder.Path() / "out/cut.taf/list.txt"));
+  QImage picture(2, 1, QImage::Format_RGB32);
+  picture.fill(qRgb(255, 0, 0));
+  picture.save(Q(folder.Path() / "out/cut.taf/cut/00.png"));
+  const QStringList pack = {"pack", Q(folder.Path() / "out/cut.taf/list.txt"), "-o", Q(taf)};
+  run = RunTool(pack);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(Q(taf) + ": is damaged, and saving it in place would lose what the line below says"))
+      << run.err.toStdString();
+  EXPECT_TRUE(
+      run.err.contains("Frame 1: the file ends before its pixels do; a save writes it whole, the missing "
+                       "pixels black"))
+      << run.err.toStdString();
+  EXPECT_EQ(ReadAll(taf), cut);
+  run = MustRun(pack + QStringList{"--overwrite"});
+  EXPECT_TRUE(run.out.contains("frame 0 changed")) << run.out.toStdString();
+  EXPECT_TRUE(OpenContainer(taf.string()).set.problems.empty());
 }
 
 Bytes TgaHeader(int type, int width, int height, int depth, int descriptor) {
