@@ -167,7 +167,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // Writes `bytes` to `name` inside the folder and returns its full path.
+  // Writes `bytes` to `name` inside the folder (its folders made when
+  // missing) and returns its full path.
   std::string Write(const std::string& name, const Bytes& bytes) const;
 
  private:

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <fstream>
 #include <iterator>
 
 #include "format/open_container.h"
@@ -20,14 +19,6 @@ namespace noxa::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-QString S(const std::string& text) { return QString::fromStdString(text); }
 
 ToolRun MustRun(const QStringList& arguments) {
   ToolRun run = RunTool(arguments);
@@ -98,7 +89,7 @@ TEST(EditFrames, AFramesOwnPictureLeavesTheFileAsItWas) {
     EXPECT_TRUE(run.out.contains("(Replace frame 1)")) << run.out.toStdString();
     EXPECT_EQ(Stored(file, 0, frame0Length), frame0);
     // The set's unchanged sheet, and the pictures packed back.
-    WriteFile(file, set.bytes);
+    folder.Write(file.filename().string(), set.bytes);
     MustRun({"sheet", Q(file), "-o", Q(folder.Path() / "sheet/set.png")});
     run = MustRun({"edit", Q(file), "--from-sheet", Q(folder.Path() / "sheet/set.json")});
     EXPECT_TRUE(run.out.contains("already holds these bytes")) << run.out.toStdString();
@@ -242,7 +233,7 @@ TEST(EditFrames, PicturesAsPaintingProgramsWriteThemAreTaken) {
   // over the bottom row and on into the top one, then 0x07E0 (green).
   Bytes rle = TgaHeader(10, 3, 2, 24, 0x00);
   rle.insert(rle.end(), {0x84, 0x08, 0x04, 0xFF, 0x00, 0x00, 0xFF, 0x00});
-  WriteFile(folder.Path() / "rle.tga", rle);
+  folder.Write("rle.tga", rle);
   MustRun({"edit", Q(file), "--replace", "0=" + Q(folder.Path() / "rle.tga"), "-q"});
   const Bytes want = Words({0xF821, 0xF821, 0x07E0, 0xF821, 0xF821, 0xF821});
   Bytes stored = Stored(file, 0, 16 + 12);
@@ -250,7 +241,7 @@ TEST(EditFrames, PicturesAsPaintingProgramsWriteThemAreTaken) {
   // 16-bit TGA, 5-5-5: pure red and blue hold exactly.
   Bytes sixteen = TgaHeader(2, 2, 1, 16, 0x20);
   sixteen.insert(sixteen.end(), {0x00, 0x7C, 0x1F, 0x00});
-  WriteFile(folder.Path() / "sixteen.tga", sixteen);
+  folder.Write("sixteen.tga", sixteen);
   ToolRun run = MustRun({"edit", Q(file), "--replace", "1=" + Q(folder.Path() / "sixteen.tga")});
   EXPECT_FALSE(run.out.contains("nearest")) << run.out.toStdString();
   stored = Stored(file, 1, 16 + 4);
@@ -289,7 +280,7 @@ TEST(EditFrames, PicturesAsPaintingProgramsWriteThemAreTaken) {
   Bytes map = {0xEF, 0xBB, 0xBF};
   const Bytes json = ReadAll(folder.Path() / "sheet/s.json");
   map.insert(map.end(), json.begin(), json.end());
-  WriteFile(folder.Path() / "sheet/s.json", map);
+  folder.Write("sheet/s.json", map);
   const Bytes before = ReadAll(file);
   run = MustRun({"edit", Q(file), "--from-sheet", Q(folder.Path() / "sheet/s.json")});
   EXPECT_EQ(ReadAll(file), before);
