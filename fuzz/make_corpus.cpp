@@ -2,6 +2,7 @@
 // each into its target's folder below the one given. Run as:
 //   make_fuzz_corpus fuzz/corpus
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,26 @@ Bytes Tga(int idLength, int depth, int descriptor, int width, int height) {
   return out;
 }
 
+// A run-length coded TGA (type 10, or 11 for grey): runs of 3 and raw
+// packets of 2 in turn, so that packets cross rows.
+Bytes RunLengthTga(int type, int depth, int descriptor, int width, int height) {
+  Bytes out = {0, 0, std::uint8_t(type)};
+  out.insert(out.end(), 9, 0);
+  noxa::test::PutLe16(out, width);
+  noxa::test::PutLe16(out, height);
+  out.push_back(std::uint8_t(depth));
+  out.push_back(std::uint8_t(descriptor));
+  const int bytes = (depth + 7) / 8;
+  int value = 0;
+  for (int left = width * height, run = 1; left > 0; run = !run) {
+    const int pixels = std::min(left, run ? 3 : 2);
+    out.push_back(std::uint8_t(run ? 0x80 | (pixels - 1) : pixels - 1));
+    for (int i = 0; i < (run ? 1 : pixels) * bytes; ++i) out.push_back(std::uint8_t(++value * 37));
+    left -= pixels;
+  }
+  return out;
+}
+
 void WriteTga(const fs::path& folder) {
   const noxa::TgaHeader exported = noxa::MakeTgaHeader(3, 2);
   Bytes exportedFile(exported.begin(), exported.end());
@@ -76,6 +97,9 @@ void WriteTga(const fs::path& folder) {
   Write(folder, "alpha32_right_to_left.tga", Tga(5, 32, 0x38, 3, 3));
   Write(folder, "no_alpha32.tga", Tga(0, 32, 0x20, 2, 2));
   Write(folder, "empty.tga", Tga(0, 24, 0x20, 0, 7));
+  Write(folder, "rle24_across_rows.tga", RunLengthTga(10, 24, 0x20, 5, 3));
+  Write(folder, "rle16_alpha_bit_bottom_up.tga", RunLengthTga(10, 16, 0x01, 4, 4));
+  Write(folder, "rle_grey.tga", RunLengthTga(11, 8, 0x20, 3, 3));
 }
 
 void WriteNames(const fs::path& folder, const std::string& name, const std::string& names) {

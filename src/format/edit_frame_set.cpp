@@ -16,6 +16,7 @@
 #include "format/pixel_buffer.h"
 #include "format/plain_words.h"
 #include "format/run_length_encoder.h"
+#include "format/tgp_cut.h"
 
 namespace noxa {
 
@@ -154,6 +155,12 @@ std::string FrameNumbersText(std::span<const int> frames) {
   return FrameOrderText(sorted);
 }
 
+std::string PartlyClearText(std::size_t pixels) {
+  return std::to_string(pixels) + (pixels == 1 ? " pixel is" : " pixels are") +
+         " partly transparent (alpha 1-254) and " + (pixels == 1 ? "was" : "were") +
+         " taken as opaque; a frame has no alpha";
+}
+
 namespace {
 
 // One step of a change: the frames from `at` on that it took out and put in.
@@ -281,6 +288,7 @@ struct TakenPixels {
   std::vector<std::uint8_t> indices;
   std::size_t nearest = 0;
   std::vector<MissingColour> missing;
+  std::size_t partlyClear = 0;  // pixels of alpha 1 to 254
   std::string error;
 };
 
@@ -356,6 +364,18 @@ struct EditedFrameSet::State {
     return out;
   }
 
+  // Whether `frame` is of that size and stores the very values `taken` holds.
+  bool Stores(const FrameHandle& frame, int width, int height, const TakenPixels& taken) const {
+    if (frame->width != width || frame->height != height) return false;
+    const Bytes stored = StoredPixels(frame);
+    if (read.video == kVideo8) return stored == taken.indices;
+    if (stored.size() != taken.words.size() * 2) return false;
+    for (std::size_t i = 0; i < taken.words.size(); ++i) {
+      if ((stored[2 * i] | (stored[2 * i + 1] << 8)) != taken.words[i]) return false;
+    }
+    return true;
+  }
+
   std::array<std::uint8_t, 16> HeaderOf(const EditFrame& frame) const {
     std::array<std::uint8_t, 16> header{};
     if (!frame.stored) return frame.header;
@@ -427,6 +447,29 @@ void EditedFrameSet::State::Open() {
   palette = paletteAsRead = read.palette;
   auto whole = FileStream::FromView(file, *file);
   std::vector<FrameEntry> rows = read.cutRows.empty() ? read.frameTable : read.cutRows;
+  // A TGP whose count says more frames than it holds: its last rows are the
+  // table of the frames it holds, and the rows before them, read from its
+  // pixels, are no frames of it.
+  std::size_t firstRow = 0, tableRows = read.frameTable.size();
+  if (read.container == ImageFormat::Tgp && read.cutRows.empty() && !read.problems.empty()) {
+    const std::optional<std::vector<FrameEntry>> held = TgpFramesHeld(*whole, read.numFrames);
+    if (held && !held->empty() && held->size() < rows.size()) {
+      std::vector<std::int32_t> followed, listed;
+      for (const FrameEntry& row : *held) followed.push_back(row.recordOffset);
+      for (std::size_t i = rows.size() - held->size(); i < rows.size(); ++i) listed.push_back(rows[i].recordOffset);
+      std::sort(followed.begin(), followed.end());
+      std::sort(listed.begin(), listed.end());
+      if (followed == listed) {
+        firstRow = rows.size() - held->size();
+        tableRows = held->size();
+        const std::string count = std::to_string(held->size());
+        lost.push_back("The file's count says " + std::to_string(rows.size()) + " frames, but it holds " + count +
+                       " and their table (rows " + std::to_string(firstRow) + "-" + std::to_string(rows.size() - 1) +
+                       "); the rows before those are read from its pixels: a save keeps the " + count +
+                       " frames and writes the count " + count);
+      }
+    }
+  }
   std::vector<bool> missing(rows.size(), false);
   for (const ReadProblem& problem : read.problems) {
     if (problem.frame >= 0 && std::size_t(problem.frame) < rows.size() &&
@@ -451,6 +494,7 @@ void EditedFrameSet::State::Open() {
     found.push_back(f);
   };
   Regions regions;
+  std::vector<int> gone;  // rows whose frame lies past the file's end
   if (read.container == ImageFormat::Tbf) {
     add(FrameOf(read, 0), kFrameHeaderSize, -1);
     found.back().number = 0;
@@ -464,9 +508,9 @@ void EditedFrameSet::State::Open() {
     }
     leadEnd = std::min<std::int64_t>(8, length);
     std::int64_t first = length;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = firstRow; i < rows.size(); ++i) {
       if (missing[i]) {
-        lost.push_back(Format("Frame %lld lies past the end of the file: a save leaves it out", (long long)i));
+        gone.push_back(int(i));
         continue;
       }
       add(rows[i], rows[i].recordOffset, -1);
@@ -480,7 +524,7 @@ void EditedFrameSet::State::Open() {
     std::int64_t recordAt = kTafDirectoryOffset;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (missing[i]) {
-        lost.push_back(Format("Frame %lld lies past the end of the file: a save leaves it out", (long long)i));
+        gone.push_back(int(i));
       } else {
         add(rows[i], rows[i].dataOffset, recordAt);
         found.back().number = int(i);
@@ -491,11 +535,17 @@ void EditedFrameSet::State::Open() {
     }
   }
   regions.Seal();
+  if (!gone.empty()) {
+    std::string frames = FrameNumbersText(gone);
+    frames[0] = 'F';
+    lost.push_back(frames + (gone.size() == 1 ? " lies past the end of the file: a save leaves it out"
+                                              : " lie past the end of the file: a save leaves them out"));
+  }
   // A TGP's table fills its last bytes, unless the file was cut and the
   // table is gone.
   std::int64_t limit = length;
   if (read.container == ImageFormat::Tgp && read.cutRows.empty()) {
-    limit = std::max(leadEnd, length - 4 * std::int64_t(read.frameTable.size()));
+    limit = std::max(leadEnd, length - 4 * std::int64_t(tableRows));
   }
   trailerStart = trailerEnd = limit;
   // Rows that name the same bytes (a table that repeats an offset, a chain
@@ -596,9 +646,7 @@ void EditedFrameSet::State::Open() {
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
   const Picture& p = in.picture;
-  if (p.width <= 0 || p.height <= 0) {
-    return Format("The picture is %lld x %lld pixels: a frame needs at least one pixel", p.width, p.height);
-  }
+  if (p.width < 0 || p.height < 0) return Format("The picture is %lld x %lld pixels", p.width, p.height);
   if (p.width > kMaxFieldValue || p.height > kMaxFieldValue) {
     return Format("The picture is %lld x %lld pixels: a frame's sides are at most 32767 pixels", p.width, p.height);
   }
@@ -644,10 +692,15 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
       case PixelFormat::Rgb24: return {px[2], px[1], px[0]};
       case PixelFormat::Rgba32: clear = px[3] == 0; return {px[2], px[1], px[0]};
       case PixelFormat::Bgr24: return {px[0], px[1], px[2]};
-      default: return AsBgr((*in.palette)[px[0]]);
+      default: clear = in.clearEntries[px[0]]; return AsBgr((*in.palette)[px[0]]);
     }
   };
   std::size_t clearPixels = 0;
+  if (p.format == PixelFormat::Rgba32) {
+    std::size_t partly = 0;
+    for (std::size_t i = 0; i < count; ++i) partly += std::uint8_t(p.bytes[i * 4 + 3] - 1) < 254 ? 1 : 0;
+    out.partlyClear = partly;
+  }
   if (read.video == kVideo16) {
     out.words.resize(count);
     // The words of colours met before, in slots chosen by a hash of the
@@ -727,7 +780,11 @@ TakenPixels EditedFrameSet::State::Take(const PictureIn& in, const ColourOptions
       case PixelFormat::Bgr24:
         takeWords(kThreeBytes, [&](const std::uint8_t* px) { return key(px[0], px[1], px[2]); });
         break;
-      default: takeWords(kOneByte, [&](const std::uint8_t* px) { return KeyOf(AsBgr((*in.palette)[px[0]])); }); break;
+      default:
+        takeWords(kOneByte, [&](const std::uint8_t* px) {
+          return in.clearEntries[px[0]] ? kClearKey : KeyOf(AsBgr((*in.palette)[px[0]]));
+        });
+        break;
     }
   } else {
     out.indices.resize(count);
@@ -1152,16 +1209,20 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
   EditResult result;
   result.nearestPixels = taken.nearest;
   result.missing = taken.missing;
+  result.partlyClearPixels = taken.partlyClear;
   if (!taken.error.empty()) {
     result.error = taken.error;
+    return result;
+  }
+  result.name = s.read.container == ImageFormat::Tbf ? "Replace the picture" : "Replace frame " + std::to_string(index);
+  if (s.Stores(old, picture.picture.width, picture.picture.height, taken)) {
+    result.applied = result.unchanged = true;
     return result;
   }
   const std::int16_t pakFlag =
       s.read.video == kVideo16 && options.runLength ? std::int16_t(*options.runLength ? 1 : 0) : old->pakFlag;
   FrameHandle made = s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
   result.applied = true;
-  result.name = "Replace frame " + std::to_string(index);
-  if (s.read.container == ImageFormat::Tbf) result.name = "Replace the picture";
   s.Record(result.name, std::size_t(index), std::size_t(index) + 1, {std::move(made)}, s.palette);
   return result;
 }
@@ -1192,6 +1253,7 @@ EditResult EditedFrameSet::Insert(int before, std::span<const PictureIn> picture
     if (std::string why = s.RefusePicture(picture); !why.empty()) return Refused(why);
     TakenPixels taken = s.Take(picture, options, nullptr);
     result.nearestPixels += taken.nearest;
+    result.partlyClearPixels += taken.partlyClear;
     result.missing.insert(result.missing.end(), taken.missing.begin(), taken.missing.end());
     if (!taken.error.empty()) {
       result.error = taken.error;
@@ -1379,10 +1441,13 @@ void EditedFrameSet::BeginGroup(std::string name) {
   }
 }
 
-void EditedFrameSet::EndGroup() {
+bool EditedFrameSet::EndGroup() {
   State& s = *state_;
-  if (s.groupDepth == 0) return;
-  if (--s.groupDepth == 0) s.groupStarted = false;
+  if (s.groupDepth == 0) return false;
+  if (--s.groupDepth > 0) return false;
+  const bool made = s.groupStarted;
+  s.groupStarted = false;
+  return made;
 }
 
 void EditedFrameSet::AbandonGroup() {

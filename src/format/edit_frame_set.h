@@ -42,6 +42,10 @@ namespace noxa {
 struct PictureIn {
   Picture picture;
   std::optional<std::array<TrueColour, 256>> palette;
+  // An Index8 picture's entries that are marked clear (a PNG's tRNS alpha
+  // of 0). Where a paletted set keeps the picture's indices they are
+  // indices like any other; where colours are taken their pixels are clear.
+  std::array<bool, 256> clearEntries{};
 };
 
 // How the colours of a picture are taken into the set's pixels.
@@ -80,6 +84,12 @@ struct EditResult {
   // A paletted set: the colours its palette lacks, commonest first, listed
   // whether or not the change went ahead.
   std::vector<MissingColour> missing;
+  // Pixels of alpha 1 to 254, taken as opaque: a frame has no alpha.
+  std::size_t partlyClearPixels = 0;
+  // Applied, but the set is as it was: a picture whose values (words or
+  // indices) are the very ones the frame stores leaves the frame's stored
+  // bytes as they are, and nothing is kept for undo.
+  bool unchanged = false;
 };
 
 // A palette given to a paletted set keeps either the frames' indices (each
@@ -143,8 +153,10 @@ class EditedFrameSet {
 
   // What of the file a save cannot keep as it is (frames missing past its
   // end, frames whose pixels the file cut short and that a save writes out
-  // whole with the missing pixels black), in plain words, one line each.
-  // Empty for a file read without problems. Say them before the first save.
+  // whole with the missing pixels black, the rows a TGP's count gives
+  // beyond the frames it holds), in plain words, one line each. Empty for a
+  // file read without problems. Say them before the first save; noxatool
+  // writes such a file over only with --overwrite.
   const std::vector<std::string>& LostOnSave() const;
 
   // The set as it now stands.
@@ -172,7 +184,10 @@ class EditedFrameSet {
   // before the operation. Each either applies and is kept for undo, or
   // refuses with a line and changes nothing. A TBF takes Replace only.
 
-  // Frame `index` becomes `picture`.
+  // Frame `index` becomes `picture`, unless the picture is of the frame's
+  // size and gives the values it stores: then the frame stays as stored
+  // (`unchanged`), whatever ColourOptions::runLength asks. A picture of no
+  // pixels (0 x N, N x 0) makes an empty frame.
   EditResult Replace(int index, const PictureIn& picture, const ColourOptions& options = {});
   // `pictures` go before frame `before`; `before` equal to the count appends.
   EditResult Insert(int before, std::span<const PictureIn> pictures, const ColourOptions& options = {});
@@ -198,7 +213,8 @@ class EditedFrameSet {
   // nest (the outermost one names the change); a group in which nothing
   // applied leaves no change. An Undo or Redo inside a group ends it.
   void BeginGroup(std::string name);
-  void EndGroup();
+  // True when the outermost group ends having made a change.
+  bool EndGroup();
   // Ends the open group, every level of it, and takes back all it made: the
   // set and its undo and redo lists are again as they were at the outermost
   // BeginGroup. For changes that apply together or not at all.
@@ -243,5 +259,10 @@ class EditedFrameSet {
 // "frame 3", "frames 3-5", "frames 1, 4, 7-9": frame numbers in the words of
 // the change names.
 std::string FrameNumbersText(std::span<const int> frames);
+
+// The line that says `pixels` partly transparent pixels (alpha 1 to 254)
+// were taken as opaque: "3 pixels are partly transparent (alpha 1-254) and
+// were taken as opaque; a frame has no alpha".
+std::string PartlyClearText(std::size_t pixels);
 
 }  // namespace noxa

@@ -35,6 +35,7 @@ bool WidenedFrom(std::uint16_t word, Bgr colour);
 struct PictureToPack {
   Picture colours;
   Picture indices;
+  std::size_t partlyClear = 0;  // pixels of alpha 1 to 254, taken as opaque
 };
 
 enum class Coding { Shortest, Raw, RunLength };

@@ -286,6 +286,8 @@ bool ReadLayout(const Json& root, MapRows& rows) {
 }  // namespace
 
 std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json, std::string& error) {
+  // Editors on Windows often begin a UTF-8 file with a byte-order mark.
+  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
   const std::optional<Json> document = JsonParser(json).Document(error);
   if (!document) return std::nullopt;
   if (!document->IsObject()) {
@@ -313,6 +315,7 @@ std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMa
   }
   PictureIn cut;
   cut.palette = sheet.palette;
+  cut.clearEntries = sheet.clearEntries;
   cut.picture = {whole.format, std::int32_t(frame.width), std::int32_t(frame.height), {}};
   const std::size_t pixel = std::size_t(BytesPerPixelOf(whole.format));
   cut.picture.bytes.reserve(cut.picture.RowBytes() * std::size_t(frame.height));

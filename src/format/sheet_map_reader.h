@@ -22,7 +22,8 @@ struct SheetMapFrame {
 // The frames of the map in `json`. The hash layout's "frames" object is
 // taken by each frame's place on the sheet (top to bottom, then left to
 // right), which is the order sheet lays frames out in; its keys' order is
-// not kept by JSON readers. Nothing, with `error` one line ("names no
+// not kept by JSON readers. A UTF-8 byte-order mark before the JSON is
+// skipped. Nothing, with `error` one line ("names no
 // frames", "not JSON (...)"), for a map that cannot be read.
 std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json, std::string& error);
 

@@ -25,4 +25,11 @@ struct TgpCut {
 // found fills the rest (a whole file whose count is wrong).
 std::optional<TgpCut> FindTgpCut(FileStream& file, int count);
 
+// The frames of a whole file whose count says more than it holds
+// (`count`), in the order they lie: followed from byte 8 they end where a
+// table of as many rows fills the rest, so the file's last rows are their
+// table and the rows before those are read from its pixels. Nothing for any
+// other file, whole or cut.
+std::optional<std::vector<FrameEntry>> TgpFramesHeld(FileStream& file, int count);
+
 }  // namespace noxa

@@ -3,8 +3,10 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -26,12 +28,9 @@ std::optional<PictureIn> Refused(std::string& error, std::string why) {
   return std::nullopt;
 }
 
-// The size checks every reader makes before it allocates.
+// The size check every reader makes before it allocates. A picture of no
+// pixels is an empty frame's, which the formats hold.
 bool SizeRefused(std::int64_t width, std::int64_t height, std::string& error) {
-  if (width <= 0 || height <= 0) {
-    error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    return true;
-  }
   if (!FrameSizeAllowed(width, height)) {
     error = kTooLargeText;
     return true;
@@ -85,12 +84,30 @@ struct PngRead {
   ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
+// The entries a palette's tRNS marks fully clear; nothing when it marks
+// one partly clear (alpha 1 to 254), which only colours with alpha show.
+std::optional<std::array<bool, 256>> ClearEntries(png_structp png, png_infop info) {
+  std::array<bool, 256> clear{};
+  if (!png_get_valid(png, info, PNG_INFO_tRNS)) return clear;
+  png_bytep alphas = nullptr;
+  int count = 0;
+  png_get_tRNS(png, info, &alphas, &count, nullptr);
+  for (int i = 0; i < std::min(count, 256); ++i) {
+    if (alphas[i] != 0 && alphas[i] != 0xFF) return std::nullopt;
+    clear[std::size_t(i)] = alphas[i] == 0;
+  }
+  return clear;
+}
+
 // Sets the transforms and says what the rows will hold: Index8 for a palette
-// with no transparent entry (its colours in `palette`), Rgba32 otherwise.
-PixelFormat ChooseTransforms(png_structp png, png_infop info, std::optional<std::array<TrueColour, 256>>& palette) {
+// whose entries are opaque or fully clear (its colours in `in.palette`, the
+// clear ones in `in.clearEntries`), Rgba32 otherwise.
+PixelFormat ChooseTransforms(png_structp png, png_infop info, PictureIn& in) {
   const int type = png_get_color_type(png, info);
   png_set_interlace_handling(png);
-  if (type == PNG_COLOR_TYPE_PALETTE && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+  const std::optional<std::array<bool, 256>> clear =
+      type == PNG_COLOR_TYPE_PALETTE ? ClearEntries(png, info) : std::nullopt;
+  if (clear) {
     png_set_packing(png);  // 1, 2 and 4 bits: one index a byte
     png_colorp colours = nullptr;
     int count = 0;
@@ -98,7 +115,8 @@ PixelFormat ChooseTransforms(png_structp png, png_infop info, std::optional<std:
     std::array<TrueColour, 256> entries{};
     for (int i = 0; i < std::min(count, 256); ++i)
       entries[std::size_t(i)] = {colours[i].red, colours[i].green, colours[i].blue};
-    palette = entries;
+    in.palette = entries;
+    in.clearEntries = *clear;
     return PixelFormat::Index8;
   }
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
@@ -125,10 +143,9 @@ bool ReadPngInfo(png_structp png, png_infop info, PngSource* source, PngLayout& 
   return true;
 }
 
-bool SetPngTransforms(png_structp png, png_infop info, std::optional<std::array<TrueColour, 256>>& palette,
-                      PixelFormat& format, png_size_t& rowBytes) {
+bool SetPngTransforms(png_structp png, png_infop info, PictureIn& in, PixelFormat& format, png_size_t& rowBytes) {
   if (setjmp(png_jmpbuf(png))) return false;
-  format = ChooseTransforms(png, info, palette);
+  format = ChooseTransforms(png, info, in);
   png_read_update_info(png, info);
   rowBytes = png_get_rowbytes(png, info);
   return true;
@@ -155,7 +172,7 @@ std::optional<PictureIn> ReadPng(std::span<const std::uint8_t> bytes, std::strin
   PictureIn in;
   PixelFormat format = PixelFormat::Rgba32;
   png_size_t rowBytes = 0;
-  if (!SetPngTransforms(read.png, read.info, in.palette, format, rowBytes)) return unreadable();
+  if (!SetPngTransforms(read.png, read.info, in, format, rowBytes)) return unreadable();
   in.picture = NewPicture(format, std::int32_t(layout.width), std::int32_t(layout.height));
   if (rowBytes != in.picture.RowBytes()) return Refused(error, "a PNG of an unknown kind");
   std::vector<png_bytep> rows(std::size_t(layout.height));
@@ -181,12 +198,14 @@ std::optional<PictureIn> ReadWebpBytes(std::span<const std::uint8_t> bytes, std:
 }
 
 std::optional<PictureIn> ReadTgaBytes(std::span<const std::uint8_t> bytes, std::string& error) {
-  if (bytes.size() >= 18) {
-    const std::int64_t width = bytes[12] | (bytes[13] << 8), height = bytes[14] | (bytes[15] << 8);
-    if (SizeRefused(width, height, error)) return std::nullopt;
-  }
-  std::optional<BgrImage> image = ReadTga(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
-  if (!image) return Refused(error, "not a PNG, WebP or TGA picture that can be read (" + error + ")");
+  const auto unreadable = [&error] {
+    return Refused(error, "not a PNG, WebP or TGA picture that can be read (" + error + ")");
+  };
+  const std::optional<TgaSize> size = ReadTgaSize(bytes, error);
+  if (!size) return unreadable();
+  if (SizeRefused(size->width, size->height, error)) return std::nullopt;
+  std::optional<BgrImage> image = ReadTga(bytes, error);
+  if (!image) return unreadable();
   PictureIn in;
   in.picture = NewPicture(PixelFormat::Rgba32, image->width, image->height);
   const std::size_t count = std::size_t(image->width) * std::size_t(image->height);
@@ -224,10 +243,22 @@ std::optional<PictureIn> ReadPictureBytes(std::span<const std::uint8_t> bytes, s
   }
 }
 
+std::optional<PictureIn> ReadNamedPicture(std::span<const std::uint8_t> bytes, const std::string& name,
+                                          std::string& error) {
+  std::optional<PictureIn> picture = ReadPictureBytes(bytes, error);
+  if (picture) return picture;
+  std::string extension = std::filesystem::path(name).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension == ".png" && !IsPng(bytes)) error = "not a PNG picture: it does not begin as one does";
+  if (extension == ".webp" && !IsWebp(bytes)) error = "not a WebP picture: it does not begin as one does";
+  return picture;
+}
+
 std::optional<PictureIn> ReadPictureFile(const std::string& path, std::string& error) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path, kPictureInput, error);
   if (!bytes) return std::nullopt;
-  return ReadPictureBytes(*bytes, error);
+  return ReadNamedPicture(*bytes, path, error);
 }
 
 }  // namespace noxa::image_files

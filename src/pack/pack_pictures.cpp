@@ -41,6 +41,11 @@ BgrImage BgrImageOf(const PictureIn& in) {
       const TrueColour& c = (*in.palette)[image.indices[i]];
       bgr[3 * i] = c.blue, bgr[3 * i + 1] = c.green, bgr[3 * i + 2] = c.red;
     }
+    // Pack takes colours: an entry marked clear makes its pixels clear.
+    if (std::find(in.clearEntries.begin(), in.clearEntries.end(), true) != in.clearEntries.end()) {
+      image.alpha.resize(count);
+      for (std::size_t i = 0; i < count; ++i) image.alpha[i] = in.clearEntries[image.indices[i]] ? 0 : 0xFF;
+    }
     return image;
   }
   image.alpha.resize(count);
@@ -84,7 +89,9 @@ std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<RgbColou
     return std::nullopt;
   }
   PictureToPack picture{{PixelFormat::Bgr24, image.width, image.height, {image.pixels.begin(), image.pixels.end()}},
-                        {}};
+                        {},
+                        std::size_t(std::count_if(image.alpha.begin(), image.alpha.end(),
+                                                  [](std::uint8_t alpha) { return alpha != 0 && alpha != 0xFF; }))};
   if (!image.indices.empty()) {
     picture.indices = {PixelFormat::Index8, image.width, image.height, {image.indices.begin(), image.indices.end()}};
   }

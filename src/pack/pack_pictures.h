@@ -22,8 +22,10 @@ using RgbColour = std::uint32_t;
 // The picture to pack from a picture file's pixels. Fully transparent
 // pixels take `transparent`; without it the picture is refused (`error`
 // says how many there are and how to choose their colour), so a cut-out
-// background never turns into some colour unasked. Refused too past the
-// largest frame.
+// background never turns into some colour unasked. Partly transparent
+// pixels (an edge drawn smooth) keep their colour, opaque, and are counted
+// (PictureToPack::partlyClear) for a line that says so. Refused too past
+// the largest frame.
 std::optional<PictureToPack> FramePicture(BgrImage image, std::optional<RgbColour> transparent, std::string& error);
 
 // The picture in `bytes` as pack reads it: TGA through our reader (by

@@ -162,6 +162,14 @@ void ReportError(const QString& file, const QString& what) {
   std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(file), qPrintable(what));
 }
 
+void ReportDamagedLeft(const QString& file, const std::vector<std::string>& lost) {
+  ReportError(file, QString("is damaged, and saving it in place would lose what %1 below %2; left as it was "
+                            "(--overwrite saves it anyway, -o NEW writes a new file)")
+                        .arg(lost.size() == 1 ? "the line" : "the lines")
+                        .arg(lost.size() == 1 ? "says" : "say"));
+  for (const std::string& loss : lost) ReportError(file, QString::fromStdString(loss));
+}
+
 void MakeFolderFor(const std::filesystem::path& file) {
   std::error_code ignored;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);

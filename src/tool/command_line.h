@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tool_options/frame_selection.h"
@@ -77,6 +78,10 @@ int RunSubcommand(const Subcommand& command, const QStringList& arguments);
 
 // One line on standard error naming the file: "noxatool: FILE: what".
 void ReportError(const QString& file, const QString& what);
+
+// The refusal to write a damaged file over itself: a line that says so,
+// then each line of what a save would lose (EditedFrameSet::LostOnSave).
+void ReportDamagedLeft(const QString& file, const std::vector<std::string>& lost);
 
 // The folder an output file goes into, made when missing, as every command
 // that writes a named file does; a folder that cannot be made shows as the

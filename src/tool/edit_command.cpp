@@ -42,6 +42,7 @@ struct EditRun {
   bool resize = false;
   std::vector<std::string> changes;  // each change's name, in order
   std::size_t nearestPixels = 0;
+  std::size_t partlyClearPixels = 0;
 };
 
 std::string Text(const QString& text) { return text.toStdString(); }
@@ -118,6 +119,8 @@ bool Took(EditRun& run, const EditResult& result, const QString& option, Refusal
     refusal = {run.file, what};
     return false;
   }
+  run.partlyClearPixels += result.partlyClearPixels;
+  if (result.unchanged) return true;
   run.changes.push_back(result.name);
   run.nearestPixels += result.nearestPixels;
   return true;
@@ -395,7 +398,7 @@ int RunEdit(const CommandLine& line) {
   std::optional<EditedFrameSet> set =
       EditedFrameSet::Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), error);
   if (!set) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
-  EditRun run{file, std::move(*set), {}, std::nullopt, line.IsSet(kResizeRow), {}, 0};
+  EditRun run{file, std::move(*set), {}, std::nullopt, line.IsSet(kResizeRow), {}, 0, 0};
   run.colours.nearest = line.IsSet(kNearestRow);
   Refusal refusal;
   if (!TransparentFor(run, transparent, refusal)) return Report(refusal);
@@ -409,9 +412,13 @@ int RunEdit(const CommandLine& line) {
   if (!saved) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
   const bool inPlace = SamePlace(output, Text(file));
   const bool quiet = line.IsSet(kQuietRow);
-  for (const std::string& lost : run.set.LostOnSave()) {
-    std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(file), lost.c_str());
-  }
+  const std::vector<std::string>& lost = run.set.LostOnSave();
+  // A damaged file is written over only when asked: what a save cannot
+  // keep of it would be gone for good.
+  const bool losesInPlace = inPlace && !lost.empty() && *saved != run.set.FileBytes();
+  if (losesInPlace && !line.IsSet(kOverwriteRow)) return ReportDamagedLeft(file, lost), kExitSomeFailed;
+  for (const std::string& loss : lost) ReportError(file, QString::fromStdString(loss));
+  if (run.partlyClearPixels > 0) ReportError(file, QString::fromStdString(PartlyClearText(run.partlyClearPixels)));
   const std::string made = std::string(ContainerWord(run.set.Container())) + ", " +
                            std::to_string(run.set.FrameCount()) + " frame" + (run.set.FrameCount() == 1 ? "" : "s") +
                            ", " + std::to_string(saved->size()) + " bytes";

@@ -183,35 +183,20 @@ bool PacksAsEdit(const CommandLine& line, const PackInputs& inputs, const std::o
   return allFiles && request.container == source->container && request.video == source->video;
 }
 
-// A frame's stored values (5-6-5 words, or palette indices), as a save writes them.
-std::vector<std::uint8_t> StoredValues(const EditedFrameSet& set, int index) {
-  const FrameEntry frame = set.FrameAt(index);
-  const PixelFormat format = set.Video() == kVideo8 ? PixelFormat::Index8 : PixelFormat::Rgb565;
-  std::vector<std::uint8_t> values(std::size_t(std::max(0, int(frame.width))) *
-                                   std::size_t(std::max(0, int(frame.height))) * std::size_t(BytesPerPixelOf(format)));
-  set.DecodeFrameAt(index, {format, frame.width, frame.height, values});
-  return values;
-}
-
 struct PackEdit {
   std::vector<int> changed;  // frames whose pixels the pictures changed, in the new set's numbers
   std::size_t nearest = 0;
+  std::size_t partlyClear = 0;
 };
 
-// Frame `index` becomes `picture` unless that gives the very values stored
-// there: an unchanged frame keeps its stored bytes.
-bool ReplaceIfChanged(EditedFrameSet& set, int index, const PictureIn& picture, const ColourOptions& colours,
-                      PackEdit& edit, std::string& error) {
-  const FrameEntry before = set.FrameAt(index);
-  const std::vector<std::uint8_t> stored = StoredValues(set, index);
+// Frame `index` becomes `picture`; one that gives the very values stored
+// there leaves the frame's stored bytes as they are.
+bool ReplaceFrame(EditedFrameSet& set, int index, const PictureIn& picture, const ColourOptions& colours,
+                  PackEdit& edit, std::string& error) {
   const EditResult result = set.Replace(index, picture, colours);
   if (!result.applied) return error = result.error, false;
-  const FrameEntry after = set.FrameAt(index);
-  if (after.width == before.width && after.height == before.height && StoredValues(set, index) == stored) {
-    // As if never made: nothing of it is kept to redo.
-    set.Withdraw();
-    return true;
-  }
+  edit.partlyClear += result.partlyClearPixels;
+  if (result.unchanged) return true;
   edit.changed.push_back(index);
   edit.nearest += result.nearestPixels;
   return true;
@@ -285,7 +270,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
     std::optional<PictureIn> picture = image_files::ReadPictureFile(file.string(), error);
     const bool taken =
         picture && ((*targets)[i] < 0 ? (added.push_back(std::move(*picture)), true)
-                                      : ReplaceIfChanged(*set, (*targets)[i], *picture, colours, edit, error));
+                                      : ReplaceFrame(*set, (*targets)[i], *picture, colours, edit, error));
     if (!taken)
       return ReportError(QString::fromStdString(file.string()), QString::fromStdString(error)), kExitSomeFailed;
   }
@@ -294,11 +279,18 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
     if (!result.applied) return ReportError("pack", QString::fromStdString(result.error)), kExitSomeFailed;
     for (int frame = count; frame < set->FrameCount(); ++frame) edit.changed.push_back(frame);
     edit.nearest += result.nearestPixels;
+    edit.partlyClear += result.partlyClearPixels;
   }
   const std::optional<std::vector<std::uint8_t>> saved = set->Save(error);
   if (!saved)
     return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(error)), kExitSomeFailed;
   if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite)) return kExitSomeFailed;
+  // A damaged source is written over only when asked, as edit writes one.
+  std::error_code notSame;
+  if (!overwrite && !set->LostOnSave().empty() && *saved != set->FileBytes() &&
+      std::filesystem::equivalent(request.output, source.path, notSame)) {
+    return ReportDamagedLeft(sourceName, set->LostOnSave()), kExitSomeFailed;
+  }
   for (const std::string& lost : set->LostOnSave())
     std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
   MakeFolderFor(request.output);
@@ -307,6 +299,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   if (!result.Saved())
     return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)),
            kExitSomeFailed;
+  if (edit.partlyClear > 0) ReportError("pack", QString::fromStdString(PartlyClearText(edit.partlyClear)));
   const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";
   int coded = 0;
   for (int frame = 0; frame < set->FrameCount(); ++frame) coded += set->FrameAt(frame).pakFlag != 0 ? 1 : 0;
@@ -356,6 +349,9 @@ int RunPack(const CommandLine& line) {
     return kExitSomeFailed;
   }
   if (!WriteOutput(request.output, packed->bytes)) return kExitSomeFailed;
+  std::size_t partlyClear = 0;
+  for (const PictureToPack& picture : *pictures) partlyClear += picture.partlyClear;
+  if (partlyClear > 0) ReportError("pack", QString::fromStdString(PartlyClearText(partlyClear)));
   if (source) std::printf("%s\n", pack::PackedLikeLine(source->named, kept).c_str());
   std::printf("%s\n", pack::PackedLine(request.output.string(), request, *packed).c_str());
   return kExitDone;

@@ -511,8 +511,8 @@ TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
     const char* error;
   };
   const std::vector<Case> cases = {
-      {"0x0", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(0, 0)); },
-       "The picture is 0 x 0 pixels: a frame needs at least one pixel"},
+      {"negative", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(-1, 2)); },
+       "The picture is -1 x 2 pixels"},
       {"wide", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(32768, 1)); },
        "The picture is 32768 x 1 pixels: a frame's sides are at most 32767 pixels"},
       {"many pixels", &tgp, [&](EditedFrameSet& s) { return s.Replace(0, picture(16384, 16384)); },
@@ -603,6 +603,44 @@ TEST(EditFrameSet, CutFilesSayWhatASaveCannotKeep) {
   EXPECT_EQ(cutTgp.LostOnSave()[1], "Frame 1 lies past the end of the file: a save leaves it out");
   ASSERT_TRUE(cutTgp.Duplicate(0).applied);
   ExpectSavedAsModel(cutTgp);
+}
+
+// A TGP whose count says more frames than it holds reads the rows before its
+// table from its pixels: a save keeps the frames the table lists, in its
+// order, not those rows, and says so in one line.
+TEST(EditFrameSet, ATgpCountingMoreFramesThanItHoldsKeepsThoseItHolds) {
+  // Pixels of small words, so that the rows read from them fall inside the file.
+  std::vector<FrameRecipe> frames;
+  for (int n = 0; n < 3; ++n) {
+    FrameRecipe frame{0, 4, 4, {}};
+    for (int i = 0; i < 16; ++i) test::PutLe16(frame.stream, i % 2 == 0 ? 8 + 12 * i + n : 0);
+    frames.push_back(frame);
+  }
+  const Bytes damaged = test::MakeTgp(frames, 40);
+  EditedFrameSet set = OpenSet(damaged);
+  ASSERT_EQ(set.FrameCount(), 3);
+  EXPECT_EQ(set.LostOnSave(), std::vector<std::string>{
+                                  "The file's count says 40 frames, but it holds 3 and their table (rows 37-39); the "
+                                  "rows before those are read from its pixels: a save keeps the 3 frames and writes "
+                                  "the count 3"});
+  EXPECT_EQ(Saved(set), damaged);
+  ASSERT_TRUE(set.Reverse(0, 2).applied);
+  const ReadBack back = Read(Saved(set));
+  EXPECT_TRUE(back.set.problems.empty());
+  ASSERT_EQ(back.frames.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.frames[std::size_t(i)], frames[std::size_t(2 - i)].stream) << i;
+}
+
+TEST(EditFrameSet, FramesPastTheEndAreSaidInOneLine) {
+  Bytes tgp = test::MakeTgp({test::RawFrame(2, 2, 0x1000), test::RawFrame(2, 2, 0x2000), test::RawFrame(1, 1)});
+  test::PokeLe32(tgp, tgp.size() - 8, 5000);
+  test::PokeLe32(tgp, tgp.size() - 4, 6000);
+  EditedFrameSet set = OpenSet(tgp);
+  EXPECT_EQ(set.FrameCount(), 1);
+  EXPECT_EQ(set.LostOnSave(),
+            std::vector<std::string>{"Frames 1-2 lie past the end of the file: a save leaves them out"});
+  ASSERT_TRUE(set.Duplicate(0).applied);
+  ExpectSavedAsModel(set);
 }
 
 // Each frame of the set read as the viewer reads it while changes are not
@@ -890,6 +928,118 @@ TEST(EditFrameSet, RowsNamingTheSameBytesAreOneFrame) {
   ASSERT_TRUE(set.Replace(1, WordsPicture(1, 1, 0x4321)).applied);
   ExpectSavedAsModel(set);
   EXPECT_EQ(ModelPixels(set, 2), (Bytes{0x34, 0x12, 0x78, 0x56}));
+}
+
+// A picture that gives the values a frame stores leaves the frame's stored
+// bytes as they are, however the file coded them (runs split otherwise than
+// we split them, bytes between frames), and is no change: nothing to undo,
+// the file's own bytes on a save.
+TEST(EditFrameSet, APictureOfTheStoredValuesLeavesTheFrameAsStored) {
+  const Palette palette = TestPalette();
+  // 7, 7, 7, 9 as runs of 2 and 1 (ours would be one run of 3), then 4 bytes
+  // no decoder reads before the next frame.
+  FrameRecipe split{1, 2, 2, {2, 7, 1, 7, 1, 9, 0xAB, 0xAB, 0xAB, 0xAB}};
+  const Bytes taf = test::MakeTaf(kVideo8, {split, PairsFrame(2, 1, 3)}, &palette, 3);
+  // A run-length 16-bit frame of one run split in two (our encoder writes one).
+  Bytes runs;
+  for (int word : {3, 0x1234, 2, 0x1234}) test::PutLe16(runs, word);
+  const Bytes tgp = test::MakeTgp({{1, 5, 1, runs}, test::RawFrame(2, 1, 0x3000)});
+  for (const Bytes* file : {&taf, &tgp}) {
+    EditedFrameSet set = OpenSet(*file);
+    const bool paletted = set.Video() == kVideo8;
+    PictureIn same = paletted ? IndexPicture(2, 2, 0, palette) : WordsPicture(5, 1, 0);
+    const TrueColour colour = WordToTrueColour(0x1234);
+    same.picture.bytes.clear();
+    if (paletted) same.picture.bytes = {7, 7, 7, 9};
+    for (int i = 0; i < 5 && !paletted; ++i)
+      same.picture.bytes.insert(same.picture.bytes.end(), {colour.red, colour.green, colour.blue});
+    const EditResult result = set.Replace(0, same, {.nearest = false, .transparent = std::nullopt, .runLength = false});
+    ASSERT_TRUE(result.applied) << result.error;
+    EXPECT_TRUE(result.unchanged);
+    EXPECT_FALSE(set.Changed());
+    EXPECT_FALSE(set.CanUndo());
+    EXPECT_EQ(Saved(set), *file);
+    // In a group with a change that is one, the frame still keeps its bytes.
+    set.BeginGroup("Frames from a sheet");
+    EXPECT_TRUE(set.Replace(0, same).unchanged);
+    const EditResult other = set.Replace(1, paletted ? IndexPicture(2, 1, 40, palette) : WordsPicture(2, 1, 0x4000));
+    ASSERT_TRUE(other.applied) << other.error;
+    EXPECT_FALSE(other.unchanged);
+    EXPECT_TRUE(set.EndGroup());
+    EXPECT_EQ(set.UndoName(), "Frames from a sheet");
+    const Bytes saved = Saved(set);
+    const std::size_t at = paletted ? 787 + 2 * (14 + 3) : 8;
+    const std::size_t length = paletted ? split.stream.size() : 16 + runs.size();
+    EXPECT_TRUE(std::equal(file->begin() + std::ptrdiff_t(at), file->begin() + std::ptrdiff_t(at + length),
+                           saved.begin() + std::ptrdiff_t(at)));
+    // A group of no change makes none.
+    set.BeginGroup("Nothing");
+    EXPECT_TRUE(set.Replace(0, same).unchanged);
+    EXPECT_FALSE(set.EndGroup());
+    EXPECT_EQ(set.UndoName(), "Frames from a sheet");
+  }
+}
+
+// Empty frames (0 x N, N x 0, 0 x 0) come and go as pictures of no pixels.
+TEST(EditFrameSet, PicturesOfNoPixelsMakeAndKeepEmptyFrames) {
+  const Bytes tgp = test::MakeTgp({test::RawFrame(2, 1), {0, 0, 5, {}}, {1, 5, 0, {}}, {0, 0, 0, {}}});
+  EditedFrameSet set = OpenSet(tgp);
+  ASSERT_EQ(set.FrameCount(), 4);
+  for (const auto& [frame, width, height] : {std::tuple{1, 0, 5}, {2, 5, 0}, {3, 0, 0}}) {
+    const EditResult result = set.Replace(frame, PictureIn{{PixelFormat::Rgb24, width, height, {}}, std::nullopt});
+    ASSERT_TRUE(result.applied) << result.error;
+    EXPECT_TRUE(result.unchanged) << frame;
+  }
+  EXPECT_EQ(Saved(set), tgp);
+  ASSERT_TRUE(set.Replace(0, PictureIn{{PixelFormat::Rgb24, 0, 3, {}}, std::nullopt}).applied);
+  ASSERT_TRUE(set.Insert(4, std::vector<PictureIn>{{{PixelFormat::Rgba32, 7, 0, {}}, std::nullopt}}).applied);
+  ExpectSavedAsModel(set);
+  const ReadBack back = Read(Saved(set));
+  EXPECT_EQ(FrameOf(back.set, 0).height, 3);
+  EXPECT_EQ(FrameOf(back.set, 4).width, 7);
+}
+
+// An indexed picture's entries marked clear: where a paletted set keeps its
+// indices they are indices like any other; where its colours are taken,
+// clear pixels that need --transparent.
+TEST(EditFrameSet, ClearEntriesAreIndicesWhereIndicesAreKept) {
+  const Palette palette = TestPalette();
+  const Bytes taf = test::MakeTaf(kVideo8, {PairsFrame(3, 1, 10)}, &palette);
+  const Bytes tgp = test::MakeTgp({test::RawFrame(3, 1)});
+  PictureIn keyed = IndexPicture(3, 1, 0, palette);
+  keyed.picture.bytes = {0, 12, 0};
+  keyed.clearEntries[0] = true;
+  EditedFrameSet paletted = OpenSet(taf);
+  ASSERT_TRUE(paletted.Replace(0, keyed).applied);
+  EXPECT_EQ(ModelPixels(paletted, 0), (Pixels{0, 12, 0}));
+  // Another palette: colours are taken, and the clear pixels ask for a colour.
+  PictureIn otherPalette = keyed;
+  (*otherPalette.palette)[12] = {1, 2, 3};
+  EditResult result =
+      paletted.Replace(0, otherPalette, {.nearest = true, .transparent = std::nullopt, .runLength = std::nullopt});
+  EXPECT_FALSE(result.applied);
+  EXPECT_EQ(result.error, "2 pixels of the picture are clear, and no transparent colour is given for them");
+  EXPECT_TRUE(
+      paletted.Replace(0, otherPalette, {.nearest = true, .transparent = 200, .runLength = std::nullopt}).applied);
+  EXPECT_EQ(ModelPixels(paletted, 0)[0], 200);
+  EditedFrameSet words = OpenSet(tgp);
+  EXPECT_FALSE(words.Replace(0, keyed).applied);
+  ASSERT_TRUE(words.Replace(0, keyed, {.nearest = false, .transparent = 0xF81F, .runLength = std::nullopt}).applied);
+  EXPECT_EQ(ModelPixels(words, 0)[0], 0x1F);
+}
+
+TEST(EditFrameSet, PartlyClearPixelsAreTakenOpaqueAndCounted) {
+  EditedFrameSet set = OpenSet(test::MakeTgp({test::RawFrame(4, 1)}));
+  PictureIn in;
+  in.picture = {PixelFormat::Rgba32, 4, 1, {255, 0, 0, 255, 255, 0, 0, 1, 255, 0, 0, 254, 255, 0, 0, 128}};
+  const EditResult result = set.Replace(0, in);
+  ASSERT_TRUE(result.applied) << result.error;
+  EXPECT_EQ(result.partlyClearPixels, 3u);
+  EXPECT_EQ(ModelPixels(set, 0), (Pixels{0x00, 0xF8, 0x00, 0xF8, 0x00, 0xF8, 0x00, 0xF8}));
+  EXPECT_EQ(PartlyClearText(3),
+            "3 pixels are partly transparent (alpha 1-254) and were taken as opaque; a frame has no alpha");
+  EXPECT_EQ(PartlyClearText(1),
+            "1 pixel is partly transparent (alpha 1-254) and was taken as opaque; a frame has no alpha");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ TempFolder::~TempFolder() {
 
 std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const {
   const std::filesystem::path file = path_ / name;
+  std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return file.string();

@@ -87,6 +87,23 @@ inline Bytes MakeTgp(const std::vector<FrameRecipe>& frames, int count = -0x1000
   return out;
 }
 
+// A TGP coded unlike ours: the frames stored last row first, each stream
+// followed by `gap` bytes no decoder reads (0xCD), the table in row order.
+inline Bytes MakeTgpStoredBackwards(const std::vector<FrameRecipe>& frames, std::size_t gap) {
+  Bytes out = {'N', 'G', 'S', 0, 0xEE, 0xEE};
+  PutLe16(out, int(frames.size()));
+  std::vector<std::int64_t> offsets(frames.size());
+  for (std::size_t i = frames.size(); i-- > 0;) {
+    offsets[i] = std::int64_t(out.size());
+    const Bytes header = FrameHeaderBytes(frames[i]);
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), frames[i].stream.begin(), frames[i].stream.end());
+    out.insert(out.end(), gap, 0xCD);
+  }
+  for (std::int64_t offset : offsets) PutLe32(out, offset);
+  return out;
+}
+
 inline constexpr std::size_t kTafRecordSize = 14;
 
 // A TAF file: header, palette (written when given; the 768 bytes are there
@@ -150,7 +167,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // Writes `bytes` to `name` inside the folder and returns its full path.
+  // Writes `bytes` to `name` inside the folder (its folders made when
+  // missing) and returns its full path.
   std::string Write(const std::string& name, const Bytes& bytes) const;
 
  private:

@@ -148,10 +148,12 @@ TEST(Edit, RefusalsSayWhyAndWriteNothing) {
   TempFolder folder;
   const Bytes original = FiveFrames();
   const std::string file = folder.Write("set.tgp", original);
-  Bytes emptyTga(18, 0);
-  emptyTga[2] = 2, emptyTga[16] = 24;
-  const fs::path empty = folder.Path() / "empty.tga";
-  WriteFile(empty, emptyTga);
+  // Bytes of no picture, named as one.
+  Bytes noise;
+  for (unsigned seed = 7; noise.size() < 4096; seed = seed * 1103515245 + 12345)
+    noise.push_back(std::uint8_t(seed >> 16));
+  const fs::path random = folder.Path() / "random.png";
+  WriteFile(random, noise);
   const fs::path sheet = WritePicture(folder.Path() / "sheet.png", 4, 4);
   // The map's second rectangle leaves the picture.
   const std::string map = R"({"image": "sheet.png", "frames": [)"
@@ -172,7 +174,10 @@ TEST(Edit, RefusalsSayWhyAndWriteNothing) {
        2,
        "--replace names frame 5, which the set does not have (it has 5 frames)"},
       {"numbered after an earlier change", {"--delete", "4", "--duplicate", "4"}, 2, "--duplicate names frame 4"},
-      {"a 0 x 0 picture", {"--replace", "0=" + Q(empty)}, 1, Q(empty) + ": a picture of 0 x 0 pixels"},
+      {"bytes of no picture named .png",
+       {"--replace", "0=" + Q(random)},
+       1,
+       Q(random) + ": not a PNG picture: it does not begin as one does"},
       {"no picture", {"--replace", "0=" + Q(folder.Path() / "none.png")}, 1, "cannot be opened for reading"},
       {"every frame deleted", {"--delete", "0-4"}, 1, "--delete 0-4: "},
       {"not a list", {"--delete", "x"}, 2, "--delete takes a list such as 3-5,9"},

@@ -1,7 +1,7 @@
 // Pictures read without Qt: PNG of every colour type, bit depth and
 // interlacing, with and without transparency, TGA and WebP, each compared
-// with the pixels it was written from; 0 x 0, oversized and damaged
-// pictures refused with a line.
+// with the pixels it was written from; oversized and damaged pictures
+// refused with a line, empty TGA pictures read.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -101,14 +101,14 @@ TEST(PictureFile, PngOfEachKindGivesItsPixels) {
         .bitDepth = 16,
         .samples = Words16({0x8080, 0})},
        {128, 128, 128, 0}},
-      {"palette with a clear entry",
+      {"palette with a partly clear entry: colours with alpha",
        {.width = 2,
         .height = 1,
         .colourType = PNG_COLOR_TYPE_PALETTE,
         .samples = {1, 0},
         .palette = {{10, 20, 30}, {40, 50, 60}},
-        .alphas = {0}},
-       {40, 50, 60, 255, 10, 20, 30, 0}},
+        .alphas = {0, 128}},
+       {40, 50, 60, 128, 10, 20, 30, 0}},
       {"interlaced rgb", {.width = 5, .height = 5, .interlaced = true, .samples = fiveByFive}, fiveByFiveRgba},
   };
   for (const auto& c : cases) {
@@ -127,11 +127,13 @@ TEST(PictureFile, PngOfEachKindGivesItsPixels) {
 TEST(PictureFile, PalettePngKeepsItsIndicesAndPalette) {
   for (const int depth : {2, 8}) {
     SCOPED_TRACE(depth);
+    // Entry 1 marked clear (GIMP's usual export of a cut-out), entry 3 opaque.
     PngRecipe recipe{.width = 3,
                      .height = 2,
                      .colourType = PNG_COLOR_TYPE_PALETTE,
                      .bitDepth = depth,
-                     .palette = {{0, 0, 0}, {255, 0, 255}, {1, 2, 3}, {255, 0, 255}}};
+                     .palette = {{0, 0, 0}, {255, 0, 255}, {1, 2, 3}, {255, 0, 255}},
+                     .alphas = {255, 0, 255, 255}};
     // Two entries of one colour (1 and 3) stay apart.
     recipe.samples = depth == 8 ? Bytes{3, 1, 0, 2, 2, 3} : Bytes{0b11010000, 0b10101100};
     std::string error;
@@ -143,6 +145,7 @@ TEST(PictureFile, PalettePngKeepsItsIndicesAndPalette) {
     EXPECT_EQ((*in->palette)[2], (TrueColour{1, 2, 3}));
     EXPECT_EQ((*in->palette)[3], (TrueColour{255, 0, 255}));
     EXPECT_EQ((*in->palette)[4], (TrueColour{0, 0, 0}));
+    for (int entry = 0; entry < 256; ++entry) EXPECT_EQ(in->clearEntries[std::size_t(entry)], entry == 1) << entry;
   }
 }
 
@@ -194,7 +197,7 @@ Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-TEST(PictureFile, EmptyOversizedAndDamagedPicturesAreRefusedWithALine) {
+TEST(PictureFile, OversizedAndDamagedPicturesAreRefusedWithALine) {
   const Bytes png = WritePng({.width = 2, .height = 1, .samples = {1, 2, 3, 4, 5, 6}});
   Bytes cut = png;
   cut.resize(png.size() - 20);
@@ -203,7 +206,8 @@ TEST(PictureFile, EmptyOversizedAndDamagedPicturesAreRefusedWithALine) {
     Bytes bytes;
     const char* error;  // the start of the line
   } cases[] = {
-      {"tga 0 x 0", TgaHeader(0, 0, 24, 0x20), "a picture of 0 x 0 pixels"},
+      {"bytes of no kind", Bytes(40, 0xA5),
+       "not a PNG, WebP or TGA picture that can be read (not a TGA file of a kind"},
       {"tga beyond 2^27", TgaHeader(65535, 65535, 24, 0x20), "larger than the largest frame (2^27 pixels)"},
       {"png beyond 2^27", PngClaiming(20000, 20000), "larger than the largest frame (2^27 pixels)"},
       {"png 0 wide", PngClaiming(0, 5), "not a PNG picture that can be read: "},
@@ -217,6 +221,14 @@ TEST(PictureFile, EmptyOversizedAndDamagedPicturesAreRefusedWithALine) {
     std::string error;
     EXPECT_FALSE(image_files::ReadPictureBytes(c.bytes, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  // A TGA of no pixels is an empty frame's, which the formats hold.
+  for (const auto& [width, height] : {std::pair{0, 0}, {0, 5}, {5, 0}}) {
+    std::string error;
+    const auto in = image_files::ReadPictureBytes(TgaHeader(width, height, 24, 0x20), error);
+    ASSERT_TRUE(in) << error;
+    EXPECT_EQ(in->picture.width, width);
+    EXPECT_EQ(in->picture.height, height);
   }
   // Every prefix of a whole PNG is refused, none read past its end.
   for (std::size_t size = 0; size < png.size(); ++size) {

@@ -65,6 +65,7 @@ int ResultAnswer(const EditResult& result, int changes, const std::string& ask =
   json.Key("error").String(result.error);
   json.Key("name").String(result.name);
   json.Key("nearestPixels").Number(std::int64_t(result.nearestPixels));
+  json.Key("unchanged").Bool(result.unchanged);
   json.Key("missing").String(MissingColoursText(result.missing));
   json.End();
   return Done(json.Text());
@@ -139,7 +140,7 @@ template <typename Operation>
 int WithEdit(int handle, Operation operation) {
   return WithChanges(handle, [&](EditedFrameSet& set, OpenFile& file) {
     EditResult result = operation(set, file);
-    const int made = result.applied ? 1 : 0;
+    const int made = result.applied && !result.unchanged ? 1 : 0;
     return Changes{std::move(result), made, {}};
   });
 }
@@ -154,7 +155,7 @@ ColourOptions Colours(const EditedFrameSet& set, int nearest) {
 }
 
 std::optional<PictureIn> PictureOf(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error) {
-  std::optional<PictureIn> picture = image_files::ReadPictureBytes(bytes, error);
+  std::optional<PictureIn> picture = image_files::ReadNamedPicture(bytes, name, error);
   if (!picture) error = name + ": " + error;
   return picture;
 }
@@ -399,8 +400,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* js
       set.AbandonGroup();
       return changes;
     }
-    set.EndGroup();
-    changes.made = 1;
+    changes.made = set.EndGroup() ? 1 : 0;
     changes.last.name = name;
     return changes;
   });

@@ -133,6 +133,11 @@ bool CMainFrame::TakeEdit(const noxa::EditResult& result) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
     return false;
   }
+  if (result.unchanged) {
+    statusBar()->showMessage(QStringLiteral("%1: the picture is the frame as it is; nothing changed.")
+                                 .arg(QString::fromStdString(result.name)));
+    return true;
+  }
   edit_.Applied();
   if (!ShowEditedSet()) return false;
   if (result.nearestPixels > 0) {
@@ -451,7 +456,7 @@ void CMainFrame::OnFramesFromSheet() {
       pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
       return false;
     }
-    edit_.Applied();
+    if (!result.unchanged) edit_.Applied();
     return true;
   };
   bool going = true;

@@ -49,10 +49,12 @@ function prepare() {
   const swapped = Buffer.from(gem);
   swapped.set([0x10, 0xc0, 0x40], 3 * 7);
   fs.writeFileSync(path.join(inputs, 'swapped.act'), swapped);
-  // Refused: a picture of 0 x 0, a PNG cut short, palettes cut short or of a wrong size.
+  // A picture of 0 x 0 (an empty frame's export), taken; refused: bytes of no
+  // picture named .png, a PNG cut short, palettes cut short or of a wrong size.
   const emptyTga = Buffer.alloc(18);
   emptyTga[2] = 2, emptyTga[16] = 24;
   fs.writeFileSync(path.join(inputs, 'empty.tga'), emptyTga);
+  fs.writeFileSync(path.join(inputs, 'noise.png'), Buffer.from('these bytes begin as no picture does, PNG or other'));
   fs.writeFileSync(path.join(inputs, 'cut.png'), fs.readFileSync(path.join(inputs, 'png/ball.tgp/ball/03.png')).subarray(0, 60));
   fs.writeFileSync(path.join(inputs, 'short.pal'), 'JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n');
   fs.writeFileSync(path.join(inputs, 'wrong.act'), Buffer.alloc(700));
@@ -101,6 +103,8 @@ const editCases = [
     args: ['--delete', '0', '--duplicate', '2', '--replace', `0=${ballPng(4)}`, '--move', '3:0'] },
   { file: 'flames.taf', ops: [['replace', { index: 1, picture: flamesTga }], ['reverse', { text: '0-5' }]], args: ['--replace', `1=${flamesTga}`, '--reverse', '0-5'] },
   { file: 'sunset.tbf', ops: [['replace', { index: 0, picture: ballPng(2) }]], args: ['--replace', `0=${ballPng(2)}`] },
+  { file: 'ball.tgp', ops: [['replace', { index: 0, picture: 'empty.tga' }], ['insert', { before: 0, pictures: [ballPng(1), 'empty.tga'] }]],
+    args: ['--replace', '0=empty.tga', '--insert', `0=${ballPng(1)},empty.tga`] },
   { file: 'five.tgp', ops: [['replace', { index: 1, picture: ballPng(0) }], ['delete', { list: '3' }]], args: ['--replace', `1=${ballPng(0)}`, '--delete', '3'] },
   { file: 'keyed.tgp', ops: [['replace', { index: 1, picture: 'clear.png' }]], args: ['--replace', '1=clear.png', '--transparent', '#ff00ff'] },
   { file: 'gem.taf', ops: [['replace', { index: 0, picture: gemPng(3) }], ['insert', { before: 5, pictures: [gemPng(1)] }]],
@@ -122,9 +126,9 @@ const editCases = [
 
 // What both refuse, and the option whose line noxatool prints.
 const refusedCases = [
-  { file: 'ball.tgp', op: ['replace', { index: 0, picture: 'empty.tga' }], args: ['--replace', '0=empty.tga'] },
+  { file: 'ball.tgp', op: ['replace', { index: 0, picture: 'noise.png' }], args: ['--replace', '0=noise.png'] },
   { file: 'ball.tgp', op: ['replace', { index: 0, picture: 'cut.png' }], args: ['--replace', '0=cut.png'] },
-  { file: 'ball.tgp', op: ['insert', { before: 0, pictures: [ballPng(1), 'empty.tga'] }], args: ['--insert', `0=${ballPng(1)},empty.tga`] },
+  { file: 'ball.tgp', op: ['insert', { before: 0, pictures: [ballPng(1), 'noise.png'] }], args: ['--insert', `0=${ballPng(1)},noise.png`] },
   { file: 'ball.tgp', op: ['delete', { list: '0-7' }], args: ['--delete', '0-7'] },
   { file: 'sunset.tbf', op: ['duplicate', { list: '0' }], args: ['--duplicate', '0'] },
   { file: 'ball.tgp', op: ['palette', { palette: 'swapped.act', keepColours: false }], args: ['--palette', 'swapped.act', '--keep', 'indices'] },

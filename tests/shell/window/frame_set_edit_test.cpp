@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QUrl>
 
 #include "app/docks/frame_info_dock.h"
@@ -197,6 +198,19 @@ TEST_F(FrameSetEditTest, DeleteMoveUndoAndSaveWriteWhatTheModelWrites) {
 }
 
 // Without the overview, Delete, Duplicate and Paste act on the frame on show.
+// A frame pasted back as it is is no change: nothing to undo or save, the
+// status bar says so.
+TEST_F(FrameSetEditTest, AFramePastedBackAsItIsChangesNothing) {
+  noxa::ShowFrameNumber(state, ui, 2);
+  Run(kIdCopyFrame);
+  Run(kIdPasteFrame);
+  EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
+  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
+  EXPECT_EQ(frame.statusBar()->currentMessage(),
+            QStringLiteral("Replace frame 2: the picture is the frame as it is; nothing changed."));
+}
+
 TEST_F(FrameSetEditTest, PasteAndDuplicateActOnTheFrameOnShow) {
   noxa::ShowFrameNumber(state, ui, 2);
   QImage red(6, 4, QImage::Format_RGB32);
