@@ -15,6 +15,7 @@
 #include "format/pixel_format.h"
 #include "format/safe_save.h"
 #include "image_files/picture_file.h"
+#include "pack/pack_build.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/sheet_input.h"
@@ -318,6 +319,18 @@ int Report(const Refusal& refusal) {
   return refusal.exitCode;
 }
 
+// A new file is named for its kind; FILE edited in place keeps its name,
+// whatever it says (kinds are told by their bytes).
+bool NamedForItsKind(const CommandLine& line, const QString& file, ImageFormat container) {
+  if (!line.IsSet(kEditOutputRow)) return true;
+  const fs::path output = Text(line.Value(kEditOutputRow));
+  const ImageFormat named = pack::ContainerNamed(output.filename().string());
+  if (named == ImageFormat::None || named == container || SamePlace(output, Text(file))) return true;
+  const QString kind = ContainerWord(container);
+  return line.Refuse(
+      QString("-o %1: the set is a %2 file; name it .%3").arg(line.Value(kEditOutputRow), kind, kind.toLower()));
+}
+
 }  // namespace
 
 int RunEdit(const CommandLine& line) {
@@ -346,6 +359,7 @@ int RunEdit(const CommandLine& line) {
   std::string error;
   std::optional<EditedFrameSet> set = EditedFrameSet::Open(bytes, error);
   if (!set) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
+  if (!NamedForItsKind(line, file, set->Container())) return kExitUsage;
   EditRun run{file, std::move(*set), {}, std::nullopt, line.IsSet(kResizeRow), {}, 0};
   run.colours.nearest = line.IsSet(kNearestRow);
   if (!keep.isEmpty()) run.keep = keep == "indices" ? PaletteKeep::Indices : PaletteKeep::Colours;

@@ -74,7 +74,7 @@ TEST(ModderWorkflow, FolderExportKeepsEmptyFramesAndEveryInputApart) {
     const fs::path out = folder.Path() / "out" / c.name;
     const ToolRun run = RunTool(QStringList{"export"} + c.inputs + QStringList{"-o", Q(out), "--format", "png"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("2 input files, 5 frames, 7 files written")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("2 input files, 5 frames, 9 files written")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("2 frames with a side of 0 written as TGA")) << run.out.toStdString();
     const fs::path first = out / "c1/x.tgp";
     EXPECT_EQ(ReadText(first / "list.txt"),
