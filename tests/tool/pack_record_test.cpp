@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 #include "format/export_record.h"
@@ -20,17 +19,6 @@ namespace noxa::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string ReadText(const fs::path& path) {
-  const Bytes bytes = ReadAll(path);
-  return {bytes.begin(), bytes.end()};
-}
 
 // Every file below `folder` with its bytes.
 std::map<fs::path, Bytes> FilesIn(const fs::path& folder) {
@@ -66,7 +54,7 @@ std::vector<Bytes> FramePictures(const fs::path& set, const fs::path& work) {
 void Whiten(const fs::path& tga) {
   Bytes bytes = ReadAll(tga);
   bytes[18] = bytes[19] = bytes[20] = 0xFF;
-  WriteBytes(tga, bytes);
+  WriteAll(tga, bytes);
 }
 
 TEST(PackRecord, ExportWritesTheRecordBesideTheListWhoseBytesStayAsTheyWere) {
@@ -173,7 +161,7 @@ TEST(PackRecord, AListWithoutItsRecordPacksByTheNumbersItsNamesGive) {
 TEST(PackRecord, TheSourceIsFoundBesideTheListsFolderWhenItsNameLeadsNowhere) {
   TempFolder folder;
   const fs::path set = folder.Path() / "game/set.tgp";
-  WriteBytes(set, FiveFrames());
+  WriteAll(set, FiveFrames());
   const fs::path out = folder.Path() / "out";
   ASSERT_EQ(RunTool({"export", Q(set), "-o", Q(out)}).exitCode, 0);
   for (const char* resource : {"set.tgp", "C:\\old\\game\\set.tgp", "/gone/game/set.tgp"}) {
@@ -183,7 +171,7 @@ TEST(PackRecord, TheSourceIsFoundBesideTheListsFolderWhenItsNameLeadsNowhere) {
     fs::copy(out / "set.tgp", unpacked, fs::copy_options::recursive);
     std::string list = ReadText(unpacked / "list.txt");
     list.replace(list.find("Resource:") + 9, list.find("\nNum:") - list.find("Resource:") - 9, resource);
-    WriteBytes(unpacked / "list.txt", Bytes(list.begin(), list.end()));
+    WriteAll(unpacked / "list.txt", Bytes(list.begin(), list.end()));
     const Bytes before = ReadAll(set);
     ToolRun run = RunTool({"pack", Q(unpacked / "list.txt"), "-o", Q(set)});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -195,7 +183,7 @@ TEST(PackRecord, TheSourceIsFoundBesideTheListsFolderWhenItsNameLeadsNowhere) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("frame 3 changed")) << run.out.toStdString();
     EXPECT_EQ(FramePictures(set, folder.Path())[3], ReadAll(unpacked / "set/03.tga"));
-    WriteBytes(set, FiveFrames());
+    WriteAll(set, FiveFrames());
   }
 }
 
@@ -227,7 +215,7 @@ TEST(PackRecord, ARecordThatCannotBeReadIsRefusedWithALine) {
     const fs::path record = folder.Path() / "out/set.tgp/list.source.json";
     fs::remove(record);
     if (c.text) {
-      WriteBytes(record, Bytes(c.text, c.text + std::strlen(c.text)));
+      WriteAll(record, Bytes(c.text, c.text + std::strlen(c.text)));
     } else {
       fs::create_directory(record);
     }
