@@ -72,7 +72,7 @@ std::uint32_t FrameChecksum(FileStream& file, const FrameEntry& row, const Decod
   }
   std::uint32_t crc = Crc32(header.data(), header.size());
   if (stream.streamOutsideFile || stream.bytesRead <= 0 || !file.Seek(row.dataOffset)) return crc;
-  std::array<std::uint8_t, 65536> chunk{};
+  std::array<std::uint8_t, 16384> chunk;  // filled by each read before it is used
   for (std::int64_t left = stream.bytesRead; left > 0;) {
     const std::size_t got = file.Read(chunk.data(), std::size_t(std::min<std::int64_t>(left, chunk.size())));
     if (got == 0) break;

@@ -1,6 +1,5 @@
 #include "tool/container_export.h"
 
-#include <algorithm>
 #include <thread>
 
 #include "format/container_info.h"
@@ -134,9 +133,15 @@ bool WriteListFile(const std::filesystem::path& path, const std::string& text, b
 void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportRecord record,
                const std::vector<int>& listed, bool overwrite, ExportResult& result) {
   if (!WriteListFile(listPath, text, overwrite, result)) return;
-  std::erase_if(record.frames, [&listed](const ExportedFrame& frame) {
-    return std::find(listed.begin(), listed.end(), frame.frame) == listed.end();
-  });
+  // The frames listed are some of the record's, in the same order.
+  std::vector<ExportedFrame> kept;
+  kept.reserve(listed.size());
+  auto next = record.frames.begin();
+  for (const int frame : listed) {
+    while (next != record.frames.end() && next->frame != frame) ++next;
+    if (next != record.frames.end()) kept.push_back(*next);
+  }
+  record.frames = std::move(kept);
   WriteListFile(ExportRecordPath(listPath), ExportRecordJson(record), overwrite, result);
 }
 
