@@ -13,6 +13,7 @@
 #include "format/kept_bytes.h"
 #include "format/numbered_pictures.h"
 #include "format/open_container.h"
+#include "format/palette_file.h"
 #include "format/picture_packer.h"
 #include "format/plain_words.h"
 #include "format/safe_save.h"
@@ -167,36 +168,16 @@ std::string ChangedSinceExport(const FoundFrames& found) {
   return "changed since the export (" + Joined(found.refusals.empty() ? found.moved : found.refusals) + ")";
 }
 
-// A TAF file's palette, or a file of 768 bytes of 6-bit entries.
-std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) {
-  const OpenedContainer opened = OpenContainer(path.toStdString());
-  if (!opened.file) {
-    error = OpenFailureText(opened.failure);
-    return std::nullopt;
-  }
-  if (opened.set.container == ImageFormat::Taf) return opened.set.palette;
-  Palette palette{};
-  if (opened.file->Size() != std::int64_t(palette.size())) {
-    error = "neither a TAF file nor 768 bytes of palette";
-    return std::nullopt;
-  }
-  opened.file->Seek(0);
-  opened.file->Read(palette.data(), palette.size());
-  // Photoshop's .act holds 8-bit values, as export --palette writes them.
-  if (QString::fromStdString(std::filesystem::path(path.toStdString()).extension().string()).toLower() == ".act") {
-    for (std::uint8_t& value : palette) value = std::uint8_t(value >> 2);
-  }
-  return palette;
-}
-
-// The palette file a paletted file is packed with, when one is named.
-// Reports its own failure.
+// The palette file a paletted file is packed with, when one is named: any
+// edit takes (a paletted TAF, .gpl, JASC-PAL or RIFF .pal, .act, or 768
+// bytes of 6-bit entries). Reports its own failure.
 bool ReadGivenPalette(PackRequest& request) {
   if (request.video == kVideo16 || request.palettePath.isEmpty()) return true;
   std::string error;
-  request.givenPalette = ReadPaletteFile(request.palettePath, error);
-  if (!request.givenPalette) ReportError(request.palettePath, QString::fromStdString(error));
-  return bool(request.givenPalette);
+  const std::optional<PaletteRead> read = ReadPaletteFile(request.palettePath.toStdString(), error);
+  if (!read) return ReportError(request.palettePath, QString::fromStdString(error)), false;
+  request.givenPalette = read->palette;
+  return true;
 }
 
 // Each wrong argument is named on its own; returns false after reporting it.

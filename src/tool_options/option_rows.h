@@ -243,8 +243,8 @@ inline constexpr OptionRow kVideoRow{
 inline constexpr OptionRow kPaletteRow{
     .name = "palette",
     .valueName = "FILE",
-    .help = "VIDEO 19: the palette of a TAF file, or a 768-byte palette file (default: the source file's (--like "
-            "or the list's), else made from the pictures).",
+    .help = "VIDEO 19: a palette file as edit --palette takes one (a paletted TAF, .gpl, .pal, .act, or 768 "
+            "bytes) (default: the source file's (--like or the list's), else made from the pictures).",
     .kind = OptionKind::Text};
 inline constexpr OptionRow kQuantizeRow{.name = "quantize",
                                         .help = "VIDEO 19: keep the 256 commonest colours of more."};
