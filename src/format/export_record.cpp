@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "format/edit_frame_set.h"
 #include "format/json_reader.h"
@@ -42,12 +43,6 @@ std::optional<std::int64_t> WholeNumber(const JsonValue& value, double most) {
     return std::nullopt;
   }
   return std::int64_t(value.number);
-}
-
-std::string ListOf(std::span<const int> frames) {
-  std::string text;
-  for (const int frame : frames) text += (text.empty() ? "" : ", ") + std::to_string(frame);
-  return text;
 }
 
 }  // namespace
@@ -98,6 +93,11 @@ ExportRecord MakeExportRecord(ContainerInfo& info, std::string_view sourceName, 
     const FrameInfo& frame = info.frames[std::size_t(index)];
     record.frames.push_back({index, FrameChecksum(*info.file, frame.entry, frame.stream)});
   }
+  const auto byNumber = [](const ExportedFrame& a, const ExportedFrame& b) { return a.frame < b.frame; };
+  std::sort(record.frames.begin(), record.frames.end(), byNumber);
+  record.frames.erase(std::unique(record.frames.begin(), record.frames.end(),
+                                  [](const ExportedFrame& a, const ExportedFrame& b) { return a.frame == b.frame; }),
+                      record.frames.end());
   return record;
 }
 
@@ -129,19 +129,24 @@ std::optional<ExportRecord> ReadExportRecordJson(std::string_view json, std::str
               " has no \"frame\" number or \"crc32\" of 8 hex digits)";
       return std::nullopt;
     }
-    if (RecordedChecksum(record, int(*frame))) {
-      error = "not an export's record (it names frame " + std::to_string(*frame) + " twice)";
+    record.frames.push_back({int(*frame), *crc});
+  }
+  std::stable_sort(record.frames.begin(), record.frames.end(),
+                   [](const ExportedFrame& a, const ExportedFrame& b) { return a.frame < b.frame; });
+  for (std::size_t i = 1; i < record.frames.size(); ++i) {
+    if (record.frames[i].frame == record.frames[i - 1].frame) {
+      error = "not an export's record (it names frame " + std::to_string(record.frames[i].frame) + " twice)";
       return std::nullopt;
     }
-    record.frames.push_back({int(*frame), *crc});
   }
   return record;
 }
 
 std::optional<std::uint32_t> RecordedChecksum(const ExportRecord& record, int frame) {
-  const auto found = std::find_if(record.frames.begin(), record.frames.end(),
-                                  [frame](const ExportedFrame& exported) { return exported.frame == frame; });
-  if (found == record.frames.end()) return std::nullopt;
+  const auto found =
+      std::lower_bound(record.frames.begin(), record.frames.end(), frame,
+                       [](const ExportedFrame& exported, int number) { return exported.frame < number; });
+  if (found == record.frames.end() || found->frame != frame) return std::nullopt;
   return found->crc32;
 }
 
@@ -149,6 +154,8 @@ FoundFrames FindExportedFrames(const ExportRecord& record, std::span<const int> 
                                std::span<const std::uint32_t> now) {
   FoundFrames found;
   std::map<int, std::vector<int>> takenBy;  // a frame of the file, and the exported frames found there
+  std::unordered_map<std::uint32_t, std::vector<int>> holding;  // a checksum, and the frames that now have it
+  for (std::size_t i = 0; i < now.size(); ++i) holding[now[i]].push_back(int(i));
   for (const int frame : wanted) {
     const std::optional<std::uint32_t> crc = RecordedChecksum(record, frame);
     if (!crc) {
@@ -161,15 +168,14 @@ FoundFrames FindExportedFrames(const ExportRecord& record, std::span<const int> 
       continue;
     }
     found.inPlace = false;
-    std::vector<int> holders;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      if (now[i] == *crc) holders.push_back(int(i));
-    }
+    static const std::vector<int> none;
+    const auto held = holding.find(*crc);
+    const std::vector<int>& holders = held == holding.end() ? none : held->second;
     const std::string exported = "frame " + std::to_string(frame) + " of the export";
     if (holders.empty()) {
       found.refusals.push_back(exported + " is in it no more (changed or deleted since the export)");
     } else if (holders.size() > 1) {
-      found.refusals.push_back(exported + " moved, and frames " + ListOf(holders) +
+      found.refusals.push_back(exported + " moved, and " + FrameNumbersText(holders) +
                                " hold its bytes alike: which one it is cannot be told");
     } else {
       found.at.push_back(holders.front());
@@ -179,7 +185,7 @@ FoundFrames FindExportedFrames(const ExportRecord& record, std::span<const int> 
   }
   for (const auto& [at, frames] : takenBy) {
     if (frames.size() < 2) continue;
-    found.refusals.push_back("frames " + ListOf(frames) +
+    found.refusals.push_back(FrameNumbersText(frames) +
                              " of the export hold the same bytes and are all found at frame " + std::to_string(at) +
                              " alone: which one it is cannot be told");
   }

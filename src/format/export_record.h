@@ -42,7 +42,7 @@ struct ExportedFrame {
 struct ExportRecord {
   std::string source;  // the file's name, without its folder
   std::int64_t size = 0;
-  std::vector<ExportedFrame> frames;  // in the list's order
+  std::vector<ExportedFrame> frames;  // by frame number, each once
   friend bool operator==(const ExportRecord&, const ExportRecord&) = default;
 };
 

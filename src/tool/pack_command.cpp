@@ -156,9 +156,12 @@ bool MayReplace(const fs::path& output, std::span<const std::uint8_t> bytes, boo
   return false;
 }
 
+// The first few of `lines` on one line, and how many more there are.
 std::string Joined(const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 5;
   std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+  for (std::size_t i = 0; i < std::min(lines.size(), kShown); ++i) text += (i == 0 ? "" : "; ") + lines[i];
+  if (lines.size() > kShown) text += "; and " + std::to_string(lines.size() - kShown) + " more";
   return text;
 }
 
