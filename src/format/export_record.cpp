@@ -45,6 +45,9 @@ std::optional<std::int64_t> WholeNumber(const JsonValue& value, double most) {
   return std::int64_t(value.number);
 }
 
+bool ByNumber(const ExportedFrame& a, const ExportedFrame& b) { return a.frame < b.frame; }
+bool SameNumber(const ExportedFrame& a, const ExportedFrame& b) { return a.frame == b.frame; }
+
 }  // namespace
 
 std::filesystem::path ExportRecordPath(const std::filesystem::path& listPath) {
@@ -93,11 +96,8 @@ ExportRecord MakeExportRecord(ContainerInfo& info, std::string_view sourceName, 
     const FrameInfo& frame = info.frames[std::size_t(index)];
     record.frames.push_back({index, FrameChecksum(*info.file, frame.entry, frame.stream)});
   }
-  const auto byNumber = [](const ExportedFrame& a, const ExportedFrame& b) { return a.frame < b.frame; };
-  std::sort(record.frames.begin(), record.frames.end(), byNumber);
-  record.frames.erase(std::unique(record.frames.begin(), record.frames.end(),
-                                  [](const ExportedFrame& a, const ExportedFrame& b) { return a.frame == b.frame; }),
-                      record.frames.end());
+  std::sort(record.frames.begin(), record.frames.end(), ByNumber);
+  record.frames.erase(std::unique(record.frames.begin(), record.frames.end(), SameNumber), record.frames.end());
   return record;
 }
 
@@ -125,19 +125,17 @@ std::optional<ExportRecord> ReadExportRecordJson(std::string_view json, std::str
     const auto frame = WholeNumber(row["frame"], EditedFrameSet::kMaxFrames);
     const auto crc = row["crc32"].IsString() ? FromHex8(row["crc32"].text) : std::nullopt;
     if (!frame || !crc) {
-      error = "not an export's record (frame " + std::to_string(record.frames.size()) +
-              " has no \"frame\" number or \"crc32\" of 8 hex digits)";
+      error = "not an export's record (entry " + std::to_string(record.frames.size()) +
+              " of its frames has no \"frame\" number or \"crc32\" of 8 hex digits)";
       return std::nullopt;
     }
     record.frames.push_back({int(*frame), *crc});
   }
-  std::stable_sort(record.frames.begin(), record.frames.end(),
-                   [](const ExportedFrame& a, const ExportedFrame& b) { return a.frame < b.frame; });
-  for (std::size_t i = 1; i < record.frames.size(); ++i) {
-    if (record.frames[i].frame == record.frames[i - 1].frame) {
-      error = "not an export's record (it names frame " + std::to_string(record.frames[i].frame) + " twice)";
-      return std::nullopt;
-    }
+  std::sort(record.frames.begin(), record.frames.end(), ByNumber);
+  const auto twice = std::adjacent_find(record.frames.begin(), record.frames.end(), SameNumber);
+  if (twice != record.frames.end()) {
+    error = "not an export's record (it names frame " + std::to_string(twice->frame) + " twice)";
+    return std::nullopt;
   }
   return record;
 }

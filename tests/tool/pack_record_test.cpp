@@ -85,7 +85,7 @@ TEST(PackRecord, ExportWritesTheRecordBesideTheListWhoseBytesStayAsTheyWere) {
   EXPECT_EQ(record->frames[2].crc32, Crc32(stored.data(), stored.size()));
 }
 
-// The issue's own trial: a frame exported, the set changed after, the list
+// A modder's trial: a frame exported, the set changed after, the list
 // packed back over the set. The picture goes into the frame it came from,
 // wherever that frame now is, or the pack is refused and says why.
 TEST(PackRecord, AListPacksIntoItsFramesWhereverTheyMovedOrNotAtAll) {
@@ -199,9 +199,9 @@ TEST(PackRecord, ARecordThatCannotBeReadIsRefusedWithALine) {
       {"[]", "not an export's record (it needs \"source\", \"size\" and \"frames\")"},
       {"{\"source\": \"set.tgp\", \"size\": -1, \"frames\": []}", "it needs \"source\", \"size\" and \"frames\""},
       {"{\"source\": \"set.tgp\", \"size\": 1, \"frames\": [{\"frame\": 2, \"crc32\": \"0a1b2c3\"}]}",
-       "frame 0 has no \"frame\" number or \"crc32\" of 8 hex digits"},
+       "entry 0 of its frames has no \"frame\" number or \"crc32\" of 8 hex digits"},
       {"{\"source\": \"set.tgp\", \"size\": 1, \"frames\": [{\"frame\": 40000, \"crc32\": \"0a1b2c3d\"}]}",
-       "frame 0 has no \"frame\" number"},
+       "entry 0 of its frames has no \"frame\" number"},
       {"{\"source\": \"set.tgp\", \"size\": 1, \"frames\": [{\"frame\": 2, \"crc32\": \"0a1b2c3d\"}, "
        "{\"frame\": 2, \"crc32\": \"0a1b2c3d\"}]}", "it names frame 2 twice"},
       {nullptr, "is not a file, so it is no export's record"},
