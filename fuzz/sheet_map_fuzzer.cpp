@@ -1,7 +1,9 @@
 // Any bytes as a sprite sheet's JSON, as the page and noxatool read one. A
 // map is read or refused with a reason, never past its bytes; nesting
 // beyond any map's is refused before it can exhaust the stack; each frame
-// read is cut from a small picture or refused with a reason.
+// read is cut from a small picture or refused with a reason. The same bytes
+// as the record an export leaves beside its list: read or refused with a
+// reason, and a record read is written and read back the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/export_record.h"
 #include "format/sheet_map_reader.h"
 
 namespace {
@@ -20,10 +23,22 @@ void Require(bool holds, const char* what) {
   std::abort();
 }
 
+void ReadAsRecord(std::string_view json) {
+  std::string error;
+  const auto record = noxa::ReadExportRecordJson(json, error);
+  if (!record) {
+    Require(!error.empty(), "a record refused without a reason");
+    return;
+  }
+  const auto again = noxa::ReadExportRecordJson(noxa::ExportRecordJson(*record), error);
+  Require(again && *again == *record, "a record read is written and read back the same");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
+  ReadAsRecord(std::string_view(reinterpret_cast<const char*>(data), size));
   const auto frames = noxa::ReadSheetMapJson(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!frames) {
     Require(!error.empty(), "refused without a reason");

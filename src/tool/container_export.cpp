@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "format/container_info.h"
+#include "format/export_record.h"
 #include "format/export_size.h"
 #include "format/frame_decode.h"
 #include "format/frame_list.h"
@@ -42,7 +43,7 @@ struct FrameTarget {
 // Before anything is written for an input: whether its frames and list fit
 // on the disk of its folder. When they do not, one error names both figures.
 bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const std::filesystem::path& folder,
-                const std::string& name, const ExportOptions& options, ExportResult& result) {
+                const std::string& name, std::int64_t recordBytes, const ExportOptions& options, ExportResult& result) {
   std::vector<FrameEntry> rows;
   rows.reserve(frames.size());
   for (int index : frames) rows.push_back(info.frames[std::size_t(index)].entry);
@@ -50,7 +51,7 @@ bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const
   const ListFileSize list{
       std::int64_t(FrameListHeader(std::filesystem::absolute(info.path).string(), int(frames.size())).size()),
       std::int64_t(FrameListLine(name, last, ".tga", options.nameWidth).size())};
-  const std::int64_t needed = ExportBytes(rows, options.kind, list);
+  const std::int64_t needed = ExportBytes(rows, options.kind, list) + recordBytes;
   SystemFreeSpace disks;
   const std::optional<std::int64_t> free = (options.disk ? *options.disk : disks).FreeBytes(folder);
   if (!free || needed <= *free) return true;
@@ -110,24 +111,43 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   listLines += FrameListLine(target.name, index, extension, options.nameWidth);
 }
 
-void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite, ExportResult& result) {
-  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size(), overwrite);
+// True when the file holds `text` afterwards.
+bool WriteListFile(const std::filesystem::path& path, const std::string& text, bool overwrite, ExportResult& result) {
+  const WrittenFile written = WriteWholeFile(path, text.data(), text.size(), overwrite);
   if (written.leftAsItWas) {
-    result.leftAsTheyWere.push_back(listPath);
-    return;
+    result.leftAsTheyWere.push_back(path);
+    return false;
   }
-  if (!written.error.empty() && result.diskFull) return;  // the full disk is already reported
+  if (!written.error.empty() && result.diskFull) return false;  // the full disk is already reported
   if (!written.error.empty()) {
-    result.errors.push_back("cannot write " + listPath.string() + ": " + written.error);
-    return;
+    result.errors.push_back("cannot write " + path.string() + ": " + written.error);
+    return false;
   }
   ++result.filesWritten;
   result.bytesWritten += written.bytes;
+  return true;
+}
+
+// The list, then the record of the frames it names, which speaks for that
+// list only: none is written beside a list left as it was.
+void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportRecord record,
+               const std::vector<int>& listed, bool overwrite, ExportResult& result) {
+  if (!WriteListFile(listPath, text, overwrite, result)) return;
+  // The frames listed are some of the record's, in the same order.
+  std::vector<ExportedFrame> kept;
+  kept.reserve(listed.size());
+  auto next = record.frames.begin();
+  for (const int frame : listed) {
+    while (next != record.frames.end() && next->frame != frame) ++next;
+    if (next != record.frames.end()) kept.push_back(*next);
+  }
+  record.frames = std::move(kept);
+  WriteListFile(ExportRecordPath(listPath), ExportRecordJson(record), overwrite, result);
 }
 
 void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, const std::string& name,
-                  const std::vector<int>& frames, const ExportOptions& options, ExportResult& result,
-                  ExportProgress& progress) {
+                  const std::vector<int>& frames, ExportRecord record, const ExportOptions& options,
+                  ExportResult& result, ExportProgress& progress) {
   const std::filesystem::path listPath = folder / "list.txt";
   const std::filesystem::path frameFolder = FrameFolder(listPath, name);
   std::error_code error;
@@ -137,6 +157,7 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     return;
   }
   std::string listLines;
+  std::vector<int> listed;
   for (int index : frames) {
     if (options.stop && *options.stop) {
       result.interrupted = true;
@@ -144,12 +165,14 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     }
     if (result.diskFull) break;
     const int before = result.framesWritten;
+    const std::size_t linesBefore = listLines.size();
     ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines);
+    if (listLines.size() != linesBefore) listed.push_back(index);
     progress.framesDone += result.framesWritten - before;
   }
   const std::string resource = std::filesystem::absolute(info.path).string();
-  const int listed = result.framesWritten + int(result.leftAsTheyWere.size());
-  WriteList(listPath, FrameListHeader(resource, listed) + listLines, options.overwrite, result);
+  WriteList(listPath, FrameListHeader(resource, int(listed.size())) + listLines, std::move(record), listed,
+            options.overwrite, result);
 }
 
 }  // namespace
@@ -178,9 +201,11 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
     result.framesMissing = true;
     if (picked.frames.empty()) return result;
   }
-  if (!FitsOnDisk(info, picked.frames, folder, name, options, result)) return result;
+  ExportRecord record = MakeExportRecord(info, input.path.filename().string(), picked.frames);
+  const std::int64_t recordBytes = std::int64_t(ExportRecordJson(record).size());
+  if (!FitsOnDisk(info, picked.frames, folder, name, recordBytes, options, result)) return result;
   progress.frames += int(picked.frames.size());
-  ExportFrames(info, folder, name, picked.frames, options, result, progress);
+  ExportFrames(info, folder, name, picked.frames, std::move(record), options, result, progress);
   return result;
 }
 

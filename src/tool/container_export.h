@@ -1,7 +1,8 @@
 #pragma once
 // Exporting the frames of one container as the viewer's Save all does:
 // <output>/<relative folder>/<file name>/list.txt, and each frame as
-// <file name without extension>/0<index> in that folder.
+// <file name without extension>/0<index> in that folder; beside the list,
+// the record of where its frames came from (format/export_record.h).
 
 #include <QRgb>
 #include <atomic>
@@ -31,7 +32,7 @@ struct ExportOptions {
 
 struct ExportResult {
   int framesWritten = 0;
-  int filesWritten = 0;  // frames and the list file
+  int filesWritten = 0;  // frames, the list file and its record
   std::uint64_t bytesWritten = 0;
   int emptyFramesAsTga = 0;    // frames with a side of 0 in a PNG export
   bool framesMissing = false;  // --frames named frames the file does not have (a usage error); the others are written
@@ -51,10 +52,11 @@ struct ExportProgress {
   std::atomic<int> framesDone{0};
 };
 
-// Writes nothing outside options.outputFolder. The list is written last and
-// names exactly the frame files written, its count included, so a list on
-// disk always tells the truth about its folder. `progress` counts the
-// input's frames once they are known and then each frame written.
+// Writes nothing outside options.outputFolder. The list is written after the
+// frames and names exactly the frame files written, its count included, so
+// a list on disk always tells the truth about its folder; its record follows
+// it, under the same rule. `progress` counts the input's frames once they
+// are known and then each frame written.
 ExportResult ExportContainer(const InputFile& input, const ExportOptions& options, ExportProgress& progress);
 
 // Exports every input on `workers` threads, each taking the next input until

@@ -15,6 +15,7 @@
 #include "format/plain_words.h"
 #include "format/safe_save.h"
 #include "image_files/picture_file.h"
+#include "pack/pack_build.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
 #include "tool/sheet_input.h"
@@ -374,6 +375,18 @@ int Report(const Refusal& refusal) {
   return refusal.exitCode;
 }
 
+// A new file is named for its kind; FILE edited in place keeps its name,
+// whatever it says (kinds are told by their bytes).
+bool NamedForItsKind(const CommandLine& line, const QString& file, ImageFormat container) {
+  if (!line.IsSet(kEditOutputRow)) return true;
+  const fs::path output = Text(line.Value(kEditOutputRow));
+  const ImageFormat named = pack::ContainerNamed(output.filename().string());
+  if (named == ImageFormat::None || named == container || SamePlace(output, Text(file))) return true;
+  const QString kind = ContainerWord(container);
+  return line.Refuse(
+      QString("-o %1: the set is a %2 file; name it .%3").arg(line.Value(kEditOutputRow), kind, kind.toLower()));
+}
+
 }  // namespace
 
 int RunEdit(const CommandLine& line) {
@@ -398,6 +411,7 @@ int RunEdit(const CommandLine& line) {
   std::optional<EditedFrameSet> set =
       EditedFrameSet::Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), error);
   if (!set) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
+  if (!NamedForItsKind(line, file, set->Container())) return kExitUsage;
   EditRun run{file, std::move(*set), {}, std::nullopt, line.IsSet(kResizeRow), {}, 0, 0};
   run.colours.nearest = line.IsSet(kNearestRow);
   Refusal refusal;

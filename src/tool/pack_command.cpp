@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "format/container_info.h"
 #include "format/edit_frame_set.h"
+#include "format/existing_file.h"
+#include "format/export_record.h"
 #include "format/frame_set.h"
 #include "format/input_file.h"
 #include "format/kept_bytes.h"
 #include "format/numbered_pictures.h"
 #include "format/open_container.h"
+#include "format/palette_file.h"
 #include "format/picture_packer.h"
 #include "format/plain_words.h"
 #include "format/safe_save.h"
@@ -25,6 +29,8 @@ using qt_images::WriteWholeFile;
 using qt_images::WrittenFile;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // What pack writes (container, VIDEO, coding, palettes) and where.
 struct PackRequest : pack::PackRequest {
@@ -62,53 +68,135 @@ std::optional<SourceFormat> ReadSourceFormat(const CommandLine& line, const Pack
     failed = !source;
     return source;
   }
-  if (inputs.resource.empty()) return std::nullopt;
-  std::filesystem::path source = inputs.resource;
-  if (source.is_relative()) source = inputs.listPath.parent_path() / source;
+  bool beside = false;
+  const fs::path source = ResourcePath(inputs, beside);
+  if (source.empty()) return std::nullopt;
   std::string ignored;
-  return FormatOf(source, inputs.resource + ", the source named in " + inputs.listPath.string(), ignored);
+  const std::string named = beside ? source.string() : inputs.resource;
+  return FormatOf(source, named + ", the source named in " + inputs.listPath.string(), ignored);
 }
 
-// A TAF file's palette, or a file of 768 bytes of 6-bit entries.
-std::optional<Palette> ReadPaletteFile(const QString& path, std::string& error) {
-  const OpenedContainer opened = OpenContainer(path.toStdString());
-  if (!opened.file) {
-    error = opened.FailureText();
-    return std::nullopt;
-  }
-  if (opened.set.container == ImageFormat::Taf) return opened.set.palette;
-  Palette palette{};
-  if (opened.file->Size() != std::int64_t(palette.size())) {
-    error = "neither a TAF file nor 768 bytes of palette";
-    return std::nullopt;
-  }
-  opened.file->Seek(0);
-  opened.file->Read(palette.data(), palette.size());
-  // Photoshop's .act holds 8-bit values, as export --palette writes them.
-  if (QString::fromStdString(std::filesystem::path(path.toStdString()).extension().string()).toLower() == ".act") {
-    for (std::uint8_t& value : palette) value = std::uint8_t(value >> 2);
-  }
-  return palette;
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
 }
 
-// The palette file a paletted file is packed with, when one is named.
-// Reports its own failure.
+// What the list's source holds now against what its export's record says,
+// when both are there: the record beside the first list, and each frame's
+// checksum in the source as pack reads it.
+struct SourceCheck {
+  std::optional<ExportRecord> record;
+  std::vector<std::uint32_t> now;
+
+  // Where every frame of the record now is (there must be a record).
+  FoundFrames AllFound() const {
+    std::vector<int> numbers;
+    for (const ExportedFrame& frame : record->frames) numbers.push_back(frame.frame);
+    return FindExportedFrames(*record, numbers, now);
+  }
+};
+
+// A record is read whole; a JSON of the most frames a set holds is far below this.
+constexpr InputKind kRecordInput{"an export's record", std::uint64_t(64) << 20};
+
+// The record beside the first list, when there is one; `failed` after
+// reporting one that cannot be read.
+std::optional<ExportRecord> ReadRecord(const fs::path& listPath, bool& failed) {
+  const fs::path path = ExportRecordPath(listPath);
+  std::error_code error;
+  if (listPath.empty() || !fs::exists(path, error)) return std::nullopt;
+  std::string what;
+  std::optional<ExportRecord> record;
+  if (const auto bytes = ReadInputFile(path.string(), kRecordInput, what)) {
+    record = ReadExportRecordJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), what);
+  }
+  if (!record) ReportError(QString::fromStdString(path.string()), QString::fromStdString(what));
+  failed = !record;
+  return record;
+}
+
+// What of pack's own inputs stands at `output`, or nothing: pack never
+// writes over what it reads.
+const char* OwnInputAt(const fs::path& output, const PackInputs& inputs) {
+  std::error_code error;
+  if (!fs::exists(output, error)) return nullptr;
+  for (const fs::path& list : inputs.lists) {
+    if (SameFile(output, list)) return "its list";
+    if (SameFile(output, ExportRecordPath(list))) return "its list's record";
+  }
+  for (const PackPicture& picture : inputs.pictures) {
+    if (!picture.onSheet && SameFile(output, picture.file)) return "a picture it packs";
+    if (picture.onSheet && SameFile(output, picture.onSheet->map)) return "a sheet's map it reads";
+    if (picture.onSheet && SameFile(output, picture.onSheet->image)) return "a sheet it cuts frames from";
+  }
+  return nullptr;
+}
+
+// Whether pack may write over what stands at `output`: nothing, the very
+// bytes it would write, or anything with --overwrite; `over` allows the list's
+// own source found as exported (an edit in place). `why` says what makes a
+// refused file other than the export left it.
+bool MayReplace(const fs::path& output, std::span<const std::uint8_t> bytes, bool overwrite, bool over,
+                const std::string& why = {}) {
+  if (overwrite || over || CompareExisting(output, {bytes}) != ExistingFile::Different) return true;
+  ReportError(QString::fromStdString(output.string()),
+              QString::fromStdString((why.empty() ? "exists with other bytes" : why) +
+                                     "; left as it was (--overwrite replaces it)"));
+  return false;
+}
+
+// The first few of `lines` on one line, and how many more there are.
+std::string Joined(const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 5;
+  std::string text;
+  for (std::size_t i = 0; i < std::min(lines.size(), kShown); ++i) text += (i == 0 ? "" : "; ") + lines[i];
+  if (lines.size() > kShown) text += "; and " + std::to_string(lines.size() - kShown) + " more";
+  return text;
+}
+
+// What changed in the source since the export, when not every frame is
+// where it was exported.
+std::string ChangedSinceExport(const FoundFrames& found) {
+  return "changed since the export (" + Joined(found.refusals.empty() ? found.moved : found.refusals) + ")";
+}
+
+// The palette file a paletted file is packed with, when one is named: any
+// edit takes (a paletted TAF, .gpl, JASC-PAL or RIFF .pal, .act, or 768
+// bytes of 6-bit entries). Reports its own failure.
 bool ReadGivenPalette(PackRequest& request) {
   if (request.video == kVideo16 || request.palettePath.isEmpty()) return true;
   std::string error;
-  request.givenPalette = ReadPaletteFile(request.palettePath, error);
-  if (!request.givenPalette) ReportError(request.palettePath, QString::fromStdString(error));
-  return bool(request.givenPalette);
+  const std::optional<PaletteRead> read = ReadPaletteFile(request.palettePath.toStdString(), error);
+  if (!read) return ReportError(request.palettePath, QString::fromStdString(error)), false;
+  request.givenPalette = read->palette;
+  return true;
 }
 
 // Each wrong argument is named on its own; returns false after reporting it.
-bool ReadOptions(const CommandLine& line, const std::optional<SourceFormat>& source, PackRequest& request) {
+// A file packed back over its own source keeps the source's kind whatever
+// its name: kinds are told by their bytes. A new one is named for its kind.
+bool ReadOptions(const CommandLine& line, const std::optional<SourceFormat>& source, const PackInputs& inputs,
+                 PackRequest& request) {
   QString output;
   if (!line.Read(kOutputRow, output)) return false;
   request.output = output.toStdString();
-  request.container = pack::ContainerNamed(request.output.filename().string());
+  if (const char* input = OwnInputAt(request.output, inputs)) {
+    ReportError(output, QString("is one of pack's own inputs (%1); left as it was").arg(input));
+    return false;
+  }
+  const std::size_t pictures = inputs.pictures.size();
+  const bool overSource = source && SameFile(request.output, source->path);
+  request.container = overSource ? source->container : pack::ContainerNamed(request.output.filename().string());
   if (request.container == ImageFormat::None && source) request.container = source->container;
   if (request.container == ImageFormat::None) return line.Refuse("-o OUT must end in .tbf, .tgp or .taf");
+  if (request.container == ImageFormat::Tbf && pictures != 1) {
+    const bool namedKind = source && source->container != ImageFormat::Tbf;
+    return line.Refuse(
+        QString("-o %1: a TBF file holds one picture and pack has %2; name it %3")
+            .arg(output)
+            .arg(pictures)
+            .arg(namedKind ? (source->container == ImageFormat::Tgp ? ".tgp" : ".taf") : ".tgp or .taf"));
+  }
   const bool sourceIsTaf = source && source->container == ImageFormat::Taf;
   request.video = sourceIsTaf ? source->video : kVideo16;
   if (line.IsSet(kVideoRow)) request.video = ParseWholeNumber(line.Value(kVideoRow).toStdString()).value_or(0);
@@ -231,6 +319,39 @@ std::optional<std::vector<int>> TargetFrames(const PackInputs& inputs, int count
   return targets;
 }
 
+// A list of some frames with its export's record: each picture replaces the
+// frame the record's checksum finds in the source now (its own number when
+// it is still there), so that frames moved since the export are followed and
+// frames changed are refused. A picture the record does not know is taken by
+// its number only while every exported frame is where it was. `moved` says
+// which were followed.
+std::optional<std::vector<int>> RecordedTargets(const PackInputs& inputs, const SourceCheck& check, int count,
+                                                std::vector<std::string>& moved, std::string& error) {
+  std::vector<int> numbers;
+  for (const PackPicture& picture : inputs.pictures) {
+    const long long number = FrameNumberIn(picture.file.stem().string());
+    if (number < 0 || !RecordedChecksum(*check.record, int(number))) {
+      const FoundFrames all = check.AllFound();
+      if (all.inPlace) return TargetFrames(inputs, count, error);
+      error =
+          ChangedSinceExport(all) + ", and " + picture.file.string() + " is no frame of the export; nothing written";
+      return std::nullopt;
+    }
+    if (std::find(numbers.begin(), numbers.end(), int(number)) != numbers.end()) {
+      error = "two pictures name frame " + std::to_string(number);
+      return std::nullopt;
+    }
+    numbers.push_back(int(number));
+  }
+  FoundFrames found = FindExportedFrames(*check.record, numbers, check.now);
+  if (!found.refusals.empty()) {
+    error = "changed since the export: " + Joined(found.refusals) + "; nothing written";
+    return std::nullopt;
+  }
+  moved = std::move(found.moved);
+  return std::move(found.at);
+}
+
 // The colour --transparent names, as the set stores it (see edit).
 std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::optional<QRgb> colour) {
   if (!colour) return std::nullopt;
@@ -247,19 +368,46 @@ std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::o
   return std::nullopt;
 }
 
-int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const PackRequest& request, bool overwrite) {
+// A list packed back into its source's kind: the source edited, written to
+// the output. Over the source itself it needs no --overwrite while the
+// source holds the exported frames: a list of some frames finds them as its
+// record says (or by their names, without one); a list of every frame gives
+// the frames and their order, over a source whose frames are still where
+// they were exported.
+int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, SourceCheck check,
+                     const PackRequest& request, bool overwrite) {
   const QString sourceName = QString::fromStdString(source.path.string());
   std::string error;
-  std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(source.path.string(), kFrameSetInput, error);
-  std::optional<EditedFrameSet> set =
-      bytes ? EditedFrameSet::Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)), error)
-            : std::nullopt;
+  std::optional<std::vector<std::uint8_t>> read = ReadInputFile(source.path.string(), kFrameSetInput, error);
+  const std::shared_ptr<const std::vector<std::uint8_t>> bytes =
+      read ? std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)) : nullptr;
+  std::optional<EditedFrameSet> set = bytes ? EditedFrameSet::Open(bytes, error) : std::nullopt;
   if (!set) return ReportError(sourceName, QString::fromStdString(error)), kExitSomeFailed;
   const int count = set->FrameCount();
-  const auto targets = TargetFrames(inputs, count, error);
-  if (!targets)
-    return ReportError(QString::fromStdString(inputs.listPath.string()), QString::fromStdString(error)),
-           kExitSomeFailed;
+  if (check.record) {
+    ContainerInfo info = ContainerInfoOf(
+        source.path.string(),
+        OpenContainer(FileStream::FromView(bytes, std::span<const std::uint8_t>(bytes->data(), bytes->size()))));
+    check.now = FrameChecksums(info);
+  }
+  std::vector<std::string> moved;
+  std::optional<std::vector<int>> targets;
+  bool over = SameFile(request.output, source.path);
+  std::string why;
+  if (check.record && int(inputs.pictures.size()) < count) {
+    targets = RecordedTargets(inputs, check, count, moved, error);
+    if (!targets) return ReportError(sourceName, QString::fromStdString(error)), kExitSomeFailed;
+  } else {
+    targets = TargetFrames(inputs, count, error);
+    if (!targets)
+      return ReportError(QString::fromStdString(inputs.listPath.string()), QString::fromStdString(error)),
+             kExitSomeFailed;
+    if (check.record && over) {
+      const FoundFrames found = check.AllFound();
+      over = found.inPlace;
+      why = ChangedSinceExport(found);
+    }
+  }
   // Colours come in as pack has always taken them: the nearest where none is exact.
   ColourOptions colours{.nearest = true, .transparent = StoredTransparent(*set, request.transparent)};
   if (request.coding != Coding::Shortest) colours.runLength = request.coding == Coding::RunLength;
@@ -284,7 +432,10 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   const std::optional<std::vector<std::uint8_t>> saved = set->Save(error);
   if (!saved)
     return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(error)), kExitSomeFailed;
-  if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite)) return kExitSomeFailed;
+  if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite) ||
+      !MayReplace(request.output, *saved, overwrite, over, why)) {
+    return kExitSomeFailed;
+  }
   // A damaged source is written over only when asked, as edit writes one.
   std::error_code notSame;
   if (!overwrite && !set->LostOnSave().empty() && *saved != set->FileBytes() &&
@@ -300,6 +451,7 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
     return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)),
            kExitSomeFailed;
   if (edit.partlyClear > 0) ReportError("pack", QString::fromStdString(PartlyClearText(edit.partlyClear)));
+  for (const std::string& line : moved) std::printf("%s: %s\n", source.path.c_str(), line.c_str());
   const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";
   int coded = 0;
   for (int frame = 0; frame < set->FrameCount(); ++frame) coded += set->FrameAt(frame).pakFlag != 0 ? 1 : 0;
@@ -326,10 +478,15 @@ int RunPack(const CommandLine& line) {
   const std::optional<SourceFormat> source = ReadSourceFormat(line, *inputs, sourceFailed);
   if (sourceFailed) return kExitSomeFailed;
   PackRequest request;
-  if (!ReadOptions(line, source, request)) return kExitUsage;
+  if (!ReadOptions(line, source, *inputs, request)) return kExitUsage;
+  // The record speaks for the list's source, not for a file named by --like.
+  SourceCheck check;
+  if (source && !line.IsSet(kLikeRow)) check.record = ReadRecord(inputs->listPath, sourceFailed);
+  if (sourceFailed) return kExitSomeFailed;
+  const bool overwrite = line.IsSet(kOverwriteRow);
   CatchInterrupts();
   if (PacksAsEdit(line, *inputs, source, request)) {
-    return PackEditOfSource(*inputs, *source, request, line.IsSet(kOverwriteRow));
+    return PackEditOfSource(*inputs, *source, std::move(check), request, overwrite);
   }
 
   const auto pictures = ReadPictures(*inputs, request);
@@ -345,7 +502,19 @@ int RunPack(const CommandLine& line) {
     const OpenedContainer opened = OpenContainer(source->path.string());
     if (opened.Recognised()) kept = KeepUnreadBytes(packed->bytes, *opened.file, opened.set);
   }
-  if (!FewerFramesAllowed(request.output, int(packed->frames.size()), line.IsSet(kOverwriteRow))) {
+  // Packed anew over the list's own source: an edit in place while the
+  // source holds every exported frame where it was.
+  bool overSource = source && !line.IsSet(kLikeRow) && SameFile(request.output, source->path);
+  std::string why;
+  if (overSource && check.record) {
+    ContainerInfo info = ReadContainerInfo(source->path.string());
+    check.now = FrameChecksums(info);
+    const FoundFrames found = check.AllFound();
+    overSource = found.inPlace;
+    why = ChangedSinceExport(found);
+  }
+  if (!FewerFramesAllowed(request.output, int(packed->frames.size()), overwrite) ||
+      !MayReplace(request.output, packed->bytes, overwrite, overSource, why)) {
     return kExitSomeFailed;
   }
   if (!WriteOutput(request.output, packed->bytes)) return kExitSomeFailed;

@@ -54,6 +54,7 @@ bool AddList(const fs::path& listPath, PackInputs& inputs, PackInputError& error
                            std::to_string(list->frames.size()) + "; the named frames are packed");
   }
   if (inputs.listPath.empty()) inputs.resource = list->resource, inputs.listPath = listPath;
+  inputs.lists.push_back(listPath);
   return true;
 }
 
@@ -95,6 +96,22 @@ std::optional<PackInputs> ResolvePackInputs(const QStringList& arguments, PackIn
     if (!added) return std::nullopt;
   }
   return inputs;
+}
+
+fs::path ResourcePath(const PackInputs& inputs, bool& beside) {
+  beside = false;
+  if (inputs.resource.empty()) return {};
+  fs::path named = inputs.resource;
+  if (named.is_relative()) named = inputs.listPath.parent_path() / named;
+  std::error_code error;
+  if (fs::is_regular_file(named, error)) return named;
+  // The name alone, whichever separators the list was written with.
+  const std::string name = inputs.resource.substr(inputs.resource.find_last_of("/\\") + 1);
+  const fs::path folder = fs::absolute(inputs.listPath).lexically_normal().parent_path();
+  fs::path nearby = folder.parent_path() / name;
+  if (name.empty() || name == "." || name == ".." || !fs::is_regular_file(nearby, error)) return named;
+  beside = true;
+  return nearby;
 }
 
 }  // namespace noxa::tool

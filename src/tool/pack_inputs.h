@@ -24,6 +24,8 @@ struct PackInputs {
   // exactly as written there; "" when no list was read.
   std::string resource;
   std::filesystem::path listPath;
+  // Every list file read, the first one's included.
+  std::vector<std::filesystem::path> lists;
   std::vector<std::string> notes;  // worth saying, not wrong (a count that differs from the names)
 };
 
@@ -37,5 +39,12 @@ struct PackInputError {
 // list file can also be named itself. Every name in a list must exist. A
 // name ending in .json is a sheet's map.
 std::optional<PackInputs> ResolvePackInputs(const QStringList& inputs, PackInputError& error);
+
+// The file the first list names as its source: its "Resource:" as written
+// there, a relative one from the list's folder; when that is no file (the
+// page's ZIP names the file alone, or the folders moved since the export),
+// the file of that name beside the list's folder, if there is one. `beside`
+// says which was taken. Empty when no list was read.
+std::filesystem::path ResourcePath(const PackInputs& inputs, bool& beside);
 
 }  // namespace noxa::tool

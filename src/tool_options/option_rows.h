@@ -249,8 +249,8 @@ inline constexpr OptionRow kVideoRow{
 inline constexpr OptionRow kPaletteRow{
     .name = "palette",
     .valueName = "FILE",
-    .help = "VIDEO 19: the palette of a TAF file, or a 768-byte palette file (default: the source file's (--like "
-            "or the list's), else made from the pictures).",
+    .help = "VIDEO 19: a palette file as edit --palette takes one (a paletted TAF, .gpl, .pal, .act, or 768 "
+            "bytes) (default: the source file's (--like or the list's), else made from the pictures).",
     .kind = OptionKind::Text};
 inline constexpr OptionRow kQuantizeRow{.name = "quantize",
                                         .help = "VIDEO 19: keep the 256 commonest colours of more."};
@@ -269,8 +269,9 @@ inline constexpr std::array kPackOptions = {
     kRleRow,
     Worded(kTransparentRow, {.help = "The colour fully transparent pixels become (#ff00ff, 255,0,255 or a name "
                                      "such as magenta); without it a picture with such pixels is refused."}),
-    Worded(kOverwriteRow, {.help = "Replace a file of more frames than pack writes; without it such a file is left "
-                                   "as it is, named, and the exit code is 1."}),
+    Worded(kOverwriteRow, {.help = "Replace an existing file of other bytes (packing back over the list's source "
+                                   "as exported needs none); without it the file is left as it is, named, and the "
+                                   "exit code is 1. pack never writes over its own inputs."}),
 };
 
 // noxatool edit: each operation may be given any number of times; they act

@@ -176,5 +176,8 @@ class TempFolder {
 };
 
 Bytes ReadAll(const std::filesystem::path& path);
+std::string ReadText(const std::filesystem::path& path);
+// Writes `bytes` as the whole of `path`, making its folders first.
+void WriteAll(const std::filesystem::path& path, const Bytes& bytes);
 
 }  // namespace noxa::test

@@ -49,12 +49,18 @@ class DiskOfSize : public FreeSpace {
 };
 
 // Two frames of 2 x 2: TGA files of 30 bytes, a list of a header and two
-// lines. One byte short and nothing is written; the error gives both figures.
+// lines, and the list's record. One byte short and nothing is written; the
+// error gives both figures.
 TEST(ExportDiskSpace, ExportThatDoesNotFitWritesNothing) {
   TempFolder folder;
   const fs::path input = WriteFile(folder.Path() / "two.tgp", MakeTgp({RawFrame(2, 2), RawFrame(2, 2)}));
   const std::int64_t list = std::int64_t(("List file:\nResource:" + input.string() + "\nNum:2\n").size()) + 52;
-  const std::int64_t needed = list + 2 * std::int64_t(std::string("two\\01.tga\n").size()) + 2 * 30;
+  tool::ExportOptions unlimited;
+  unlimited.outputFolder = folder.Path() / "unlimited";
+  tool::ExportProgress counted;
+  ASSERT_TRUE(tool::ExportContainer({input, ""}, unlimited, counted).errors.empty());
+  const auto record = std::int64_t(fs::file_size(unlimited.outputFolder / "two.tgp/list.source.json"));
+  const std::int64_t needed = list + 2 * std::int64_t(std::string("two\\01.tga\n").size()) + 2 * 30 + record;
   for (const std::int64_t free : {needed, needed - 1}) {
     SCOPED_TRACE(free);
     const fs::path out = folder.Path() / ("out" + std::to_string(free));

@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
-#include <fstream>
 
 #include "format/container_writer.h"
 #include "format/run_length_encoder.h"
@@ -24,17 +23,6 @@ namespace noxa::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string ReadText(const fs::path& path) {
-  const Bytes bytes = ReadAll(path);
-  return {bytes.begin(), bytes.end()};
-}
 
 std::string ListOf(const std::string& source, const std::vector<std::string>& names) {
   std::string text =
@@ -63,8 +51,8 @@ Bytes PalettedTaf(int frames) {
 TEST(ModderWorkflow, FolderExportKeepsEmptyFramesAndEveryInputApart) {
   TempFolder folder;
   const fs::path game = folder.Path() / "game";
-  WriteFile(game / "c1/x.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 0), RawFrame(0, 0), RawFrame(2, 2)}));
-  WriteFile(game / "c2/x.tgp", MakeTgp({RawFrame(1, 1)}));
+  WriteAll(game / "c1/x.tgp", MakeTgp({RawFrame(3, 2), RawFrame(5, 0), RawFrame(0, 0), RawFrame(2, 2)}));
+  WriteAll(game / "c2/x.tgp", MakeTgp({RawFrame(1, 1)}));
   struct Case {
     const char* name;
     QStringList inputs;
@@ -74,7 +62,7 @@ TEST(ModderWorkflow, FolderExportKeepsEmptyFramesAndEveryInputApart) {
     const fs::path out = folder.Path() / "out" / c.name;
     const ToolRun run = RunTool(QStringList{"export"} + c.inputs + QStringList{"-o", Q(out), "--format", "png"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("2 input files, 5 frames, 7 files written")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("2 input files, 5 frames, 9 files written")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("2 frames with a side of 0 written as TGA")) << run.out.toStdString();
     const fs::path first = out / "c1/x.tgp";
     EXPECT_EQ(ReadText(first / "list.txt"),
@@ -222,7 +210,7 @@ TEST(ModderWorkflow, PackRefusesPicturesItWouldHaveToGuessAbout) {
         const TgaHeader header = MakeTgaHeader(2, 2);
         Bytes tga(header.begin(), header.end());
         tga.resize(tga.size() + 2 * 2 * 3, 0x40);
-        WriteFile(pictures / name, tga);
+        WriteAll(pictures / name, tga);
       } else {
         ASSERT_TRUE(picture.save(Q(pictures / name)));
       }
@@ -333,9 +321,9 @@ TEST(ModderWorkflow, SheetRefusesWhatItCannotWrite) {
 TEST(ModderWorkflow, InfoOnAFolderInPlainWords) {
   TempFolder folder;
   const fs::path game = folder.Path() / "game";
-  WriteFile(game / "fx/gem.taf", PalettedTaf(1));
-  WriteFile(game / "set.tgp", MakeTgp({RawFrame(2, 1), {1, 1, 2, Words({2, 0x1234})}}));
-  WriteFile(game / "readme.txt", {'h', 'i'});
+  WriteAll(game / "fx/gem.taf", PalettedTaf(1));
+  WriteAll(game / "set.tgp", MakeTgp({RawFrame(2, 1), {1, 1, 2, Words({2, 0x1234})}}));
+  WriteAll(game / "readme.txt", {'h', 'i'});
   const ToolRun text = RunTool({"info", Q(game)});
   ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
   EXPECT_TRUE(text.out.contains("gem.taf: TAF, VIDEO 19 (8-bit palette), 1 frame\n")) << text.out.toStdString();
@@ -375,7 +363,7 @@ TEST(ModderWorkflow, ExportStoppedHalfWayLeavesOnlyWholeFiles) {
   TempFolder folder;
   constexpr int kSide = 96, kFiles = 40;
   const Bytes file = MakeTgp(std::vector<FrameRecipe>(8, RawFrame(kSide, kSide)));
-  for (int i = 0; i < kFiles; ++i) WriteFile(folder.Path() / "game" / ("f" + std::to_string(i) + ".tgp"), file);
+  for (int i = 0; i < kFiles; ++i) WriteAll(folder.Path() / "game" / ("f" + std::to_string(i) + ".tgp"), file);
   for (const int signal : {SIGINT, SIGKILL}) {
     SCOPED_TRACE(signal);
     const fs::path out = folder.Path() / ("out" + std::to_string(signal));

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "format/container_writer.h"
+#include "format/open_container.h"
 #include "format/run_length_encoder.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
@@ -89,16 +90,23 @@ TEST(PalettedOutputs, PaletteWrittenAloneInEachPaintProgramsFormat) {
   }
   EXPECT_FALSE(fs::exists(folder.Path() / "palettes/twin.taf")) << "no frames are written";
 
-  // An .act file is a palette pack takes back.
+  // Each is a palette pack takes back, as edit does.
   const fs::path picture = folder.Path() / "one.png";
   QImage image(2, 1, QImage::Format_RGB32);
   image.setPixel(0, 0, qRgb(255, 0, 130));
   image.setPixel(1, 0, qRgb(40, 85, 255));
   ASSERT_TRUE(image.save(Q(picture)));
-  const ToolRun pack = RunTool({"pack", "--video", "19", "--palette", Q(folder.Path() / "palettes/twin.act"),
-                                Q(picture), "-o", Q(folder.Path() / "one.taf")});
-  ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
-  EXPECT_TRUE(pack.out.contains("0 pixels changed")) << pack.out.toStdString();
+  Palette sixBits = TwinPalette();
+  for (std::uint8_t& value : sixBits) value &= 63;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pack --palette " + c.file);
+    const fs::path packed = folder.Path() / ("one-" + c.file + ".taf");
+    const ToolRun pack = RunTool(
+        {"pack", "--video", "19", "--palette", Q(folder.Path() / "palettes" / c.file), Q(picture), "-o", Q(packed)});
+    ASSERT_EQ(pack.exitCode, 0) << pack.err.toStdString();
+    EXPECT_TRUE(pack.out.contains("0 pixels changed")) << pack.out.toStdString();
+    EXPECT_EQ(OpenContainer(packed.string()).set.palette, sixBits);
+  }
 
   struct Refusal {
     QStringList arguments;

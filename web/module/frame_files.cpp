@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "format/export_record.h"
 #include "format/frame_decode.h"
 #include "format/frame_list.h"
 #include "format/pixel_buffer.h"
@@ -80,7 +81,7 @@ ZippedFrames FramesZip(ContainerInfo& info, const FramesRequest& request, const 
   const std::string top = stem + (kind.size() > 1 ? "-" + kind.substr(1) : "-frames");
   ZipFile zip(request.dosTime);
   std::string lines;
-  int listed = 0;
+  std::vector<int> listed;
   const int count = int(request.frames.size());
   for (int done = 0; done < count; ++done) {
     const int index = request.frames[std::size_t(done)];
@@ -97,12 +98,15 @@ ZippedFrames FramesZip(ContainerInfo& info, const FramesRequest& request, const 
         return made;
       }
       lines += FrameListLine(stem, index, extension, request.nameWidth);
-      ++listed;
+      listed.push_back(index);
     }
     progress(done + 1, count);
   }
-  const std::string list = FrameListHeader(name, listed) + lines;
+  const std::string list = FrameListHeader(name, int(listed.size())) + lines;
   zip.Add(top + "/list.txt", {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+  const std::string record = ExportRecordJson(MakeExportRecord(info, name, listed));
+  zip.Add(top + "/" + ExportRecordPath("list.txt").string(),
+          {reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
   made.zip.bytes = zip.Finish();
   return made;
 }

@@ -153,7 +153,7 @@ check('numbered pictures give noxatool\'s bytes and line, in each kind and codin
   }
 });
 
-check('the page\'s own ZIP of every frame packs back as noxatool packs its folder', async (t) => {
+check('the page\'s own ZIP of every frame, unpacked beside its file, packs back byte for byte; the page packs it as noxatool its pictures', async (t) => {
   await openInViewer(t.page, path.join(samples, 'flames.taf'));
   await t.page.click('#tab-export');
   await t.page.click('[data-export="framesZip"]');
@@ -173,7 +173,17 @@ check('the page\'s own ZIP of every frame packs back as noxatool packs its folde
   assert.equal(done.status, 0, String(done.stderr));
   const lists = fs.readdirSync(unpacked, { recursive: true }).filter((n) => path.basename(n) === 'list.txt');
   assert.equal(lists.length, 1, `one list in the ZIP: ${lists}`);
-  const lines = noxa('pack', path.join(unpacked, lists[0]), '-o', 'flames.taf');
+  const top = path.dirname(path.join(unpacked, lists[0]));
+  assert.ok(fs.existsSync(path.join(top, 'list.source.json')), 'the list\'s record is in the ZIP');
+  // The list names the file alone; pack finds it beside the list's folder and
+  // packs the list back into it as an edit that changes nothing.
+  const back = noxa('pack', path.join(unpacked, lists[0]), '-o', path.join(unpacked, 'flames.taf'));
+  assert.match(back.join('\n'), /no frame changed/);
+  assert.ok(fs.readFileSync(path.join(unpacked, 'flames.taf')).equals(fs.readFileSync(path.join(samples, 'flames.taf'))),
+    'noxatool packs the unpacked ZIP back into its file byte for byte');
+  const frameFolder = path.join(top, 'flames');
+  const pictures = fs.readdirSync(frameFolder).sort().map((n) => path.join(frameFolder, n));
+  const lines = noxa('pack', ...pictures, '-o', 'flames.taf');
   const made = await packInPage(t.page, [zipFile], { name: 'flames', kind: 'taf16' });
   assert.equal(made.message.kind, 'done', made.message.text);
   assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'flames.taf'))), 'the bytes are noxatool\'s');

@@ -422,10 +422,13 @@ check('the exports download and equal noxatool\'s', async (t) => {
   // The list names the file as the page knows it: by its name alone.
   const list = fs.readFileSync(path.join(references, 'ball.tgp', 'list.txt'), 'latin1').replace(/^Resource:.*$/m, 'Resource:ball.tgp');
   assert.equal(entries.get('ball-tgp/list.txt')?.toString('latin1'), list, 'the list file is noxatool\'s');
-  assert.equal(entries.size, 9, `the list and 8 frames: ${[...entries.keys()]}`);
+  // The record of where the frames came from, for pack: noxatool's bytes.
+  assert.ok(entries.get('ball-tgp/list.source.json')?.equals(fs.readFileSync(path.join(references, 'ball.tgp', 'list.source.json'))),
+    'the list\'s record is noxatool\'s');
+  assert.equal(entries.size, 10, `the list, its record and 8 frames: ${[...entries.keys()]}`);
   fs.mkdirSync(path.join(work, 'zip'), { recursive: true });
   for (const [name, bytes] of entries) {
-    if (name.endsWith('list.txt')) continue;
+    if (name.endsWith('list.txt') || name.endsWith('list.source.json')) continue;
     const out = path.join(work, 'zip', name.replaceAll('/', '_'));
     fs.writeFileSync(out, bytes);
     assert.deepEqual(pillow(out), pillow(path.join(references, 'ball.tgp', ...name.split('/').slice(1))), `${name} in the ZIP`);

@@ -274,6 +274,7 @@ TEST_F(WindowExportTest, ADamagedFileIsToldAsWrittenWithWhatIsBlack) {
   EXPECT_NE(LastMessage().find("cut.tgp: damaged: "), std::string::npos) << LastMessage();
   EXPECT_NE(LastMessage().find("is black in the files written"), std::string::npos) << LastMessage();
   EXPECT_TRUE(fs::exists(out / "cut.tgp" / "list.txt"));
+  EXPECT_TRUE(fs::exists(out / "cut.tgp" / "list.source.json")) << "the record of the frames, for pack";
 }
 
 // A tag and a colour kept from an export of a longer file are dropped when
