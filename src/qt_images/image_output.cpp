@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "format/existing_file.h"
-#include "format/output_file.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_header.h"
 #include "qt_images/transparent_pixels.h"
@@ -14,9 +13,24 @@
 namespace noxa::qt_images {
 namespace {
 
-WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
-  if (!written) return {0, std::strerror(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO), out.DiskFull()};
-  return {bytes, {}};
+// A refusal says why in the writer's words; a failure of the disk in the system's.
+WrittenFile Finished(const WriteResult& result, std::uint64_t bytes) {
+  if (result.Written()) return {bytes, {}};
+  WrittenFile failed{0,
+                     result.Refused() || result.failure == WriteFailure::Interrupted
+                         ? result.error
+                         : std::strerror(result.errorNumber != 0 ? result.errorNumber : EIO),
+                     result.DiskFull()};
+  failed.interrupted = result.failure == WriteFailure::Interrupted;
+  return failed;
+}
+
+WriteResult Write(const std::filesystem::path& path, std::initializer_list<std::span<const std::uint8_t>> parts,
+                  WriteBatch* batch) {
+  if (batch) return batch->Add(path.string(), parts);
+  WriteOptions options;
+  options.devicesInPlace = true;
+  return WriteWhole(path.string(), parts, options);
 }
 
 // What a file of other bytes at the path gives instead of being written.
@@ -35,7 +49,8 @@ std::optional<WrittenFile> Existing(const std::filesystem::path& path, bool over
 
 }  // namespace
 
-WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite) {
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite,
+                          WriteBatch* batch) {
   if (picture.format != PixelFormat::Bgr24 ||
       picture.bytes.size() != picture.RowBytes() * std::size_t(std::max(0, picture.height))) {
     return {0, "not a picture of 24 bits a pixel"};
@@ -45,26 +60,23 @@ WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& pict
   if (auto existing = Existing(path, overwrite, bytes, {header, {picture.bytes.data(), picture.bytes.size()}})) {
     return *existing;
   }
-  OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bytes.data());
-  return Finished(out, written, bytes);
+  const std::span<const std::uint8_t> pixels(picture.bytes.data(),
+                                             std::size_t(FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
+  return Finished(Write(path, {header, pixels}, batch), bytes);
 }
 
 WrittenFile WritePngImage(const std::filesystem::path& path, QImage image, std::optional<QRgb> transparent,
-                          bool overwrite) {
+                          bool overwrite, WriteBatch* batch) {
   if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
   if (transparent) MakeTransparent(image, *transparent);
-  return WriteEncoded(image, "png", path, overwrite);
+  return WriteEncoded(image, "png", path, overwrite, batch);
 }
 
-WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite) {
-  if (auto existing = Existing(path, overwrite, size, {{static_cast<const std::uint8_t*>(data), size}})) {
-    return *existing;
-  }
-  OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  out.Write(data, size);
-  const bool written = out.Close();
-  return Finished(out, written, size);
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite,
+                           WriteBatch* batch) {
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
+  if (auto existing = Existing(path, overwrite, size, {bytes})) return *existing;
+  return Finished(Write(path, {bytes}, batch), size);
 }
 
 std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error) {
@@ -79,11 +91,12 @@ std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, 
   return {encoded.constData(), encoded.constData() + encoded.size()};
 }
 
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path, bool overwrite) {
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path, bool overwrite,
+                         WriteBatch* batch) {
   std::string error;
   const std::vector<std::uint8_t> encoded = EncodedImage(image, format, error);
   if (!error.empty()) return {0, error};
-  return WriteWholeFile(path, encoded.data(), encoded.size(), overwrite);
+  return WriteWholeFile(path, encoded.data(), encoded.size(), overwrite, batch);
 }
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "format/file_writer.h"
 #include "tool_options/frame_selection.h"
 #include "tool_options/option_rows.h"
 
@@ -81,5 +82,11 @@ void ReportError(const QString& file, const QString& what);
 // that writes a named file does; a folder that cannot be made shows as the
 // file that cannot be written.
 void MakeFolderFor(const std::filesystem::path& file);
+
+// A write of `file` over the file the command read that did not happen, in
+// one line, and the exit code: "interrupted" (kExitInterrupted), a file
+// changed since the command read it ("changed since it was read; run
+// again"), or the writer's refusal (kExitSomeFailed).
+int ReportNotWritten(const char* command, const std::filesystem::path& file, const WriteResult& result);
 
 }  // namespace noxa::tool

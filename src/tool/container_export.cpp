@@ -61,7 +61,7 @@ bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const
 
 // Writes one frame; its list line is added only when the file is whole.
 void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, const ExportOptions& options,
-                    ExportResult& result, std::string& listLines) {
+                    ExportResult& result, std::string& listLines, WriteBatch& batch) {
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
@@ -86,8 +86,8 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
   const WrittenFile written = kind == ImageKind::Tga
-                                  ? WriteTgaImage(path, tga.picture, options.overwrite)
-                                  : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
+                                  ? WriteTgaImage(path, tga.picture, options.overwrite, &batch)
+                                  : WritePngImage(path, std::move(png), options.transparent, options.overwrite, &batch);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(path);
     listLines += FrameListLine(target.name, index, extension, options.nameWidth);
@@ -110,8 +110,9 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   listLines += FrameListLine(target.name, index, extension, options.nameWidth);
 }
 
-void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite, ExportResult& result) {
-  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size(), overwrite);
+void WriteList(const std::filesystem::path& listPath, const std::string& text, bool overwrite, ExportResult& result,
+               WriteBatch& batch) {
+  const WrittenFile written = WriteWholeFile(listPath, text.data(), text.size(), overwrite, &batch);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(listPath);
     return;
@@ -136,20 +137,28 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     result.errors.push_back("cannot make the folder " + frameFolder.string() + ": " + error.message());
     return;
   }
+  // The frames and the list are synced once and put in place together; an
+  // interrupt puts the frames already whole in place, without the list.
+  WriteBatch batch(nullptr, true);
+  const auto commit = [&] {
+    const WriteResult placed = batch.Commit();
+    if (!placed.Written()) result.errors.push_back("cannot write " + placed.written + ": " + placed.error);
+  };
   std::string listLines;
   for (int index : frames) {
     if (options.stop && *options.stop) {
       result.interrupted = true;
-      return;
+      return commit();
     }
     if (result.diskFull) break;
     const int before = result.framesWritten;
-    ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines);
+    ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines, batch);
     progress.framesDone += result.framesWritten - before;
   }
   const std::string resource = std::filesystem::absolute(info.path).string();
   const int listed = result.framesWritten + int(result.leftAsTheyWere.size());
-  WriteList(listPath, FrameListHeader(resource, listed) + listLines, options.overwrite, result);
+  WriteList(listPath, FrameListHeader(resource, listed) + listLines, options.overwrite, result, batch);
+  commit();
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
+#include "format/file_writer.h"
 #include "format/palette_file.h"
 #include "format/pixel_format.h"
-#include "format/safe_save.h"
 #include "image_files/picture_file.h"
 #include "tool/commands.h"
 #include "tool/interruption.h"
@@ -341,6 +341,9 @@ int RunEdit(const CommandLine& line) {
            kExitUsage;
   }
 
+  // Held from before the read to the rename: a change by another program in
+  // between is found and refused, never written over.
+  const HeldFile held(Text(file));
   const auto bytes = ReadBytes(Text(file));
   if (!bytes) return ReportError(file, "cannot be opened for reading"), kExitSomeFailed;
   std::string error;
@@ -368,11 +371,7 @@ int RunEdit(const CommandLine& line) {
                            ", " + std::to_string(saved->size()) + " bytes";
   const std::string nearest =
       run.nearestPixels ? "; " + std::to_string(run.nearestPixels) + " pixels changed to the nearest colour" : "";
-  if (line.IsSet(kDryRunRow)) {
-    std::printf("%s: would be %s (%s)%s; nothing written\n", output.c_str(), made.c_str(), ChangesText(run).c_str(),
-                nearest.c_str());
-    return kExitDone;
-  }
+  const bool dryRun = line.IsSet(kDryRunRow);
   const ExistingFile existing = CompareExisting(output, {std::span<const std::uint8_t>(*saved)});
   if (existing == ExistingFile::Same) {
     if (!quiet) std::printf("%s: already holds these bytes; left as it was\n", output.c_str());
@@ -383,11 +382,17 @@ int RunEdit(const CommandLine& line) {
                 "exists with other bytes; left as it was (--overwrite replaces it)");
     return kExitSomeFailed;
   }
-  MakeFolderFor(output);
-  const SaveResult result = SaveWholeFile(output.string(), *saved, &InterruptFlag());
-  if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("edit", "the file is as it was");
-  if (!result.Saved()) {
-    return ReportError(QString::fromStdString(output.string()), QString::fromStdString(result.error)), kExitSomeFailed;
+  WriteOptions options;
+  options.makeFolder = true;
+  options.readFirst = inPlace ? &held : nullptr;
+  options.stop = &InterruptFlag();
+  options.checkOnly = dryRun;
+  const WriteResult result = WriteWhole(output.string(), *saved, options);
+  if (!result.Written()) return ReportNotWritten("edit", output, result);
+  if (dryRun) {
+    std::printf("%s: would be %s (%s)%s; nothing written\n", output.c_str(), made.c_str(), ChangesText(run).c_str(),
+                nearest.c_str());
+    return kExitDone;
   }
   if (!quiet) std::printf("%s: %s (%s)%s\n", output.c_str(), made.c_str(), ChangesText(run).c_str(), nearest.c_str());
   return kExitDone;

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include "format/edit_frame_set.h"
+#include "format/file_writer.h"
 #include "format/frame_set.h"
 #include "format/kept_bytes.h"
 #include "format/numbered_pictures.h"
 #include "format/open_container.h"
 #include "format/picture_packer.h"
 #include "format/plain_words.h"
-#include "format/safe_save.h"
 #include "image_files/picture_file.h"
 #include "pack/pack_build.h"
 #include "qt_images/image_output.h"
@@ -272,6 +272,8 @@ std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::o
 
 int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const PackRequest& request, bool overwrite) {
   const QString sourceName = QString::fromStdString(source.path.string());
+  // Held from before the read to the rename, as edit holds its file.
+  const HeldFile held(source.path.string());
   const auto bytes = ReadFileBytes(source.path);
   std::string error;
   std::optional<EditedFrameSet> set = bytes ? EditedFrameSet::Open(bytes, error) : std::nullopt;
@@ -309,12 +311,13 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, const
   if (!FewerFramesAllowed(request.output, set->FrameCount(), overwrite)) return kExitSomeFailed;
   for (const std::string& lost : set->LostOnSave())
     std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
-  MakeFolderFor(request.output);
-  const SaveResult result = SaveWholeFile(request.output.string(), *saved, &InterruptFlag());
-  if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("pack", "the file is as it was");
-  if (!result.Saved())
-    return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)),
-           kExitSomeFailed;
+  std::error_code notThere;
+  WriteOptions options;
+  options.readFirst = std::filesystem::equivalent(request.output, source.path, notThere) ? &held : nullptr;
+  options.stop = &InterruptFlag();
+  options.makeFolder = true;
+  const WriteResult result = WriteWhole(request.output.string(), *saved, options);
+  if (!result.Written()) return ReportNotWritten("pack", request.output, result);
   const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";
   int coded = 0;
   for (int frame = 0; frame < set->FrameCount(); ++frame) coded += set->FrameAt(frame).pakFlag != 0 ? 1 : 0;
