@@ -69,7 +69,9 @@ ReadStamp StampOf(const struct stat& info) {
           std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec)};
 }
 
-WriteResult Failed(WriteResult result, WriteFailure failure, std::string why, int errorNumber = 0) {
+WriteResult Failed(const WriteResult& of, WriteFailure failure, std::string why, int errorNumber = 0) {
+  WriteResult result;
+  result.written = of.written;
   result.failure = failure;
   result.error = std::move(why);
   result.errorNumber = errorNumber;
@@ -201,8 +203,8 @@ bool Lock(int handle, int operation, const std::atomic<bool>* stop) {
   return true;
 }
 
-WriteResult SinceReadFailure(WriteResult result, WriteFailure failure) {
-  return Failed(std::move(result), failure,
+WriteResult SinceReadFailure(const WriteResult& result, WriteFailure failure) {
+  return Failed(result, failure,
                 failure == WriteFailure::DeletedSinceRead ? "deleted since it was read; nothing written"
                                                           : "changed since it was read; nothing written");
 }
@@ -245,14 +247,14 @@ WriteResult Checked(const std::string& path, const WriteOptions& options, struct
   return result;
 }
 
-WriteResult FolderRefuses(WriteResult result, int error) {
+WriteResult FolderRefuses(const WriteResult& result, int error) {
   return Failed(result, WriteFailure::FolderRefuses,
                 "the folder " + FolderOf(result.written) + " does not take a temporary file (" + std::strerror(error) +
                     "); nothing written (save under another name)",
                 error);
 }
 
-WriteResult WriteFailedAs(WriteResult result, bool stopped, int error) {
+WriteResult WriteFailedAs(const WriteResult& result, bool stopped, int error) {
   if (stopped) return Failed(result, WriteFailure::Interrupted, "interrupted; the file is as it was");
   if (IsDiskFull(error))
     return Failed(result, WriteFailure::DiskFull, "the disk is full; the file is as it was", error);
@@ -261,7 +263,7 @@ WriteResult WriteFailedAs(WriteResult result, bool stopped, int error) {
 }
 
 // A device or a pipe written where it is: what it took cannot be taken back.
-WriteResult WriteInPlace(WriteResult result, std::initializer_list<std::span<const std::uint8_t>> parts,
+WriteResult WriteInPlace(const WriteResult& result, std::initializer_list<std::span<const std::uint8_t>> parts,
                          const std::atomic<bool>* stop) {
   const int handle = ::open(result.written.c_str(), O_WRONLY | O_CLOEXEC);
   if (handle < 0) return FolderRefuses(result, errno);
@@ -290,6 +292,10 @@ int WriteTemporary(WriteResult& result, std::initializer_list<std::span<const st
     if (::fchmod(handle, existing->st_mode & 07777) != 0) good = false, error = errno;
   }
   if (good && sync && ::fsync(handle) != 0) good = false, error = errno;
+#ifdef __linux__
+  // A batch's file starts on its way to the disk now; Commit waits for it.
+  if (good && !sync) ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
   if (good && stop && stop->load()) good = false, stopped = true;
   if (good) return handle;
   ::close(handle);
@@ -376,7 +382,7 @@ WriteResult WriteWhole(const std::string& path, std::initializer_list<std::span<
   WriteResult result = Checked(path, options, existing, exists, inPlace);
   if (!result.Written()) return result;
   if (options.checkOnly) return inPlace ? result : TryFolder(std::move(result), options.makeFolder);
-  if (inPlace) return WriteInPlace(std::move(result), parts, options.stop);
+  if (inPlace) return WriteInPlace(result, parts, options.stop);
 
   std::string named;
   const int handle = WriteTemporary(result, parts, exists ? &existing : nullptr, options.stop, true, named);
@@ -422,7 +428,7 @@ WriteResult WriteBatch::Add(const std::string& path, std::initializer_list<std::
   options.devicesInPlace = devicesInPlace_;
   WriteResult result = Checked(path, options, existing, exists, inPlace);
   if (!result.Written()) return result;
-  if (inPlace) return WriteInPlace(std::move(result), parts, stop_);
+  if (inPlace) return WriteInPlace(result, parts, stop_);
   std::string named;
   // Synced with the rest at Commit.
   const int handle = WriteTemporary(result, parts, exists ? &existing : nullptr, stop_, false, named);
@@ -445,22 +451,30 @@ std::vector<std::string> WriteBatch::Pending() const {
 WriteResult WriteBatch::Commit() {
   WriteResult result;
   if (pending_.empty()) return result;
-  // One flush of each file system for every file of the batch.
+  // Every file's bytes on the disk before any rename, then one commit of
+  // the file system's journal for all their sizes and places. Not a sync of
+  // the whole file system, which would wait for every other program's
+  // writes too.
   std::set<std::string> folders;
-  for (const Staged& file : pending_) folders.insert(FolderOf(file.path));
-  std::set<dev_t> synced;
-  for (const std::string& folder : folders) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !synced.insert(info.st_dev).second) continue;
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    const Staged& file = pending_[i];
+    const int handle = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    bool synced = handle >= 0;
 #ifdef __linux__
-    if (handle < 0 || ::syncfs(handle) != 0) ::sync();
+    constexpr unsigned kWritten = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    synced = synced && (i + 1 < pending_.size() ? ::sync_file_range(handle, 0, 0, kWritten) : ::fsync(handle)) == 0;
 #else
-    ::sync();
+    synced = synced && ::fsync(handle) == 0;
 #endif
+    const int error = errno;
     if (handle >= 0) ::close(handle);
+    if (!synced) {
+      result.written = file.path;
+      for (const Staged& left : pending_) ::unlink(left.temporary.c_str());
+      pending_.clear();
+      return WriteFailedAs(result, false, error);
+    }
   }
-  folders.clear();
   std::size_t done = 0;
   for (; done < pending_.size(); ++done) {
     const Staged& file = pending_[done];

@@ -118,9 +118,10 @@ WriteResult WriteWhole(const std::string& path, std::initializer_list<std::span<
 WriteResult WriteWhole(const std::string& path, std::span<const std::uint8_t> bytes, const WriteOptions& options = {});
 
 // Many files written as one: each is made whole beside its place as it is
-// added, and Commit syncs them all at once and renames each into place, so a
-// batch of thousands of files pays for one sync, not thousands. What is not
-// committed is removed when the batch goes. Not for files read first.
+// added and sent on its way to the disk, and Commit waits for them all, flushes
+// once and renames each into place, so a batch of thousands of files pays for
+// one flush, not thousands. What is not committed is removed when the batch
+// goes. Not for files read first.
 class WriteBatch {
  public:
   explicit WriteBatch(const std::atomic<bool>* stop = nullptr, bool devicesInPlace = false);

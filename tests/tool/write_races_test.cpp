@@ -133,6 +133,22 @@ TEST(WriteRaces, AFileRewrittenBeforeTheRenameIsLeftAsTheOtherWroteIt) {
   }
 }
 
+// pack over the list's source edits that file in place, held as edit holds it.
+TEST(WriteRaces, PackOverItsSourceRefusesAFileChangedSinceItWasRead) {
+  TempFolder folder;
+  const Bytes original = FiveFrames();
+  const fs::path file = folder.Write("st.tgp", original);
+  ASSERT_EQ(RunTool({"export", Q(file), "-o", Q(folder.Path() / "out"), "--quiet"}).exitCode, 0);
+  const ToolRun run =
+      RunWithHook({"pack", Q(folder.Path() / "out" / "st.tgp"), "-o", Q(file)}, "echo more >> '" + Q(file) + "'");
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_EQ(run.err, "noxatool: " + Q(file) + ": changed since it was read; run again\n");
+  Bytes changed = original;
+  changed.insert(changed.end(), {'m', 'o', 'r', 'e', '\n'});
+  EXPECT_EQ(ReadAll(file), changed);
+  EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"st.tgp", "out"}));
+}
+
 // A closed terminal while the set is written: as Ctrl+C, the file as it was.
 TEST(WriteRaces, SighupLeavesTheFileAsItWas) {
   TempFolder folder;
