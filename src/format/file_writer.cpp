@@ -130,11 +130,11 @@ bool TemporaryFilesWithoutNames() {
   return procFound;
 }
 
-// A temporary file beside `path`: one without a name where the file system
-// makes them, else under a name of its own (in `named`).
-int OpenTemporary(const std::string& path, std::string& named, int& error) {
+// A temporary file beside `path`: with `unnamed`, one without a name where
+// the file system makes them, else under a name of its own (in `named`).
+int OpenTemporary(const std::string& path, bool unnamed, std::string& named, int& error) {
 #ifdef O_TMPFILE
-  if (TemporaryFilesWithoutNames()) {
+  if (unnamed && TemporaryFilesWithoutNames()) {
     const int handle = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (handle >= 0) return named.clear(), handle;
     // Only a file system without such files goes on to a named one.
@@ -275,13 +275,15 @@ WriteResult WriteInPlace(const WriteResult& result, std::initializer_list<std::s
   return good ? result : WriteFailedAs(result, stopped, error);
 }
 
-// The temporary file of result.written written whole, given the file's mode
-// and owner and flushed: its handle, or -1 after a failure put in `result`.
+// The temporary file of result.written written whole and given the file's
+// mode and owner: its handle, or -1 after a failure put in `result`. Flushed
+// at once, or for a batch named at once (a small file among thousands: a name
+// costs less than a link made later) and only sent on its way to the disk.
 int WriteTemporary(WriteResult& result, std::initializer_list<std::span<const std::uint8_t>> parts,
-                   const struct stat* existing, const std::atomic<bool>* stop, bool sync, std::string& named) {
+                   const struct stat* existing, const std::atomic<bool>* stop, bool forBatch, std::string& named) {
   RemoveStaleTemporaries(FolderOf(result.written));
   int error = 0;
-  const int handle = OpenTemporary(result.written, named, error);
+  const int handle = OpenTemporary(result.written, !forBatch, named, error);
   if (handle < 0) return result = FolderRefuses(result, error), -1;
   bool stopped = false;
   bool good = true;
@@ -291,10 +293,10 @@ int WriteTemporary(WriteResult& result, std::initializer_list<std::span<const st
     [[maybe_unused]] const int owned = ::fchown(handle, existing->st_uid, existing->st_gid);
     if (::fchmod(handle, existing->st_mode & 07777) != 0) good = false, error = errno;
   }
-  if (good && sync && ::fsync(handle) != 0) good = false, error = errno;
+  if (good && !forBatch && ::fsync(handle) != 0) good = false, error = errno;
 #ifdef __linux__
-  // A batch's file starts on its way to the disk now; Commit waits for it.
-  if (good && !sync) ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+  // Commit waits for it.
+  if (good && forBatch) ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
   if (good && stop && stop->load()) good = false, stopped = true;
   if (good) return handle;
@@ -317,7 +319,7 @@ WriteResult TryFolder(WriteResult result, bool nearest) {
       at = at.parent_path();
     }
   }
-  const int handle = OpenTemporary(at.string(), named, error);
+  const int handle = OpenTemporary(at.string(), true, named, error);
   if (handle < 0) return FolderRefuses(result, error);
   ::close(handle);
   if (!named.empty()) ::unlink(named.c_str());
@@ -339,6 +341,12 @@ bool WriteResult::Refused() const {
     case WriteFailure::Busy: return true;
     default: return false;
   }
+}
+
+std::string WriteResult::Why() const {
+  if (Written()) return "";
+  if (Refused() || failure == WriteFailure::Interrupted) return error;
+  return std::strerror(errorNumber != 0 ? errorNumber : EIO);
 }
 
 HeldFile::HeldFile(const std::string& path) {
@@ -385,7 +393,7 @@ WriteResult WriteWhole(const std::string& path, std::initializer_list<std::span<
   if (inPlace) return WriteInPlace(result, parts, options.stop);
 
   std::string named;
-  const int handle = WriteTemporary(result, parts, exists ? &existing : nullptr, options.stop, true, named);
+  const int handle = WriteTemporary(result, parts, exists ? &existing : nullptr, options.stop, false, named);
   if (handle < 0) return result;
   RunTestHook(result.written);
   const auto giveUp = [&](WriteResult failed) {
@@ -414,6 +422,14 @@ WriteResult WriteWhole(const std::string& path, std::initializer_list<std::span<
   return result;
 }
 
+WriteResult WriteExported(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
+                          WriteBatch* batch) {
+  if (batch) return batch->Add(path, parts);
+  WriteOptions options;
+  options.devicesInPlace = true;
+  return WriteWhole(path, parts, options);
+}
+
 WriteBatch::WriteBatch(const std::atomic<bool>* stop, bool devicesInPlace)
     : stop_(stop), devicesInPlace_(devicesInPlace) {}
 
@@ -430,13 +446,9 @@ WriteResult WriteBatch::Add(const std::string& path, std::initializer_list<std::
   if (!result.Written()) return result;
   if (inPlace) return WriteInPlace(result, parts, stop_);
   std::string named;
-  // Synced with the rest at Commit.
-  const int handle = WriteTemporary(result, parts, exists ? &existing : nullptr, stop_, false, named);
+  const int handle = WriteTemporary(result, parts, exists ? &existing : nullptr, stop_, true, named);
   if (handle < 0) return result;
-  int error = 0;
-  const bool hasName = NameTemporary(handle, result.written, named, error);
   ::close(handle);
-  if (!hasName) return WriteFailedAs(result, false, error);
   pending_.push_back({named, result.written});
   return result;
 }

@@ -5,8 +5,8 @@
 // full disk, an interrupt, a crash or a kill before the rename leaves the
 // file as it was. Where the file system allows, the temporary file has no
 // name until it is whole (O_TMPFILE, then a link under ".NAME.part-PID-N" and
-// the rename at once, since a link cannot replace a name); elsewhere it is
-// made under that name. The first write into a folder removes the
+// the rename at once, since a link cannot replace a name); elsewhere, and
+// for the small files of a batch, it is made under that name. The first write into a folder removes the
 // temporary files of that kind left there by processes that are gone.
 //
 // A symbolic link is followed: the file it points to is written and the link
@@ -68,6 +68,9 @@ struct WriteResult {
   bool DiskFull() const { return failure == WriteFailure::DiskFull; }
   // Refused before a byte was written: the file could not be created at all.
   bool Refused() const;
+  // Why, in few words: the line above for a refusal or an interrupt, the
+  // system's words ("No space left on device") for a failure of the disk.
+  std::string Why() const;
 };
 
 // What a file was when it was read: enough to tell that it is not the same
@@ -151,6 +154,11 @@ class WriteBatch {
   std::vector<Staged> pending_;
   std::vector<std::string> placed_;
 };
+
+// An exported file (a frame, a list, a sheet): into `batch` when given, else
+// whole at once; a device or a pipe at the path takes the bytes in place.
+WriteResult WriteExported(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts,
+                          WriteBatch* batch);
 
 // For tests only: called by WriteWhole after the new bytes are whole in the
 // temporary file and before the file read first is checked and renamed over

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
-#include <cstring>
 
 #include "format/existing_file.h"
 #include "format/pixel_buffer.h"
@@ -13,24 +12,9 @@
 namespace noxa::qt_images {
 namespace {
 
-// A refusal says why in the writer's words; a failure of the disk in the system's.
 WrittenFile Finished(const WriteResult& result, std::uint64_t bytes) {
   if (result.Written()) return {bytes, {}};
-  WrittenFile failed{0,
-                     result.Refused() || result.failure == WriteFailure::Interrupted
-                         ? result.error
-                         : std::strerror(result.errorNumber != 0 ? result.errorNumber : EIO),
-                     result.DiskFull()};
-  failed.interrupted = result.failure == WriteFailure::Interrupted;
-  return failed;
-}
-
-WriteResult Write(const std::filesystem::path& path, std::initializer_list<std::span<const std::uint8_t>> parts,
-                  WriteBatch* batch) {
-  if (batch) return batch->Add(path.string(), parts);
-  WriteOptions options;
-  options.devicesInPlace = true;
-  return WriteWhole(path.string(), parts, options);
+  return {0, result.Why(), result.DiskFull()};
 }
 
 // What a file of other bytes at the path gives instead of being written.
@@ -62,7 +46,7 @@ WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& pict
   }
   const std::span<const std::uint8_t> pixels(picture.bytes.data(),
                                              std::size_t(FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
-  return Finished(Write(path, {header, pixels}, batch), bytes);
+  return Finished(WriteExported(path.string(), {header, pixels}, batch), bytes);
 }
 
 WrittenFile WritePngImage(const std::filesystem::path& path, QImage image, std::optional<QRgb> transparent,
@@ -76,7 +60,7 @@ WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, 
                            WriteBatch* batch) {
   const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
   if (auto existing = Existing(path, overwrite, size, {bytes})) return *existing;
-  return Finished(Write(path, {bytes}, batch), size);
+  return Finished(WriteExported(path.string(), {bytes}, batch), size);
 }
 
 std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error) {

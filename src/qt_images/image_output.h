@@ -33,7 +33,6 @@ struct WrittenFile {
   std::string error;         // why the file could not be written in full ("No space left on device"); "" when it was
   bool diskFull = false;     // the disk (or quota) is full: no file after it would fare better
   bool leftAsItWas = false;  // a file of other bytes stood there and was not replaced (`error` says so)
-  bool interrupted = false;  // the stop flag came before the file was whole
 };
 
 // Without `overwrite`, a file already at the path is replaced only when it
@@ -44,7 +43,7 @@ struct WrittenFile {
 // writer (format/file_writer.h): whole, synced and renamed over `path`, so an
 // interrupted or failed write never leaves a file that looks complete. With
 // a `batch`, the file is made whole beside its place and put there by the
-// batch's Commit, one sync for all of them. A device or a pipe at `path`
+// batch's Commit, one flush for all of them. A device or a pipe at `path`
 // (/dev/null, a link to /dev/full) takes the bytes in place.
 
 // Writes `size` bytes as the whole of `path`.

@@ -28,9 +28,7 @@ bool ExportFrame(ViewerState& state, UserInterface& ui, const std::string& path,
   const TgaHeader header = MakeTgaHeader(picture.width, picture.height);
   const std::span<const std::uint8_t> pixels(picture.bytes.data(),
                                              std::size_t(FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
-  WriteOptions options;
-  options.devicesInPlace = true;
-  const WriteResult result = batch ? batch->Add(path, {header, pixels}) : WriteWhole(path, {header, pixels}, options);
+  const WriteResult result = WriteExported(path, {header, pixels}, batch);
   diskFull = result.DiskFull();
   if (result.Written()) return true;
   ReportWriteFailure(result, path, ui);

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <span>
 #include <thread>
 
@@ -156,11 +153,7 @@ class StagedFiles {
         case ExistingFile::None: break;
       }
     }
-    const WriteResult written = batch_.Add(path.string(), bytes);
-    if (written.Written()) return "";
-    return written.Refused() || written.failure == WriteFailure::Interrupted
-               ? written.error
-               : std::strerror(written.errorNumber ? written.errorNumber : EIO);
+    return batch_.Add(path.string(), bytes).Why();
   }
 
   // The files of other bytes met, each with why it is in the way.
@@ -184,7 +177,7 @@ class StagedFiles {
     for (std::size_t i = 0; i < batch_.Placed().size(); ++i) {
       if (!stood[i]) std::filesystem::remove(batch_.Placed()[i], ignored);
     }
-    return std::pair{placed.written, std::strerror(placed.errorNumber ? placed.errorNumber : EIO)};
+    return std::pair{placed.written, placed.Why()};
   }
 
  private:

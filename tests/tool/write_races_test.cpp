@@ -23,25 +23,13 @@
 
 #include "format/open_container.h"
 #include "support/fixtures.h"
+#include "tool/five_frames.h"
 #include "tool/tool_run.h"
 
 namespace noxa::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Five raw frames told apart by their widths, 1 to 5.
-Bytes FiveFrames() {
-  return MakeTgp({RawFrame(1, 1, 0x100), RawFrame(2, 1, 0x200), RawFrame(3, 1, 0x300), RawFrame(4, 1, 0x400),
-                  RawFrame(5, 1, 0x500)});
-}
-
-std::vector<int> Widths(const fs::path& path) {
-  const OpenedContainer opened = OpenContainer(path.string());
-  std::vector<int> widths;
-  for (const FrameEntry& frame : opened.set.frameTable) widths.push_back(frame.width);
-  return widths;
-}
 
 std::set<std::string> NamesIn(const fs::path& folder) {
   std::set<std::string> names;
