@@ -179,9 +179,10 @@ TEST(WriteRaces, AKillAtAnyMomentLeavesTheOriginalOrTheWholeNewFile) {
     QProcess tool;
     tool.start(NOXATOOL_PATH, edit);
     ASSERT_TRUE(tool.waitForStarted(60000));
-    tool.waitForFinished(int(after));
-    if (tool.state() == QProcess::Running) ::kill(pid_t(tool.processId()), SIGKILL);
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    if (!tool.waitForFinished(int(after))) {
+      ::kill(pid_t(tool.processId()), SIGKILL);
+      ASSERT_TRUE(tool.waitForFinished(60000));
+    }
     const Bytes now = ReadAll(file);
     EXPECT_TRUE(now == original || now == reversed);
     for (const std::string& name : NamesIn(folder.Path())) {
