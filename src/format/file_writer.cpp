@@ -16,7 +16,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <utility>
 
 namespace noxa {
 namespace {
@@ -41,7 +40,7 @@ void RunTestHook(const std::string& path) {
     return;
   }
   if (const char* command = std::getenv("NOXA_WRITER_TEST_HOOK"); command && *command) {
-    [[maybe_unused]] const int status = std::system(command);  // NOLINT(cert-env33-c): a test's own command
+    [[maybe_unused]] const int status = std::system(command);
   }
 }
 
@@ -294,10 +293,6 @@ int WriteTemporary(WriteResult& result, std::initializer_list<std::span<const st
     if (::fchmod(handle, existing->st_mode & 07777) != 0) good = false, error = errno;
   }
   if (good && !forBatch && ::fsync(handle) != 0) good = false, error = errno;
-#ifdef __linux__
-  // Commit waits for it.
-  if (good && forBatch) ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
   if (good && stop && stop->load()) good = false, stopped = true;
   if (good) return handle;
   ::close(handle);
@@ -351,10 +346,7 @@ std::string WriteResult::Why() const {
 
 HeldFile::HeldFile(const std::string& path) {
   handle_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (handle_ < 0) {
-    error_ = errno;
-    return;
-  }
+  if (handle_ < 0) return;
   // A writer holding the file for its rename lets go in a moment.
   Lock(handle_, LOCK_SH, nullptr);
   struct stat info {};
@@ -364,9 +356,6 @@ HeldFile::HeldFile(const std::string& path) {
 HeldFile::~HeldFile() {
   if (handle_ >= 0) ::close(handle_);
 }
-
-HeldFile::HeldFile(HeldFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), error_(other.error_), stamp_(other.stamp_) {}
 
 void SetWriterTestHook(std::function<void(const std::string& path)> hook) {
   const std::lock_guard<std::mutex> lock(hookMutex);
@@ -463,30 +452,33 @@ std::vector<std::string> WriteBatch::Pending() const {
 WriteResult WriteBatch::Commit() {
   WriteResult result;
   if (pending_.empty()) return result;
-  // Every file's bytes on the disk before any rename, then one commit of
-  // the file system's journal for all their sizes and places. Not a sync of
-  // the whole file system, which would wait for every other program's
-  // writes too.
+  // Every file's bytes on the disk before any rename, in one flush of each
+  // file system the batch writes to: the system then writes thousands of
+  // small files in few large writes, where a flush of each would wait for
+  // each (minutes for 32,767 frames on a busy disk).
   std::set<std::string> folders;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    const Staged& file = pending_[i];
-    const int handle = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  for (const Staged& file : pending_) folders.insert(FolderOf(file.path));
+  std::set<dev_t> flushed;
+  for (const std::string& folder : folders) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !flushed.insert(info.st_dev).second) continue;
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool synced = handle >= 0;
 #ifdef __linux__
-    constexpr unsigned kWritten = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-    synced = synced && (i + 1 < pending_.size() ? ::sync_file_range(handle, 0, 0, kWritten) : ::fsync(handle)) == 0;
+    synced = synced && ::syncfs(handle) == 0;
 #else
-    synced = synced && ::fsync(handle) == 0;
+    ::sync();
 #endif
     const int error = errno;
     if (handle >= 0) ::close(handle);
     if (!synced) {
-      result.written = file.path;
+      result.written = pending_.front().path;
       for (const Staged& left : pending_) ::unlink(left.temporary.c_str());
       pending_.clear();
       return WriteFailedAs(result, false, error);
     }
   }
+  folders.clear();
   std::size_t done = 0;
   for (; done < pending_.size(); ++done) {
     const Staged& file = pending_[done];

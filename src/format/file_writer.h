@@ -6,8 +6,9 @@
 // file as it was. Where the file system allows, the temporary file has no
 // name until it is whole (O_TMPFILE, then a link under ".NAME.part-PID-N" and
 // the rename at once, since a link cannot replace a name); elsewhere, and
-// for the small files of a batch, it is made under that name. The first write into a folder removes the
-// temporary files of that kind left there by processes that are gone.
+// for the small files of a batch, it is made under that name. The first
+// write into a folder removes the temporary files of that kind left there by
+// processes that are gone.
 //
 // A symbolic link is followed: the file it points to is written and the link
 // stays. An existing file keeps its mode, and its owner and group where the
@@ -25,9 +26,8 @@
 // its name, another size or modification time) or is gone, the write is
 // refused and the caller decides what to do.
 //
-// Standard library and POSIX (with Linux's O_TMPFILE and syncfs where there).
-
-#include <sys/types.h>
+// Standard library and POSIX (with Linux's O_TMPFILE and syncfs where
+// there).
 
 #include <atomic>
 #include <cstddef>
@@ -91,19 +91,15 @@ class HeldFile {
  public:
   explicit HeldFile(const std::string& path);
   ~HeldFile();
-  HeldFile(HeldFile&& other) noexcept;
-  HeldFile& operator=(HeldFile&&) = delete;
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
 
   bool Held() const { return handle_ >= 0; }
-  int ErrorNumber() const { return error_; }  // why it could not be opened
   const ReadStamp& Stamp() const { return stamp_; }
   int Handle() const { return handle_; }
 
  private:
   int handle_ = -1;
-  int error_ = 0;
   ReadStamp stamp_;
 };
 
@@ -121,9 +117,9 @@ WriteResult WriteWhole(const std::string& path, std::initializer_list<std::span<
 WriteResult WriteWhole(const std::string& path, std::span<const std::uint8_t> bytes, const WriteOptions& options = {});
 
 // Many files written as one: each is made whole beside its place as it is
-// added and sent on its way to the disk, and Commit waits for them all, flushes
-// once and renames each into place, so a batch of thousands of files pays for
-// one flush, not thousands. What is not committed is removed when the batch
+// added, and Commit flushes them all at once (one flush of the file system)
+// and renames each into place, so a batch of thousands of files pays for one
+// flush, not thousands. What is not committed is removed when the batch
 // goes. Not for files read first.
 class WriteBatch {
  public:
@@ -137,8 +133,9 @@ class WriteBatch {
   WriteResult Add(const std::string& path, std::initializer_list<std::span<const std::uint8_t>> parts);
   WriteResult Add(const std::string& path, std::span<const std::uint8_t> bytes) { return Add(path, {bytes}); }
 
-  // Syncs and puts every file added in its place, in the order added; at
-  // the first that fails, the rest are removed and the failure returned.
+  // Waits for every file added to reach the disk and puts each in its place,
+  // in the order added; at the first that fails, the rest are removed and the
+  // failure returned.
   WriteResult Commit();
   // The files added and not yet committed, in order; those put in their
   // places by Commit, in order.
@@ -162,9 +159,10 @@ WriteResult WriteExported(const std::string& path, std::initializer_list<std::sp
 
 // For tests only: called by WriteWhole after the new bytes are whole in the
 // temporary file and before the file read first is checked and renamed over
-// (for a check, before it checks), with the path being written; an empty function takes it away. Without one, the
-// environment variable NOXA_WRITER_TEST_HOOK, when set, is run as a shell
-// command at that point (tests of noxatool run as a process).
+// (for a check, before it checks), with the path being written; an empty
+// function takes it away. Without one, the environment variable
+// NOXA_WRITER_TEST_HOOK, when set, is run as a shell command at that point
+// (tests of noxatool run as a process).
 void SetWriterTestHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace noxa
