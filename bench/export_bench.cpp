@@ -97,6 +97,9 @@ const bool kRegistered = [] {
   Register("bench_plain_writes_2000_files_64x64", BM_PlainWrites, 2000, 64, 64);
   Register("bench_save_all_50_frames_640x480", BM_SaveAll, 50, 640, 480);
   Register("bench_plain_writes_50_files_640x480", BM_PlainWrites, 50, 640, 480);
+  // The most frames a set holds: the cost of syncing every file of a batch.
+  Register("bench_save_all_32767_frames_32x32", BM_SaveAll, 32767, 32, 32);
+  Register("bench_plain_writes_32767_files_32x32", BM_PlainWrites, 32767, 32, 32);
   return true;
 }();
 

@@ -1,8 +1,5 @@
 #include "format/tga_header.h"
 
-#include "format/output_file.h"
-#include "format/pixel_buffer.h"
-
 namespace noxa {
 
 TgaHeader MakeTgaHeader(int width, int height) {
@@ -16,13 +13,6 @@ TgaHeader MakeTgaHeader(int width, int height) {
   header[16] = 24;    // bits per pixel
   header[17] = 0x20;  // rows from the top
   return header;
-}
-
-bool WriteTgaFile(OutputFile& out, std::int32_t width, std::int32_t height, const std::uint8_t* bgr) {
-  const TgaHeader header = MakeTgaHeader(width, height);
-  out.Write(header.data(), header.size());
-  out.Write(bgr, std::size_t(FrameBytes(width, height, kTgaBytesPerPixel)));
-  return out.Close();
 }
 
 }  // namespace noxa

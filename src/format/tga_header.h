@@ -16,10 +16,4 @@ inline constexpr int kTgaBytesPerPixel = 3;
 // entry size still says 24. Width and height keep their low 16 bits.
 TgaHeader MakeTgaHeader(int width, int height);
 
-class OutputFile;
-
-// Writes the header and width x height x 3 bytes of `bgr` (rows from the
-// top) and closes `out`; false when any of it did not reach the file.
-bool WriteTgaFile(OutputFile& out, std::int32_t width, std::int32_t height, const std::uint8_t* bgr);
-
 }  // namespace noxa

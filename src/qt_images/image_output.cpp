@@ -3,10 +3,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
-#include <cstring>
 
 #include "format/existing_file.h"
-#include "format/output_file.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_header.h"
 #include "qt_images/transparent_pixels.h"
@@ -14,9 +12,9 @@
 namespace noxa::qt_images {
 namespace {
 
-WrittenFile Finished(OutputFile& out, bool written, std::uint64_t bytes) {
-  if (!written) return {0, std::strerror(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO), out.DiskFull()};
-  return {bytes, {}};
+WrittenFile Finished(const WriteResult& result, std::uint64_t bytes) {
+  if (result.Written()) return {bytes, {}};
+  return {0, result.Why(), result.DiskFull()};
 }
 
 // What a file of other bytes at the path gives instead of being written.
@@ -35,7 +33,8 @@ std::optional<WrittenFile> Existing(const std::filesystem::path& path, bool over
 
 }  // namespace
 
-WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite) {
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite,
+                          WriteBatch* batch) {
   if (picture.format != PixelFormat::Bgr24 ||
       picture.bytes.size() != picture.RowBytes() * std::size_t(std::max(0, picture.height))) {
     return {0, "not a picture of 24 bits a pixel"};
@@ -45,26 +44,23 @@ WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& pict
   if (auto existing = Existing(path, overwrite, bytes, {header, {picture.bytes.data(), picture.bytes.size()}})) {
     return *existing;
   }
-  OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  const bool written = out.IsOpen() && WriteTgaFile(out, picture.width, picture.height, picture.bytes.data());
-  return Finished(out, written, bytes);
+  const std::span<const std::uint8_t> pixels(picture.bytes.data(),
+                                             std::size_t(FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
+  return Finished(WriteExported(path.string(), {header, pixels}, batch), bytes);
 }
 
 WrittenFile WritePngImage(const std::filesystem::path& path, QImage image, std::optional<QRgb> transparent,
-                          bool overwrite) {
+                          bool overwrite, WriteBatch* batch) {
   if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
   if (transparent) MakeTransparent(image, *transparent);
-  return WriteEncoded(image, "png", path, overwrite);
+  return WriteEncoded(image, "png", path, overwrite, batch);
 }
 
-WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite) {
-  if (auto existing = Existing(path, overwrite, size, {{static_cast<const std::uint8_t*>(data), size}})) {
-    return *existing;
-  }
-  OutputFile out(path.string(), OutputMode::WholeOrNothing);
-  out.Write(data, size);
-  const bool written = out.Close();
-  return Finished(out, written, size);
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite,
+                           WriteBatch* batch) {
+  const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
+  if (auto existing = Existing(path, overwrite, size, {bytes})) return *existing;
+  return Finished(WriteExported(path.string(), {bytes}, batch), size);
 }
 
 std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error) {
@@ -79,11 +75,12 @@ std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, 
   return {encoded.constData(), encoded.constData() + encoded.size()};
 }
 
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path, bool overwrite) {
+WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path, bool overwrite,
+                         WriteBatch* batch) {
   std::string error;
   const std::vector<std::uint8_t> encoded = EncodedImage(image, format, error);
   if (!error.empty()) return {0, error};
-  return WriteWholeFile(path, encoded.data(), encoded.size(), overwrite);
+  return WriteWholeFile(path, encoded.data(), encoded.size(), overwrite, batch);
 }
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }

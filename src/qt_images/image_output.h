@@ -11,6 +11,7 @@
 #include <span>
 
 #include "format/export_size.h"
+#include "format/file_writer.h"
 #include "format/picture.h"
 
 namespace noxa::qt_images {
@@ -38,13 +39,16 @@ struct WrittenFile {
 // holds the very bytes about to be written (which are then not written
 // again); a file of other bytes is left as it is, and the result says so.
 
-// Every file noxatool writes goes through these: under a temporary name,
-// renamed to `path` only when whole, so an interrupted or failed write never
-// leaves a file that looks complete.
+// Every file noxatool writes goes through these, and so through the one
+// writer (format/file_writer.h): whole, synced and renamed over `path`, so an
+// interrupted or failed write never leaves a file that looks complete. With
+// a `batch`, the file is made whole beside its place and put there by the
+// batch's Commit, one flush for all of them. A device or a pipe at `path`
+// (/dev/null, a link to /dev/full) takes the bytes in place.
 
 // Writes `size` bytes as the whole of `path`.
-WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size,
-                           bool overwrite = true);
+WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite = true,
+                           WriteBatch* batch = nullptr);
 
 // The picture encoded by Qt's writer for `format` ("png", "webp"); nothing
 // and the line that says why when the writer fails.
@@ -53,14 +57,16 @@ std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, 
 // The picture encoded by Qt's writer for `format` ("png", "webp") and
 // written whole.
 WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
-                         bool overwrite = true);
+                         bool overwrite = true, WriteBatch* batch = nullptr);
 
 // The viewer's TGA bytes of a Bgr24 picture (a frame decoded at 24 bits).
-WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite = true);
+WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite = true,
+                          WriteBatch* batch = nullptr);
 
 // PNG goes through Qt's writer (lossless, and Qt is already what the tool is
 // built on), with pixels of `transparent` made fully transparent.
 WrittenFile WritePngImage(const std::filesystem::path& path, QImage image,
-                          std::optional<QRgb> transparent = std::nullopt, bool overwrite = true);
+                          std::optional<QRgb> transparent = std::nullopt, bool overwrite = true,
+                          WriteBatch* batch = nullptr);
 
 }  // namespace noxa::qt_images

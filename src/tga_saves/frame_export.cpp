@@ -2,43 +2,36 @@
 
 #include "format/formatted_text.h"
 #include "format/frame_decode.h"
+#include "format/pixel_buffer.h"
 #include "format/tga_header.h"
 #include "tga_saves/export_messages.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {
-namespace {
 
-// A full disk is named as such, with the file that met it; any other
-// failure with the text `otherwise`.
-void ReportFailure(const OutputFile& out, UserInterface& ui, const char* otherwise) {
-  if (out.DiskFull()) {
-    ui.MessageBox(FormatText(kDiskFullText, out.Path().c_str()), kApplicationName);
+void ReportWriteFailure(const WriteResult& result, const std::string& path, UserInterface& ui) {
+  if (result.DiskFull()) {
+    ui.MessageBox(FormatText(kDiskFullText, path.c_str()), kApplicationName);
   } else {
-    ui.MessageBox(otherwise, kApplicationName);
+    ui.MessageBox(result.Refused() ? kCantCreateFileText : kCantWriteFileText, kApplicationName);
   }
 }
 
-}  // namespace
-
-bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameEntry& frame) {
+bool ExportFrame(ViewerState& state, UserInterface& ui, const std::string& path, const FrameEntry& frame,
+                 WriteBatch* batch, bool& diskFull) {
   const DecodedPicture decoded = DecodePicture(*state.file, state.frames, frame, PixelFormat::Bgr24);
   if (!decoded) {
     ui.MessageBox(kCantCreateBufferText, kApplicationName);
-    out.Abandon();
     return false;
   }
   const Picture& picture = decoded.picture;
-  if (!WriteTgaFile(out, picture.width, picture.height, picture.bytes.data())) {
-    ReportFailure(out, ui, kCantWriteFileText);
-    return false;
-  }
-  return true;
-}
-
-bool CheckCreated(const OutputFile& out, UserInterface& ui) {
-  if (out.IsOpen()) return true;
-  ReportFailure(out, ui, kCantCreateFileText);
+  const TgaHeader header = MakeTgaHeader(picture.width, picture.height);
+  const std::span<const std::uint8_t> pixels(picture.bytes.data(),
+                                             std::size_t(FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
+  const WriteResult result = WriteExported(path, {header, pixels}, batch);
+  diskFull = result.DiskFull();
+  if (result.Written()) return true;
+  ReportWriteFailure(result, path, ui);
   return false;
 }
 

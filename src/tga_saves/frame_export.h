@@ -4,9 +4,10 @@
 // the notice shown over the view while exporting runs.
 
 #include <cstdint>
+#include <string>
 
+#include "format/file_writer.h"
 #include "format/frame_table.h"
-#include "format/output_file.h"
 #include "ports/user_interface.h"
 
 namespace noxa {
@@ -14,17 +15,20 @@ namespace noxa {
 struct ViewerState;
 
 // Writes the header and the pixels of `frame` (its size, flag and stream)
-// to `out` and closes it. The pixel area is black wherever the decoder does
-// not reach (no decoder for the file's VIDEO, a stream that ends early, a
-// seek that fails). Reports
-// its own failures and returns false after them: a frame that gets no
-// buffer (too large, a negative side, memory short; nothing is written),
-// and a write that fails (out.DiskFull() tells a full disk).
-bool ExportFrame(ViewerState& state, UserInterface& ui, OutputFile& out, const FrameEntry& frame);
+// as the TGA file `path`: whole at once, or into `batch`, whose Commit puts
+// it in place. The pixel area is black wherever the decoder does not reach
+// (no decoder for the file's VIDEO, a stream that ends early, a seek that
+// fails). Reports its own failures and returns false after them: a frame
+// that gets no buffer (too large, a negative side, memory short; nothing is
+// written), and a write that fails (`diskFull` then tells a full disk).
+bool ExportFrame(ViewerState& state, UserInterface& ui, const std::string& path, const FrameEntry& frame,
+                 WriteBatch* batch, bool& diskFull);
 
-// True when `out` is open; otherwise reports "Can`t create file. Skiping!",
-// or a full disk.
-bool CheckCreated(const OutputFile& out, UserInterface& ui);
+// A failed write said as the saves have always said it: a file the writer
+// refused (a folder, a write-protected file, one of other hard links, no
+// room for a temporary file) as "Can`t create file. Skiping!", a full disk
+// with `path`, anything else as "Can`t write file. Skiping!".
+void ReportWriteFailure(const WriteResult& result, const std::string& path, UserInterface& ui);
 
 // The saving notice: raised and painted before the long work starts, taken
 // down and painted again when it ends.

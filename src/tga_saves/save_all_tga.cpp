@@ -42,33 +42,40 @@ bool FitsOnDisk(const ViewerState& state, UserInterface& ui, FreeSpace& disk, co
 }
 
 // Frame i written whole or not at all; true when it was.
-bool ExportSetFrame(ViewerState& state, UserInterface& ui, OutputFile& out, int i) {
-  if (!CheckCreated(out, ui)) return false;
+bool ExportSetFrame(ViewerState& state, UserInterface& ui, const std::filesystem::path& folder, int i,
+                    WriteBatch& batch, bool& diskFull) {
   const FrameEntry& row = state.frames.frameTable[std::size_t(i)];
   state.compressed = CompressedFlag(row.pakFlag);
-  return ExportFrame(state, ui, out, row);
+  return ExportFrame(state, ui, FramePath(folder, i).string(), row, &batch, diskFull);
 }
 
 // Every file is written whole or not at all, and the list names only the
-// frames written. A full disk ends the export at the file that met it,
-// reported once. A list that cannot be created is reported (the user asked
-// for it by name) and the frames go out without it.
+// frames written; all of them are synced at once and put in place at the
+// end. A full disk ends the export at the file that met it, reported once.
+// A list that cannot be created is reported (the user asked for it by name)
+// before any frame, and the frames go out without it.
 void ExportFrameSet(ViewerState& state, UserInterface& ui, const std::string& listPath) {
   const std::filesystem::path folder = FrameFolder(listPath, state.fileName);
   std::error_code ignored;  // a folder that cannot be made shows as frames that cannot be created
   std::filesystem::create_directory(folder, ignored);
 
-  OutputFile list(listPath, OutputMode::WholeOrNothing);
-  if (CheckCreated(list, ui)) list.Write(FrameListHeader(state.filePath, state.frames.numFrames));
-  bool diskFull = list.DiskFull();
+  WriteOptions check;
+  check.checkOnly = check.devicesInPlace = true;
+  const WriteResult listChecked = WriteWhole(listPath, {}, check);
+  if (!listChecked.Written()) ReportWriteFailure(listChecked, listPath, ui);
+  WriteBatch batch(nullptr, true);
+  std::string list = FrameListHeader(state.filePath, state.frames.numFrames);
+  bool diskFull = false;
   for (int i = 0; i < state.frames.numFrames && !diskFull; ++i) {
-    OutputFile out(FramePath(folder, i).string(), OutputMode::WholeOrNothing);
-    if (ExportSetFrame(state, ui, out, i)) list.Write(FrameListLine(state.fileName, i));
-    diskFull = out.DiskFull();
+    if (ExportSetFrame(state, ui, folder, i, batch, diskFull)) list += FrameListLine(state.fileName, i);
   }
-  if (list.IsOpen() && !list.Close() && !diskFull) {
-    ui.MessageBox(list.DiskFull() ? FormatText(kDiskFullText, listPath.c_str()) : kCantWriteFileText, kApplicationName);
+  if (listChecked.Written()) {
+    const WriteResult listWritten =
+        batch.Add(listPath, std::span(reinterpret_cast<const std::uint8_t*>(list.data()), list.size()));
+    if (!listWritten.Written() && !diskFull) ReportWriteFailure(listWritten, listPath, ui);
   }
+  const WriteResult placed = batch.Commit();
+  if (!placed.Written() && !diskFull) ReportWriteFailure(placed, placed.written, ui);
 }
 
 }  // namespace

@@ -40,11 +40,16 @@ void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
     return;
   }
   BeginSaving(state, ui);
-  OutputFile out(*path, OutputMode::WholeOrNothing);
-  bool written = false;
-  if (CheckCreated(out, ui)) {
+  // A file that cannot be made is said before the frame is decoded.
+  WriteOptions check;
+  check.checkOnly = check.devicesInPlace = true;
+  const WriteResult checked = WriteWhole(*path, {}, check);
+  bool written = false, diskFull = false;
+  if (!checked.Written()) {
+    ReportWriteFailure(checked, *path, ui);
+  } else {
     state.compressed = CompressedFlag(frame->pakFlag);
-    written = ExportFrame(state, ui, out, *frame);
+    written = ExportFrame(state, ui, *path, *frame, nullptr, diskFull);
   }
   EndSaving(state, ui);
   if (written) ui.MessageBox(kFileSavedText, kApplicationName);

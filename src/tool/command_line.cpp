@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tool/interruption.h"
 #include "tool/subcommand_table.h"
 #include "tool/transparent_colour.h"
 
@@ -173,6 +174,17 @@ void ReportDamagedLeft(const QString& file, const std::vector<std::string>& lost
 void MakeFolderFor(const std::filesystem::path& file) {
   std::error_code ignored;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+}
+
+int ReportNotWritten(const char* command, const std::filesystem::path& file, const WriteResult& result) {
+  if (result.failure == WriteFailure::Interrupted) return ReportInterrupted(command, "the file is as it was");
+  const QString name = QString::fromStdString(file.string());
+  if (result.failure == WriteFailure::ChangedSinceRead) {
+    ReportError(name, "changed since it was read; run again");
+  } else {
+    ReportError(name, QString::fromStdString(result.error));
+  }
+  return kExitSomeFailed;
 }
 
 }  // namespace noxa::tool

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "format/file_writer.h"
 #include "tool_options/frame_selection.h"
 #include "tool_options/option_rows.h"
 
@@ -87,5 +88,11 @@ void ReportDamagedLeft(const QString& file, const std::vector<std::string>& lost
 // that writes a named file does; a folder that cannot be made shows as the
 // file that cannot be written.
 void MakeFolderFor(const std::filesystem::path& file);
+
+// A write of `file` over the file the command read that did not happen, in
+// one line, and the exit code: "interrupted" (kExitInterrupted), a file
+// changed since the command read it ("changed since it was read; run
+// again"), or the writer's refusal (kExitSomeFailed).
+int ReportNotWritten(const char* command, const std::filesystem::path& file, const WriteResult& result);
 
 }  // namespace noxa::tool

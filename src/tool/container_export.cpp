@@ -62,7 +62,7 @@ bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const
 
 // Writes one frame; its list line is added only when the file is whole.
 void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, const ExportOptions& options,
-                    ExportResult& result, std::string& listLines) {
+                    ExportResult& result, std::string& listLines, WriteBatch& batch) {
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   const ImageKind kind = KindFor(row, options.kind);
   const char* extension = Extension(kind);
@@ -87,8 +87,8 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
   const WrittenFile written = kind == ImageKind::Tga
-                                  ? WriteTgaImage(path, tga.picture, options.overwrite)
-                                  : WritePngImage(path, std::move(png), options.transparent, options.overwrite);
+                                  ? WriteTgaImage(path, tga.picture, options.overwrite, &batch)
+                                  : WritePngImage(path, std::move(png), options.transparent, options.overwrite, &batch);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(path);
     listLines += FrameListLine(target.name, index, extension, options.nameWidth);
@@ -111,9 +111,10 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   listLines += FrameListLine(target.name, index, extension, options.nameWidth);
 }
 
-// True when the file holds `text` afterwards.
-bool WriteListFile(const std::filesystem::path& path, const std::string& text, bool overwrite, ExportResult& result) {
-  const WrittenFile written = WriteWholeFile(path, text.data(), text.size(), overwrite);
+// True when the file holds `text` afterwards (once the batch is committed).
+bool WriteListFile(const std::filesystem::path& path, const std::string& text, bool overwrite, ExportResult& result,
+                   WriteBatch& batch) {
+  const WrittenFile written = WriteWholeFile(path, text.data(), text.size(), overwrite, &batch);
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(path);
     return false;
@@ -131,8 +132,8 @@ bool WriteListFile(const std::filesystem::path& path, const std::string& text, b
 // The list, then the record of the frames it names, which speaks for that
 // list only: none is written beside a list left as it was.
 void WriteList(const std::filesystem::path& listPath, const std::string& text, ExportRecord record,
-               const std::vector<int>& listed, bool overwrite, ExportResult& result) {
-  if (!WriteListFile(listPath, text, overwrite, result)) return;
+               const std::vector<int>& listed, bool overwrite, ExportResult& result, WriteBatch& batch) {
+  if (!WriteListFile(listPath, text, overwrite, result, batch)) return;
   // The frames listed are some of the record's, in the same order.
   std::vector<ExportedFrame> kept;
   kept.reserve(listed.size());
@@ -142,7 +143,7 @@ void WriteList(const std::filesystem::path& listPath, const std::string& text, E
     if (next != record.frames.end()) kept.push_back(*next);
   }
   record.frames = std::move(kept);
-  WriteListFile(ExportRecordPath(listPath), ExportRecordJson(record), overwrite, result);
+  WriteListFile(ExportRecordPath(listPath), ExportRecordJson(record), overwrite, result, batch);
 }
 
 void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, const std::string& name,
@@ -156,23 +157,31 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     result.errors.push_back("cannot make the folder " + frameFolder.string() + ": " + error.message());
     return;
   }
+  // The frames and the list are synced once and put in place together; an
+  // interrupt puts the frames already whole in place, without the list.
+  WriteBatch batch(nullptr, true);
+  const auto commit = [&] {
+    const WriteResult placed = batch.Commit();
+    if (!placed.Written()) result.errors.push_back("cannot write " + placed.written + ": " + placed.error);
+  };
   std::string listLines;
   std::vector<int> listed;
   for (int index : frames) {
     if (options.stop && *options.stop) {
       result.interrupted = true;
-      return;
+      return commit();
     }
     if (result.diskFull) break;
     const int before = result.framesWritten;
     const std::size_t linesBefore = listLines.size();
-    ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines);
+    ExportOneFrame(info, index, {frameFolder, name}, options, result, listLines, batch);
     if (listLines.size() != linesBefore) listed.push_back(index);
     progress.framesDone += result.framesWritten - before;
   }
   const std::string resource = std::filesystem::absolute(info.path).string();
   WriteList(listPath, FrameListHeader(resource, int(listed.size())) + listLines, std::move(record), listed,
-            options.overwrite, result);
+            options.overwrite, result, batch);
+  commit();
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
+#include "format/file_writer.h"
 #include "format/input_file.h"
 #include "format/palette_file.h"
 #include "format/pixel_format.h"
 #include "format/plain_words.h"
-#include "format/safe_save.h"
 #include "image_files/picture_file.h"
 #include "pack/pack_build.h"
 #include "tool/commands.h"
@@ -405,6 +405,9 @@ int RunEdit(const CommandLine& line) {
            kExitUsage;
   }
 
+  // Held from before the read to the rename: a change by another program in
+  // between is found and refused, never written over.
+  const HeldFile held(Text(file));
   std::string error;
   std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(Text(file), kFrameSetInput, error);
   if (!bytes) return ReportError(file, QString::fromStdString(error)), kExitSomeFailed;
@@ -438,11 +441,7 @@ int RunEdit(const CommandLine& line) {
                            ", " + std::to_string(saved->size()) + " bytes";
   const std::string nearest =
       run.nearestPixels ? "; " + Counted((long long)run.nearestPixels, "pixel") + " changed to the nearest colour" : "";
-  if (line.IsSet(kDryRunRow)) {
-    std::printf("%s: would be %s (%s)%s; nothing written\n", output.c_str(), made.c_str(), ChangesText(run).c_str(),
-                nearest.c_str());
-    return kExitDone;
-  }
+  const bool dryRun = line.IsSet(kDryRunRow);
   const ExistingFile existing = CompareExisting(output, {std::span<const std::uint8_t>(*saved)});
   if (existing == ExistingFile::Same) {
     if (!quiet) std::printf("%s: already holds these bytes; left as it was\n", output.c_str());
@@ -453,11 +452,17 @@ int RunEdit(const CommandLine& line) {
                 "exists with other bytes; left as it was (--overwrite replaces it)");
     return kExitSomeFailed;
   }
-  MakeFolderFor(output);
-  const SaveResult result = SaveWholeFile(output.string(), *saved, &InterruptFlag());
-  if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("edit", "the file is as it was");
-  if (!result.Saved()) {
-    return ReportError(QString::fromStdString(output.string()), QString::fromStdString(result.error)), kExitSomeFailed;
+  WriteOptions options;
+  options.makeFolder = true;
+  options.readFirst = inPlace ? &held : nullptr;
+  options.stop = &InterruptFlag();
+  options.checkOnly = dryRun;
+  const WriteResult result = WriteWhole(output.string(), *saved, options);
+  if (!result.Written()) return ReportNotWritten("edit", output, result);
+  if (dryRun) {
+    std::printf("%s: would be %s (%s)%s; nothing written\n", output.c_str(), made.c_str(), ChangesText(run).c_str(),
+                nearest.c_str());
+    return kExitDone;
   }
   if (!quiet) std::printf("%s: %s (%s)%s\n", output.c_str(), made.c_str(), ChangesText(run).c_str(), nearest.c_str());
   return kExitDone;

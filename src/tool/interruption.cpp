@@ -23,6 +23,8 @@ void CatchInterrupts() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal: the run ends as at Ctrl+C, never half-way through a file.
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 const std::atomic<bool>& InterruptFlag() { return interrupted; }

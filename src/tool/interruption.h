@@ -1,8 +1,9 @@
 #pragma once
-// Ctrl+C (SIGINT) and a termination request (SIGTERM) while a command
-// writes files, as every writing command answers them: the frame in hand is
-// finished, no other is begun, no file is left half-written or looking whole
-// when it is not, and the command exits with kExitInterrupted. A second
+// Ctrl+C (SIGINT), a termination request (SIGTERM) and a closed terminal
+// (SIGHUP) while a command writes files, as every writing command answers
+// them: the frame in hand is finished, no other is begun, no file is left
+// half-written or looking whole when it is not, and the command exits with
+// kExitInterrupted. A second
 // signal ends the process at once, as the system would have.
 
 #include <atomic>

@@ -7,6 +7,7 @@
 #include "format/edit_frame_set.h"
 #include "format/existing_file.h"
 #include "format/export_record.h"
+#include "format/file_writer.h"
 #include "format/frame_set.h"
 #include "format/input_file.h"
 #include "format/kept_bytes.h"
@@ -15,7 +16,6 @@
 #include "format/palette_file.h"
 #include "format/picture_packer.h"
 #include "format/plain_words.h"
-#include "format/safe_save.h"
 #include "image_files/picture_file.h"
 #include "pack/pack_build.h"
 #include "qt_images/image_output.h"
@@ -377,6 +377,8 @@ std::optional<std::uint32_t> StoredTransparent(const EditedFrameSet& set, std::o
 int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, SourceCheck check,
                      const PackRequest& request, bool overwrite) {
   const QString sourceName = QString::fromStdString(source.path.string());
+  // Held from before the read to the rename, as edit holds its file.
+  const HeldFile held(source.path.string());
   std::string error;
   std::optional<std::vector<std::uint8_t>> read = ReadInputFile(source.path.string(), kFrameSetInput, error);
   const std::shared_ptr<const std::vector<std::uint8_t>> bytes =
@@ -444,12 +446,12 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, Sourc
   }
   for (const std::string& lost : set->LostOnSave())
     std::fprintf(stderr, "noxatool: %s: %s\n", qPrintable(sourceName), lost.c_str());
-  MakeFolderFor(request.output);
-  const SaveResult result = SaveWholeFile(request.output.string(), *saved, &InterruptFlag());
-  if (result.failure == SaveFailure::Interrupted) return ReportInterrupted("pack", "the file is as it was");
-  if (!result.Saved())
-    return ReportError(QString::fromStdString(request.output.string()), QString::fromStdString(result.error)),
-           kExitSomeFailed;
+  WriteOptions options;
+  options.readFirst = SameFile(request.output, source.path) ? &held : nullptr;
+  options.stop = &InterruptFlag();
+  options.makeFolder = true;
+  const WriteResult result = WriteWhole(request.output.string(), *saved, options);
+  if (!result.Written()) return ReportNotWritten("pack", request.output, result);
   if (edit.partlyClear > 0) ReportError("pack", QString::fromStdString(PartlyClearText(edit.partlyClear)));
   for (const std::string& line : moved) std::printf("%s: %s\n", source.path.c_str(), line.c_str());
   const std::string changed = edit.changed.empty() ? "no frame changed" : FrameNumbersText(edit.changed) + " changed";

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +13,7 @@
 
 #include "format/container_info.h"
 #include "format/existing_file.h"
-#include "format/output_file.h"
+#include "format/file_writer.h"
 #include "format/pixel_buffer.h"
 #include "format/plain_words.h"
 #include "format/sheet_map.h"
@@ -158,12 +157,7 @@ class StagedFiles {
         case ExistingFile::None: break;
       }
     }
-    auto file = std::make_unique<OutputFile>(path.string(), OutputMode::WholeOrNothing);
-    file->Write(bytes.data(), bytes.size());
-    if (!file->IsOpen() || file->ErrorNumber() != 0)
-      return std::strerror(file->ErrorNumber() ? file->ErrorNumber() : EIO);
-    staged_.push_back(std::move(file));
-    return "";
+    return batch_.Add(path.string(), bytes).Why();
   }
 
   // The files of other bytes met, each with why it is in the way.
@@ -176,25 +170,23 @@ class StagedFiles {
   // Puts every staged file in its place; on a failure takes away again the
   // files this run made where nothing stood, and returns the file and why.
   std::optional<std::pair<std::string, std::string>> Commit() {
-    std::vector<std::filesystem::path> made;
-    for (const std::unique_ptr<OutputFile>& file : staged_) {
+    std::vector<bool> stood;
+    for (const std::string& path : batch_.Pending()) {
       std::error_code error;
-      const bool stood = std::filesystem::exists(file->Path(), error);
-      if (!file->Close()) {
-        std::error_code ignored;
-        for (const std::filesystem::path& path : made) std::filesystem::remove(path, ignored);
-        const int number = file->ErrorNumber() ? file->ErrorNumber() : EIO;
-        return std::pair{file->Path(), std::string(std::strerror(number))};
-      }
-      if (!stood) made.emplace_back(file->Path());
+      stood.push_back(std::filesystem::exists(path, error));
     }
-    staged_.clear();
-    return std::nullopt;
+    const WriteResult placed = batch_.Commit();
+    if (placed.Written()) return std::nullopt;
+    std::error_code ignored;
+    for (std::size_t i = 0; i < batch_.Placed().size(); ++i) {
+      if (!stood[i]) std::filesystem::remove(batch_.Placed()[i], ignored);
+    }
+    return std::pair{placed.written, placed.Why()};
   }
 
  private:
   bool overwrite_;
-  std::vector<std::unique_ptr<OutputFile>> staged_;  // not yet closed: abandoned (removed) unless committed
+  WriteBatch batch_{nullptr, true};  // not yet committed: removed when the run ends
   std::vector<InTheWay> inTheWay_;
   std::vector<std::filesystem::path> pictures_;  // every picture of the run, for WhyInTheWay
 };

@@ -1,9 +1,6 @@
 // noxatool thumbnail: what a file manager runs (through the installed
 // thumbnailer entry) to show a TBF, TGP or TAF file as a picture.
 
-#include <QImageWriter>
-#include <QSaveFile>
-
 #include "format/thumbnail.h"
 #include "qt_images/image_output.h"
 #include "tool/commands.h"
@@ -17,14 +14,7 @@ namespace {
 // finds a file there takes it as the thumbnail.
 bool WritePngWhole(const QString& path, const Picture& picture) {
   const QImage image = QImageOf(picture);
-  QSaveFile file(path);
-  if (image.isNull() || !file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, "png");
-  if (!writer.write(image)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return !image.isNull() && qt_images::WriteEncoded(image, "png", path.toStdString()).error.empty();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "format/open_container.h"
 #include "format/palette_file.h"
 #include "support/fixtures.h"
+#include "tool/five_frames.h"
 #include "tool/tool_run.h"
 
 namespace noxa::test {
@@ -21,19 +22,6 @@ void WriteFile(const fs::path& path, const Bytes& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// Five raw frames told apart by their widths, 1 to 5, each word its own.
-Bytes FiveFrames() {
-  return MakeTgp({RawFrame(1, 1, 0x100), RawFrame(2, 1, 0x200), RawFrame(3, 1, 0x300), RawFrame(4, 1, 0x400),
-                  RawFrame(5, 1, 0x500)});
-}
-
-std::vector<int> Widths(const fs::path& path) {
-  const OpenedContainer opened = OpenContainer(path.string());
-  std::vector<int> widths;
-  for (const FrameEntry& frame : opened.set.frameTable) widths.push_back(frame.width);
-  return widths;
 }
 
 // A frame's header and raw stream as stored.

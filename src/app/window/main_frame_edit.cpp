@@ -23,8 +23,8 @@
 #include "app/docks/frame_overview.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
+#include "format/file_writer.h"
 #include "format/palette_file.h"
-#include "format/safe_save.h"
 #include "image_files/picture_file.h"
 #include "tool/sheet_input.h"
 #include "tool_options/frame_selection.h"
@@ -500,8 +500,8 @@ bool CMainFrame::SaveFrameSetTo(const QString& path) {
   }
   auto written = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
   edit_.Wrote(written);
-  const noxa::SaveResult result = noxa::SaveWholeFile(QFile::encodeName(path).toStdString(), *written);
-  if (!result.Saved()) {
+  const noxa::WriteResult result = noxa::WriteWhole(QFile::encodeName(path).toStdString(), *written);
+  if (!result.Written()) {
     pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
     return false;
   }
