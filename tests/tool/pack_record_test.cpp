@@ -204,7 +204,7 @@ TEST(PackRecord, ARecordThatCannotBeReadIsRefusedWithALine) {
        "entry 0 of its frames has no \"frame\" number"},
       {"{\"source\": \"set.tgp\", \"size\": 1, \"frames\": [{\"frame\": 2, \"crc32\": \"0a1b2c3d\"}, "
        "{\"frame\": 2, \"crc32\": \"0a1b2c3d\"}]}", "it names frame 2 twice"},
-      {nullptr, "is not a file, so it is no export's record"},
+      {nullptr, "is a folder, not a file"},
   };
   // clang-format on
   for (const Case& c : cases) {
