@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "format/file_writer.h"
 #include "format/frame_table.h"
-#include "format/output_file.h"
 #include "format/pixel_format.h"
 #include "format/tga_header.h"
 
@@ -37,8 +37,8 @@ bool Draw(const fs::path& folder, int index, int width, int height, const std::f
     }
   }
   fs::create_directories(folder);
-  noxa::OutputFile out((folder / ("0" + std::to_string(index) + ".tga")).string());
-  return out.IsOpen() && noxa::WriteTgaFile(out, width, height, bgr.data());
+  const noxa::TgaHeader header = noxa::MakeTgaHeader(width, height);
+  return noxa::WriteWhole((folder / ("0" + std::to_string(index) + ".tga")).string(), {header, bgr}).Written();
 }
 
 // A sunset: sky bands, a sun, a dark hill. Small enough to be enlarged.

@@ -407,7 +407,7 @@ TEST(EditFrameSet, SixteenBitColoursComeInExactlyOrAreCounted) {
   EditResult result = set.Replace(0, odd);
   EXPECT_FALSE(result.applied);
   EXPECT_EQ(result.error, "1 pixel of the picture is clear, and no transparent colour is given for them");
-  result = set.Replace(0, odd, {.nearest = false, .transparent = 0xF81F});
+  result = set.Replace(0, odd, {.nearest = false, .transparent = 0xF81F, .runLength = std::nullopt});
   ASSERT_TRUE(result.applied) << result.error;
   EXPECT_EQ(result.nearestPixels, 2u);
   EXPECT_EQ(ModelPixels(set, 0), (Bytes{0x00, 0x00, 0x00, 0x00, 0x1F, 0xF8}));
@@ -455,7 +455,7 @@ TEST(EditFrameSet, PalettedColoursMatchExactlyOrAreRefused) {
   ASSERT_EQ(result.missing.size(), 1u);
   EXPECT_EQ(result.missing[0].pixels, 2u);
   EXPECT_EQ(set.UndoName(), "Replace frame 0");
-  result = set.Replace(0, lacking, {.nearest = true, .transparent = std::nullopt});
+  result = set.Replace(0, lacking, {.nearest = true, .transparent = std::nullopt, .runLength = std::nullopt});
   ASSERT_TRUE(result.applied);
   EXPECT_EQ(result.nearestPixels, 2u);
   EXPECT_EQ(ModelPixels(set, 0), (Bytes{7, 7, 7}));
@@ -493,7 +493,8 @@ TEST(EditFrameSet, PaletteSwapOrColoursKept) {
     EXPECT_FALSE(result.applied);
     ASSERT_EQ(result.missing.size(), 1u);
     EXPECT_EQ(result.missing[0].pixels, 1u);
-    result = set.ReplacePalette(missing, PaletteKeep::Colours, {.nearest = true, .transparent = std::nullopt});
+    result = set.ReplacePalette(missing, PaletteKeep::Colours,
+                                {.nearest = true, .transparent = std::nullopt, .runLength = std::nullopt});
     EXPECT_TRUE(result.applied);
     EXPECT_EQ(result.nearestPixels, 1u);
   }
@@ -540,7 +541,8 @@ TEST(EditFrameSet, RefusalsSayWhyAndChangeNothing) {
        "Frames 1-0 run backwards: the first comes first"},
       {"transparent", &tgp,
        [](EditedFrameSet& s) {
-         return s.Replace(0, WordsPicture(1, 1, 0), {.nearest = false, .transparent = 0x10000});
+         return s.Replace(0, WordsPicture(1, 1, 0),
+                          {.nearest = false, .transparent = 0x10000, .runLength = std::nullopt});
        },
        "The transparent colour 65536 is no 5-6-5 word (0 to 65535)"},
       {"no decoder", &taf17, [](EditedFrameSet& s) { return s.Replace(0, WordsPicture(1, 1, 0)); },

@@ -21,7 +21,7 @@ struct TgaRecipe {
   int width = 0, height = 0;
   int depth = 24;
   int descriptor = 0x20;  // top row first
-  Bytes body;             // what follows the header and the map
+  Bytes body{};           // what follows the header and the map
   Bytes map{};            // colour-map entries, 24 bits each
   int mapFirst = 0;
 };
