@@ -2,7 +2,7 @@
 // edits of one file at once, the file rewritten between the read and the
 // rename, a kill at any moment of a large write, a closed terminal, and a dry
 // run that refuses where the real run refuses. Each leaves the folder holding
-// only the original or the whole new file.
+// only the file as it was or the whole new one.
 //
 // The writer runs NOXA_WRITER_TEST_HOOK (a shell command) once the new bytes
 // are whole and before its last check and rename; the tests hold a run there
@@ -156,7 +156,7 @@ TEST(WriteRaces, SighupLeavesTheFileAsItWas) {
 }
 
 // Killed at random moments of an edit of a large set, from the read to
-// the end: the folder holds the file, original or whole new, and no
+// the end: the folder holds the file, as it was or whole new, and no
 // temporary file outlives the next write into the folder.
 TEST(WriteRaces, AKillAtAnyMomentLeavesTheOriginalOrTheWholeNewFile) {
   TempFolder folder;
@@ -164,7 +164,7 @@ TEST(WriteRaces, AKillAtAnyMomentLeavesTheOriginalOrTheWholeNewFile) {
   for (int i = 0; i < 48; ++i) frames.push_back(RawFrame(512, 512, i * 977));
   const Bytes original = MakeTgp(frames);
   const fs::path file = folder.Write("big.tgp", original);
-  // The edit reverses the frames, so a second edit gives the original again.
+  // The edit reverses the frames, so a second edit gives the first bytes again.
   const QStringList edit = {"edit", Q(file), "--reverse", "0-47", "--quiet"};
   QElapsedTimer timer;
   timer.start();
