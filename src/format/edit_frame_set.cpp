@@ -1221,6 +1221,11 @@ EditResult EditedFrameSet::Replace(int index, const PictureIn& picture, const Co
   }
   const std::int16_t pakFlag =
       s.read.video == kVideo16 && options.runLength ? std::int16_t(*options.runLength ? 1 : 0) : old->pakFlag;
+  if (picture.picture.width != old->width || picture.picture.height != old->height) {
+    result.resized = "frame " + std::to_string(index) + " becomes " + std::to_string(picture.picture.width) + " x " +
+                     std::to_string(picture.picture.height) + " (was " + std::to_string(old->width) + " x " +
+                     std::to_string(old->height) + ")";
+  }
   FrameHandle made = s.NewFrame(taken, picture.picture.width, picture.picture.height, pakFlag, old.get(), old->place);
   result.applied = true;
   s.Record(result.name, std::size_t(index), std::size_t(index) + 1, {std::move(made)}, s.palette);

@@ -90,6 +90,10 @@ struct EditResult {
   // indices) are the very ones the frame stores leaves the frame's stored
   // bytes as they are, and nothing is kept for undo.
   bool unchanged = false;
+  // A replacement by a picture of another size than the frame's, said the
+  // same way by noxatool's summary, the window and the page: "frame 3
+  // becomes 32 x 32 (was 96 x 96)". Empty when the size stays.
+  std::string resized;
 };
 
 // A palette given to a paletted set keeps either the frames' indices (each

@@ -129,14 +129,9 @@ bool Took(EditRun& run, const EditResult& result, const QString& option, Refusal
 
 // A replacement, and the frame's new size when the picture's differs.
 bool TookReplace(EditRun& run, int frame, const PictureIn& picture, const QString& option, Refusal& refusal) {
-  const FrameEntry before = run.set.FrameAt(frame);
-  if (!Took(run, run.set.Replace(frame, picture, run.colours), option, refusal)) return false;
-  const FrameEntry after = run.set.FrameAt(frame);
-  if (after.width != before.width || after.height != before.height) {
-    run.changes.push_back("frame " + std::to_string(frame) + " becomes " + std::to_string(after.width) + " x " +
-                          std::to_string(after.height) + " (was " + std::to_string(before.width) + " x " +
-                          std::to_string(before.height) + ")");
-  }
+  const EditResult result = run.set.Replace(frame, picture, run.colours);
+  if (!Took(run, result, option, refusal)) return false;
+  if (!result.resized.empty()) run.changes.push_back(result.resized);
   return true;
 }
 
