@@ -411,7 +411,9 @@ int PackEditOfSource(const PackInputs& inputs, const SourceFormat& source, Sourc
     }
   }
   // Colours come in as pack has always taken them: the nearest where none is exact.
-  ColourOptions colours{.nearest = true, .transparent = StoredTransparent(*set, request.transparent)};
+  ColourOptions colours;
+  colours.nearest = true;
+  colours.transparent = StoredTransparent(*set, request.transparent);
   if (request.coding != Coding::Shortest) colours.runLength = request.coding == Coding::RunLength;
   PackEdit edit;
   std::vector<PictureIn> added;

@@ -364,6 +364,16 @@ TEST(EditFrameSet, BytesAfterAReplacedFrameStay) {
   ExpectSavedAsModel(set);
 }
 
+TEST(EditFrameSet, AReplacementOfAnotherSizeSaysTheNewSize) {
+  EditedFrameSet set = OpenSet(OtherCodersTgp());
+  const FrameEntry before = set.FrameAt(2);
+  EXPECT_EQ(set.Replace(2, WordsPicture(before.width, before.height, 0x1234)).resized, "");
+  const EditResult result = set.Replace(2, WordsPicture(before.width + 3, 2, 0x7000));
+  ASSERT_TRUE(result.applied);
+  EXPECT_EQ(result.resized, "frame 2 becomes " + std::to_string(before.width + 3) + " x 2 (was " +
+                                std::to_string(before.width) + " x " + std::to_string(before.height) + ")");
+}
+
 TEST(EditFrameSet, SixteenBitColoursComeInExactlyOrAreCounted) {
   const Bytes tgp = test::MakeTgp({test::RawFrame(3, 1, 0)});
   EditedFrameSet set = OpenSet(tgp);

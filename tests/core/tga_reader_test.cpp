@@ -46,7 +46,9 @@ Bytes TgaOf(const TgaRecipe& r) {
                std::uint8_t(r.height >> 8),
                std::uint8_t(r.depth),
                std::uint8_t(r.descriptor)};
-  out.insert(out.end(), {'i', 'd', '!'});  // the image id the header's first byte counts
+  // The image id the header's first byte counts. Appended one by one: GCC 12
+  // warns of a copy past the header's 18 bytes for an initializer list insert.
+  for (const char c : {'i', 'd', '!'}) out.push_back(std::uint8_t(c));
   out.insert(out.end(), r.map.begin(), r.map.end());
   out.insert(out.end(), r.body.begin(), r.body.end());
   return out;
