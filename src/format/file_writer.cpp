@@ -249,7 +249,7 @@ WriteResult Checked(const std::string& path, const WriteOptions& options, struct
 WriteResult FolderRefuses(const WriteResult& result, int error) {
   return Failed(result, WriteFailure::FolderRefuses,
                 "the folder " + FolderOf(result.written) + " does not take a temporary file (" + std::strerror(error) +
-                    "); nothing written (save under another name)",
+                    "); nothing written (save it in another folder)",
                 error);
 }
 

@@ -16,6 +16,9 @@ namespace noxa::shell {
 namespace {
 
 constexpr int kCellMargin = 12;
+// How far in from a picture's left and right edges a drop counts as on it:
+// a drop nearer the edge, or in the margin beside it, goes between pictures.
+constexpr int kBetweenPictures = 10;
 constexpr int kColumnsAtFirst = 3;
 
 }  // namespace
@@ -137,15 +140,38 @@ void OverviewListView::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  emit filesDropped(paths, before);
+  const int onto = PictureAt(event->position().toPoint());
+  emit filesDropped(paths, onto >= 0 ? onto : before, onto >= 0);
+}
+
+// The margins between cells belong to the cell before them (left) or above.
+QModelIndex OverviewListView::CellAt(const QPoint& point) const {
+  for (const QPoint back :
+       {QPoint(0, 0), QPoint(kCellMargin, 0), QPoint(0, kCellMargin), QPoint(kCellMargin, kCellMargin)}) {
+    const QModelIndex index = indexAt(point - back);
+    if (index.isValid()) return index;
+  }
+  return {};
 }
 
 int OverviewListView::DropPlace(const QPoint& point) const {
   const int count = model() != nullptr ? model()->rowCount() : 0;
-  const QModelIndex index = indexAt(point);
+  const QModelIndex index = CellAt(point);
   if (!index.isValid()) return count;
   const QRect cell = visualRect(index);
   return point.x() > cell.center().x() ? index.row() + 1 : index.row();
+}
+
+// The picture is centred in its item, whose width is the picture's once
+// the pictures are there.
+int OverviewListView::PictureAt(const QPoint& point) const {
+  const QModelIndex index = indexAt(point);
+  if (!index.isValid()) return -1;
+  const QRect item = visualRect(index);
+  const int left = item.left() + (std::max(item.width(), OverviewThumbnails::kBox) - OverviewThumbnails::kBox) / 2;
+  const bool on =
+      point.x() >= left + kBetweenPictures && point.x() < left + OverviewThumbnails::kBox - kBetweenPictures;
+  return on ? index.row() : -1;
 }
 
 QMimeData* FramesMimeData(const QList<int>& frames) {
