@@ -48,7 +48,9 @@ DroppedFile ReadDroppedFile(const QString& path) {
     dropped.kind = DroppedKind::FrameSet;
     return dropped;
   }
-  dropped.picture = image_files::ReadPictureFile(local, error);
+  // Told by its bytes whatever its name: a TGA named .png is a TGA.
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(local, kPictureInput, error);
+  if (bytes) dropped.picture = image_files::ReadPictureBytes(*bytes, error);
   if (dropped.picture) {
     dropped.kind = DroppedKind::Picture;
   } else if (image_files::StartsAsPngOrWebp(*head)) {

@@ -149,13 +149,13 @@ class WindowDropsTest : public noxa::testing::ShownWindowTest {
   }
 };
 
-// PNG, TGA and WebP are told by their bytes: the TGA has no signature and
-// its reader takes it, the WebP is named as a PNG.
+// PNG, TGA and WebP are told by their bytes, not their names: the TGA has no
+// signature and its reader takes it; the TGA and the WebP are named .png.
 TEST_F(WindowDropsTest, PicturesDroppedOnTheViewReplaceTheFrameOnShowAndFollowIt) {
   OpenWalk();
   noxa::ShowFrameNumber(state, ui, 2);
   const QString red = Png("red.png", 6, 4, qRgb(255, 0, 0));
-  const QString green = File("green.tga", TgaOf(Flat(6, 4, qRgb(0, 255, 0))));
+  const QString green = File("green.png", TgaOf(Flat(6, 4, qRgb(0, 255, 0))));
   const QString blue = File("blue.png", noxa::image_files::EncodeLosslessWebp(Flat(6, 4, qRgb(0, 0, 255))));
 
   DropOnView({red});
