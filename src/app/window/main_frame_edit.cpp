@@ -584,7 +584,9 @@ bool CMainFrame::SaveFrameSetTo(const QString& path) {
   auto written = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
   edit_.Wrote(written);
   const noxa::WriteResult result = noxa::WriteWhole(QFile::encodeName(path).toStdString(), *written);
-  folderRefused_ = result.failure == noxa::WriteFailure::FolderRefuses;
+  folderRefused_ =
+      result.failure == noxa::WriteFailure::FolderRefuses ||
+      (result.failure == noxa::WriteFailure::WriteProtected && !QFileInfo(QFileInfo(path).absolutePath()).isWritable());
   if (!result.Written()) {
     pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
     return false;
