@@ -41,6 +41,9 @@ class OverviewListView : public QListView {
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  // The list, then the mark of where a drag under way would drop.
+  void paintEvent(QPaintEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -53,6 +56,14 @@ class OverviewListView : public QListView {
   // The frame whose picture lies under `point`, with a margin at its sides
   // left to the places between pictures; -1 where there is none.
   int PictureAt(const QPoint& point) const;
+  // Where row `row`'s picture is drawn: centred in its item, whose width
+  // is the picture's once the pictures are there.
+  QRect PictureBox(int row) const;
+  QRect PlaceMark(int before) const;
+  // What a drag under way would drop onto (a picture's box) or between (a
+  // bar); null when nothing.
+  void MarkDrop(const QRect& mark);
+  QRect dropMark_;
 };
 
 // Frame numbers dragged within the overview, as the drag carries them.

@@ -201,6 +201,39 @@ TEST_F(WindowDropsTest, PicturesDroppedOnTheOverviewGoOnAFrameOrBetweenFrames) {
   ExpectOneUndoStep();
 }
 
+// While files are dragged over the overview, the picture they would replace
+// is framed, or a bar stands where they would be inserted.
+TEST_F(WindowDropsTest, TheOverviewMarksWhereADragWouldDrop) {
+  OpenWalk();
+  ShowOverview();
+  WaitForPictures();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Png("red.png", 6, 4, qRgb(255, 0, 0)))});
+  const QColor mark = List().palette().color(QPalette::Highlight);
+  const auto shown = [&](QPoint at) { return QColor(List().viewport()->grab().toImage().pixel(at)); };
+  const auto dragTo = [&](QPoint at) {
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(List().viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+  };
+  QDragEnterEvent enter(Cell(1).center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(List().viewport(), &enter);
+  // Frame 1's picture (60 x 40 in its square) leaves the square's top rows clear for the frame.
+  const int left = Cell(1).left() + (Cell(1).width() - 64) / 2;
+  const QPoint frameSide(left + 1, Cell(1).top() + 4);
+  const QPoint bar(Cell(2).left() - 6, Cell(2).top() + 32);
+  EXPECT_NE(shown(frameSide), mark);
+  dragTo(Cell(1).center());
+  EXPECT_EQ(shown(frameSide), mark);
+  EXPECT_NE(shown(bar), mark);
+  dragTo(QPoint(Cell(1).right() - 1, Cell(1).center().y()));
+  EXPECT_EQ(shown(bar), mark) << "before frame 2";
+  EXPECT_NE(shown(frameSide), mark);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(List().viewport(), &leave);
+  EXPECT_NE(shown(bar), mark);
+}
+
 // A frame set opens through the application as Open opens it, whatever its
 // name; a picture named as a frame set is a picture.
 TEST_F(WindowDropsTest, AFrameSetOpensByItsSignatureAndAPictureByItsOwn) {
