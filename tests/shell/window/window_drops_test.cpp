@@ -96,10 +96,9 @@ class WindowDropsTest : public noxa::testing::ShownWindowTest {
     QApplication::sendEvent(target, &drop);
     EXPECT_TRUE(drop.isAccepted());
   }
-  // Over the middle of the view: the window takes what its view does not.
-  void DropOnView(const QStringList& paths) {
-    Drop(&frame, frame.View()->mapTo(&frame, frame.View()->rect().center()), paths);
-  }
+  // Over the middle of the view: Qt hands the drag on to the window, which
+  // takes what its view does not.
+  void DropOnView(const QStringList& paths) { Drop(frame.View(), frame.View()->rect().center(), paths); }
   void ShowOverview() {
     Run(kIdViewFrameOverview);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&List()));
