@@ -4,11 +4,13 @@
 // handlers; each hands the viewer state and the user interface to the viewer
 // procedure that does the work.
 //
-// Its code lies in four files: main_frame.cpp makes the window and runs
+// Its code lies in six files: main_frame.cpp makes the window and runs
 // every command through it; main_frame_bars.cpp builds the menus, keys,
 // toolbar and status bar from the command table; main_frame_handlers.cpp
 // holds the commands that act on the window itself; main_frame_prompts.cpp
-// puts each command's prompt in the status bar.
+// puts each command's prompt in the status bar; main_frame_edit.cpp changes
+// and saves the frame set; main_frame_drops.cpp takes the files dropped on
+// the window.
 
 #include <functional>
 #include <map>
@@ -258,6 +260,7 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void ForgetChangeLines();
   // The frames a change made, selected and scrolled to in the overview.
   void SelectChangedFrames(const std::vector<int>& frames);
+  // Dropped pictures into `set` at `spot`, as one change.
   void PutDroppedPictures(noxa::EditedFrameSet& set, std::span<const noxa::PictureIn> pictures, DropSpot spot);
   // An operation that takes pictures' colours: asked again with the nearest
   // colours when the palette lacks some and the user agrees.

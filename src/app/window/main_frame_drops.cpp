@@ -73,7 +73,8 @@ void CMainFrame::TakeDroppedFiles(const QStringList& paths, DropSpot spot) {
 void CMainFrame::PutDroppedPictures(noxa::EditedFrameSet& set, std::span<const noxa::PictureIn> pictures,
                                     DropSpot spot) {
   const int count = set.FrameCount();
-  const bool between = spot.on == DropSpot::On::Between;
+  // A set of no frames has none to replace: the pictures become its frames.
+  const bool between = spot.on == DropSpot::On::Between || count == 0;
   if (set.Container() == noxa::ImageFormat::Tbf && (between || pictures.size() > 1)) {
     return SayChange(QStringLiteral("A TBF file holds one picture: drop one on the view; nothing changed."));
   }
@@ -101,6 +102,7 @@ void CMainFrame::PutDroppedPictures(noxa::EditedFrameSet& set, std::span<const n
     if (kept) {
       EndEditGroup(set);
     } else {
+      ForgetChangeLines();  // of a replacement taken back with the rest
       AbandonEditGroup(set);
       ShowEditedSet();
     }

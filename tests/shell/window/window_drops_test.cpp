@@ -290,6 +290,27 @@ TEST_F(WindowDropsTest, WhatCannotBeTakenChangesNothingAndSaysSo) {
   EXPECT_EQ(Message(), QString::fromLatin1(kIdle));
 }
 
+// A drop is one change or none: colours declined for its last picture take
+// back the replacement made for its first.
+TEST_F(WindowDropsTest, ADropDeclinedPartWayChangesNothing) {
+  noxa::Palette palette{};
+  palette[3] = 63;  // entry 1 red; the palette has no blue
+  const FrameRecipe entryTwo{0, 6, 4, {24, 2}};
+  Open(folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {entryTwo, entryTwo}, &palette)));
+  int asked = 0;
+  frame.SetEditPrompts({.askNearest = [&](QWidget*, const QString&) {
+    ++asked;
+    return false;
+  }});
+  DropOnView({Png("red.png", 3, 2, qRgb(252, 0, 0)), Png("blue.png", 6, 4, qRgb(0, 0, 255))});
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(state.frames.numFrames, 2);
+  EXPECT_EQ(state.width, 6) << "the first frame as it was";
+  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Edit().Set()->CanUndo());
+  EXPECT_EQ(Message(), QString::fromLatin1(kIdle)) << "nothing said of a replacement taken back";
+}
+
 // A TBF holds one picture: one dropped replaces it, several are refused.
 TEST_F(WindowDropsTest, ATbfTakesOnePicture) {
   Open(folder.Write("one.tbf", noxa::test::MakeTbf(FlatFrame(6, 4, kFirstWord))));
