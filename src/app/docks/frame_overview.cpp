@@ -134,17 +134,22 @@ std::vector<int> FrameOverview::SelectedFrames() const {
   return frames;
 }
 
+// Runs of frames go in as one range each: a change to every frame of a
+// large set selects one range, not thousands.
 void FrameOverview::SelectFrames(const std::vector<int>& frames) {
   if (isHidden() || list_->selectionModel() == nullptr) return;
-  QItemSelection selection;
-  int lowest = model_->rowCount();
+  std::vector<int> rows;
   for (int frame : frames) {
-    if (frame < 0 || frame >= model_->rowCount()) continue;
-    selection.select(model_->index(frame), model_->index(frame));
-    lowest = std::min(lowest, frame);
+    if (frame >= 0 && frame < model_->rowCount()) rows.push_back(frame);
   }
-  if (selection.isEmpty()) return;
-  const QModelIndex first = model_->index(lowest);
+  if (rows.empty()) return;
+  std::sort(rows.begin(), rows.end());
+  QItemSelection selection;
+  for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
+    for (end = start + 1; end < rows.size() && rows[end] <= rows[end - 1] + 1;) ++end;
+    selection.select(model_->index(rows[start]), model_->index(rows[end - 1]));
+  }
+  const QModelIndex first = model_->index(rows.front());
   list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   list_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
   list_->scrollTo(first);
