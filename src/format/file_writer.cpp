@@ -234,8 +234,14 @@ WriteResult Checked(const std::string& path, const WriteOptions& options, struct
                   "not a plain file, so it cannot be replaced whole; nothing written");
   }
   if (exists && ((existing.st_mode & S_IWUSR) == 0 || ::access(result.written.c_str(), W_OK) != 0)) {
+    // In a folder that takes no file, another name there would be refused too.
+    const bool folderTakesFiles = ::access(FolderOf(result.written).c_str(), W_OK) == 0;
     return Failed(result, WriteFailure::WriteProtected,
-                  "is write-protected; nothing written (allow writing it, or save under another name)", EACCES);
+                  folderTakesFiles
+                      ? "is write-protected; nothing written (allow writing it, or save under another name)"
+                      : "is write-protected, in a folder that takes no file; nothing written (save it "
+                        "in another folder)",
+                  EACCES);
   }
   if (exists && existing.st_nlink > 1) {
     return Failed(result, WriteFailure::OtherHardLinks,
@@ -249,7 +255,7 @@ WriteResult Checked(const std::string& path, const WriteOptions& options, struct
 WriteResult FolderRefuses(const WriteResult& result, int error) {
   return Failed(result, WriteFailure::FolderRefuses,
                 "the folder " + FolderOf(result.written) + " does not take a temporary file (" + std::strerror(error) +
-                    "); nothing written (save under another name)",
+                    "); nothing written (save it in another folder)",
                 error);
 }
 

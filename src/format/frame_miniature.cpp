@@ -33,14 +33,14 @@ Picture DecodeMiniature(FileStream& file, const FrameSet& set, int index, int bo
 }
 
 Miniature DecodeMiniatureWith(FileStream& file, const FrameSet& set, int index, int box, PixelFormat format,
-                              const DecodeOptions& options) {
+                              const DecodeOptions& options, std::int32_t longest) {
   if (index < 0 || index >= FrameCountOf(set) || box < 1) return {};
   const FrameEntry frame = FrameOf(set, index);
   if (frame.width <= 0 || frame.height <= 0) return {};
   if (std::int64_t(frame.width) * frame.height > kMiniatureMaxPixels) return {};
   DecodedPicture decoded = DecodePicture(file, set, frame, format, options);
   if (!decoded) return {};
-  const ThumbnailFit fit = FitInBox(frame.width, frame.height, box);
+  const ThumbnailFit fit = FitInBoxAmong(frame.width, frame.height, longest, box);
   if (fit.width == frame.width && fit.height == frame.height) return {std::move(decoded.picture), decoded.report};
   return {SampleNearest(decoded.picture, fit.width, fit.height), decoded.report};
 }

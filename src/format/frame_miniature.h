@@ -33,9 +33,10 @@ struct Miniature {
 };
 // As DecodeMiniature, in `format` and with `options` (Rgba32 with a key
 // clears the key's pixels), with what the decode met, for telling a
-// damaged frame.
+// damaged frame. With `longest` (the set's longest side) every frame of a
+// set is drawn at one scale, as FitInBoxAmong says.
 Miniature DecodeMiniatureWith(FileStream& file, const FrameSet& set, int index, int box, PixelFormat format,
-                              const DecodeOptions& options = {});
+                              const DecodeOptions& options = {}, std::int32_t longest = 0);
 
 // `frame` drawn at width x height (both above 0) by nearest neighbour, in
 // its own format.

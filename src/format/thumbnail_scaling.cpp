@@ -78,6 +78,16 @@ ThumbnailFit FitInBox(std::int32_t width, std::int32_t height, int box) {
   return {side(width), side(height), 1};
 }
 
+ThumbnailFit FitInBoxAmong(std::int32_t width, std::int32_t height, std::int32_t longest, int box) {
+  longest = std::max({longest, width, height});
+  const ThumbnailFit square = FitInBox(longest, longest, box);
+  if (square.enlargement > 1) return {width * square.enlargement, height * square.enlargement, square.enlargement};
+  const auto side = [&](std::int64_t length) {
+    return std::int32_t(std::max<std::int64_t>(1, (length * square.width + longest / 2) / longest));
+  };
+  return {side(width), side(height), 1};
+}
+
 Picture ScaleToFit(const Picture& frame, int box) {
   const ThumbnailFit fit = FitInBox(frame.width, frame.height, box);
   if (fit.enlargement > 1) return Enlarge(frame, fit.enlargement);

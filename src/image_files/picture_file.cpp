@@ -219,6 +219,8 @@ std::optional<PictureIn> ReadTgaBytes(std::span<const std::uint8_t> bytes, std::
 
 }  // namespace
 
+bool StartsAsPngOrWebp(std::span<const std::uint8_t> bytes) { return IsPng(bytes) || IsWebp(bytes); }
+
 bool ReadsPng() {
 #ifdef NOXA_HAVE_PNG
   return true;

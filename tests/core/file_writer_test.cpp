@@ -133,7 +133,8 @@ TEST(FileWriter, RefusesWhatWouldDoHarmAndWritesNothing) {
       // A folder no file can be made in, even by root.
       {"folder takes no file", WriteFailure::FolderRefuses, "does not take a temporary file",
        [](const fs::path&, std::optional<HeldFile>&) { return std::string("/proc/noxa-writer-test.tgp"); }},
-      {"missing folder", WriteFailure::FolderRefuses, "does not take a temporary file",
+      // Another name in the same folder would fare no better.
+      {"missing folder", WriteFailure::FolderRefuses, "; nothing written (save it in another folder)",
        [](const fs::path& folder, std::optional<HeldFile>&) { return (folder / "no/such/set.tgp").string(); }},
       {"changed since read", WriteFailure::ChangedSinceRead, "changed since it was read; nothing written",
        [](const fs::path& folder, std::optional<HeldFile>& held) {

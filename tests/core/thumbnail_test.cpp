@@ -38,6 +38,30 @@ TEST(ThumbnailFit, EnlargesSmallFramesByWholeFactorsAndReducesLargeOnes) {
   }
 }
 
+// Every frame of a set at the one scale of its longest side: a smaller frame
+// comes out smaller, by the same whole factor or the same reduction.
+TEST(ThumbnailFit, FramesOfOneSetShareTheScaleOfItsLongestSide) {
+  struct Case {
+    std::int32_t width, height, longest;
+    int box;
+    ThumbnailFit want;
+  } cases[] = {
+      {3, 3, 4, 64, {48, 48, 16}},       // the set's 4 goes 16 times; alone 3 x 3 would go 21 times
+      {96, 96, 96, 64, {64, 64, 1}},     // the longest frame fills the box
+      {32, 32, 96, 64, {21, 21, 1}},     // a third of it (21.33)
+      {4, 2, 200, 64, {1, 1, 1}},        // 1.28 and 0.64: at least 1
+      {300, 150, 200, 64, {64, 32, 1}},  // a frame longer than `longest` given: its own side counts
+      {16, 8, 0, 128, {128, 64, 8}},     // no longest: as FitInBox
+      {300, 150, 0, 128, {128, 64, 1}},
+  };
+  for (const Case& c : cases) {
+    const ThumbnailFit have = FitInBoxAmong(c.width, c.height, c.longest, c.box);
+    EXPECT_EQ(have.width, c.want.width) << c.width << "x" << c.height << " of " << c.longest;
+    EXPECT_EQ(have.height, c.want.height) << c.width << "x" << c.height << " of " << c.longest;
+    EXPECT_EQ(have.enlargement, c.want.enlargement) << c.width << "x" << c.height << " of " << c.longest;
+  }
+}
+
 TEST(ThumbnailScaling, EnlargementMakesEachPixelASquareBlock) {
   const Picture frame{PixelFormat::Bgr24, 2, 1, {1, 2, 3, 4, 5, 6}};
   const Picture have = ScaleToFit(frame, 6);  // factor 3

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QItemSelection>
 #include <QMainWindow>
 
 #include "app/docks/frame_overview_model.h"
@@ -34,7 +35,7 @@ FrameOverview::FrameOverview(const ViewerState& state, QWidget* parent)
   connect(list_, &OverviewListView::framesDropped, this, [this](const QList<int>& frames, int before) {
     emit framesMoveRequested(std::vector<int>(frames.begin(), frames.end()), before);
   });
-  connect(list_, &OverviewListView::filesDropped, this, &FrameOverview::picturesDropped);
+  connect(list_, &OverviewListView::filesDropped, this, &FrameOverview::filesDropped);
   connect(list_, &OverviewListView::rowsInSight, this,
           [this](int first, int last) { model_->Thumbnails().KeepOnly(first, last); });
   connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
@@ -76,20 +77,23 @@ void FrameOverview::LoadFrames() {
     source_.reset();
     return;
   }
-  std::shared_ptr<const OverviewSource> source = SourceOfShown();
+  std::shared_ptr<const OverviewSource> source = SourceOfShown(count);
   // A change to the set on show keeps the pictures of the frames it left
-  // as they were: only those it made, and all of them after a new palette
-  // or look, are decoded again.
+  // as they were: only those it made, and all of them after a new palette,
+  // look or scale (a frame larger than all others came or went), are
+  // decoded again.
   const bool keep = source_ && source->pictures && source_->path == source->path &&
                     source_->frames.video == source->frames.video &&
-                    source_->frames.palette == source->frames.palette && source_->look == source->look;
+                    source_->frames.palette == source->frames.palette && source_->look == source->look &&
+                    source_->longestSide == source->longestSide;
   model_->ShowFrames(source, count, keep);
   source_ = std::move(source);
 }
 
-std::shared_ptr<const OverviewSource> FrameOverview::SourceOfShown() const {
-  return std::make_shared<const OverviewSource>(
-      OverviewSource{state_.filePath, state_.frames, state_.editedPieces, state_.framePictures, look_});
+std::shared_ptr<const OverviewSource> FrameOverview::SourceOfShown(int count) const {
+  return std::make_shared<const OverviewSource>(OverviewSource{state_.filePath, state_.frames, state_.editedPieces,
+                                                               state_.framePictures, look_,
+                                                               LongestSideOf(state_.frames, count)});
 }
 
 // Only what the pictures show counts: the status line is not in them.
@@ -99,7 +103,7 @@ void FrameOverview::SetLook(const ViewLook& look) {
   if (drawn == look_) return;
   look_ = drawn;
   if (loaded_ && model_->rowCount() > 0) {
-    source_ = SourceOfShown();
+    source_ = SourceOfShown(model_->rowCount());
     model_->Redraw(source_);
   }
 }
@@ -128,6 +132,27 @@ std::vector<int> FrameOverview::SelectedFrames() const {
   for (const QModelIndex& index : list_->selectionModel()->selectedIndexes()) frames.push_back(index.row());
   std::sort(frames.begin(), frames.end());
   return frames;
+}
+
+// Runs of frames go in as one range each: a change to every frame of a
+// large set selects one range, not thousands.
+void FrameOverview::SelectFrames(const std::vector<int>& frames) {
+  if (isHidden() || list_->selectionModel() == nullptr) return;
+  std::vector<int> rows;
+  for (int frame : frames) {
+    if (frame >= 0 && frame < model_->rowCount()) rows.push_back(frame);
+  }
+  if (rows.empty()) return;
+  std::sort(rows.begin(), rows.end());
+  QItemSelection selection;
+  for (std::size_t start = 0, end = 0; start < rows.size(); start = end) {
+    for (end = start + 1; end < rows.size() && rows[end] <= rows[end - 1] + 1;) ++end;
+    selection.select(model_->index(rows[start]), model_->index(rows[end - 1]));
+  }
+  const QModelIndex first = model_->index(rows.front());
+  list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  list_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  list_->scrollTo(first);
 }
 
 }  // namespace noxa::shell

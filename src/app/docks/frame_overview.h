@@ -46,13 +46,18 @@ class FrameOverview : public QDockWidget {
   OverviewListView& List() { return *list_; }
   // The frames selected with the mouse or the keyboard, in frame order.
   std::vector<int> SelectedFrames() const;
+  // Selects `frames` (those a change made), the first one current and
+  // scrolled to; the frame on show stays marked. Nothing while hidden.
+  void SelectFrames(const std::vector<int>& frames);
 
  signals:
   // A click, or Enter on the keyboard's choice, picked `frame`.
   void frameChosen(int frame);
-  // Frames dragged before frame `before`; picture files dropped before it.
+  // Frames dragged before frame `before`.
   void framesMoveRequested(const std::vector<int>& frames, int before);
-  void picturesDropped(const QStringList& paths, int before);
+  // Files dropped on frame `frame`'s picture (`onFrame`), or before frame
+  // `frame` (the count: past the last).
+  void filesDropped(const QStringList& paths, int frame, bool onFrame);
 
  private:
   // What tells one opened file from the next: every Open makes a new stream
@@ -67,7 +72,8 @@ class FrameOverview : public QDockWidget {
   };
   static ShownFile ShownFileOf(const ViewerState& state);
   void LoadFrames();
-  std::shared_ptr<const OverviewSource> SourceOfShown() const;
+  // What the overview's `count` rows are drawn from.
+  std::shared_ptr<const OverviewSource> SourceOfShown(int count) const;
   void MarkFrameOnShow();
 
   const ViewerState& state_;

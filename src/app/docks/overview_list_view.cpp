@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QUrl>
 
@@ -16,6 +17,11 @@ namespace noxa::shell {
 namespace {
 
 constexpr int kCellMargin = 12;
+// How far in from a picture's left and right edges a drop counts as on it:
+// a drop nearer the edge, or in the margin beside it, goes between pictures.
+constexpr int kBetweenPictures = 10;
+// The bar that marks where a drop between pictures goes.
+constexpr int kPlaceMarkWidth = 3;
 constexpr int kColumnsAtFirst = 3;
 
 }  // namespace
@@ -112,14 +118,62 @@ void OverviewListView::dragEnterEvent(QDragEnterEvent* event) {
 
 void OverviewListView::dragMoveEvent(QDragMoveEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (data->hasFormat(QString::fromLatin1(kFramesMimeType)) || data->hasUrls()) {
+  const bool frames = data->hasFormat(QString::fromLatin1(kFramesMimeType));
+  if (frames || data->hasUrls()) {
     event->acceptProposedAction();
+    const QPoint at = event->position().toPoint();
+    const int onto = frames ? -1 : PictureAt(at);
+    MarkDrop(onto >= 0 ? PictureBox(onto) : PlaceMark(DropPlace(at)));
   } else {
     event->ignore();
+    MarkDrop({});
   }
 }
 
+void OverviewListView::dragLeaveEvent(QDragLeaveEvent* event) {
+  MarkDrop({});
+  QListView::dragLeaveEvent(event);
+}
+
+void OverviewListView::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (dropMark_.isNull()) return;
+  QPainter painter(viewport());
+  const QColor mark = palette().color(QPalette::Highlight);
+  if (dropMark_.width() > kPlaceMarkWidth) {
+    painter.setPen(QPen(mark, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(dropMark_.adjusted(1, 1, -1, -1));
+  } else {
+    painter.fillRect(dropMark_, mark);
+  }
+}
+
+void OverviewListView::MarkDrop(const QRect& mark) {
+  if (mark == dropMark_) return;
+  viewport()->update(dropMark_.adjusted(-2, -2, 2, 2));
+  dropMark_ = mark;
+  viewport()->update(dropMark_.adjusted(-2, -2, 2, 2));
+}
+
+QRect OverviewListView::PictureBox(int row) const {
+  const QRect item = visualRect(model()->index(row, 0));
+  const int left = item.left() + (std::max(item.width(), OverviewThumbnails::kBox) - OverviewThumbnails::kBox) / 2;
+  return {left, item.top(), OverviewThumbnails::kBox, OverviewThumbnails::kBox};
+}
+
+// A bar in the margin before frame `before`, or after the last frame.
+QRect OverviewListView::PlaceMark(int before) const {
+  const int count = model() != nullptr ? model()->rowCount() : 0;
+  if (count == 0) return {};
+  const bool atEnd = before >= count;
+  const QRect item = visualRect(model()->index(atEnd ? count - 1 : before, 0));
+  const int x = atEnd ? item.left() + gridSize().width() - kCellMargin / 2 : item.left() - kCellMargin / 2;
+  return {x - kPlaceMarkWidth / 2, item.top(), kPlaceMarkWidth, OverviewThumbnails::kBox};
+}
+
 void OverviewListView::dropEvent(QDropEvent* event) {
+  MarkDrop({});
   const QMimeData* data = event->mimeData();
   const int before = DropPlace(event->position().toPoint());
   if (data->hasFormat(QString::fromLatin1(kFramesMimeType))) {
@@ -137,15 +191,36 @@ void OverviewListView::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  emit filesDropped(paths, before);
+  const int onto = PictureAt(event->position().toPoint());
+  emit filesDropped(paths, onto >= 0 ? onto : before, onto >= 0);
+}
+
+// The margins between cells belong to the cell before them (left) or above.
+QModelIndex OverviewListView::CellAt(const QPoint& point) const {
+  for (const QPoint back :
+       {QPoint(0, 0), QPoint(kCellMargin, 0), QPoint(0, kCellMargin), QPoint(kCellMargin, kCellMargin)}) {
+    const QModelIndex index = indexAt(point - back);
+    if (index.isValid()) return index;
+  }
+  return {};
 }
 
 int OverviewListView::DropPlace(const QPoint& point) const {
   const int count = model() != nullptr ? model()->rowCount() : 0;
-  const QModelIndex index = indexAt(point);
+  const QModelIndex index = CellAt(point);
   if (!index.isValid()) return count;
   const QRect cell = visualRect(index);
   return point.x() > cell.center().x() ? index.row() + 1 : index.row();
+}
+
+// The picture is centred in its item, whose width is the picture's once
+// the pictures are there.
+int OverviewListView::PictureAt(const QPoint& point) const {
+  const QModelIndex index = indexAt(point);
+  if (!index.isValid()) return -1;
+  const QRect box = PictureBox(index.row());
+  const bool on = point.x() >= box.left() + kBetweenPictures && point.x() <= box.right() - kBetweenPictures;
+  return on ? index.row() : -1;
 }
 
 QMimeData* FramesMimeData(const QList<int>& frames) {

@@ -62,12 +62,24 @@ QString DamageWords(const FrameSet& frames, int frame, const DecodeReport& repor
 
 }  // namespace
 
-OverviewPicture DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame, const ViewLook& look) {
+std::int32_t LongestSideOf(const FrameSet& frames, int count) {
+  std::int32_t longest = 0;
+  for (int i = 0; i < std::min(count, FrameCountOf(frames)); ++i) {
+    const FrameEntry row = FrameOf(frames, i);
+    if (row.width <= 0 || row.height <= 0 || std::int64_t(row.width) * row.height > kMiniatureMaxPixels) continue;
+    longest = std::max<std::int32_t>({longest, row.width, row.height});
+  }
+  return longest;
+}
+
+OverviewPicture DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame, const ViewLook& look,
+                                      std::int32_t longestSide) {
   const bool keyed = look.keyTransparent && HasKey(frames.video);
   DecodeOptions options;
   if (keyed) options.clearKey = frames.video == kVideo8 ? look.indexKey : look.wordKey;
-  const Miniature miniature = DecodeMiniatureWith(file, frames, frame, OverviewThumbnails::kBox,
-                                                  keyed ? PixelFormat::Rgba32 : PixelFormat::Bgr24, options);
+  const Miniature miniature =
+      DecodeMiniatureWith(file, frames, frame, OverviewThumbnails::kBox,
+                          keyed ? PixelFormat::Rgba32 : PixelFormat::Bgr24, options, longestSide);
   const QString damage = DamageWords(frames, frame, miniature.report);
   const QImage picture = qt_images::QImageOf(miniature.picture);
   if (picture.isNull() && damage.isEmpty()) return {};
@@ -174,7 +186,8 @@ void OverviewThumbnails::Work() {
       readFrom = source;
     }
     const OverviewPicture picture =
-        file ? DecodeOverviewPicture(*file, source->frames, frame, source->look) : OverviewPicture();
+        file ? DecodeOverviewPicture(*file, source->frames, frame, source->look, source->longestSide)
+             : OverviewPicture();
     QMetaObject::invokeMethod(
         this, [this, generation, frame, picture] { Deliver(generation, frame, picture); }, Qt::QueuedConnection);
   }

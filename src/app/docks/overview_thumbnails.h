@@ -39,7 +39,15 @@ struct OverviewSource {
   // The view's backdrop and key colour, which each picture shows as the
   // view would.
   ViewLook look;
+  // The longest side of the frames listed: every picture is drawn at the
+  // one scale that fits it into the box, so that a smaller frame looks
+  // smaller (0: each frame fitted alone).
+  std::int32_t longestSide = 0;
 };
+
+// The longest side among the first `count` frames of `frames` that the
+// overview draws (of pixels within the miniatures' limit).
+std::int32_t LongestSideOf(const FrameSet& frames, int count);
 
 // A frame's picture in the overview, and what its decode found wrong (the
 // frame information dock's words, "; " between them); "" for a whole frame.
@@ -114,6 +122,8 @@ class OverviewThumbnails : public QObject {
 // over the backdrop of `look` (its key's pixels letting that show while the
 // key is on), with a small sign in the corner when the frame is damaged.
 // The image is null when the frame has neither pixels to show nor damage.
-OverviewPicture DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame, const ViewLook& look = {});
+// With `longestSide`, drawn at the scale of a set whose longest side that is.
+OverviewPicture DecodeOverviewPicture(FileStream& file, const FrameSet& frames, int frame, const ViewLook& look = {},
+                                      std::int32_t longestSide = 0);
 
 }  // namespace noxa::shell

@@ -7,6 +7,7 @@
 #include "viewer/folder_files.h"
 #include "viewer/reload.h"
 #include "viewer/viewer_commands.h"
+#include "viewer/viewer_state.h"
 
 namespace noxa::shell {
 namespace {
@@ -144,7 +145,7 @@ const std::array kTable = {
     // Ctrl+C alone: Edit Copy's Ctrl+Insert above stays unhandled.
     CommandRow{.id = kIdCopyFrame, .popup = Edit, .menuText = "&Copy\tCtrl+C", .shortcut = "Ctrl+C",
                .prompt = "Put the frame on show on the clipboard as a picture.",
-               .frameCommand = &M::OnCopyFrame},
+               .frameCommand = &M::OnCopyFrame, .needs = SetNeed::FrameOnShow},
     CommandRow{.id = kIdExport, .popup = File, .menuText = "&Export...\tCtrl+E", .menuAfter = kIdSaveAllTga,
                .shortcut = "Ctrl+E",
                .prompt = "Export frames or the animation: PNG or TGA files, a sprite sheet, GIF or WebP, as noxatool "
@@ -162,28 +163,31 @@ const std::array kTable = {
     CommandRow{.id = kIdPasteFrame, .popup = Edit, .menuText = "&Paste over Frame\tCtrl+V", .menuSeparatorBefore = true,
                .shortcut = "Ctrl+V",
                .prompt = "Replace the selected frames, or the frame on show, by the picture on the clipboard.",
-               .frameCommand = &M::OnPasteFrame},
+               .frameCommand = &M::OnPasteFrame, .needs = SetNeed::FrameOnShow},
     CommandRow{.id = kIdReplaceFrame, .popup = Edit, .menuText = "R&eplace Frame...",
                .prompt = "Replace the frame on show by a picture file (PNG, TGA, WebP).",
-               .frameCommand = &M::OnReplaceFrame},
+               .frameCommand = &M::OnReplaceFrame, .needs = SetNeed::FrameOnShow},
     CommandRow{.id = kIdInsertFrames, .popup = Edit, .menuText = "&Insert Frames...",
                .prompt = "Insert picture files as frames after the frame on show.",
-               .frameCommand = &M::OnInsertFrames},
+               .frameCommand = &M::OnInsertFrames, .needs = SetNeed::FrameList},
     CommandRow{.id = kIdDeleteFrames, .popup = Edit, .menuText = "&Delete Frames\tDel", .shortcut = "Del",
-               .prompt = "Delete the selected frames, or the frame on show.", .frameCommand = &M::OnDeleteFrames},
+               .prompt = "Delete the selected frames, or the frame on show.", .frameCommand = &M::OnDeleteFrames,
+               .needs = SetNeed::SeveralFrames},
     CommandRow{.id = kIdDuplicateFrame, .popup = Edit, .menuText = "Dup&licate Frame",
                .prompt = "Put a copy of each selected frame, or of the frame on show, right after it.",
-               .frameCommand = &M::OnDuplicateFrame},
+               .frameCommand = &M::OnDuplicateFrame, .needs = SetNeed::FrameList},
     CommandRow{.id = kIdMoveFrames, .popup = Edit, .menuText = "&Move Frames...",
-               .prompt = "Move frames before another frame.", .frameCommand = &M::OnMoveFrames},
+               .prompt = "Move frames before another frame.", .frameCommand = &M::OnMoveFrames,
+               .needs = SetNeed::SeveralFrames},
     CommandRow{.id = kIdReverseFrames, .popup = Edit, .menuText = "Re&verse Frames...",
-               .prompt = "Put a range of frames in reverse order.", .frameCommand = &M::OnReverseFrames},
+               .prompt = "Put a range of frames in reverse order.", .frameCommand = &M::OnReverseFrames,
+               .needs = SetNeed::SeveralFrames},
     CommandRow{.id = kIdFramesFromSheet, .popup = Edit, .menuText = "Frames from &Sheet...",
                .prompt = "Put the frames of a sprite sheet and its JSON map back onto the set's frames.",
-               .frameCommand = &M::OnFramesFromSheet},
+               .frameCommand = &M::OnFramesFromSheet, .needs = SetNeed::FrameOnShow},
     CommandRow{.id = kIdEditPalette, .popup = Edit, .menuText = "P&alette...",
                .prompt = "Give an 8-bit set the palette of a file (.pal, .act, .gpl or an 8-bit TAF).",
-               .frameCommand = &M::OnEditPalette},
+               .frameCommand = &M::OnEditPalette, .needs = SetNeed::Paletted},
     CommandRow{.id = kIdSaveFrameSet, .popup = File, .menuText = "Save &Frame Set\tCtrl+Shift+S",
                .menuSeparatorBefore = true, .menuAfter = kIdSaveAllTga, .shortcut = "Ctrl+Shift+S",
                .prompt = "Write the changed frame set over its file.", .frameCommand = &M::OnSaveFrameSet},
@@ -193,13 +197,26 @@ const std::array kTable = {
     // No access key: every letter of its name is already another View item's.
     CommandRow{.id = kIdTryPalette, .popup = View, .menuText = "Try Palette...", .menuSeparatorBefore = true,
                .prompt = "Show an 8-bit set through the palette of a file, changing nothing until you apply it.",
-               .frameCommand = &M::OnTryPalette},
+               .frameCommand = &M::OnTryPalette, .needs = SetNeed::Paletted},
 };
 // clang-format on
 
 }  // namespace
 
 std::span<const CommandRow> CommandTable() { return kTable; }
+
+bool SetNeedMet(SetNeed need, const ViewerState& state) {
+  const bool shown = state.fileOpen == 1;
+  const bool list = shown && state.multiFrame == 1;
+  switch (need) {
+    case SetNeed::Nothing: return true;
+    case SetNeed::FrameOnShow: return shown;
+    case SetNeed::FrameList: return list;
+    case SetNeed::SeveralFrames: return list && state.frames.numFrames >= 2;
+    case SetNeed::Paletted: return shown && state.frames.video == kVideo8;
+  }
+  return true;
+}
 
 const CommandRow* FindCommand(int id) {
   for (const CommandRow& row : kTable) {

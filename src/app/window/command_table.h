@@ -88,6 +88,19 @@ enum CommandId : int {
 
 enum class MenuPopup { None, File, Edit, View, Help };
 
+// What the set on show must be for a command to apply: otherwise its menu
+// item, button and key are disabled. The Parts' commands need nothing (each
+// checks the viewer state itself); the Edit commands need a set they can
+// change.
+enum class SetNeed {
+  Nothing,
+  FrameOnShow,    // a file on show (Copy, and every change of its frames)
+  FrameList,      // a TGP or TAF, not a TBF's one picture (Insert, Duplicate)
+  SeveralFrames,  // a TGP or TAF of two frames or more (Delete, Move, Reverse)
+  Paletted,       // an 8-bit set (Palette, Try Palette)
+};
+bool SetNeedMet(SetNeed need, const ViewerState& state);
+
 // A viewer procedure does the work of most commands on the state and the user
 // interface the window holds; the few that act on the window itself are the
 // window's (window_commands.h).
@@ -117,6 +130,7 @@ struct CommandRow {
   ArgumentCommand argumentCommand = nullptr;  // called with `argument`
   ArgumentCheck argumentChecked = nullptr;    // the check mark, asked with `argument`
   CommandArgument argument{};
+  SetNeed needs = SetNeed::Nothing;
 
   // Without a handler a command is always disabled.
   bool HasHandler() const { return viewerCommand != nullptr || frameCommand != nullptr || argumentCommand != nullptr; }

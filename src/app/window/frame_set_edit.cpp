@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/dialogs/checked_text_dlg.h"
 #include "format/file_stream.h"
 #include "viewer/viewer_state.h"
 
@@ -39,14 +39,14 @@ bool AskReloadChanged(QWidget* owner, const QString& fileName) {
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-QStringList ChoosePictures(QWidget* owner, const QString& title, bool many) {
-  if (many) return QFileDialog::getOpenFileNames(owner, title, QString(), QString::fromLatin1(kPictureFilter));
-  const QString one = QFileDialog::getOpenFileName(owner, title, QString(), QString::fromLatin1(kPictureFilter));
+QStringList ChoosePictures(QWidget* owner, const QString& title, bool many, const QString& folder) {
+  if (many) return QFileDialog::getOpenFileNames(owner, title, folder, QString::fromLatin1(kPictureFilter));
+  const QString one = QFileDialog::getOpenFileName(owner, title, folder, QString::fromLatin1(kPictureFilter));
   return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
-QString ChooseFile(QWidget* owner, const QString& title, const QString& filter) {
-  return QFileDialog::getOpenFileName(owner, title, QString(), filter);
+QString ChooseFile(QWidget* owner, const QString& title, const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileName(owner, title, folder, filter);
 }
 
 QString ChooseSaveName(QWidget* owner, const QString& suggested) {
@@ -54,11 +54,11 @@ QString ChooseSaveName(QWidget* owner, const QString& suggested) {
                                       QStringLiteral("Frame sets (*.tbf *.tgp *.taf);;All files (*)"));
 }
 
-std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& label, const QString& text) {
-  bool ok = false;
-  const QString answer = QInputDialog::getText(owner, title, label, QLineEdit::Normal, text, &ok);
-  if (!ok) return std::nullopt;
-  return answer;
+std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& label, const QString& text,
+                               const std::function<QString(const QString&)>& check) {
+  CheckedTextDlg dialog(title, label, text, check, owner);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Text();
 }
 
 bool AskNearest(QWidget* owner, const QString& list) {

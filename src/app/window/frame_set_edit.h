@@ -38,14 +38,19 @@ struct EditPrompts {
   // The file changed on disk while changes are not saved: true reads it
   // again, dropping them.
   std::function<bool(QWidget* owner, const QString& fileName)> askReloadChanged;
-  // Picture files (one, or several when `many`); empty when cancelled.
-  std::function<QStringList(QWidget* owner, const QString& title, bool many)> choosePictures;
-  // One file to read (a palette, a sheet's map); empty when cancelled.
-  std::function<QString(QWidget* owner, const QString& title, const QString& filter)> chooseFile;
+  // Picture files (one, or several when `many`), the dialog starting in
+  // `folder`; empty when cancelled.
+  std::function<QStringList(QWidget* owner, const QString& title, bool many, const QString& folder)> choosePictures;
+  // One file to read (a palette, a sheet's map), the dialog starting in
+  // `folder`; empty when cancelled.
+  std::function<QString(QWidget* owner, const QString& title, const QString& filter, const QString& folder)> chooseFile;
   // The name to save the set under; empty when cancelled.
   std::function<QString(QWidget* owner, const QString& suggested)> chooseSaveName;
-  // A line of text (frames to move, a range to reverse); nothing when cancelled.
-  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& label, const QString& text)>
+  // A line of text (frames to move, a range to reverse), which `check`
+  // refuses with a line (empty: taken) while the dialog stays open; nothing
+  // when cancelled.
+  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& label, const QString& text,
+                                       const std::function<QString(const QString&)>& check)>
       askText;
   // Colours the palette lacks, listed: true takes the nearest entries.
   std::function<bool(QWidget* owner, const QString& list)> askNearest;

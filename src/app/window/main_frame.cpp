@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
 #include <QScreen>
 #include <QThread>
 
@@ -13,7 +10,6 @@
 #include "app/docks/frame_overview.h"
 #include "app/startup/start_trace.h"
 #include "app/window/app_icons.h"
-#include "app/window/dropped_files.h"
 #include "app/window/nox_view.h"
 #include "app/window/shell_strings.h"
 #include "app/window/status_panes.h"
@@ -53,7 +49,7 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   BuildActions();
   BuildAccelerators();
   BuildMenus();
-  UpdateEditCommands();
+  UpdateCommandUI();
   lockTimer_.setInterval(kLockPollMilliseconds);
   connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
   idleReload_.setSingleShot(true);
@@ -61,18 +57,9 @@ CMainFrame::CMainFrame(noxa::ViewerState& state, noxa::UserInterface& ui, QWidge
   connect(&fileWatch_, &noxa::shell::FileWatch::changed, this, &CMainFrame::ReloadWhenIdle);
 }
 
-class CMainFrame::Busy {
- public:
-  explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
-  ~Busy() {
-    if (--frame_.busy_ == 0 && frame_.reloadPending_) frame_.idleReload_.start(0);
-  }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-
- private:
-  CMainFrame& frame_;
-};
+CMainFrame::Busy::~Busy() {
+  if (--frame_.busy_ == 0 && frame_.reloadPending_) frame_.idleReload_.start(0);
+}
 
 CMainFrame::~CMainFrame() {
   // QWidget's own destructor, which runs after this class's members are
@@ -115,16 +102,15 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this,
           [this](const std::vector<int>& frames, int before) {
             const Busy busy(*this);
+            ForgetChangeLines();
             MoveFramesBefore(frames, before);
             FollowPlayback();
             UpdateCommandUI();
           });
-  connect(overview_, &noxa::shell::FrameOverview::picturesDropped, this, [this](const QStringList& paths, int before) {
-    const Busy busy(*this);
-    InsertPictureFiles(paths, before);
-    FollowPlayback();
-    UpdateCommandUI();
-  });
+  connect(overview_, &noxa::shell::FrameOverview::filesDropped, this,
+          [this](const QStringList& paths, int frame, bool onFrame) {
+            TakeDroppedFiles(paths, {onFrame ? DropSpot::On::Frame : DropSpot::On::Between, frame});
+          });
   // Read first when the window is shown, then polled as idle time fills a
   // status bar.
   lockTimer_.start();
@@ -157,6 +143,7 @@ static bool DropsChanges(int id) {
 void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
   if (DropsChanges(row.id) && !MayDropChanges()) return;
   const Busy busy(*this);
+  ForgetChangeLines();
   if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
@@ -223,6 +210,7 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
   const bool opened =
       noxa::OpenFileWithoutDialog(state_, pausingUi_, noxa::ChosenFileFor(QFile::encodeName(path).toStdString()));
   FollowFileOnShow();
+  UpdateCommandUI();
   return opened;
 }
 
@@ -235,8 +223,12 @@ void CMainFrame::FollowFileOnShow() {
   // Another file, or another palette taken from the set: the try is over.
   if (tried_ && state_.frames.palette != tried_->tried) EndTriedPalette();
   const QString path = QFile::decodeName(state_.filePath.c_str());
-  // A change seen in a file no longer on show is not read into the next one.
-  if (path != fileWatch_.Path()) reloadPending_ = false;
+  // A change seen in a file no longer on show is not read into the next
+  // one, and what was said of that file goes with it.
+  if (path != fileWatch_.Path()) {
+    reloadPending_ = false;
+    ForgetChangeLines();
+  }
   fileWatch_.Follow(path);
   if (view_) view_->FollowFrame();
   if (frameInfo_) frameInfo_->Follow();
@@ -246,6 +238,7 @@ void CMainFrame::FollowFileOnShow() {
 // The frame chosen in the overview, shown as Go to frame shows it.
 void CMainFrame::ShowOverviewChoice(int frame) {
   const Busy busy(*this);
+  ForgetChangeLines();
   if (view_) view_->ForgetKeyMask();
   noxa::ShowFrameNumber(state_, pausingUi_, frame);
   FollowFileOnShow();
@@ -258,18 +251,4 @@ void CMainFrame::ShowOverviewChoice(int frame) {
 void CMainFrame::showEvent(QShowEvent* event) {
   UpdateLockIndicators();
   QMainWindow::showEvent(event);
-}
-
-// Files dragged from a file manager; anything else (text, remote links) is
-// not taken.
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-  if (!noxa::shell::FirstDroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void CMainFrame::dropEvent(QDropEvent* event) {
-  const QString path = noxa::shell::FirstDroppedFile(event->mimeData());
-  if (path.isEmpty()) return;
-  event->acceptProposedAction();
-  if (!MayDropChanges()) return;
-  emit fileDropped(path);
 }

@@ -4,15 +4,18 @@
 // handlers; each hands the viewer state and the user interface to the viewer
 // procedure that does the work.
 //
-// Its code lies in four files: main_frame.cpp makes the window and runs
+// Its code lies in six files: main_frame.cpp makes the window and runs
 // every command through it; main_frame_bars.cpp builds the menus, keys,
 // toolbar and status bar from the command table; main_frame_handlers.cpp
 // holds the commands that act on the window itself; main_frame_prompts.cpp
-// puts each command's prompt in the status bar.
+// puts each command's prompt in the status bar; main_frame_edit.cpp changes
+// and saves the frame set; main_frame_drops.cpp takes the files dropped on
+// the window.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <QList>
@@ -105,6 +108,16 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void OnFramesFromSheet() override;
   void OnEditPalette() override;
 
+  // The folder the edit commands' file dialogs start in: the folder last
+  // exported to or chosen, which a file chosen in one of them moves. The
+  // window keeps one of its own until the application shares that of its
+  // other dialogs (Open, Save one, Save all) through `get` and `set`.
+  void ShareDialogFolder(std::function<QString()> get, std::function<void(const QString&)> set);
+  QString DialogFolder() const;
+  void SetDialogFolder(const QString& folder);
+  // A file was chosen in a dialog: its folder is the one to start in next.
+  void ChoseFile(const QString& path);
+
   // The frame set being changed, and what its commands ask the user: each
   // prompt given here replaces the real dialog (tests answer in its place).
   const noxa::shell::FrameSetEdit& Edit() const { return edit_; }
@@ -123,6 +136,17 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // files inserted before frame `before`.
   void MoveFramesBefore(const std::vector<int>& frames, int before);
   void InsertPictureFiles(const QStringList& paths, int before);
+  // Where files were dropped: on the view (the frame on show), on frame
+  // `frame`'s picture in the overview, or between its pictures, before frame
+  // `frame`.
+  struct DropSpot {
+    enum class On { View, Frame, Between };
+    On on = On::View;
+    int frame = 0;
+  };
+  // A TBF, TGP or TAF file is opened as Open opens it; pictures go into the
+  // set on show at `spot`; anything else is refused in the message pane.
+  void TakeDroppedFiles(const QStringList& paths, DropSpot spot);
   // What the file watch reports: the file on show changed on disk.
   void FileChangedOnDisk();
   void OnViewToolbar() override;
@@ -194,7 +218,16 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
   // Counts a command as running while it lives; see busy_.
-  class Busy;
+  class Busy {
+   public:
+    explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    CMainFrame& frame_;
+  };
   // No command, message box or dialog running: the top level of the event
   // loop, where a change on disk may be read.
   bool IdleAtTopLevel() const;
@@ -219,6 +252,16 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // An operation's result: kept and shown, or its refusal said. True when
   // the change is kept.
   bool TakeEdit(const noxa::EditResult& result);
+  // What the command under way changed or refused, in the message pane,
+  // after the lines it said before; they stay until the next command,
+  // prompt or file.
+  void SayChange(const QString& line);
+  // A command starts: the lines of the one before go, and the idle text returns.
+  void ForgetChangeLines();
+  // The frames a change made, selected and scrolled to in the overview.
+  void SelectChangedFrames(const std::vector<int>& frames);
+  // Dropped pictures into `set` at `spot`, as one change.
+  void PutDroppedPictures(noxa::EditedFrameSet& set, std::span<const noxa::PictureIn> pictures, DropSpot spot);
   // An operation that takes pictures' colours: asked again with the nearest
   // colours when the palette lacks some and the user agrees.
   // How the colours of a picture are taken: a clear pixel as the view's key colour.
@@ -234,6 +277,9 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // overview while it is shown, else the frame on show.
   std::vector<int> TargetFrames() const;
   bool SaveFrameSetTo(const QString& path);
+  // `path`'s name in the folder last exported to or chosen, else in the
+  // home folder: a folder other than its own, for a save its own refused.
+  QString NameInAnotherFolder(const QString& path) const;
   void RefreshCaption();
   void UpdateEditCommands();
 
@@ -244,7 +290,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
     const noxa::shell::CommandRow* row;
     QAction* action;
   };
-  std::vector<CheckedRow> checkedRows_;  // the rows with a check mark, in table order
+  std::vector<CheckedRow> checkedRows_;                     // the rows with a check mark, in table order
+  std::vector<const noxa::shell::CommandRow*> neededRows_;  // the rows that need a set to apply
   std::map<int, QAction*> accelerators_;
   std::map<QObject*, const noxa::shell::CommandRow*> buttonRows_;
   QMenu* fileMenu_ = nullptr;
@@ -273,6 +320,12 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   noxa::shell::FrameSetEdit edit_;
   noxa::shell::EditPrompts prompts_ = noxa::shell::DefaultEditPrompts();
   QString documentTitle_;
+  QStringList changeLines_;     // said by the command under way
+  bool folderRefused_ = false;  // the last save's folder took no file
+  // Where the edit commands' file dialogs start; see ShareDialogFolder.
+  std::function<QString()> sharedFolder_;
+  std::function<void(const QString&)> shareFolder_;
+  QString ownFolder_;
   // The palette tried and the set's own, while one is tried; the bar that
   // offers Apply and Back.
   struct TriedPalette {

@@ -48,6 +48,7 @@ void CMainFrame::BuildActions() {
     connect(action, &QAction::triggered, this, [this, &row] { RunCommand(row); });
     actions_[row.id] = action;
     if (row.Checkable()) checkedRows_.push_back({&row, action});
+    if (row.needs != noxa::shell::SetNeed::Nothing) neededRows_.push_back(&row);
   }
 }
 
@@ -182,9 +183,15 @@ void CMainFrame::UpdateLockIndicators() {
 }
 
 // It runs after every command and every frame played: only the rows that
-// carry a check mark are asked, and Qt leaves an unchanged mark alone.
+// carry a check mark or need a set are asked, and Qt leaves an unchanged
+// mark or state alone.
 void CMainFrame::UpdateCommandUI() {
   UpdateEditCommands();
+  for (const CommandRow* row : neededRows_) {
+    const bool met = noxa::shell::SetNeedMet(row->needs, state_);
+    actions_.at(row->id)->setEnabled(met);
+    if (QAction* key = AcceleratorAction(row->id)) key->setEnabled(met);
+  }
   for (const auto& [row, action] : checkedRows_) {
     action->setChecked(row->checked != nullptr ? (this->*row->checked)()
                                                : (this->*row->argumentChecked)(row->argument));

@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <set>
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -21,13 +23,14 @@
 #include <QStatusBar>
 
 #include "app/docks/frame_overview.h"
+#include "app/window/frame_edit_texts.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
+#include "app/window/status_panes.h"
 #include "format/file_writer.h"
 #include "format/palette_file.h"
 #include "image_files/picture_file.h"
 #include "tool/sheet_input.h"
-#include "tool_options/frame_selection.h"
 #include "viewer/edited_file.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
@@ -39,6 +42,8 @@ namespace {
 
 constexpr const char* kEditCaption = "Noxa";
 constexpr int kMissingColoursListed = 16;
+// The lines of one command shown in the message pane; the rest are counted.
+constexpr int kChangeLinesShown = 3;
 
 QString FileNameOf(const noxa::ViewerState& state) {
   return QFileInfo(QFile::decodeName(state.filePath.c_str())).fileName();
@@ -64,6 +69,19 @@ noxa::PictureIn PictureOfImage(const QImage& image) {
     }
   }
   return in;
+}
+
+// Where Move puts `frames` (in their new order) before frame `to` of a set
+// of `count`: before the first frame from `to` on that is not moved, which
+// stands where the frames before it that are moved no longer are.
+std::vector<int> MovedPlaces(const std::vector<int>& frames, int to, int count) {
+  const std::set<int> moved(frames.begin(), frames.end());
+  int stop = to;
+  while (stop < count && moved.contains(stop)) ++stop;
+  const int below = int(std::count_if(moved.begin(), moved.end(), [stop](int frame) { return frame < stop; }));
+  std::vector<int> places(frames.size());
+  std::iota(places.begin(), places.end(), stop - below);
+  return places;
 }
 
 QString MissingColoursText(const std::vector<noxa::MissingColour>& missing) {
@@ -102,6 +120,24 @@ void CMainFrame::SetEditPrompts(const noxa::shell::EditPrompts& prompts) {
   take(prompts_.confirm, prompts.confirm);
 }
 
+void CMainFrame::ShareDialogFolder(std::function<QString()> get, std::function<void(const QString&)> set) {
+  sharedFolder_ = std::move(get);
+  shareFolder_ = std::move(set);
+}
+
+QString CMainFrame::DialogFolder() const { return sharedFolder_ ? sharedFolder_() : ownFolder_; }
+
+void CMainFrame::SetDialogFolder(const QString& folder) {
+  if (folder.isEmpty()) return;
+  if (shareFolder_) {
+    shareFolder_(folder);
+  } else {
+    ownFolder_ = folder;
+  }
+}
+
+void CMainFrame::ChoseFile(const QString& path) { SetDialogFolder(QFileInfo(path).absolutePath()); }
+
 noxa::EditedFrameSet* CMainFrame::EditedSet() {
   if (state_.fileOpen != 1 || !state_.file) return nullptr;
   std::string error;
@@ -133,19 +169,43 @@ bool CMainFrame::TakeEdit(const noxa::EditResult& result) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
     return false;
   }
+  const QString name = QString::fromStdString(result.name);
   if (result.unchanged) {
-    statusBar()->showMessage(QStringLiteral("%1: the picture is the frame as it is; nothing changed.")
-                                 .arg(QString::fromStdString(result.name)));
+    SayChange(QStringLiteral("%1: the picture is the frame as it is; nothing changed.").arg(name));
     return true;
   }
   edit_.Applied();
   if (!ShowEditedSet()) return false;
+  if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
   if (result.nearestPixels > 0) {
-    statusBar()->showMessage(QStringLiteral("%1: %2 pixels took the nearest colour.")
-                                 .arg(QString::fromStdString(result.name))
-                                 .arg(result.nearestPixels));
+    SayChange(QStringLiteral("%1: %2 pixels took the nearest colour.").arg(name).arg(result.nearestPixels));
+  }
+  if (result.partlyClearPixels > 0) {
+    SayChange(
+        QStringLiteral("%1: %2.").arg(name, QString::fromStdString(noxa::PartlyClearText(result.partlyClearPixels))));
   }
   return true;
+}
+
+// A command over many frames says the first few lines and counts the rest,
+// so that the pane stays one short line.
+void CMainFrame::SayChange(const QString& line) {
+  changeLines_.append(line);
+  QStringList shown = changeLines_.mid(0, kChangeLinesShown);
+  if (changeLines_.size() > kChangeLinesShown) {
+    shown.append(QStringLiteral("and %1 more").arg(changeLines_.size() - kChangeLinesShown));
+  }
+  if (panes_) panes_->ShowLine(shown.join(QStringLiteral("; ")));
+}
+
+void CMainFrame::ForgetChangeLines() {
+  if (changeLines_.isEmpty()) return;
+  changeLines_.clear();
+  if (panes_) panes_->ShowIdle();
+}
+
+void CMainFrame::SelectChangedFrames(const std::vector<int>& frames) {
+  if (overview_ != nullptr) overview_->SelectFrames(frames);
 }
 
 noxa::ColourOptions CMainFrame::PictureColours() const {
@@ -243,18 +303,20 @@ void CMainFrame::OnPasteFrame() {
   const std::vector<int> frames = TargetFrames();
   // One change for all the frames, undone at once.
   BeginEditGroup(*set, "Replace " + noxa::FrameNumbersText(frames));
+  bool all = true;
   for (int frame : frames) {
-    if (!TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); })) {
-      break;
-    }
+    all = TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); });
+    if (!all) break;
   }
   EndEditGroup(*set);
+  if (all) SelectChangedFrames(frames);
 }
 
 void CMainFrame::OnReplaceFrame() {
   if (state_.fileOpen != 1) return;
-  const QStringList chosen = prompts_.choosePictures(this, QStringLiteral("Replace Frame"), false);
+  const QStringList chosen = prompts_.choosePictures(this, QStringLiteral("Replace Frame"), false, DialogFolder());
   if (chosen.isEmpty()) return;
+  ChoseFile(chosen.front());
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
   std::string error;
@@ -266,7 +328,9 @@ void CMainFrame::OnReplaceFrame() {
     return;
   }
   const int frame = TargetFrames().front();
-  TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, *picture, options); });
+  if (TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, *picture, options); })) {
+    SelectChangedFrames({frame});
+  }
 }
 
 void CMainFrame::InsertPictureFiles(const QStringList& paths, int before) {
@@ -286,12 +350,19 @@ void CMainFrame::InsertPictureFiles(const QStringList& paths, int before) {
     pictures.push_back(std::move(*picture));
   }
   before = std::clamp(before, 0, set->FrameCount());
-  TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Insert(before, pictures, options); });
+  if (!TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Insert(before, pictures, options); })) {
+    return;
+  }
+  std::vector<int> made(pictures.size());
+  std::iota(made.begin(), made.end(), before);
+  SelectChangedFrames(made);
 }
 
 void CMainFrame::OnInsertFrames() {
   if (state_.fileOpen != 1) return;
-  const QStringList chosen = prompts_.choosePictures(this, QStringLiteral("Insert Frames"), true);
+  const QStringList chosen = prompts_.choosePictures(this, QStringLiteral("Insert Frames"), true, DialogFolder());
+  if (chosen.isEmpty()) return;
+  ChoseFile(chosen.front());
   const std::vector<int> frames = TargetFrames();
   InsertPictureFiles(chosen, frames.back() + 1);
 }
@@ -313,80 +384,84 @@ void CMainFrame::OnDuplicateFrame() {
   std::vector<int> frames = TargetFrames();
   std::sort(frames.rbegin(), frames.rend());
   BeginEditGroup(*set, "Duplicate " + noxa::FrameNumbersText(frames));
+  bool all = true;
   for (int frame : frames) {
-    if (!TakeEdit(set->Duplicate(frame))) break;
+    all = TakeEdit(set->Duplicate(frame));
+    if (!all) break;
   }
   EndEditGroup(*set);
+  if (!all) return;
+  // Each copy stands after its frame, moved on by the copies before it.
+  std::vector<int> copies;
+  for (std::size_t i = frames.size(); i-- > 0;) copies.push_back(frames[i] + int(frames.size() - i));
+  SelectChangedFrames(copies);
 }
 
 void CMainFrame::MoveFramesBefore(const std::vector<int>& frames, int before) {
   if (frames.empty() || state_.fileOpen != 1) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
-  TakeEdit(set->Move(frames, std::clamp(before, 0, set->FrameCount())));
+  const int to = std::clamp(before, 0, set->FrameCount());
+  const int count = set->FrameCount();
+  if (TakeEdit(set->Move(frames, to))) SelectChangedFrames(MovedPlaces(frames, to, count));
 }
 
 void CMainFrame::OnMoveFrames() {
   if (state_.fileOpen != 1 || state_.multiFrame != 1) return;
+  noxa::EditedFrameSet* set = EditedSet();
+  if (set == nullptr) return;
   const std::vector<int> targets = TargetFrames();
   const QString suggested =
       QString::fromStdString(noxa::FrameNumbersText(targets)).section(' ', 1).remove(' ') + QStringLiteral(":0");
-  const std::optional<QString> text =
-      prompts_.askText(this, QStringLiteral("Move Frames"),
-                       QStringLiteral("The frames to move, then the frame they go before (such as 7-9:0):"), suggested);
+  const int count = set->FrameCount();
+  const auto check = [count](const QString& text) {
+    QString refusal;
+    noxa::shell::ReadMoveText(text, count, refusal);
+    return refusal;
+  };
+  const std::optional<QString> text = prompts_.askText(
+      this, QStringLiteral("Move Frames"),
+      QStringLiteral("The frames to move, then the frame they go before (such as 7-9:0):"), suggested, check);
   if (!text) return;
-  noxa::EditedFrameSet* set = EditedSet();
-  if (set == nullptr) return;
-  const qsizetype colon = text->lastIndexOf(':');
-  bool numberOk = false;
-  const int to = colon > 0 ? text->mid(colon + 1).trimmed().toInt(&numberOk) : 0;
-  const auto selection =
-      colon > 0 ? noxa::tool::FrameSelection::Parse(text->left(colon).trimmed().toStdString()) : std::nullopt;
-  if (!numberOk || !selection) {
-    pausingUi_.MessageBox("Move takes the frames and where they go, such as 7-9:0, not \"" + text->toStdString() + "\"",
-                          kEditCaption, noxa::MessageIcon::Exclamation);
-    return;
-  }
-  const auto picked = selection->Pick(set->FrameCount());
-  if (!picked.missing.empty() || to < 0 || to > set->FrameCount()) {
-    pausingUi_.MessageBox("The set has frames 0 to " + std::to_string(set->FrameCount() - 1) + ": \"" +
-                              text->toStdString() + "\" names others",
-                          kEditCaption, noxa::MessageIcon::Exclamation);
-    return;
-  }
-  TakeEdit(set->Move(picked.frames, to));
+  QString refusal;
+  const std::optional<noxa::shell::MoveText> move = noxa::shell::ReadMoveText(*text, count, refusal);
+  if (!move) return;
+  if (TakeEdit(set->Move(move->frames, move->to))) SelectChangedFrames(MovedPlaces(move->frames, move->to, count));
 }
 
 void CMainFrame::OnReverseFrames() {
   if (state_.fileOpen != 1 || state_.multiFrame != 1) return;
-  const std::vector<int> targets = TargetFrames();
-  const int count = std::max(1, state_.frames.numFrames);
-  const QString suggested = targets.size() > 1 ? QStringLiteral("%1-%2").arg(targets.front()).arg(targets.back())
-                                               : QStringLiteral("0-%1").arg(count - 1);
-  const std::optional<QString> text =
-      prompts_.askText(this, QStringLiteral("Reverse Frames"),
-                       QStringLiteral("The first and last frame to reverse (such as 2-6):"), suggested);
-  if (!text) return;
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
-  const QStringList ends = text->trimmed().split('-');
-  bool firstOk = false, lastOk = false;
-  const int first = ends.size() == 2 ? ends[0].trimmed().toInt(&firstOk) : 0;
-  const int last = ends.size() == 2 ? ends[1].trimmed().toInt(&lastOk) : 0;
-  if (!firstOk || !lastOk || first > last || first < 0 || last >= set->FrameCount()) {
-    pausingUi_.MessageBox("Reverse takes a range of the set's frames 0 to " + std::to_string(set->FrameCount() - 1) +
-                              ", such as 2-6, not \"" + text->toStdString() + "\"",
-                          kEditCaption, noxa::MessageIcon::Exclamation);
-    return;
-  }
-  TakeEdit(set->Reverse(first, last));
+  const std::vector<int> targets = TargetFrames();
+  const int count = set->FrameCount();
+  const QString suggested = targets.size() > 1 ? QStringLiteral("%1-%2").arg(targets.front()).arg(targets.back())
+                                               : QStringLiteral("0-%1").arg(count - 1);
+  const auto check = [count](const QString& text) {
+    QString refusal;
+    noxa::shell::ReadReverseText(text, count, refusal);
+    return refusal;
+  };
+  const std::optional<QString> text =
+      prompts_.askText(this, QStringLiteral("Reverse Frames"),
+                       QStringLiteral("The first and last frame to reverse (such as 2-6):"), suggested, check);
+  if (!text) return;
+  QString refusal;
+  const std::optional<noxa::shell::ReverseRange> range = noxa::shell::ReadReverseText(*text, count, refusal);
+  if (!range) return;
+  if (!TakeEdit(set->Reverse(range->first, range->last))) return;
+  std::vector<int> reversed(std::size_t(range->last - range->first + 1));
+  std::iota(reversed.begin(), reversed.end(), range->first);
+  SelectChangedFrames(reversed);
 }
 
 void CMainFrame::OnEditPalette() {
   if (state_.fileOpen != 1) return;
-  const QString path = prompts_.chooseFile(this, QStringLiteral("Palette"),
-                                           QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"));
+  const QString path =
+      prompts_.chooseFile(this, QStringLiteral("Palette"),
+                          QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"), DialogFolder());
   if (path.isEmpty()) return;
+  ChoseFile(path);
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
   std::string error;
@@ -411,9 +486,11 @@ void CMainFrame::OnEditPalette() {
 // sheet.
 void CMainFrame::OnFramesFromSheet() {
   if (state_.fileOpen != 1) return;
-  const QString mapPath = prompts_.chooseFile(this, QStringLiteral("Frames from Sheet"),
-                                              QStringLiteral("Sprite sheet maps (*.json);;All files (*)"));
+  const QString mapPath =
+      prompts_.chooseFile(this, QStringLiteral("Frames from Sheet"),
+                          QStringLiteral("Sprite sheet maps (*.json);;All files (*)"), DialogFolder());
   if (mapPath.isEmpty()) return;
+  ChoseFile(mapPath);
   noxa::EditedFrameSet* set = EditedSet();
   if (set == nullptr) return;
   const auto fail = [this](const QString& file, const std::string& error) {
@@ -457,6 +534,7 @@ void CMainFrame::OnFramesFromSheet() {
       return false;
     }
     if (!result.unchanged) edit_.Applied();
+    if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
     return true;
   };
   bool going = true;
@@ -477,9 +555,14 @@ void CMainFrame::OnFramesFromSheet() {
   if (going) {
     EndEditGroup(*set);
   } else {
+    ForgetChangeLines();
     AbandonEditGroup(*set);
   }
   ShowEditedSet();
+  if (!going) return;
+  std::vector<int> changed(std::size_t(set->FrameCount() > 0 ? std::min(mapped, set->FrameCount()) : 0));
+  std::iota(changed.begin(), changed.end(), 0);
+  SelectChangedFrames(changed);
 }
 
 bool CMainFrame::SaveFrameSetTo(const QString& path) {
@@ -501,6 +584,9 @@ bool CMainFrame::SaveFrameSetTo(const QString& path) {
   auto written = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
   edit_.Wrote(written);
   const noxa::WriteResult result = noxa::WriteWhole(QFile::encodeName(path).toStdString(), *written);
+  folderRefused_ =
+      result.failure == noxa::WriteFailure::FolderRefuses ||
+      (result.failure == noxa::WriteFailure::WriteProtected && !QFileInfo(QFileInfo(path).absolutePath()).isWritable());
   if (!result.Written()) {
     pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
     return false;
@@ -513,8 +599,10 @@ bool CMainFrame::SaveFrameSet() {
   const QString path = QFile::decodeName(state_.filePath.c_str());
   if (!SaveFrameSetTo(path)) {
     // A file that cannot be replaced whole (other hard links, a folder that
-    // takes no temporary file) can still be written under another name.
-    const QString chosen = prompts_.chooseSaveName(this, path);
+    // takes no temporary file) can still be written under another name;
+    // a folder that takes no file is not offered again.
+    const QString chosen = prompts_.chooseSaveName(this, folderRefused_ ? NameInAnotherFolder(path) : path);
+    if (!chosen.isEmpty()) ChoseFile(chosen);
     const QString other = chosen.isEmpty() ? chosen : NameForSetKind(chosen);
     if (other.isEmpty() || !SaveFrameSetTo(other)) return false;
     edit_.Saved();
@@ -531,6 +619,16 @@ bool CMainFrame::SaveFrameSet() {
   RefreshCaption();
   UpdateCommandUI();
   return true;
+}
+
+QString CMainFrame::NameInAnotherFolder(const QString& path) const {
+  const QFileInfo info(path);
+  const QString refused = info.absolutePath();
+  for (const QString& folder : {DialogFolder(), QDir::homePath()}) {
+    if (!folder.isEmpty() && QFileInfo(folder).absoluteFilePath() != refused)
+      return QDir(folder).filePath(info.fileName());
+  }
+  return QDir(QDir::tempPath()).filePath(info.fileName());
 }
 
 void CMainFrame::ShowSavedSet() {
@@ -571,6 +669,7 @@ void CMainFrame::OnSaveFrameSetAs() {
   if (state_.fileOpen != 1) return;
   QString other = prompts_.chooseSaveName(this, QFile::decodeName(state_.filePath.c_str()));
   if (other.isEmpty() || EditedSet() == nullptr) return;
+  ChoseFile(other);
   other = NameForSetKind(other);
   if (other.isEmpty() || !SaveFrameSetTo(other)) return;
   edit_.Saved();
@@ -639,9 +738,11 @@ void CMainFrame::OnTryPalette() {
                           noxa::MessageIcon::None);
     return;
   }
-  const QString path = prompts_.chooseFile(this, QStringLiteral("Try Palette"),
-                                           QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"));
+  const QString path =
+      prompts_.chooseFile(this, QStringLiteral("Try Palette"),
+                          QStringLiteral("Palettes (*.pal *.act *.gpl *.taf);;All files (*)"), DialogFolder());
   if (path.isEmpty()) return;
+  ChoseFile(path);
   std::string error;
   const std::optional<noxa::PaletteRead> palette = noxa::ReadPaletteFile(QFile::encodeName(path).toStdString(), error);
   if (!palette) {

@@ -46,6 +46,9 @@ void CMainFrame::OnExport() {
   dialog.RestoreChoices(*settings);
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.KeepChoices(*settings);
+  // The edit commands' dialogs start where the export writes (-o).
+  const QFileInfo output(dialog.Arguments().value(3));
+  SetDialogFolder(output.isDir() ? output.absoluteFilePath() : output.absolutePath());
   export_ = noxa::shell::RunWindowExport(this, ui_, dialog.Arguments(), dialog.Rewordings());
 }
 

@@ -32,6 +32,8 @@ StatusPanes::StatusPanes(QStatusBar& bar)
       num_(MakeIndicator(bar, kNumIndicator)),
       scroll_(MakeIndicator(bar, kScrollIndicator)) {
   message_->setTextFormat(Qt::PlainText);
+  // A long line is cut at the bar's end rather than widening the window.
+  message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar.insertWidget(0, message_, 1);
   ShowIdle();
 }

@@ -17,6 +17,9 @@ class StatusPanes {
 
   // An empty prompt blanks the pane; ShowIdle brings the idle text back.
   void ShowPrompt(const QString& prompt);
+  // What a change or a drop did, or why it did nothing: it stays until the
+  // next prompt or ShowIdle (the next command, another file).
+  void ShowLine(const QString& line) { ShowPrompt(line); }
   void ShowIdle();
   // Stands for the idle text while it is not empty (the rate while frames
   // play); shown at once when it changes.

@@ -86,18 +86,15 @@ class FrameOverviewTest : public noxa::testing::ShownWindowTest {
   bool InSight(int row) { return List().viewport()->rect().intersects(List().visualRect(Model().index(row))); }
 };
 
-// Small frames enlarged by a whole factor, large ones reduced, each centred
-// in its square; the number under it; painted in the overview's grid.
-TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsWithItsNumber) {
-  Open(
-      folder.Write("walk.tgp", MakeTgp({RawFrame(4, 2, 0x1000), RawFrame(200, 100, 0x2000), FlatFrame(3, 3, 0xF800)})));
+// Every frame of a set is drawn at one scale, the one that fits its longest
+// side into the square: small sets enlarged by a whole factor, large ones
+// reduced, so that a smaller frame looks smaller. Each picture is centred in
+// its square, the number under it, painted in the overview's grid.
+TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsAtTheSetsOneScale) {
+  // Small frames alone: the longest side 4 goes 16 times, and the 3 x 3 frame with it.
+  Open(folder.Write("small.tgp", MakeTgp({RawFrame(4, 2, 0x1000), FlatFrame(3, 3, 0x07E0)})));
   ShowOverview();
-  ASSERT_EQ(Model().rowCount(), 3);
-  QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(3), kDeadlineMilliseconds);
-  for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(Model().index(row).data(Qt::DisplayRole).toString(), QString::number(row));
-    EXPECT_EQ(Picture(row).size(), QSize(64, 64));
-  }
+  QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(2), kDeadlineMilliseconds);
   // 4 x 2 at 16 times: 64 x 32, from row 16 of the square.
   const QImage walk = Picture(0);
   for (int y = 0; y < 2; ++y) {
@@ -107,11 +104,37 @@ TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsWithItsNumber) {
     }
   }
   EXPECT_EQ(qAlpha(walk.pixel(0, 0)), 0) << "the square outside the picture is clear";
+  // 3 x 3 at 16 times too: 48 x 48 from (8, 8), not the 63 x 63 it would fill alone.
+  const QImage square = Picture(1);
+  EXPECT_EQ(square.pixel(8, 8), ColourOf(0x07E0));
+  EXPECT_EQ(square.pixel(55, 55), ColourOf(0x07E0));
+  EXPECT_EQ(qAlpha(square.pixel(7, 32)), 0);
+  EXPECT_EQ(qAlpha(square.pixel(56, 32)), 0);
+
+  Open(
+      folder.Write("walk.tgp", MakeTgp({RawFrame(4, 2, 0x1000), RawFrame(200, 100, 0x2000), FlatFrame(3, 3, 0xF800)})));
+  ASSERT_EQ(Model().rowCount(), 3);
+  QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(3), kDeadlineMilliseconds);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(Model().index(row).data(Qt::DisplayRole).toString(), QString::number(row));
+    EXPECT_EQ(Picture(row).size(), QSize(64, 64));
+  }
   // 200 x 100 reduced to 64 x 32 by nearest neighbour: target (x, y) is frame (x * 200 / 64, y * 100 / 32).
   const QImage large = Picture(1);
   for (int y : {0, 13, 31}) {
     for (int x : {0, 21, 63}) EXPECT_EQ(large.pixel(x, 16 + y), ColourOf(0x2000 + (y * 100 / 32) * 200 + x * 200 / 64));
   }
+  // Beside it the 4 x 2 and 3 x 3 frames are a pixel each (4 x 64 / 200 rounds to 1), in the middle.
+  const auto drawnPixels = [](const QImage& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) count += qAlpha(picture.pixel(x, y)) != 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(drawnPixels(Picture(0)), 1);
+  EXPECT_EQ(Picture(2).pixel(31, 31), ColourOf(0xF800));
+  EXPECT_EQ(drawnPixels(Picture(2)), 1);
   const QImage shown = List().viewport()->grab().toImage();
   const QRect cell = List().visualRect(Model().index(2));
   bool painted = false;

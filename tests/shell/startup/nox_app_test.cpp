@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -332,6 +333,45 @@ TEST_F(NoxAppTest, DroppedFilesOpenTheFirstLocalOne) {
   ExpectShown(first, 2, 3);
   EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("first.tbf - Noxa"));
   EXPECT_EQ(app.RecentFiles().Entries(), QStringList{first});
+}
+
+// A picture dropped with no frame set on show is no file to open: the
+// caption and the recent-file list stay as they were.
+TEST_F(NoxAppTest, APictureDroppedWithNothingOnShowOpensNothing) {
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({}));
+  const QString title = app.MainFrame()->windowTitle();
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(folder.filePath("red.png")));
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(folder.filePath("red.png"))});
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.MainFrame(), &enter);
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.MainFrame(), &drop);
+  EXPECT_EQ(app.MainFrame()->windowTitle(), title);
+  EXPECT_TRUE(app.RecentFiles().Entries().isEmpty());
+  EXPECT_EQ(state.fileOpen, 0);
+  EXPECT_TRUE(log.messages.empty()) << "said in the status bar, not in a box";
+}
+
+// The edit commands' file dialogs start in the folder Save one last wrote
+// into: the application's one dialog folder.
+TEST_F(NoxAppTest, ReplaceFrameStartsWhereSaveOneExported) {
+  QTemporaryDir exports;
+  const QString path = MakePicture("here.tbf", 2, 2);
+  CNOXApp app(state, Recorded());
+  ASSERT_TRUE(app.InitInstance({path}));
+  noxa::testing::FileDialogSeen seen;
+  noxa::testing::AnswerNextFileDialog(seen, exports.filePath("frame.tga"));
+  app.MainFrame()->CommandAction(noxa::shell::kIdSaveOneTga)->trigger();
+  ASSERT_TRUE(QFile::exists(exports.filePath("frame.tga")));
+  noxa::testing::FileDialogSeen replace;
+  noxa::testing::AnswerNextFileDialog(replace, QString());
+  app.MainFrame()->CommandAction(noxa::shell::kIdReplaceFrame)->trigger();
+  EXPECT_TRUE(replace.shown);
+  EXPECT_EQ(replace.startFolder, exports.path());
 }
 
 TEST_F(NoxAppTest, DialogsStartInTheFolderOfTheLastFileAcrossRuns) {

@@ -22,6 +22,7 @@
 #include "app/docks/frame_overview.h"
 #include "app/docks/frame_overview_model.h"
 #include "app/docks/overview_list_view.h"
+#include "app/window/status_panes.h"
 #include "format/edit_frame_set.h"
 #include "format/pixel_convert.h"
 #include "shell/shown_window.h"
@@ -207,7 +208,7 @@ TEST_F(FrameSetEditTest, AFramePastedBackAsItIsChangesNothing) {
   EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
   EXPECT_FALSE(frame.Edit().Unsaved());
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
-  EXPECT_EQ(frame.statusBar()->currentMessage(),
+  EXPECT_EQ(frame.Panes().MessageText(),
             QStringLiteral("Replace frame 2: the picture is the frame as it is; nothing changed."));
 }
 
@@ -386,7 +387,7 @@ TEST_F(FrameSetEditTest, FramesFromSheetWriteWhatNoxatoolEditWrites) {
   const QString map = QString::fromStdString((folder.Path() / "sheet.json").string());
   QStringList questions;
   bool agree = false;
-  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&) { return map; },
+  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) { return map; },
                         .confirm =
                             [&](QWidget*, const QString& question) {
                               questions.append(question);
@@ -529,7 +530,7 @@ TEST_F(FrameSetEditColours, FramesFromSheetDeclinedPartWayChangesNothing) {
             0);
   ASSERT_NO_FATAL_FAILURE(OpenTwoRedFrames());
   int asked = 0;
-  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&) { return map; },
+  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) { return map; },
                         .askNearest =
                             [&](QWidget*, const QString&) {
                               ++asked;
@@ -647,8 +648,9 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   const std::string actPath = folder.Write("blue.act", act);
   ui.openAnswers.push_back(noxa::test::ChooseFile(path));
   frame.CommandAction(kIdFileOpen)->trigger();
-  frame.SetEditPrompts(
-      {.chooseFile = [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(actPath); }});
+  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+    return QString::fromStdString(actPath);
+  }});
   const auto shown = [&] {
     const std::uint8_t* p = &state.pixelBuffer[0];
     return qRgb(p[2], p[1], p[0]);

@@ -198,6 +198,9 @@ const std::vector<ExpectedCommand> kExpectedCommands = {
 
 // Items grayed until there is a change to take back, make again or save.
 bool WaitsForAChange(int id) { return id == 32850 || id == 32851 || id == 32862; }
+// Items grayed until a set they can apply to is on show: Copy, and the
+// Edit commands and Try Palette that change frames or a palette.
+bool WaitsForASet(int id) { return id == 32840 || (id >= 32853 && id <= 32861) || id == 32864; }
 
 // Toolbar order; 0 stands for a separator.
 // clang-format off
@@ -282,9 +285,9 @@ TEST_F(MainFrameTest, EveryCommandHasItsPromptTooltipHandlerAndEnabledState) {
       EXPECT_EQ(action->toolTip(), QString::fromLatin1(want.tooltip));
     }
     // With no file open every program command is available but those that
-    // wait for a change; nothing handles the rest.
+    // wait for a change or a set; nothing handles the rest.
     EXPECT_EQ(action->isEnabled(),
-              !WaitsForAChange(want.id) &&
+              !WaitsForAChange(want.id) && !WaitsForASet(want.id) &&
                   (want.viewerCommand != nullptr || want.frameCommand != nullptr || want.argumentCommand != nullptr));
   }
   EXPECT_EQ(CommandTable().size(), kExpectedCommands.size());
@@ -296,7 +299,8 @@ TEST_F(MainFrameTest, AcceleratorsAreTheTableKeys) {
     if (action->shortcut().isEmpty()) continue;
     const int id = action->data().toInt();
     have[action->shortcut().toString(QKeySequence::PortableText)] = id;
-    EXPECT_EQ(action->isEnabled(), id != kIdEditCopy && id != kIdNextPane && id != kIdPrevPane);
+    EXPECT_EQ(action->isEnabled(), id != kIdEditCopy && id != kIdNextPane && id != kIdPrevPane && !WaitsForASet(id))
+        << id;
   }
   std::map<QString, int> want;
   for (const auto& [key, id] : kExpectedAccelerators) {
