@@ -161,7 +161,9 @@ TEST_F(EditSmallItemsTest, EditCommandsAreEnabledOnlyWhereTheyApply) {
     if (!c.file.empty()) Open(folder.Write(c.name, c.file));
     for (std::size_t i = 0; i < ids.size(); ++i) {
       EXPECT_EQ(frame.CommandAction(ids[i])->isEnabled(), c.enabled[i]) << ids[i];
-      if (QAction* key = frame.AcceleratorAction(ids[i])) EXPECT_EQ(key->isEnabled(), c.enabled[i]) << ids[i];
+      if (QAction* key = frame.AcceleratorAction(ids[i])) {
+        EXPECT_EQ(key->isEnabled(), c.enabled[i]) << ids[i];
+      }
     }
     for (int id : {kIdFileOpen, kIdSaveOneTga, kIdSaveAllTga, kIdExport, kIdGotoFrame, kIdNextFrame, kIdReload,
                    kIdFileInfo, kIdFrameInfo, kIdAppAbout}) {
