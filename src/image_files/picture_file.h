@@ -19,6 +19,9 @@ namespace noxa::image_files {
 // True when PNG pictures can be read (libpng is in the build).
 bool ReadsPng();
 
+// True when `bytes` begin as a PNG file does.
+bool IsPngBytes(std::span<const std::uint8_t> bytes);
+
 // The picture in `bytes`, its kind told by its first bytes (TGA, having
 // none, is anything that is neither PNG nor WebP). Nothing, with `error`
 // one line, for a picture that cannot be read or of more than 2^27 pixels.
