@@ -156,6 +156,8 @@ for row in "${versions[@]}"; do
   read -r package version <<<"$row"
   stamp=$prefix/.built-$package-${version#*:}-$(recipe "$package")
   [ -e "$stamp" ] && continue
+  # The stamps of other versions and recipes speak for a library no longer there.
+  rm -f "$prefix/.built-$package-"*
   started=$SECONDS
   source=$(unpacked "$package" "$version")
   "build_$package" "$source"
