@@ -2,8 +2,8 @@
 // Debian's Chromium, held against noxatool on the samples and on files made
 // here: the information, every frame's pixels, the frame PNG, the frames'
 // ZIP, the sheets and the animations equal noxatool's for the same choices
-// (read back with Pillow), and the PNGs compress as well as noxatool's (their
-// pixel data deflated to the same bytes); damaged and hostile files each give their line
+// (read back with Pillow), and every PNG is noxatool's byte for byte (one
+// PNG writer makes both); damaged and hostile files each give their line
 // while the core keeps answering; a hung or broken worker is replaced and
 // the files open in it are opened again; nothing leaves 127.0.0.1.
 //   node run.mjs NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
