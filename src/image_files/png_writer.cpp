@@ -60,6 +60,9 @@ struct PngHeader {
 bool PutHeader(png_structp png, png_infop info, PngSink* sink, const PngHeader& header) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, sink, PutPngBytes, FlushNothing);
+  // A sheet may be wider than libpng's own limit (a million pixels); PNG's
+  // is 2^31 - 1, and our pictures' sizes are checked before they are made.
+  png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
   png_set_IHDR(png, info, png_uint_32(header.width), png_uint_32(header.height), 8, header.colourType,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const bool indexed = header.colourType == PNG_COLOR_TYPE_PALETTE;

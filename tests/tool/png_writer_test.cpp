@@ -110,6 +110,16 @@ TEST(PngWriter, IndexedKeepsIndicesEveryEntryAndClearEntries) {
   }
 }
 
+TEST(PngWriter, APictureWiderThanAMillionPixelsIsWritten) {
+  const Picture strip = Made(PixelFormat::Rgb24, 1'000'001, 1, Bytes(3'000'003, 9));
+  std::string error;
+  const Bytes png = image_files::EncodePng(strip, error);
+  ASSERT_FALSE(png.empty()) << error;
+  const auto in = image_files::ReadPictureBytes(png, error);
+  ASSERT_TRUE(in) << error;
+  EXPECT_EQ(in->picture.width, 1'000'001);
+}
+
 TEST(PngWriter, RefusesWhatPngCannotHoldWithALine) {
   struct Case {
     std::string what;
