@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the C libraries the page's WebAssembly module links (libwebp's
 # encoder with mux and demux, giflib's encoder, libimagequant, zlib's
-# deflate and inflate, libpng's reader) from Debian's source packages, with
-# emscripten, into static libraries under DEPS/prefix (default
+# deflate and inflate, libpng's reader and writer) from Debian's source
+# packages, with emscripten, into static libraries under DEPS/prefix (default
 # build-web/deps/prefix). Each package is fetched and built once for the
-# version below and this script: a rebuild with the same versions fetches
-# nothing, and builds nothing unless this script changed.
+# version below and its recipe here: a rebuild with the same versions
+# fetches nothing, and builds again only the packages whose recipe changed.
 # emscripten's own ports download from elsewhere and are not used.
 #   scripts/web-deps.sh [DEPS]
 # Needs emscripten and dpkg-dev (scripts/setup.sh --web).
@@ -98,15 +98,17 @@ build_zlib() {
   cp "$source/zlib.h" "$source/zconf.h" "$prefix/include/"
 }
 
-# The reader alone: pictures brought into a frame set are read as noxatool
-# reads them, never through the browser's canvas, which manages colours.
-# libpng's own configuration header as its release ships it.
+# The reader: pictures brought into a frame set are read as noxatool reads
+# them, never through the browser's canvas, which manages colours. The
+# writer: the page's PNGs are made by the one PNG writer noxatool uses, so
+# their bytes are noxatool's. libpng's own configuration header as its
+# release ships it.
 build_libpng1.6() {
   local source=$1
   cp "$source/scripts/pnglibconf.h.prebuilt" "$source/pnglibconf.h"
   include=(-I"$source" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0 "${fast[@]}")
   compile_library libpng "$source" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
-    pngrutil.c pngset.c pngtrans.c
+    pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
   cp "$source/png.h" "$source/pngconf.h" "$source/pnglibconf.h" "$prefix/include/"
 }
 
@@ -144,13 +146,18 @@ build_libwebp() {
   cp "$source"/src/webp/{decode,encode,mux,mux_types,demux,types,format_constants}.h "$prefix/include/webp/"
 }
 
-# A library is built again when this script (its flags, its list of files)
-# changes, not only its version.
-recipe=$(sha1sum "$0" | cut -c1-12)
+# A library is built again when its recipe changes, not only its version:
+# its build function, and the flags and steps every library shares. A change
+# to one package's function rebuilds that package alone.
+recipe() {
+  { declare -p cflags fast; declare -f compile_library "build_$1"; } | sha1sum | cut -c1-12
+}
 for row in "${versions[@]}"; do
   read -r package version <<<"$row"
-  stamp=$prefix/.built-$package-${version#*:}-$recipe
+  stamp=$prefix/.built-$package-${version#*:}-$(recipe "$package")
   [ -e "$stamp" ] && continue
+  # The stamps of other versions and recipes speak for a library no longer there.
+  rm -f "$prefix/.built-$package-"*
   started=$SECONDS
   source=$(unpacked "$package" "$version")
   "build_$package" "$source"

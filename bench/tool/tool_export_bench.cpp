@@ -1,6 +1,6 @@
 // noxatool export of a folder of 200 files, 20,000 frames of 32 x 32 in all:
-// on one worker, on every core, and beside plain buffered writes of the same
-// bytes to the same number of files.
+// on one worker, on every core, as PNG on one worker, and beside plain
+// buffered writes of the TGA bytes to the same number of files.
 
 #include <benchmark/benchmark.h>
 
@@ -55,22 +55,28 @@ Corpus& TheCorpus() {
   return corpus;
 }
 
-void RunExport(benchmark::State& state, unsigned workers) {
+void RunExport(benchmark::State& state, unsigned workers, noxa::ImageKind kind = noxa::ImageKind::Tga) {
   Corpus& corpus = TheCorpus();
   noxa::tool::ExportOptions options;
-  options.outputFolder = corpus.folder.Path() / "out";
+  options.outputFolder = corpus.folder.Path() / (kind == noxa::ImageKind::Png ? "png" : "out");
+  options.kind = kind;
   for (auto _ : state) {
     noxa::tool::ExportProgress progress;
     const auto results = noxa::tool::ExportContainers(corpus.inputs, options, workers, progress);
     benchmark::DoNotOptimize(results.data());
   }
   state.SetItemsProcessed(state.iterations() * kFiles * kFramesPerFile);
-  state.SetBytesProcessed(state.iterations() * kFiles * kFramesPerFile * (18 + kSide * kSide * 3));
+  if (kind == noxa::ImageKind::Tga) {
+    state.SetBytesProcessed(state.iterations() * kFiles * kFramesPerFile * (18 + kSide * kSide * 3));
+  }
 }
 
 void BM_ToolExport_200files_20000frames_1worker(benchmark::State& state) { RunExport(state, 1); }
 void BM_ToolExport_200files_20000frames_allcores(benchmark::State& state) {
   RunExport(state, std::max(1u, std::thread::hardware_concurrency()));
+}
+void BM_ToolExport_200files_20000frames_png_1worker(benchmark::State& state) {
+  RunExport(state, 1, noxa::ImageKind::Png);
 }
 
 // The same files, already made, written with plain buffered writes.
@@ -102,3 +108,4 @@ void BM_PlainWrites_20000files_of_32x32tga(benchmark::State& state) {
 BENCHMARK(BM_PlainWrites_20000files_of_32x32tga)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ToolExport_200files_20000frames_1worker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ToolExport_200files_20000frames_allcores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ToolExport_200files_20000frames_png_1worker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

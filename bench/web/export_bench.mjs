@@ -1,5 +1,5 @@
-// The page's exports beside noxatool's on this machine: a lossless WebP sheet
-// of a 200-frame 320 x 240 TGP whose frames hold more than 256 colours each
+// The page's exports beside noxatool's on this machine: a lossless WebP (or,
+// with --image png, a PNG) sheet of a 200-frame 320 x 240 TGP whose frames hold more than 256 colours each
 // (a two-way gradient and a moving ball, packed here by noxatool), made by
 // the page's Export panel (in Debian's Chromium, from the click to the files
 // offered) and by `noxatool sheet --jobs 1` (start to exit). They run in
@@ -9,9 +9,10 @@
 // browser's, which the page's worker runs in), and the page's ratio to
 // noxatool; how the page's progress moved (the times its bar changed, and
 // the longest time it stood still against the whole run); and whether the
-// page's sheet has noxatool's bytes. --before OLD_SITE runs an older build of
-// the page too, in the same rounds.
+// page's sheets have noxatool's bytes. --before OLD_SITE runs an older build
+// of the page too, in the same rounds.
 //   node bench/web/export_bench.mjs NOXATOOL [SITE_DIR, default build-web/site] [ROUNDS, default 5] [--before OLD_SITE]
+//                                   [--image webp|png, default webp]
 
 import fs from 'node:fs';
 import os from 'node:os';
@@ -24,6 +25,8 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '.
 const args = process.argv.slice(2);
 const beforeAt = args.indexOf('--before');
 const before = beforeAt < 0 ? null : path.resolve(args.splice(beforeAt, 2)[1]);
+const imageAt = args.indexOf('--image');
+const image = imageAt < 0 ? 'webp' : args.splice(imageAt, 2)[1];
 const noxatool = path.resolve(args[0] ?? path.join(root, 'build', 'noxatool'));
 const site = path.resolve(args[1] ?? path.join(root, 'build-web', 'site'));
 const rounds = Number(args[2] ?? 5);
@@ -60,18 +63,19 @@ async function main() {
   try {
     for (const page of pages) Object.assign(page, await openExports(browser, page.site, scene), { wall: [], cpu: [], stills: [], same: true });
     for (let round = 0; round < rounds; ++round) {
-      const out = path.join(work, `tool-${round}.webp`);
+      // Named as the page names its sheets, so that each part meets its own.
+      const out = path.join(work, `tool-${round}`, `scene.${image}`);
       const run = timedTool(noxatool, ['sheet', scene, '-o', out, '--jobs', '1', '--overwrite']);
       tool.wall.push(run.wall);
       tool.cpu.push(run.cpu);
-      for (const page of pages) await sheetOnPage(browser, page, fs.readFileSync(out));
+      for (const page of pages) await sheetOnPage(browser, page, path.dirname(out));
     }
   } finally {
     await browser.close();
     for (const page of pages) page.server?.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
-  console.log(`lossless WebP sheet of ${frames} frames of ${width} x ${height}, ${rounds} rounds, load average ${os.loadavg()[0].toFixed(2)}`);
+  console.log(`${image === 'png' ? 'PNG' : 'lossless WebP'} sheet of ${frames} frames of ${width} x ${height}, ${rounds} rounds, load average ${os.loadavg()[0].toFixed(2)}`);
   line('noxatool --jobs 1', tool.wall);
   line('  processor', tool.cpu);
   for (const page of pages) {
@@ -81,12 +85,12 @@ async function main() {
       `${(median(page.cpu) / median(tool.cpu)).toFixed(2)} x in processor time`);
     console.log(`    its progress bar changed ${page.updates} times in the last run, and stood still at most ` +
       `${(100 * median(page.stills)).toFixed(0)}% of a run (median)`);
-    console.log(`    its sheet has noxatool's bytes: ${page.same ? 'yes' : 'NO'}`);
+    console.log(`    its sheets have noxatool's bytes: ${page.same ? 'yes' : 'NO'}`);
   }
 }
 
 // The page of `site` on a server of its own, `scene` open and the Export
-// panel's sheet set to WebP, its progress bar's changes timed.
+// panel's sheet set to the image asked for, its progress bar's changes timed.
 async function openExports(browser, site, scene) {
   const { server, origin } = await startServer({ '/': site });
   const { page: tab } = await openPage(browser, origin, []);
@@ -95,7 +99,7 @@ async function openExports(browser, site, scene) {
   await (await tab.$('#file-input')).uploadFile(scene);
   await tab.waitForFunction(() => performance.getEntriesByName('noxa: first frame').length > 0, { timeout: 120000 });
   await tab.click('#tab-export');
-  await tab.select('#sheet-image', 'webp');
+  await tab.select('#sheet-image', image);
   await tab.evaluate(() => {
     const bar = document.querySelector('#export-bar');
     window.benchSteps = [];
@@ -109,8 +113,9 @@ async function openExports(browser, site, scene) {
   return { server, tab };
 }
 
-// One sheet made on `page`, timed, its bytes held to `toolBytes`.
-async function sheetOnPage(browser, page, toolBytes) {
+// One sheet made on `page`, timed, each picture's bytes held to the file of
+// its name in `toolFolder`.
+async function sheetOnPage(browser, page, toolFolder) {
   const { tab } = page;
   // A tab behind another has its timers slowed.
   await tab.bringToFront();
@@ -119,7 +124,7 @@ async function sheetOnPage(browser, page, toolBytes) {
   const start = await tab.evaluate(() => { window.benchSteps = []; return performance.now(); });
   await tab.click('[data-export="sheet"]');
   // The sheet and its map come as one ZIP (an older page offered each file).
-  const made = '#export-results a[download$=".zip"], #export-results a[download="scene.webp"]';
+  const made = `#export-results a[download$=".zip"], #export-results a[download="scene.${image}"]`;
   await tab.waitForSelector(made, { timeout: 600000, polling: 10 });
   const end = await tab.evaluate(() => performance.now());
   page.cpu.push((treeSeconds(browser.process().pid) - cpuBefore) * 1000);
@@ -129,8 +134,13 @@ async function sheetOnPage(browser, page, toolBytes) {
   const marks = [start, ...steps, end];
   page.stills.push(Math.max(...marks.slice(1).map((t, i) => t - marks[i])) / (end - start));
   const [name, bytes] = await tab.$eval(made, async (a) => [a.download, Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))]);
-  const sheet = name.endsWith('.zip') ? [...unzip(Buffer.from(bytes))].find(([entry]) => entry.endsWith('.webp'))?.[1] : Buffer.from(bytes);
-  page.same &&= sheet !== undefined && sheet.equals(toolBytes);
+  const sheets = name.endsWith('.zip') ? [...unzip(Buffer.from(bytes))].filter(([entry]) => entry.endsWith(`.${image}`))
+    : [[name, Buffer.from(bytes)]];
+  const toolSheets = fs.readdirSync(toolFolder).filter((file) => file.endsWith(`.${image}`));
+  page.same &&= sheets.length === toolSheets.length && sheets.every(([entry, sheet]) => {
+    const theirs = path.join(toolFolder, path.basename(entry));
+    return fs.existsSync(theirs) && sheet.equals(fs.readFileSync(theirs));
+  });
 }
 
 runMain(main);

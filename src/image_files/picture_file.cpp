@@ -44,11 +44,6 @@ Picture NewPicture(PixelFormat format, std::int32_t width, std::int32_t height) 
   return picture;
 }
 
-bool IsPng(std::span<const std::uint8_t> bytes) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return bytes.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
-}
-
 bool IsWebp(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
          std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
@@ -219,7 +214,12 @@ std::optional<PictureIn> ReadTgaBytes(std::span<const std::uint8_t> bytes, std::
 
 }  // namespace
 
-bool StartsAsPngOrWebp(std::span<const std::uint8_t> bytes) { return IsPng(bytes) || IsWebp(bytes); }
+bool IsPngBytes(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
+bool StartsAsPngOrWebp(std::span<const std::uint8_t> bytes) { return IsPngBytes(bytes) || IsWebp(bytes); }
 
 bool ReadsPng() {
 #ifdef NOXA_HAVE_PNG
@@ -231,7 +231,7 @@ bool ReadsPng() {
 
 std::optional<PictureIn> ReadPictureBytes(std::span<const std::uint8_t> bytes, std::string& error) {
   try {
-    if (IsPng(bytes)) {
+    if (IsPngBytes(bytes)) {
 #ifdef NOXA_HAVE_PNG
       return ReadPng(bytes, error);
 #else
@@ -252,7 +252,7 @@ std::optional<PictureIn> ReadNamedPicture(std::span<const std::uint8_t> bytes, c
   std::string extension = std::filesystem::path(name).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
-  if (extension == ".png" && !IsPng(bytes)) error = "not a PNG picture: it does not begin as one does";
+  if (extension == ".png" && !IsPngBytes(bytes)) error = "not a PNG picture: it does not begin as one does";
   if (extension == ".webp" && !IsWebp(bytes)) error = "not a WebP picture: it does not begin as one does";
   return picture;
 }

@@ -19,6 +19,9 @@ namespace noxa::image_files {
 // True when PNG pictures can be read (libpng is in the build).
 bool ReadsPng();
 
+// True when `bytes` begin as a PNG file does.
+bool IsPngBytes(std::span<const std::uint8_t> bytes);
+
 // True when `bytes` begin as a PNG or a WebP picture does: such a picture
 // is one by its signature, readable or not.
 bool StartsAsPngOrWebp(std::span<const std::uint8_t> bytes);

@@ -1,13 +1,11 @@
 #include "qt_images/image_output.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <algorithm>
 
 #include "format/existing_file.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_header.h"
-#include "qt_images/transparent_pixels.h"
+#include "image_files/existing_picture.h"
 
 namespace noxa::qt_images {
 namespace {
@@ -17,11 +15,10 @@ WrittenFile Finished(const WriteResult& result, std::uint64_t bytes) {
   return {0, result.Why(), result.DiskFull()};
 }
 
-// What a file of other bytes at the path gives instead of being written.
-std::optional<WrittenFile> Existing(const std::filesystem::path& path, bool overwrite, std::uint64_t bytes,
-                                    std::initializer_list<std::span<const std::uint8_t>> parts) {
-  if (overwrite) return std::nullopt;
-  switch (CompareExisting(path, parts)) {
+// What a file at the path gives instead of being written, as `existing`
+// found it: nothing to do for the same file, the refusal for another.
+std::optional<WrittenFile> Existing(ExistingFile existing, std::uint64_t bytes) {
+  switch (existing) {
     case ExistingFile::None: return std::nullopt;
     case ExistingFile::Same: return WrittenFile{bytes, {}};
     case ExistingFile::Different: break;
@@ -41,46 +38,21 @@ WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& pict
   }
   const std::uint64_t bytes = std::uint64_t(18 + FrameBytes(picture.width, picture.height, kTgaBytesPerPixel));
   const TgaHeader header = MakeTgaHeader(picture.width, picture.height);
-  if (auto existing = Existing(path, overwrite, bytes, {header, {picture.bytes.data(), picture.bytes.size()}})) {
-    return *existing;
-  }
   const std::span<const std::uint8_t> pixels(picture.bytes.data(),
                                              std::size_t(FrameBytes(picture.width, picture.height, kTgaBytesPerPixel)));
+  if (!overwrite) {
+    if (auto existing = Existing(CompareExisting(path, {header, pixels}), bytes)) return *existing;
+  }
   return Finished(WriteExported(path.string(), {header, pixels}, batch), bytes);
-}
-
-WrittenFile WritePngImage(const std::filesystem::path& path, QImage image, std::optional<QRgb> transparent,
-                          bool overwrite, WriteBatch* batch) {
-  if (image.isNull()) return {0, "PNG cannot hold a picture with a side of 0"};
-  if (transparent) MakeTransparent(image, *transparent);
-  return WriteEncoded(image, "png", path, overwrite, batch);
 }
 
 WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite,
                            WriteBatch* batch) {
   const std::span<const std::uint8_t> bytes(static_cast<const std::uint8_t*>(data), size);
-  if (auto existing = Existing(path, overwrite, size, {bytes})) return *existing;
-  return Finished(WriteExported(path.string(), {bytes}, batch), size);
-}
-
-std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error) {
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format);
-  if (!writer.write(image)) {
-    error = "Qt's " + std::string(format) + " writer failed: " + writer.errorString().toStdString();
-    return {};
+  if (!overwrite) {
+    if (auto existing = Existing(image_files::CompareExistingPicture(path, bytes), size)) return *existing;
   }
-  return {encoded.constData(), encoded.constData() + encoded.size()};
-}
-
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path, bool overwrite,
-                         WriteBatch* batch) {
-  std::string error;
-  const std::vector<std::uint8_t> encoded = EncodedImage(image, format, error);
-  if (!error.empty()) return {0, error};
-  return WriteWholeFile(path, encoded.data(), encoded.size(), overwrite, batch);
+  return Finished(WriteExported(path.string(), {bytes}, batch), size);
 }
 
 const char* Extension(ImageKind kind) { return kind == ImageKind::Png ? ".png" : ".tga"; }

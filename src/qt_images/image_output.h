@@ -36,8 +36,9 @@ struct WrittenFile {
 };
 
 // Without `overwrite`, a file already at the path is replaced only when it
-// holds the very bytes about to be written (which are then not written
-// again); a file of other bytes is left as it is, and the result says so.
+// is the very file about to be written (which is then not written again):
+// the same bytes, or for a PNG the same pixels (image_files/existing_picture.h);
+// any other file is left as it is, and the result says so.
 
 // Every file noxatool writes goes through these, and so through the one
 // writer (format/file_writer.h): whole, synced and renamed over `path`, so an
@@ -50,23 +51,8 @@ struct WrittenFile {
 WrittenFile WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size, bool overwrite = true,
                            WriteBatch* batch = nullptr);
 
-// The picture encoded by Qt's writer for `format` ("png", "webp"); nothing
-// and the line that says why when the writer fails.
-std::vector<std::uint8_t> EncodedImage(const QImage& image, const char* format, std::string& error);
-
-// The picture encoded by Qt's writer for `format` ("png", "webp") and
-// written whole.
-WrittenFile WriteEncoded(const QImage& image, const char* format, const std::filesystem::path& path,
-                         bool overwrite = true, WriteBatch* batch = nullptr);
-
 // The viewer's TGA bytes of a Bgr24 picture (a frame decoded at 24 bits).
 WrittenFile WriteTgaImage(const std::filesystem::path& path, const Picture& picture, bool overwrite = true,
-                          WriteBatch* batch = nullptr);
-
-// PNG goes through Qt's writer (lossless, and Qt is already what the tool is
-// built on), with pixels of `transparent` made fully transparent.
-WrittenFile WritePngImage(const std::filesystem::path& path, QImage image,
-                          std::optional<QRgb> transparent = std::nullopt, bool overwrite = true,
                           WriteBatch* batch = nullptr);
 
 }  // namespace noxa::qt_images

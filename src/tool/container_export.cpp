@@ -8,12 +8,11 @@
 #include "format/frame_decode.h"
 #include "format/frame_list.h"
 #include "format/problem_text.h"
-#include "qt_images/frame_image.h"
+#include "image_files/frame_png.h"
+#include "qt_images/transparent_pixels.h"
 
 namespace noxa::tool {
 using qt_images::Extension;
-using qt_images::FrameIndexedImage;
-using qt_images::WritePngImage;
 using qt_images::WriteTgaImage;
 using qt_images::WriteWholeFile;
 using qt_images::WrittenFile;
@@ -68,27 +67,25 @@ void ExportOneFrame(ContainerInfo& info, int index, const FrameTarget& target, c
   const char* extension = Extension(kind);
   // TGA keeps the viewer's widening, whose bytes are the file's words; PNG
   // is in true colour, and a paletted frame's PNG keeps the file's indices.
-  DecodedPicture tga;
-  QImage png;
-  PictureRefusal refusal = PictureRefusal::None;
-  if (kind == ImageKind::Tga) {
-    tga = DecodePicture(*info.file, info.set, row, PixelFormat::Bgr24);
-    refusal = tga.refusal;
-  } else {
-    png = FrameIndexedImage(info, row, refusal);
-    // A decoded frame whose image Qt cannot hold met short memory there.
-    if (png.isNull() && refusal == PictureRefusal::None && row.width > 0 && row.height > 0) {
-      refusal = PictureRefusal::OutOfMemory;
-    }
-  }
-  if (kind == ImageKind::Tga ? !tga : png.isNull()) {
-    result.errors.push_back("frame " + std::to_string(index) + ": " + ExportRefusalWords(refusal));
-    return;
-  }
   const std::filesystem::path path = FramePath(target.folder, index, extension, options.nameWidth);
-  const WrittenFile written = kind == ImageKind::Tga
-                                  ? WriteTgaImage(path, tga.picture, options.overwrite, &batch)
-                                  : WritePngImage(path, std::move(png), options.transparent, options.overwrite, &batch);
+  WrittenFile written;
+  if (kind == ImageKind::Tga) {
+    const DecodedPicture tga = DecodePicture(*info.file, info.set, row, PixelFormat::Bgr24);
+    if (!tga) {
+      result.errors.push_back("frame " + std::to_string(index) + ": " + ExportRefusalWords(tga.refusal));
+      return;
+    }
+    written = WriteTgaImage(path, tga.picture, options.overwrite, &batch);
+  } else {
+    std::string refusal;
+    const std::vector<std::uint8_t> png =
+        image_files::FramePng(info, row, qt_images::TrueColourOf(options.transparent), refusal);
+    if (png.empty()) {
+      result.errors.push_back("frame " + std::to_string(index) + ": " + refusal);
+      return;
+    }
+    written = WriteWholeFile(path, png.data(), png.size(), options.overwrite, &batch);
+  }
   if (written.leftAsItWas) {
     result.leftAsTheyWere.push_back(path);
     listLines += FrameListLine(target.name, index, extension, options.nameWidth);

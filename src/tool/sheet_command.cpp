@@ -12,12 +12,13 @@
 #include <thread>
 
 #include "format/container_info.h"
-#include "format/existing_file.h"
 #include "format/file_writer.h"
 #include "format/pixel_buffer.h"
 #include "format/plain_words.h"
 #include "format/sheet_map.h"
 #include "format/sheet_split.h"
+#include "image_files/existing_picture.h"
+#include "image_files/png_writer.h"
 #include "image_files/sheet_files.h"
 #include "image_files/webp_still.h"
 #include "qt_images/image_output.h"
@@ -31,7 +32,6 @@
 #include "tool_options/sheet_tags.h"
 
 namespace noxa::tool {
-using qt_images::QImageOf;
 using qt_images::TrueColourOf;
 using qt_images::WrittenFile;
 
@@ -101,7 +101,7 @@ image_files::EncodedSheet EncodeWebp(const Picture& picture) {
 
 image_files::EncodedSheet EncodePng(const Picture& picture) {
   image_files::EncodedSheet encoded;
-  encoded.bytes = qt_images::EncodedImage(QImageOf(picture), "png", encoded.error);
+  encoded.bytes = image_files::EncodePng(picture, encoded.error);
   return encoded;
 }
 
@@ -142,7 +142,7 @@ std::string WhyInTheWay(const std::filesystem::path& path, const std::vector<std
 // as it is made, and put in their places only at the end, when every one is
 // made and none is in the way: a sheet's picture and its map (and every part
 // of a split sheet) are written together or not at all. A file of the very
-// bytes already there is not written again.
+// bytes already there (for a PNG, of the very pixels) is not written again.
 class StagedFiles {
  public:
   explicit StagedFiles(bool overwrite) : overwrite_(overwrite) {}
@@ -151,7 +151,7 @@ class StagedFiles {
   std::string Stage(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     if (path.extension() != ".json") pictures_.push_back(path);
     if (!overwrite_) {
-      switch (CompareExisting(path, {bytes})) {
+      switch (image_files::CompareExistingPicture(path, bytes)) {
         case ExistingFile::Same: return "";
         case ExistingFile::Different: inTheWay_.push_back({path, ""}); return "";
         case ExistingFile::None: break;

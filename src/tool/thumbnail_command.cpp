@@ -2,19 +2,20 @@
 // thumbnailer entry) to show a TBF, TGP or TAF file as a picture.
 
 #include "format/thumbnail.h"
+#include "image_files/png_writer.h"
 #include "qt_images/image_output.h"
 #include "tool/commands.h"
 
 namespace noxa::tool {
-using qt_images::QImageOf;
 
 namespace {
 
 // The PNG appears under its name only once it is whole: a file manager that
 // finds a file there takes it as the thumbnail.
 bool WritePngWhole(const QString& path, const Picture& picture) {
-  const QImage image = QImageOf(picture);
-  return !image.isNull() && qt_images::WriteEncoded(image, "png", path.toStdString()).error.empty();
+  std::string error;
+  const std::vector<std::uint8_t> png = image_files::EncodePng(picture, error);
+  return !png.empty() && qt_images::WriteWholeFile(path.toStdString(), png.data(), png.size()).error.empty();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The colour the --transparent option names (the pixels it names are made
-// transparent by qt_images/transparent_pixels.h).
+// clear as qt_images/transparent_pixels.h says).
 
 #include <QRgb>
 #include <QString>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Edit > Copy (Ctrl+C) in the real program in a real X server: another
 # program (xclip) reads the clipboard back while noxa runs, and its PNG holds
-# the pixels and alpha of the frame on show, as noxatool exports that frame.
+# the pixels and alpha of the frame on show, as noxatool exports that frame,
+# in noxatool's very bytes (one PNG writer makes both).
 # Usage: copy_frame.sh <path-to-noxa> <build-dir>. Exit 77 means skipped.
 set -u
 
@@ -20,11 +21,11 @@ python=/usr/bin/python3
 # shellcheck source=lib/ball_sample.bash
 source "$here/lib/ball_sample.bash"
 
-# True when the clipboard's PNG has the size, pixels and alpha of the PNG $1;
-# what differs is kept in $workdir/clip_problem.
+# True when the clipboard's PNG has the size, pixels and alpha of the PNG $1,
+# and its bytes; what differs is kept in $workdir/clip_problem.
 clipboard_matches() {
   xclip -selection clipboard -t image/png -o >"$workdir/clip.png" 2>"$workdir/clip_problem" || return 1
-  "$python" - "$workdir/clip.png" "$1" >"$workdir/clip_problem" 2>&1 <<'PY'
+  "$python" - "$workdir/clip.png" "$1" >"$workdir/clip_problem" 2>&1 <<'PY' || return 1
 import sys
 from PIL import Image
 clip, want = (Image.open(p).convert("RGBA") for p in sys.argv[1:3])
@@ -34,6 +35,7 @@ differ = sum(a != b for a, b in zip(clip.getdata(), want.getdata()))
 if differ:
     sys.exit(f"{differ} pixels differ in colour or alpha")
 PY
+  cmp -s "$workdir/clip.png" "$1" || { echo "the same pixels as noxatool's PNG, but other bytes" >"$workdir/clip_problem"; return 1; }
 }
 
 start_xvfb 24 || skip "Xvfb cannot run here"
@@ -57,5 +59,5 @@ for frame in 1 8; do
   wait_until 60 clipboard_matches "$exported" ||
     fail "frame $frame: the clipboard does not hold it: $(cat "$workdir/clip_problem")"
   program_runs || fail "the program ended"
-  echo "ok: Ctrl+C on frame $frame puts its pixels and alpha on the clipboard, as noxatool exports them"
+  echo "ok: Ctrl+C on frame $frame puts its pixels and alpha on the clipboard, in the PNG noxatool exports"
 done

@@ -8,32 +8,11 @@
 #include "format/pixel_buffer.h"
 #include "format/problem_text.h"
 #include "format/tga_header.h"
-#include "png_file.h"
+#include "image_files/frame_png.h"
 #include "zip_file.h"
 
 namespace noxa::web {
 namespace {
-
-MadeFile PalettedPng(ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
-                     const std::function<void()>& working) {
-  const DecodedPicture indices = DecodePicture(*info.file, info.set, row, PixelFormat::Index8);
-  if (!indices) return {{}, ExportRefusalWords(indices.refusal)};
-  PngPalette palette;
-  for (int entry = 0; entry < 256; ++entry) {
-    const TrueColour colour = PaletteEntryToTrueColour(info.set.palette, std::uint8_t(entry));
-    palette.colours[std::size_t(entry)] = colour;
-    palette.clear[std::size_t(entry)] = transparent && SameStoredColour(colour, *transparent);
-  }
-  return {IndexedPng(indices.picture, palette, working), {}};
-}
-
-MadeFile TrueColourPng(ContainerInfo& info, const FrameEntry& row, std::optional<TrueColour> transparent,
-                       const std::function<void()>& working) {
-  DecodedPicture decoded = DecodePicture(*info.file, info.set, row, PixelFormat::Rgba32);
-  if (!decoded) return {{}, ExportRefusalWords(decoded.refusal)};
-  if (transparent) ClearColour(decoded.picture, *transparent);
-  return {RgbaPng(decoded.picture, working), {}};
-}
 
 // noxatool's words for a frame it does not export.
 std::string Unexportable(int index) {
@@ -46,10 +25,8 @@ MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> tran
                   const std::function<void()>& working) {
   const FrameEntry& row = info.frames[std::size_t(index)].entry;
   if (!FrameSizeAllowed(row.width, row.height)) return {{}, Unexportable(index)};
-  if (row.width == 0 || row.height == 0) return {{}, "PNG cannot hold a picture with a side of 0"};
-  MadeFile png = info.set.video == kVideo8 ? PalettedPng(info, row, transparent, working)
-                                           : TrueColourPng(info, row, transparent, working);
-  if (png.error.empty() && png.bytes.empty()) png.error = ExportRefusalWords(PictureRefusal::OutOfMemory);
+  MadeFile png;
+  png.bytes = image_files::FramePng(info, row, transparent, png.error, working);
   if (!png.error.empty()) png.error = "frame " + std::to_string(index) + ": " + png.error;
   return png;
 }

@@ -22,7 +22,8 @@ struct MadeFile {
 
 // Frame `index`'s PNG: true colour, or a paletted set's indices and palette;
 // the pixels of `transparent` (at the files' 5-6-5 precision) clear, as
-// noxatool's --transparent makes them. `working` as for RgbaPng.
+// noxatool's --transparent makes them (image_files/frame_png.h). `working`
+// as for image_files::EncodePng.
 MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> transparent,
                   const std::function<void()>& working = {});
 

@@ -5,9 +5,9 @@
 
 #include "choice_words.h"
 #include "format/pixel_buffer.h"
+#include "image_files/png_writer.h"
 #include "image_files/sheet_picture.h"
 #include "image_files/webp_still.h"
-#include "png_file.h"
 #include "tool_options/sheet_plan.h"
 #include "tool_options/sheet_tags.h"
 
@@ -66,13 +66,14 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
         const long long before = tenths,
                         share = kEncodeTenths * plan.parts[std::min(encodes++, plan.parts.size() - 1)].count;
         std::vector<std::uint8_t> bytes;
+        std::string error;
         if (request.webp) {
           bytes = image_files::EncodeLosslessWebp(sheet, [&](int percent) {
             tenths = before + share * percent / 100;
             report();
           });
         } else {
-          bytes = RgbaPng(sheet, working);
+          bytes = image_files::EncodePng(sheet, error, working);
         }
         tenths = before + share;
         report();

@@ -20,9 +20,9 @@
 #include "format/key_colour.h"
 #include "format/open_container.h"
 #include "image_files/picture_file.h"
+#include "image_files/png_writer.h"
 #include "open_files.h"
 #include "pack/pack_build.h"
-#include "png_file.h"
 
 using namespace noxa;
 
@@ -60,7 +60,7 @@ bool Warm() {
   std::optional<EditedFrameSet> set =
       EditedFrameSet::Open(std::make_shared<const std::vector<std::uint8_t>>(std::move(packed->bytes)), error);
   if (!set) return false;
-  const std::vector<std::uint8_t> png = web::RgbaPng(Pattern(PixelFormat::Rgba32, 8));
+  const std::vector<std::uint8_t> png = image_files::EncodePng(Pattern(PixelFormat::Rgba32, 8), error);
   // As a replacement runs in the page: the picture read, the change made,
   // the set read again as a save writes it, the frame decoded to be shown.
   for (int round = 0; round < 3; ++round) {

@@ -1,11 +1,11 @@
 #include "app/window/frame_clipboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 
+#include "image_files/png_writer.h"
 #include "qt_images/image_output.h"
 
 namespace noxa::shell {
@@ -15,13 +15,15 @@ void PutFrameOnClipboard(const Picture& frame) {
   // that drops the alpha then still gets every pixel right.
   const QImage image = qt_images::QImageOf(frame);
   if (image.isNull()) return;
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  // The PNG bytes from the one writer, as an export of these pixels has them.
+  std::string error;
+  const std::vector<std::uint8_t> png = image_files::EncodePng(frame, error);
   auto* data = new QMimeData;
   data->setImageData(image);
-  data->setData(QStringLiteral("image/png"), png);
+  if (!png.empty()) {
+    data->setData(QStringLiteral("image/png"),
+                  QByteArray(reinterpret_cast<const char*>(png.data()), qsizetype(png.size())));
+  }
   QGuiApplication::clipboard()->setMimeData(data);
 }
 

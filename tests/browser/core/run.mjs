@@ -2,8 +2,8 @@
 // Debian's Chromium, held against noxatool on the samples and on files made
 // here: the information, every frame's pixels, the frame PNG, the frames'
 // ZIP, the sheets and the animations equal noxatool's for the same choices
-// (read back with Pillow), and the PNGs compress as well as noxatool's (their
-// pixel data deflated to the same bytes); damaged and hostile files each give their line
+// (read back with Pillow), and every PNG is noxatool's byte for byte (one
+// PNG writer makes both); damaged and hostile files each give their line
 // while the core keeps answering; a hung or broken worker is replaced and
 // the files open in it are opened again; nothing leaves 127.0.0.1.
 //   node run.mjs NOXATOOL SAMPLES_DIR SITE_DIR WORK_DIR
@@ -150,27 +150,11 @@ function writeBase64(file, text) {
   fs.writeFileSync(file, Buffer.from(text, 'base64'));
 }
 
-// A PNG's colour type and its deflated pixel data, the IDAT chunks joined.
-function pngData(bytes) {
-  const idat = [];
-  let colourType = -1;
-  for (let at = 8; at + 8 <= bytes.length;) {
-    const size = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
-    if (type === 'IHDR') colourType = bytes[at + 8 + 9];
-    if (type === 'IDAT') idat.push(bytes.subarray(at + 8, at + 8 + size));
-    at += 12 + size;
-  }
-  return { colourType, idat: Buffer.concat(idat) };
-}
-
-// The page's PNG compresses as well as noxatool's: of one colour type, its
-// pixel data deflates to the same bytes; an opaque picture the page writes
-// without alpha is no larger either (a few per cent of slack for that).
-function checkPngSize(what, pagePng, noxatoolPng) {
+// The page's PNG is noxatool's byte for byte: both come from the one PNG
+// writer. (same_outputs.py says how the pixels differ when they do.)
+function checkSameBytes(what, pagePng, noxatoolPng) {
   const mine = fs.readFileSync(pagePng), theirs = fs.readFileSync(noxatoolPng);
-  const [a, b] = [pngData(mine), pngData(theirs)];
-  if (a.colourType === b.colourType) assert.ok(a.idat.equals(b.idat), `${what}: the pixel data deflates as noxatool's`);
-  assert.ok(mine.length <= theirs.length * 1.03, `${what}: ${mine.length} bytes, noxatool's ${theirs.length}`);
+  assert.ok(mine.equals(theirs), `${what}: ${mine.length} bytes, noxatool's ${theirs.length}, not the same bytes`);
 }
 
 // The page's files against noxatool's, as pairs for same_outputs.py.
@@ -182,10 +166,11 @@ function checkFile(name, got, noxatoolDir, pairs) {
   const frameFiles = list.slice(list.findIndex((l) => l.startsWith('***')) + 1).filter((l) => l).map((l) => l.replace('\\', '/'));
   if (got.files['frame0.png']) {
     pairs.push({ kind: 'still', page: path.join(mine, 'frame0.png'), noxatool: path.join(noxatoolDir, 'export', name, frameFiles[0]), name: `${name} frame PNG` });
-    if (frameFiles[0].endsWith('.png')) checkPngSize(`${name} frame PNG`, path.join(mine, 'frame0.png'), path.join(noxatoolDir, 'export', name, frameFiles[0]));
+    if (frameFiles[0].endsWith('.png')) checkSameBytes(`${name} frame PNG`, path.join(mine, 'frame0.png'), path.join(noxatoolDir, 'export', name, frameFiles[0]));
   }
   if (got.files['frame0-clear.png']) {
     pairs.push({ kind: 'still', page: path.join(mine, 'frame0-clear.png'), noxatool: path.join(noxatoolDir, 'export-clear', name, frameFiles[0]), name: `${name} frame PNG, key clear` });
+    if (frameFiles[0].endsWith('.png')) checkSameBytes(`${name} frame PNG, key clear`, path.join(mine, 'frame0-clear.png'), path.join(noxatoolDir, 'export-clear', name, frameFiles[0]));
   }
   pairs.push({ kind: 'zip', page: path.join(mine, 'frames.zip'), noxatool: path.join(noxatoolDir, 'export'), name: `${name} frames ZIP` });
   if (got.files['frames-clear.zip']) {
@@ -201,7 +186,7 @@ function checkFile(name, got, noxatoolDir, pairs) {
         assert.equal(fs.readFileSync(pair[0], 'utf8'), fs.readFileSync(pair[1], 'utf8'), `${name}: ${folder}/${file}`);
       } else {
         pairs.push({ kind: 'still', page: pair[0], noxatool: pair[1], name: `${name} ${folder}/${file}` });
-        if (file.endsWith('.png')) checkPngSize(`${name} ${folder}/${file}`, ...pair);
+        if (file.endsWith('.png')) checkSameBytes(`${name} ${folder}/${file}`, ...pair);
       }
     }
   }

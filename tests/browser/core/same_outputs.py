@@ -12,7 +12,8 @@ list of the differences found, each in words ("[] when all are the same").
              against noxatool's PNG of the frame: the same RGBA pixels
   zip        the page's ZIP against the folder noxatool export wrote: the
              same file names, the same list file (its Resource line names
-             the file as the page knows it), each picture the same
+             the file as the page knows it), every other file the same
+             bytes (a PNG that differs is also compared as a still)
 """
 
 import io
@@ -125,9 +126,12 @@ def same_zip(page, folder, name):
             lines = [line for line in expected.split(b"\n")]
             lines[1] = b"Resource:" + os.path.basename(os.path.dirname(entry)).encode()
             expected = b"\n".join(lines)
+        if data == expected:
+            continue
         if entry.endswith(".png"):
-            problems += same_still(io.BytesIO(data), io.BytesIO(expected), f"{name}: {entry}")
-        elif data != expected:
+            problems += same_still(io.BytesIO(data), io.BytesIO(expected), f"{name}: {entry}") or [
+                f"{name}: {entry}: noxatool's pixels but other bytes"]
+        else:
             problems.append(f"{name}: {entry} differs")
     return problems
 
