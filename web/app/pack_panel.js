@@ -1,7 +1,11 @@
 // The Pack panel: a TBF, TGP or TAF file made in the page's core from
 // pictures, or from a ZIP of frames with its list file, as noxatool pack
 // makes it, handed over as a download. "Like the file on show" packs as
-// `pack --like` does: its kind, VIDEO, palette and unread bytes.
+// `pack --like` does: its kind, VIDEO, palette and unread bytes. Files come
+// from its choosers (files, or a folder) or dropped on it; the name and
+// kind of the file made follow what was chosen: the file an export's list
+// names, or a ZIP's or folder's name as the page's export makes it
+// ("gem-taf.zip"), the file on show when it is that one.
 
 import { grouped } from './numbers.js';
 
@@ -12,10 +16,22 @@ const kinds = {
   tbf: { extension: 'tbf', video: 0 },
 };
 
-// A ZIP's name less what the page's export adds ("ball-tgp.zip" gives "ball").
-function stemOf(name) {
-  return name.replace(/\.zip$/i, '').replace(/[-.](tbf|tgp|taf)$/i, '') || 'frames';
+// The file a name stands for, as the page's export names its ZIP and
+// folder ("ball-tgp.zip", "ball-tgp", "ball.tgp"): { stem, kind }, or
+// null for a name that says no kind.
+export function madeFrom(name) {
+  const found = /^(.+?)[-.](tbf|tgp|taf)(\.zip)?$/i.exec(name);
+  return found ? { stem: found[1], kind: found[2].toLowerCase() } : null;
 }
+
+// The file a list names after "Resource:", without its folders.
+async function listedSource(file) {
+  const text = await file.slice(0, 4096).text().catch(() => '');
+  const line = /^Resource:(.*)$/m.exec(text);
+  return line ? line[1].trim().split(/[\\/]/).pop() : '';
+}
+
+const depth = (path) => path.split('/').length;
 
 function colourOf(hex) {
   return [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
@@ -27,20 +43,43 @@ export class PackPanel {
 
   constructor({ core, viewer, say, fields }) {
     Object.assign(this, { core, viewer, say, fields });
-    fields.input.addEventListener('change', () => {
-      this.#choose([...fields.input.files]);
-      fields.input.value = '';
-    });
+    // A folder's files come with their paths from it, so that its list
+    // finds them.
+    for (const input of [fields.input, fields.folder]) {
+      input.addEventListener('change', () => {
+        this.choose([...input.files].map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+        input.value = '';
+      });
+    }
     fields.button.addEventListener('click', () => this.pack());
   }
 
-  #choose(files) {
+  // `files`: [{ file, path }], the path a folder's file has from it.
+  async choose(files) {
     this.#files = files;
-    const { chosen, button, name } = this.fields;
-    chosen.textContent = files.length === 0 ? '' : files.length === 1 ? files[0].name : `${files.length} files`;
+    const { chosen, button } = this.fields;
+    const folder = files.length > 0 && files.every(({ path }) => path.includes('/')) ? files[0].path.split('/')[0] : '';
+    chosen.textContent = files.length === 0 ? '' : folder ? `${folder} (${files.length} files)`
+      : files.length === 1 ? files[0].file.name : `${files.length} files`;
     button.disabled = files.length === 0;
-    const zip = files.find((file) => /\.zip$/i.test(file.name));
-    if (zip) name.value = stemOf(zip.name);
+    await this.#followChosen(files, folder);
+  }
+
+  // The name and kind of what was chosen: the list's file first, then a
+  // ZIP's name, then the folder's.
+  async #followChosen(files, folder) {
+    const lists = files.filter(({ path }) => /(^|\/)list\.txt$/i.test(path));
+    const list = lists.sort((a, b) => depth(a.path) - depth(b.path))[0];
+    const zip = files.find(({ path }) => /\.zip$/i.test(path));
+    const source = list ? await listedSource(list.file) : '';
+    const made = madeFrom(source) ?? (zip && madeFrom(zip.file.name)) ?? (folder && madeFrom(folder)) ??
+      (list && madeFrom(list.path.split('/').at(-2) ?? ''));
+    if (files !== this.#files || !made) return;
+    const { name, kind } = this.fields;
+    name.value = made.stem;
+    const shown = this.viewer.model?.name ?? '';
+    kind.value = shown.toLowerCase() === `${made.stem}.${made.kind}`.toLowerCase() ? 'like'
+      : made.kind === 'taf' ? (kind.value === 'taf19' ? 'taf19' : 'taf16') : made.kind;
   }
 
   // What the fields ask for, as the core's pack() takes it.
@@ -69,7 +108,7 @@ export class PackPanel {
     try {
       const request = this.#request();
       // The worker reads the files themselves, in one pass, never the page.
-      const files = this.#files.map((file) => ({ name: file.name, bytes: file }));
+      const files = this.#files.map(({ file, path }) => ({ name: path, bytes: file }));
       const made = await this.core.pack(files, {
         ...request,
         onProgress: (done, total) => { button.textContent = `Packing ${done} / ${total}`; },

@@ -233,7 +233,7 @@ check('each file chooser\'s button opens it from the keyboard (Enter, Space)', a
         event.preventDefault();
         window.chooserOpened = input.id;
       }, { once: true });
-      input.closest('label').focus();
+      document.querySelector(`[data-chooses="${input.id}"]`).focus();
     });
     await page.keyboard.press(key);
     await page.waitForFunction((want) => window.chooserOpened === want, { timeout: deadline }, id);
