@@ -54,15 +54,17 @@ export class PackPanel {
     fields.button.addEventListener('click', () => this.pack());
   }
 
-  // `files`: [{ file, path }], the path a folder's file has from it.
+  // `files`: [{ file, path }], the path a folder's file has from it. What
+  // was chosen is shown once the name and kind follow it.
   async choose(files) {
     this.#files = files;
     const { chosen, button } = this.fields;
     const folder = files.length > 0 && files.every(({ path }) => path.includes('/')) ? files[0].path.split('/')[0] : '';
+    await this.#followChosen(files, folder);
+    if (files !== this.#files) return;
     chosen.textContent = files.length === 0 ? '' : folder ? `${folder} (${files.length} files)`
       : files.length === 1 ? files[0].file.name : `${files.length} files`;
     button.disabled = files.length === 0;
-    await this.#followChosen(files, folder);
   }
 
   // The name and kind of what was chosen: the list's file first, then a
