@@ -328,7 +328,8 @@ check('pictures pack refuses get noxatool\'s words, and a later pack works', asy
   fs.copyFileSync(clear, path.join(damaged, '01.png'));
   const cases = [
     { files: pngsIn(frames), kind: 'tbf', words: 'pack: a TBF holds one picture; 8 were given' },
-    { files: [clear], kind: 'tgp', words: '00.png: 1 fully transparent pixel, which the game\'s frames cannot hold' },
+    { files: [clear], kind: 'tgp',
+      words: '00.png: 1 fully transparent pixel, which the game\'s frames cannot hold; Transparent pixels as says which colour they become' },
     { files: [path.join(frames, '00.png'), path.join(frames, '01.png'), path.join(work, 'refused', 'ball', 'ball.tgp', 'list.txt')],
       kind: 'tgp', words: 'list.txt: names ball/02.png, which is not there' },
     { files: [path.join(damaged, '01.png'), path.join(damaged, '00.png')], kind: 'tgp', words: '00.png: not a PNG' },
