@@ -63,8 +63,8 @@ FrameSelection::Picked FrameSelection::Pick(int frameCount) const {
 }
 
 std::string MissingFramesText(const std::string& missing, int frameCount, Naming naming) {
-  return NameOf(kFramesRow, naming) + " names " + missing + ", which the file does not have (it has " + std::to_string(frameCount) +
-         " frame" + (frameCount == 1 ? "" : "s") + ")";
+  return NameOf(kFramesRow, naming) + " names " + missing + ", which the file does not have (it has " +
+         std::to_string(frameCount) + " frame" + (frameCount == 1 ? "" : "s") + ")";
 }
 
 }  // namespace noxa::tool
