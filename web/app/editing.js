@@ -358,6 +358,7 @@ export class Editing {
     picked(fields.palette, async ([palette]) => {
       const keep = await this.#askKeep();
       if (keep) await this.palette(palette, keep === 'colours');
+      else this.clearSaid();
     });
     picked(fields.tryPalette, ([palette]) => this.tryPalette(palette));
     picked(fields.fromSheet, (files) => this.fromSheet(files));
