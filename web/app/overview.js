@@ -105,7 +105,6 @@ export class Overview {
     press.timer = setTimeout(() => {
       press.toggled = true;
       this.#select(index, 'toggle');
-      navigator.vibrate?.(20);
     }, longPressMs);
     this.#press = press;
   }
