@@ -15,6 +15,7 @@ missing=()
 [ -x /usr/bin/chromium ] || missing+=("chromium (scripts/setup.sh --tests)")
 command -v node >/dev/null || missing+=("nodejs (scripts/setup.sh --tests)")
 [ -d "$here/node_modules/puppeteer-core" ] || missing+=("puppeteer-core (npm ci in tests/browser)")
+[ "$suite" != access ] || [ -d "$here/node_modules/axe-core" ] || missing+=("axe-core (npm ci in tests/browser)")
 [ -e "$site/core/client.js" ] && [ -e "$site/core/noxa_core.wasm" ] ||
   missing+=("the page in $site (./scripts/web.sh --build-only)")
 if [ ${#missing[@]} -gt 0 ]; then
