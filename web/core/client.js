@@ -364,7 +364,7 @@ export class NoxaCore {
   // frames) as frame() gives it, or null when it cannot be decoded.
   // `changes` counts the changes made (each undone on its own); `resized`
   // says each replacement by a picture of another size ("frame 3 becomes
-  // 32 x 32 (was 96 x 96)", a line each); `nearest`
+  // 32 x 32 (was 96 x 96)", several joined by "; "); `nearest`
   // lets colours the set lacks take the nearest it has; `ask` is a question
   // whose yes makes the operation again with `resize`. The pictures and
   // palettes given ({ name, bytes }: bytes an ArrayBuffer, a typed array or

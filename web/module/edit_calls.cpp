@@ -10,8 +10,8 @@
 // the colours a paletted set lacks, in the window's words, one line each,
 // when the change needs the nearest entries; `ask`: a question to put to the
 // user before the operation is made again with their leave; `resized`: a
-// replacement's new size, "frame 3 becomes 32 x 32 (was 96 x 96)", one a
-// line, as noxatool's summary says it), and 0 only when the file is not
+// replacement's new size, "frame 3 becomes 32 x 32 (was 96 x 96)", several
+// joined by "; ", as noxatool's summary says them), and 0 only when the file is not
 // open or memory ran short.
 //
 // Pictures with clear pixels take the colour `transparent` (0xRRGGBB, or
@@ -75,7 +75,7 @@ int ResultAnswer(const EditResult& result, int changes, const std::string& ask =
   json.Key("unchanged").Bool(result.unchanged);
   json.Key("missing").String(MissingColoursText(result.missing));
   std::string sizes;
-  for (const std::string& line : resized) sizes += (sizes.empty() ? "" : "\n") + line;
+  for (const std::string& line : resized) sizes += (sizes.empty() ? "" : "; ") + line;
   if (resized.empty()) sizes = result.resized;
   json.Key("resized").String(result.applied ? sizes : "");
   json.End();

@@ -206,9 +206,13 @@ check('each operation through the page\'s core writes the bytes noxatool edit wr
     const label = `${c.file} ${c.args.join(' ')}`;
     const out = path.join(work, 'noxatool', `${place}-${c.file}`);
     fs.mkdirSync(path.dirname(out), { recursive: true });
-    mustRun(['edit', c.file, '-o', out, '-q', ...c.args]);
+    const summary = mustRun(['edit', c.file, '-o', out, ...c.args]).stdout;
     const replayed = await replayInPage(t.page, c.file, read(c.file), c.ops.map(([op, args]) => [op, withFiles(args)]));
     for (const result of replayed.results) assert.ok(result.applied, `${label}: refused: ${result.error}`);
+    // Each picture of another size than its frame is said as noxatool's summary says it.
+    const resized = /frame \d+ becomes \d+ x \d+ \(was \d+ x \d+\)/g;
+    assert.deepEqual(replayed.results.flatMap((r) => r.resized.match(resized) ?? []), summary.match(resized) ?? [],
+      `${label}: the new sizes`);
     assert.ok(Buffer.from(replayed.saved, 'base64').equals(fs.readFileSync(out)), `${label}: the page's bytes are noxatool's`);
     const changed = !fs.readFileSync(out).equals(fs.readFileSync(path.join(inputs, c.file)));
     assert.equal(replayed.results.at(-1).edit.changed, changed, `${label}: the set says whether it changed`);
