@@ -101,7 +101,7 @@ const overview = new Overview({
     leaveKeysToView(click);
   },
   move: (frames, before) => editing.move(`${frames.join(',')}:${before}`),
-  selectionChanged: () => editing?.showSelection(),
+  selectionChanged: () => editing.showSelection(),
 });
 // The overview's selection is what the Edit panel's commands change,
 // whether or not the overview is on show.
