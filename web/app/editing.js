@@ -11,11 +11,10 @@
 // asks first.
 //
 // Pictures with clear pixels take the colour of the Transparent colour
-// field, as noxatool edit's --transparent gives it; with the field empty
-// they are refused, as noxatool refuses them.
+// field, read and given as noxatool edit's --transparent; with the field
+// empty they are refused, as noxatool refuses them.
 
 import { afterPaint, measurePainted } from './after_paint.js';
-import { colourOf } from './exports.js';
 import { saveFile, saveFileAs, savesAs, saveWayText } from './saving.js';
 
 const pictureName = /\.(png|tga|webp)$/i;
@@ -24,7 +23,6 @@ export class Editing {
   #counts = new Map();  // file id -> { position, saved }
   #tried = null;        // { name, bytes } of the palette on trial
   #busy = false;
-  #transparentRow = null;  // noxatool edit's --transparent row, from the core
 
   // `selected()`: the frames the commands change (the overview's
   // selection, or the frame on show); `say(text, kind)`: a line at the
@@ -38,10 +36,9 @@ export class Editing {
     core.onRemade = (remade) => this.#remade(remade);
     this.#wire(fields);
     // The field is named, and its values read, as noxatool edit's option.
-    core.optionRows().then((rows) => {
-      this.#transparentRow = rows.edit.transparent;
-      fields.transparent.title = this.#transparentRow.help;
-      fields.transparent.labels[0]?.firstChild.replaceWith(`${this.#transparentRow.label} `);
+    core.optionRows().then(({ edit: { transparent } }) => {
+      fields.transparent.title = transparent.help;
+      fields.transparent.labels[0]?.firstChild.replaceWith(`${transparent.label} `);
     }, () => {});
     window.addEventListener('beforeunload', (event) => {
       if (this.unsavedNames().length === 0) return;
@@ -224,14 +221,12 @@ export class Editing {
       : frames.length === 1 ? `The commands change frame ${frames[0]}.` : `The commands change frames ${framesText(frames)}.`;
   }
 
-  // The Transparent colour field as the core takes it: [r, g, b], or null
-  // when empty; an Error in the field's words when it names no colour.
-  #transparent() {
+  // The Transparent colour field as the core takes it: [r, g, b], read as
+  // noxatool reads --transparent, or null when empty; words that name no
+  // colour reject with the field's line.
+  async #transparent() {
     const text = this.fields.transparent.value;
-    if (!text.trim()) return null;
-    const colour = colourOf(text);
-    if (!colour) throw new Error(this.#transparentRow?.wrong ?? 'Transparent colour takes a colour such as #ff00ff, 255,0,255 or magenta');
-    return colour;
+    return text.trim() ? this.core.colour(text) : null;
   }
 
   // ---- How a change is made and shown.
@@ -252,7 +247,7 @@ export class Editing {
     const keyTransparent = this.viewer.keyTransparent;
     args = { ...args, show: { index: index ?? this.viewer.frameIndex, keyTransparent } };
     try {
-      if (clear) args.transparent = this.#transparent();
+      if (clear) args.transparent = await this.#transparent();
       let { result, model: changed, frame } = await this.core.edit(model.file, operation, args);
       // A question declined takes its line away with it: the line of an
       // earlier change would read as this one's.

@@ -420,6 +420,13 @@ export class NoxaCore {
     return this.#optionRows;
   }
 
+  // The colour that words name as noxatool's --transparent reads them
+  // ("#ff00ff", "255,0,255", "magenta"): [r, g, b]; words that name none
+  // reject with the line of a Transparent colour field.
+  async colour(text) {
+    return this.#view.request('colour', { text });
+  }
+
   // The object `noxatool info --json FILE` prints for the open file.
   async info(file) {
     return this.#call(this.#view, file, 'info', {});

@@ -271,6 +271,9 @@ const calls = {
   optionRows() {
     return { value: JSON.parse(call('option_rows').text), buffers: [] };
   },
+  colour({ text }) {
+    return { value: JSON.parse(withString(text, (at) => call('colour', at)).text).rgb, buffers: [] };
+  },
   // `source` is a Blob (the File chosen, never read on the page's thread)
   // or bytes. A File is answered back as `kept`, its bytes held in memory,
   // from which a fresh worker opens it again: the file on disk may have
