@@ -19,7 +19,7 @@ const kinds = {
 // The file a name stands for, as the page's export names its ZIP and
 // folder ("ball-tgp.zip", "ball-tgp", "ball.tgp"): { stem, kind }, or
 // null for a name that says no kind.
-export function madeFrom(name) {
+function madeFrom(name) {
   const found = /^(.+?)[-.](tbf|tgp|taf)(\.zip)?$/i.exec(name);
   return found ? { stem: found[1], kind: found[2].toLowerCase() } : null;
 }
@@ -68,7 +68,8 @@ export class PackPanel {
   }
 
   // The name and kind of what was chosen: the list's file first, then a
-  // ZIP's name, then the folder's.
+  // ZIP's name, then the folder's; a ZIP's name that says no kind still
+  // names the file.
   async #followChosen(files, folder) {
     const lists = files.filter(({ path }) => /(^|\/)list\.txt$/i.test(path));
     const list = lists.sort((a, b) => depth(a.path) - depth(b.path))[0];
@@ -76,8 +77,12 @@ export class PackPanel {
     const source = list ? await listedSource(list.file) : '';
     const made = madeFrom(source) ?? (zip && madeFrom(zip.file.name)) ?? (folder && madeFrom(folder)) ??
       (list && madeFrom(list.path.split('/').at(-2) ?? ''));
-    if (files !== this.#files || !made) return;
     const { name, kind } = this.fields;
+    if (files !== this.#files) return;
+    if (!made) {
+      if (zip) name.value = zip.file.name.replace(/\.zip$/i, '') || 'frames';
+      return;
+    }
     name.value = made.stem;
     const shown = this.viewer.model?.name ?? '';
     kind.value = shown.toLowerCase() === `${made.stem}.${made.kind}`.toLowerCase() ? 'like'
