@@ -33,6 +33,45 @@ async function listedSource(file) {
 
 const depth = (path) => path.split('/').length;
 
+const pngSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+// Whether `bytes` begin a PNG of palette indices (colour type 3), as the
+// export of an 8-bit set writes its frames.
+function indexedPng(bytes) {
+  return bytes.length >= 26 && pngSignature.every((b, i) => bytes[i] === b) && bytes[25] === 3;
+}
+
+// The first bytes of the first entry of a ZIP archive, when it is a PNG:
+// stored (as the page's export stores them) or deflated.
+async function firstZipPng(zip) {
+  const head = new Uint8Array(await zip.slice(0, 30).arrayBuffer());
+  const view = new DataView(head.buffer);
+  if (head.length < 30 || view.getUint32(0, true) !== 0x04034b50) return new Uint8Array(0);
+  const method = view.getUint16(8, true), packed = view.getUint32(18, true);
+  const nameLength = view.getUint16(26, true), extraLength = view.getUint16(28, true);
+  const name = new TextDecoder().decode(new Uint8Array(await zip.slice(30, 30 + nameLength).arrayBuffer()));
+  if (!/\.png$/i.test(name)) return new Uint8Array(0);
+  const data = zip.slice(30 + nameLength + extraLength, 30 + nameLength + extraLength + (method === 0 ? 26 : packed));
+  if (method === 0) return new Uint8Array(await data.arrayBuffer());
+  if (method !== 8) return new Uint8Array(0);
+  const reader = data.stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const { value } = await reader.read();
+  reader.cancel().catch(() => {});
+  return value ?? new Uint8Array(0);
+}
+
+// Whether the pictures chosen are an 8-bit set's: the first PNG among
+// them (by its path), or the first entry of a ZIP chosen.
+async function indexedPictures(files, zip) {
+  try {
+    if (zip) return indexedPng(await firstZipPng(zip.file));
+    const first = files.filter(({ path }) => /\.png$/i.test(path)).sort((a, b) => (a.path < b.path ? -1 : a.path > b.path ? 1 : 0))[0];
+    return Boolean(first) && indexedPng(new Uint8Array(await first.file.slice(0, 26).arrayBuffer()));
+  } catch {
+    return false;
+  }
+}
+
 function colourOf(hex) {
   return [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
 }
@@ -69,7 +108,8 @@ export class PackPanel {
 
   // The name and kind of what was chosen: the list's file first, then a
   // ZIP's name, then the folder's; a ZIP's name that says no kind still
-  // names the file.
+  // names the file. A TAF not on show is made of 8-bit frames (VIDEO 19)
+  // when its pictures are indexed, as an 8-bit set's export is.
   async #followChosen(files, folder) {
     const lists = files.filter(({ path }) => /(^|\/)list\.txt$/i.test(path));
     const list = lists.sort((a, b) => depth(a.path) - depth(b.path))[0];
@@ -77,6 +117,7 @@ export class PackPanel {
     const source = list ? await listedSource(list.file) : '';
     const made = madeFrom(source) ?? (zip && madeFrom(zip.file.name)) ?? (folder && madeFrom(folder)) ??
       (list && madeFrom(list.path.split('/').at(-2) ?? ''));
+    const indexed = made?.kind === 'taf' && (await indexedPictures(files, zip));
     const { name, kind } = this.fields;
     if (files !== this.#files) return;
     if (!made) {
@@ -86,7 +127,7 @@ export class PackPanel {
     name.value = made.stem;
     const shown = this.viewer.model?.name ?? '';
     kind.value = shown.toLowerCase() === `${made.stem}.${made.kind}`.toLowerCase() ? 'like'
-      : made.kind === 'taf' ? (kind.value === 'taf19' ? 'taf19' : 'taf16') : made.kind;
+      : made.kind === 'taf' ? (indexed ? 'taf19' : 'taf16') : made.kind;
   }
 
   // What the fields ask for, as the core's pack() takes it.

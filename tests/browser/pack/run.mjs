@@ -229,25 +229,33 @@ check('the page\'s own ZIP of every frame, unpacked beside its file, packs back 
 });
 
 check('the Pack panel takes files dropped on it and a folder, and takes its name and kind from what was chosen', async (t) => {
-  await openInViewer(t.page, path.join(samples, 'gem.taf'));
+  await openInViewer(t.page, path.join(samples, 'sunset.tbf'));
   // noxatool's export of ball.tgp: a folder whose list names ball.tgp.
   const ballFolder = path.join(work, 'chosen', 'ball.tgp');
   noxa('export', '--format', 'png', '-q', '-o', path.dirname(ballFolder), path.join(samples, 'ball.tgp'));
   const ballPictures = pngsIn(path.join(ballFolder, 'ball'));
   noxa('pack', ...ballPictures, '-o', 'chosen-ball.tgp');
   const flamesZip = path.join(work, 'zipped', 'flames-taf.zip');
-  // how the files come, what, the name and kind they give
+  const gemZip = path.join(work, 'zipped', 'gem-taf.zip');
+  fs.copyFileSync(path.join(samples, 'gem.taf'), path.join(work, 'sample-gem.taf'));
+  // noxatool's export of gem.taf, its indexed pictures beside their list.
+  const gemFolder = path.join(work, 'chosen', 'gem.taf');
+  noxa('export', '--format', 'png', '-q', '-o', path.dirname(gemFolder), path.join(samples, 'gem.taf'));
+  // how the files come, what, the name and kind they give; `made` the file
+  // whose bytes the pack gives (an 8-bit set's export, the set itself)
   const cases = [
     { how: 'folder', files: [ballFolder], name: 'ball', kind: 'tgp', chosen: 'ball.tgp (10 files)', made: 'chosen-ball.tgp' },
     { how: 'drop', files: [ballFolder], name: 'ball', kind: 'tgp', chosen: 'ball.tgp (10 files)', made: 'chosen-ball.tgp' },
     { how: 'drop', files: [flamesZip], name: 'flames', kind: 'taf16', chosen: 'flames-taf.zip' },
+    { how: 'drop', files: [gemZip], name: 'gem', kind: 'taf19', chosen: 'gem-taf.zip', made: 'sample-gem.taf' },
+    { how: 'folder', files: [gemFolder], name: 'gem', kind: 'taf19', chosen: 'gem.taf (7 files)', made: 'sample-gem.taf' },
     { how: 'drop', files: [...ballPictures, path.join(ballFolder, 'list.txt')], name: 'ball', kind: 'tgp', chosen: '9 files',
       made: 'chosen-ball.tgp' },
   ];
   for (const c of cases) {
     const label = `${c.how} of ${c.files.map((f) => path.basename(f)).join(', ')}`;
     const made = await packInPage(t.page, c.files, { how: c.how, kind: null, name: null });
-    assert.equal(await t.page.title(), 'gem.taf - Noxa', `${label}: nothing opened in the viewer`);
+    assert.equal(await t.page.title(), 'sunset.tbf - Noxa', `${label}: nothing opened in the viewer`);
     assert.equal(made.chosen, c.chosen, label);
     assert.equal(made.name, c.name, `${label}: the name`);
     assert.equal(made.kind, c.kind, `${label}: the kind`);
