@@ -14,6 +14,7 @@
 #include "format/palette_file.h"
 #include "format/pixel_format.h"
 #include "format/plain_words.h"
+#include "format/transparent_value.h"
 #include "image_files/picture_file.h"
 #include "pack/pack_build.h"
 #include "tool/commands.h"
@@ -332,19 +333,8 @@ std::optional<std::vector<Step>> StepsOf(const CommandLine& line) {
 bool TransparentFor(EditRun& run, std::optional<QRgb> colour, Refusal& refusal) {
   if (!colour) return true;
   const TrueColour wanted{std::uint8_t(qRed(*colour)), std::uint8_t(qGreen(*colour)), std::uint8_t(qBlue(*colour))};
-  if (run.set.Video() != kVideo8) {
-    run.colours.transparent =
-        std::uint32_t(((wanted.red & 0xF8) << 8) | ((wanted.green & 0xFC) << 3) | (wanted.blue >> 3));
-    return true;
-  }
-  const Palette& palette = run.set.CurrentPalette();
-  for (int entry = 0; entry < 256; ++entry) {
-    const TrueColour c = PaletteEntryToTrueColour(palette, std::uint8_t(entry));
-    if (c.red >> 2 == wanted.red >> 2 && c.green >> 2 == wanted.green >> 2 && c.blue >> 2 == wanted.blue >> 2) {
-      run.colours.transparent = std::uint32_t(entry);
-      return true;
-    }
-  }
+  run.colours.transparent = StoredTransparent(run.set, wanted);
+  if (run.colours.transparent) return true;
   refusal = {run.file, QString::asprintf("--transparent #%02x%02x%02x is no colour of the set's palette", wanted.red,
                                          wanted.green, wanted.blue)};
   return false;

@@ -8,7 +8,8 @@
 
 namespace noxa::tool {
 
-// "#ff00ff", "ff00ff", "255,0,255" or a colour name Qt knows ("magenta").
+// "#ff00ff", "ff00ff", "255,0,255" or a colour's name ("magenta"), as
+// tool_options/colour_words.h reads them for every program.
 std::optional<QRgb> ParseColour(const QString& text);
 
 }  // namespace noxa::tool

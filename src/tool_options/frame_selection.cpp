@@ -62,9 +62,9 @@ FrameSelection::Picked FrameSelection::Pick(int frameCount) const {
   return picked;
 }
 
-std::string MissingFramesText(const std::string& missing, int frameCount) {
-  return "--frames names " + missing + ", which the file does not have (it has " + std::to_string(frameCount) +
-         " frame" + (frameCount == 1 ? "" : "s") + ")";
+std::string MissingFramesText(const std::string& missing, int frameCount, Naming naming) {
+  return NameOf(kFramesRow, naming) + " names " + missing + ", which the file does not have (it has " +
+         std::to_string(frameCount) + " frame" + (frameCount == 1 ? "" : "s") + ")";
 }
 
 }  // namespace noxa::tool

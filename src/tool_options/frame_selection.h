@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "tool_options/option_rows.h"
+
 namespace noxa::tool {
 
 class FrameSelection {
@@ -30,6 +32,8 @@ class FrameSelection {
 };
 
 // "--frames names 8-20,31, which the file does not have (it has 8 frames)".
-std::string MissingFramesText(const std::string& missing, int frameCount);
+// "--frames names 20, which ...", or for the page's and the window's
+// fields (Naming::Field), "Frames names 20, which ...".
+std::string MissingFramesText(const std::string& missing, int frameCount, Naming naming = Naming::CommandLine);
 
 }  // namespace noxa::tool

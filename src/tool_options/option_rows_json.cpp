@@ -56,6 +56,7 @@ std::string OptionRowsJson() {
   WriteRows(json, "export", kExportOptions);
   WriteRows(json, "sheet", kSheetOptions);
   WriteRows(json, "anim", kAnimOptions);
+  WriteRows(json, "edit", kEditOptions);
   json.End();
   return json.Text();
 }

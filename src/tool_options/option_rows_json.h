@@ -11,7 +11,7 @@
 namespace noxa::tool {
 
 // {"sheet": {"fps": {"kind": "integer", "lowest": 1, "highest": 60,
-// "default": "12", ...}, ...}, "anim": {...}, "export": {...}}: each
+// "default": "12", ...}, ...}, "anim": {...}, "edit": {...}, "export": {...}}: each
 // command's rows by name. An integer row has "lowest", "highest" and, when
 // its lowest value stands for something, "lowestMeans"; a text row of
 // fixed values its "choices"; every row its "kind", "valueName", "help",

@@ -30,7 +30,7 @@ TEST(PageOptionRows, AreTheRowsNoxatoolParsesWith) {
   QJsonParseError error;
   const QJsonObject commands = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << text;
-  ASSERT_EQ(commands.keys(), (QStringList{"anim", "export", "sheet"}));
+  ASSERT_EQ(commands.keys(), (QStringList{"anim", "edit", "export", "sheet"}));
   for (const QString& name : commands.keys()) {
     SCOPED_TRACE(name.toStdString());
     const tool::Subcommand* command = CommandNamed(name.toStdString());

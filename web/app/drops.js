@@ -1,10 +1,28 @@
-// Files dropped on the page are opened, never navigated to. A dropped
-// folder gives its picture files, by their extensions, from every level.
+// Files dropped on the page, never navigated to. A drop is taken at once
+// (its items are gone once its event ends) and read after: a dropped
+// folder gives the files of the names wanted, from every level, each with
+// its path from the folder dropped ("gem-taf/gem/00.png").
 
-const pictureName = /\.(tbf|tgp|taf)$/i;
+export const frameSetName = /\.(tbf|tgp|taf)$/i;
 
-function entryFiles(entry) {
-  if (entry.isFile) return new Promise((resolve) => entry.file((file) => resolve([file]), () => resolve([])));
+// What a drop event gives, taken while it lasts: { target, files, entries,
+// handles } (the file system handles a save writes back through, where
+// the browser gives them; null where it does not).
+export function takeDrop(event) {
+  const items = [...event.dataTransfer.items];
+  return {
+    target: event.target,
+    files: [...event.dataTransfer.files],
+    entries: items.map((item) => item.webkitGetAsEntry?.() ?? null),
+    handles: items.map((item) => (item.kind === 'file' && item.getAsFileSystemHandle
+      ? item.getAsFileSystemHandle().catch(() => null) : null)),
+  };
+}
+
+// [{ file, path }] under `entry`, files of folders by `wanted` names.
+function entryFiles(entry, wanted) {
+  const path = entry.fullPath.replace(/^\/+/, '');
+  if (entry.isFile) return new Promise((resolve) => entry.file((file) => resolve([{ file, path }]), () => resolve([])));
   if (!entry.isDirectory) return Promise.resolve([]);
   const reader = entry.createReader();
   return new Promise((resolve) => {
@@ -12,8 +30,9 @@ function entryFiles(entry) {
     // A folder's entries come a batch at a time until an empty one.
     const next = () => reader.readEntries(async (entries) => {
       if (entries.length === 0) return resolve(found);
+      entries.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
       for (const child of entries) {
-        if (child.isDirectory || pictureName.test(child.name)) found.push(...await entryFiles(child));
+        if (child.isDirectory || wanted.test(child.name)) found.push(...await entryFiles(child, wanted));
       }
       next();
     }, () => resolve(found));
@@ -21,37 +40,35 @@ function entryFiles(entry) {
   });
 }
 
-// The files of a drop, in the order given, folders opened.
-export async function filesDropped(transfer) {
-  const entries = [...transfer.items].map((item) => item.webkitGetAsEntry?.() ?? null);
-  if (entries.length === 0 || entries.some((entry) => entry === null)) return [...transfer.files];
-  const lists = await Promise.all(entries.map(entryFiles));
-  return lists.flat();
+// The files of a drop taken by takeDrop, in the order given, folders
+// opened: { files: [{ file, path }], handles }.
+export async function filesOfDrop(drop, wanted = frameSetName) {
+  const handles = await Promise.all(drop.handles);
+  if (drop.entries.length === 0 || drop.entries.some((entry) => entry === null)) {
+    return { files: drop.files.map((file) => ({ file, path: file.name })), handles };
+  }
+  const lists = await Promise.all(drop.entries.map((entry) => entryFiles(entry, wanted)));
+  return { files: lists.flat(), handles };
 }
 
-// Shows `zone` while files are dragged over `target`, and hands a drop's
-// files to `open(files, handles)`, with the file system handles of the
-// items dropped where the browser gives them (null where it does not).
-export function openOnDrop(target, zone, open) {
+// Hands each drop of files on `target` to `take(drop)`, and while files
+// are dragged over it tells `over(event)` where they are (null once they
+// leave or fall).
+export function listenForDrops(target, { over, take }) {
   const carriesFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
   target.addEventListener('dragover', (event) => {
     if (!carriesFiles(event)) return;
     event.preventDefault();
     event.dataTransfer.dropEffect = 'copy';
-    zone.hidden = false;
+    over(event);
   });
   target.addEventListener('dragleave', (event) => {
-    if (event.relatedTarget === null) zone.hidden = true;
+    if (event.relatedTarget === null) over(null);
   });
-  target.addEventListener('drop', async (event) => {
-    zone.hidden = true;
+  target.addEventListener('drop', (event) => {
+    over(null);
     if (!carriesFiles(event)) return;
     event.preventDefault();
-    // The handles a save writes back through: asked for before anything is
-    // awaited, since the drop's items are gone after.
-    const handles = [...event.dataTransfer.items].map((item) =>
-      (item.kind === 'file' && item.getAsFileSystemHandle ? item.getAsFileSystemHandle().catch(() => null) : null));
-    const files = await filesDropped(event.dataTransfer);
-    open(files, await Promise.all(handles));
+    take(takeDrop(event));
   });
 }

@@ -9,6 +9,10 @@
 // unsaved changes. Those stay open while another file is on show, are
 // marked in the file list, and leaving the page or opening other files
 // asks first.
+//
+// Pictures with clear pixels take the colour of the Transparent colour
+// field, read and given as noxatool edit's --transparent; with the field
+// empty they are refused, as noxatool refuses them.
 
 import { afterPaint, measurePainted } from './after_paint.js';
 import { saveFile, saveFileAs, savesAs, saveWayText } from './saving.js';
@@ -22,14 +26,20 @@ export class Editing {
 
   // `selected()`: the frames the commands change (the overview's
   // selection, or the frame on show); `say(text, kind)`: a line at the
-  // bottom; `changedFiles()`: called when the unsaved marks change.
-  constructor({ core, viewer, selected, say, changedFiles, fields }) {
-    Object.assign(this, { core, viewer, selected, say, changedFiles, fields });
+  // bottom, which `clearSaid()` takes away; `changedFiles()`: called when
+  // the unsaved marks change.
+  constructor({ core, viewer, selected, say, clearSaid = () => {}, changedFiles, fields }) {
+    Object.assign(this, { core, viewer, selected, say, clearSaid, changedFiles, fields });
     viewer.keepOpen = (model) => this.unsaved(model.file);
     // A change's buttons follow once its frame is painted.
     viewer.addEventListener('file', () => (viewer.changing ? afterPaint(() => this.#refresh()) : this.#refresh()));
     core.onRemade = (remade) => this.#remade(remade);
     this.#wire(fields);
+    // The field is named, and its values read, as noxatool edit's option.
+    core.optionRows().then(({ edit: { transparent } }) => {
+      fields.transparent.title = transparent.help;
+      fields.transparent.labels[0]?.firstChild.replaceWith(`${transparent.label} `);
+    }, () => {});
     window.addEventListener('beforeunload', (event) => {
       if (this.unsavedNames().length === 0) return;
       event.preventDefault();
@@ -62,13 +72,13 @@ export class Editing {
 
   replace(picture, start) {
     const index = this.selected()[0] ?? this.viewer.frameIndex;
-    return this.#change('replace', { index, picture }, { colours: true, index, start });
+    return this.#change('replace', { index, picture }, { colours: true, clear: true, index, start });
   }
 
   insert(pictures) {
     const frames = this.selected();
     const before = frames.length > 0 ? frames[frames.length - 1] + 1 : this.viewer.frameCount;
-    return this.#change('insert', { before, pictures }, { colours: true, index: before });
+    return this.#change('insert', { before, pictures }, { colours: true, clear: true, index: before });
   }
 
   delete() {
@@ -102,7 +112,7 @@ export class Editing {
       this.say('Choose a sheet\'s JSON with its pictures', 'bad');
       return Promise.resolve(false);
     }
-    return this.#change('fromSheet', { map, pictures: files.filter((file) => file !== map) }, { colours: true });
+    return this.#change('fromSheet', { map, pictures: files.filter((file) => file !== map) }, { colours: true, clear: true });
   }
 
   undo(start) {
@@ -145,8 +155,14 @@ export class Editing {
     if (!model || !file) return;
     const lost = model.edit?.lostOnSave ?? [];
     const count = this.#count(model.file);
+    // What a save of a damaged file cannot keep is said before it is
+    // lost, once for each file; a save declined writes nothing.
     if (lost.length > 0 && !count.lossTold) {
-      window.alert(`The file was read with problems; a save writes it whole:\n${lost.join('\n')}`);
+      const text = `${file.name} was read with problems; a save writes it whole, and cannot keep:\n${lost.join('\n')}\n\nSave it?`;
+      if (!(await this.ask(text, 'Save'))) {
+        this.clearSaid();
+        return;
+      }
       count.lossTold = true;
     }
     const start = performance.now();
@@ -154,11 +170,22 @@ export class Editing {
       const bytes = await this.core.editedBytes(model.file);
       let line, saved;
       if (as) {
-        saved = await saveFileAs(file, bytes);
+        saved = await saveFileAs(file, bytes, { waiting: () => this.#waitingForLeave(file) });
         if (!saved) return;
         line = `${saved.name}: saved`;
       } else {
-        ({ line, file: saved } = await saveFile(file, bytes));
+        ({ line, file: saved } = await saveFile(file, bytes, {
+          waiting: () => this.#waitingForLeave(file),
+          // Another program's change is never written over unasked.
+          replaceChanged: () => this.ask(`${file.name} was changed by another program since it was read. ` +
+            'Replace it with the set shown here?', 'Replace'),
+          replaceDeleted: () => this.ask(`${file.name} was deleted by another program. Save the set shown here as ${file.name}?`,
+            'Save'),
+        }));
+        if (!saved) {
+          this.clearSaid();
+          return;
+        }
       }
       count.saved = count.position;
       performance.measure('noxa: saved', { start });
@@ -170,6 +197,38 @@ export class Editing {
     this.#refresh();
   }
 
+  // A question with a yes (`yes` its button's words) and Cancel, Cancel
+  // the default; resolves true for yes.
+  ask(text, yes) {
+    const { ask, askText, askYes } = this.fields;
+    askText.textContent = text;
+    askYes.textContent = yes;
+    return new Promise((resolve) => {
+      ask.addEventListener('close', () => resolve(ask.returnValue === 'yes'), { once: true });
+      ask.returnValue = '';
+      ask.showModal();
+    });
+  }
+
+  #waitingForLeave(file) {
+    this.say(`${file.name}: waiting for the browser's leave to write it`, 'warn');
+  }
+
+  // The frames the commands change, said in the panel.
+  showSelection() {
+    const frames = this.viewer.model ? this.selected() : [];
+    this.fields.selection.textContent = frames.length === 0 ? ''
+      : frames.length === 1 ? `The commands change frame ${frames[0]}.` : `The commands change frames ${framesText(frames)}.`;
+  }
+
+  // The Transparent colour field as the core takes it: [r, g, b], read as
+  // noxatool reads --transparent, or null when empty; words that name no
+  // colour reject with the field's line.
+  async #transparent() {
+    const text = this.fields.transparent.value;
+    return text.trim() ? this.core.colour(text) : null;
+  }
+
   // ---- How a change is made and shown.
 
   #count(fileId) {
@@ -179,7 +238,7 @@ export class Editing {
 
   // Runs `operation`; colours a paletted set lacks are asked about once,
   // as the window asks, and taken as the nearest when the user agrees.
-  async #change(operation, args, { colours = false, index, step = 0, start = performance.now() } = {}) {
+  async #change(operation, args, { colours = false, clear = false, index, step = 0, start = performance.now() } = {}) {
     const { model } = this.viewer;
     if (!model || this.#busy) return false;
     this.#busy = true;
@@ -188,14 +247,18 @@ export class Editing {
     const keyTransparent = this.viewer.keyTransparent;
     args = { ...args, show: { index: index ?? this.viewer.frameIndex, keyTransparent } };
     try {
+      if (clear) args.transparent = await this.#transparent();
       let { result, model: changed, frame } = await this.core.edit(model.file, operation, args);
+      // A question declined takes its line away with it: the line of an
+      // earlier change would read as this one's.
       if (!result.applied && result.ask) {
-        if (!window.confirm(result.ask)) return false;
+        if (!window.confirm(result.ask)) return this.clearSaid(), false;
         args = { ...args, resize: true };
         ({ result, model: changed, frame } = await this.core.edit(model.file, operation, args));
       }
       if (!result.applied && colours && result.missing) {
         if (!window.confirm(`The palette lacks these colours (pixels of each):\n${result.missing}\n\nTake the nearest entries?`)) {
+          this.clearSaid();
           return false;
         }
         ({ result, model: changed, frame } = await this.core.edit(model.file, operation, { ...args, nearest: true }));
@@ -209,7 +272,10 @@ export class Editing {
       count.position += step === 0 ? result.changes : step;
       this.#tried = null;
       const words = step < 0 ? `Undo ${result.name}` : step > 0 ? `Redo ${result.name}` : result.name;
-      const line = result.nearestPixels > 0 ? `${result.name}: ${result.nearestPixels} pixels took the nearest colour.` : words;
+      // A picture of another size is taken, and said as noxatool says it.
+      const resized = result.resized ? `; ${result.resized}` : '';
+      const line = result.nearestPixels > 0 ? `${result.name}${resized}: ${result.nearestPixels} pixels took the nearest colour.`
+        : `${words}${resized}`;
       if (frame) frame.keyTransparent = keyTransparent;
       // The frame is drawn in this task; the line and the buttons wait for
       // its paint (the viewer's listeners ask for the buttons).
@@ -268,6 +334,9 @@ export class Editing {
     fields.save.title = model ? saveWayText(file) : '';
     fields.tried.hidden = !this.#tried || !edit?.tryingPalette;
     if (this.#tried) fields.triedName.textContent = `Trying ${this.#tried.name}`;
+    // A 16-bit set has no palette to give another to, nor to try one in.
+    for (const button of [fields.paletteButton, fields.tryPaletteButton]) button.disabled = !model?.palette;
+    this.showSelection();
     this.changedFiles();
   }
 
@@ -279,9 +348,12 @@ export class Editing {
     });
     picked(fields.replace, ([picture], start) => this.replace(picture, start));
     picked(fields.insert, (pictures) => this.insert(pictures));
+    fields.paletteButton = document.querySelector(`[data-chooses="${fields.palette.id}"]`);
+    fields.tryPaletteButton = document.querySelector(`[data-chooses="${fields.tryPalette.id}"]`);
     picked(fields.palette, async ([palette]) => {
       const keep = await this.#askKeep();
       if (keep) await this.palette(palette, keep === 'colours');
+      else this.clearSaid();
     });
     picked(fields.tryPalette, ([palette]) => this.tryPalette(palette));
     picked(fields.fromSheet, (files) => this.fromSheet(files));
@@ -333,6 +405,17 @@ export class Editing {
       dialog.showModal();
     });
   }
+}
+
+// "1-3, 7": frame numbers in order, runs joined.
+function framesText(frames) {
+  const runs = [];
+  for (const frame of frames) {
+    const run = runs.at(-1);
+    if (run && frame === run[1] + 1) run[1] = frame;
+    else runs.push([frame, frame]);
+  }
+  return runs.map(([first, last]) => (first === last ? String(first) : `${first}-${last}`)).join(', ');
 }
 
 // A file chosen as the core takes it: the worker reads its bytes, so that

@@ -43,36 +43,6 @@ export function wholeNumber(row, text, none = null) {
   return value;
 }
 
-// A colour as noxatool's --transparent takes it: "#ff00ff", "ff00ff",
-// "255,0,255" or a colour name; [r, g, b], or null when it is none of them.
-export function colourOf(text) {
-  const trimmed = text.trim();
-  const triple = /^(\d{1,3})\s*,\s*(\d{1,3})\s*,\s*(\d{1,3})$/.exec(trimmed);
-  if (triple) {
-    const rgb = triple.slice(1).map(Number);
-    return rgb.every((v) => v <= 255) ? rgb : null;
-  }
-  const hex = /^#?([0-9a-f]{6})$/i.exec(trimmed) ?? /^#([0-9a-f]{3})$/i.exec(trimmed);
-  if (hex) {
-    const digits = hex[1].length === 3 ? [...hex[1]].map((d) => d + d).join('') : hex[1];
-    return [0, 2, 4].map((at) => parseInt(digits.slice(at, at + 2), 16));
-  }
-  if (!/^[a-z]+$/i.test(trimmed)) return null;
-  // The browser knows the same colour names; a name it does not know leaves
-  // either of two colours set before it as it was.
-  const context = new OffscreenCanvas(1, 1).getContext('2d');
-  const named = [];
-  for (const before of ['#000000', '#ffffff']) {
-    context.fillStyle = before;
-    context.fillStyle = trimmed;
-    named.push(context.fillStyle);
-  }
-  if (named[0] !== named[1]) return null;
-  const [r, g, b] = (/^#/.test(named[0]) ? [1, 3, 5].map((at) => parseInt(named[0].slice(at, at + 2), 16))
-    : named[0].match(/\d+/g).map(Number));
-  return [r, g, b];
-}
-
 const sizeText = (bytes) => (bytes < 10240 ? `${bytes} bytes` : `${grouped(Math.round(bytes / 1024))} KB`);
 
 // A field for the option row `row` of `command`, with its label; its help
@@ -156,14 +126,13 @@ export class Exports {
   }
 
   // The transparent colour: the set's key colour (true) when its box is
-  // ticked, else the colour given ([r, g, b]), else none.
-  #transparent() {
+  // ticked, else the colour given ([r, g, b], read by the core as noxatool
+  // reads --transparent), else none.
+  async #transparent() {
     if (this.fields.transparent.checked) return true;
     const text = this.fields.colour.value;
     if (!text.trim()) return false;
-    const colour = colourOf(text);
-    if (!colour) throw new Error(this.#rows.sheet.transparent.wrong);
-    return colour;
+    return this.core.colour(text);
   }
 
   #enable() {
@@ -179,14 +148,14 @@ export class Exports {
   #makers = {
     framePng: async (model) => {
       const index = this.viewer.frameIndex;
-      const bytes = await this.core.framePng(model.file, index, { transparent: this.#transparent() });
+      const bytes = await this.core.framePng(model.file, index, { transparent: await this.#transparent() });
       return { name: `${stemOf(model.name)}-${index}.png`, bytes };
     },
     // Named as its top folder ("ball.tgp" gives ball-tgp.zip), so that files
     // of one stem and different kinds give different ZIPs.
     framesZip: async (model, onProgress, warn) => {
       const options = this.#options('export');
-      const transparent = this.#transparent();
+      const transparent = await this.#transparent();
       const bytes = await this.core.framesZip(model.file, {
         format: options.format, frames: options.frames, nameWidth: options['name-width'] ?? 0, transparent,
         onProgress, onWarnings: warn,
@@ -204,7 +173,7 @@ export class Exports {
         layout: options['json-format'], image: this.fields.sheetImage.value, fps: options.fps,
         tags: parseTags(options.tag), maxSize: options['max-size'] ?? 0, nameWidth: options['name-width'] ?? 0,
         frames: options.frames, columns: options.columns, padding: options.padding,
-        transparent: this.#transparent(), zipped: true, onProgress,
+        transparent: await this.#transparent(), zipped: true, onProgress,
       });
       warn(warnings);
       return files[0];
@@ -214,7 +183,7 @@ export class Exports {
       const format = this.fields.animFormat.value;
       const bytes = await this.core.anim(model.file, {
         format, fps: options.fps, loop: options.loop, scale: options.scale, frames: options.frames,
-        dither: options.dither, transparent: this.#transparent(), onProgress, onWarnings: warn,
+        dither: options.dither, transparent: await this.#transparent(), onProgress, onWarnings: warn,
       });
       // "-anim" keeps an animated WebP apart from a WebP sheet of the same file.
       return { name: `${stemOf(model.name)}-anim.${format}`, bytes };

@@ -38,7 +38,7 @@ function belongsToFocus(event) {
   if (!(target instanceof Element)) return false;
   if (target.closest('dialog[open]')) return true;
   if (target.matches('select, textarea, input:not([type="checkbox"]):not([type="button"])')) return true;
-  return (event.key === ' ' || event.key === 'Enter') && target.matches('button, input, .button, a');
+  return (event.key === ' ' || event.key === 'Enter') && target.matches('button, input, a');
 }
 
 // The row for a key event, digits also by their place on the keyboard, so

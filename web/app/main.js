@@ -3,7 +3,7 @@
 
 import { NoxaCore } from '../core/client.js';
 import { afterPaint, measurePainted } from './after_paint.js';
-import { openOnDrop } from './drops.js';
+import { filesOfDrop, listenForDrops } from './drops.js';
 import { Editing } from './editing.js';
 import { Exports } from './exports.js';
 import { FrameView } from './frame_view.js';
@@ -25,19 +25,63 @@ const $ = (id) => document.getElementById(id);
 const messages = new Messages($('messages'));
 keepForOffline({ note: $('update-note'), button: $('update-button') });
 
-// A file dropped while the core starts is not lost, nor opened by the
-// browser in place of the page.
+// Files chosen, dropped or launched while the core starts are not lost:
+// they wait here, in order, for the page to be ready (as do those that
+// early_files.js kept before this module listened), and a file dropped is
+// never opened by the browser in place of the page.
 const early = [];
-let openFiles = (files) => early.push(...files);
-openOnDrop(document.documentElement, $('drop-zone'), (files, handles) => {
+let openFiles = (files) => early.push({ open: files });
+let packFiles = (files) => early.push({ pack: files });
+const held = globalThis.noxaEarly ?? { chosen: [], drops: [] };
+held.taken = true;
+
+// Files dropped on the Pack panel are for it; anywhere else they open.
+const forPack = (node) => !$('panel-pack').hidden && !$('side').hidden && node instanceof Node && $('side').contains(node);
+
+async function takeDrop(drop) {
+  if (forPack(drop.target)) {
+    const { files } = await filesOfDrop(drop, /\.(png|tga|webp|json|txt|zip)$/i);
+    packFiles(files);
+    return;
+  }
+  const { files: found, handles } = await filesOfDrop(drop);
+  const files = found.map(({ file }) => file);
   for (const handle of handles) rememberHandle(files.find((file) => file.name === handle?.name), handle);
   openFiles(files);
+}
+
+listenForDrops(document.documentElement, {
+  over: (event) => {
+    const pack = Boolean(event) && forPack(event.target);
+    $('drop-zone').hidden = !event || pack;
+    $('side').classList.toggle('dropping', pack);
+  },
+  take: takeDrop,
 });
 // A launched file is saved back in place, through the handle it came with.
 openLaunchedFiles((files) => {
   for (const file of files) rememberHandle(file, file.handle);
   openFiles(files);
 }, (name) => messages.note(`${name}: cannot be read`, 'bad'));
+
+// Where the browser has its file picker, files are opened through it, so
+// that a save can write them back in place.
+if (writesInPlace) {
+  $('file-input').addEventListener('click', (event) => {
+    event.preventDefault();
+    pickFiles().then((files) => openFiles(files), (error) => messages.note(`The files could not be opened: ${error.message}`, 'bad'));
+  });
+}
+$('file-input').addEventListener('change', (event) => {
+  const files = [...event.target.files];
+  event.target.value = '';
+  openFiles(files);
+});
+for (const { id, files } of held.chosen.splice(0)) {
+  if (id === 'file-input') openFiles(files);
+  else if (id === 'pack-input' || id === 'pack-folder') packFiles(files.map((file) => ({ file, path: file.webkitRelativePath || file.name })));
+}
+for (const drop of held.drops.splice(0)) takeDrop(drop);
 
 let core;
 try {
@@ -57,22 +101,27 @@ const overview = new Overview({
     leaveKeysToView(click);
   },
   move: (frames, before) => editing.move(`${frames.join(',')}:${before}`),
+  selectionChanged: () => editing.showSelection(),
 });
+// The overview's selection is what the Edit panel's commands change,
+// whether or not the overview is on show.
 const editing = new Editing({
-  core, viewer, say: (text, kind) => messages.note(text, kind), changedFiles: () => showFileChoice(),
-  selected: () => (overview.shown ? overview.selected : viewer.model ? [viewer.frameIndex] : []),
+  core, viewer, say: (text, kind) => messages.note(text, kind), clearSaid: () => messages.clearNote(),
+  changedFiles: () => showFileChoice(),
+  selected: () => (viewer.model ? overview.selected : []),
   fields: Object.fromEntries(Object.entries({
     replace: 'edit-replace', insert: 'edit-insert', delete: 'edit-delete', duplicate: 'edit-duplicate', move: 'edit-move',
     reverse: 'edit-reverse', fromSheet: 'edit-from-sheet', palette: 'edit-palette', tryPalette: 'edit-try-palette', undo: 'edit-undo', redo: 'edit-redo',
     save: 'edit-save', saveAs: 'edit-save-as', saveWay: 'save-way', tried: 'tried-palette', triedName: 'tried-palette-name',
     triedIndices: 'tried-indices', triedColours: 'tried-colours', triedBack: 'tried-back', keepDialog: 'palette-keep',
-    view: 'view', dropZone: 'drop-zone',
+    view: 'view', dropZone: 'drop-zone', transparent: 'edit-transparent', selection: 'edit-selection',
+    ask: 'ask', askText: 'ask-text', askYes: 'ask-yes',
   }).map(([field, id]) => [field, $(id)])),
 });
-new PackPanel({
+const packPanel = new PackPanel({
   core, viewer, say: (text, kind) => messages.note(text, kind),
   fields: {
-    input: $('pack-input'), chosen: $('pack-chosen'), name: $('pack-name'), kind: $('pack-kind'), coding: $('pack-coding'),
+    input: $('pack-input'), folder: $('pack-folder'), chosen: $('pack-chosen'), name: $('pack-name'), kind: $('pack-kind'), coding: $('pack-coding'),
     transparentOn: $('pack-transparent-on'), transparent: $('pack-transparent'), quantize: $('pack-quantize'),
     button: $('pack-button'), results: $('pack-results'),
   },
@@ -335,16 +384,6 @@ for (const button of document.querySelectorAll('[data-command]')) {
   });
 }
 
-// A file chooser's label is its button (the input is never drawn): Enter
-// and Space open the chooser from it, as from a button.
-for (const label of document.querySelectorAll('label.button')) {
-  label.addEventListener('keydown', (event) => {
-    if (event.target !== label || (event.key !== 'Enter' && event.key !== ' ')) return;
-    event.preventDefault();
-    label.control?.click();
-  });
-}
-
 $('goto-form').addEventListener('submit', (event) => {
   event.preventDefault();
   const text = $('goto-number').value.trim();
@@ -368,20 +407,15 @@ openFiles = (files) => {
   viewer.openFiles(files);
   $('view').focus({ preventScroll: true });
 };
-
-// Where the browser has its file picker, files are opened through it, so
-// that a save can write them back in place.
-if (writesInPlace) {
-  $('file-input').addEventListener('click', (event) => {
-    event.preventDefault();
-    pickFiles().then(openFiles, (error) => messages.note(`The files could not be opened: ${error.message}`, 'bad'));
-  });
-}
-$('file-input').addEventListener('change', (event) => {
-  openFiles([...event.target.files]);
-  event.target.value = '';
-});
-if (early.length > 0) openFiles(early.splice(0));
+packFiles = (files) => {
+  selectTab('pack');
+  packPanel.choose(files);
+};
+// What came while the core started, in the order it came: the files of
+// several early choices or drops open together, as one list.
+const earlyOpened = early.filter((given) => given.open).flatMap((given) => given.open);
+for (const given of early.splice(0)) if (given.pack) packFiles(given.pack);
+if (earlyOpened.length > 0) openFiles(earlyOpened);
 
 // The pixel under the pointer, in the information panel.
 $('frame-canvas').addEventListener('pointermove', (event) => {

@@ -1,6 +1,8 @@
 // Every frame of the set as a small picture; a click or Enter shows it.
-// Shift and Ctrl clicks select several frames, for the editing commands;
-// dragging frames onto another moves them there.
+// Shift and Ctrl clicks select several frames, for the editing commands,
+// as does a long press on a touch screen (which has neither key): it adds
+// the frame to the selection or takes it out. Dragging frames onto another
+// moves them there. A frame selected is a button pressed.
 // Only the rows in sight have cells, and only their pictures are made, one
 // decode at a time, in the order they came into sight, so a set of 32,767
 // frames opens its overview as fast as one of eight.
@@ -13,6 +15,10 @@ const largestPictured = 1 << 22;
 const picturesKept = 1500;
 // What a drag of frames carries: the frames' numbers.
 const framesType = 'application/x-noxa-frames';
+// A touch held this long without moving further than `longPressSlop`
+// pixels toggles its frame in the selection.
+const longPressMs = 500;
+const longPressSlop = 10;
 
 // The size a width x height frame is drawn at in its cell.
 export function pictureSize(width, height) {
@@ -33,11 +39,13 @@ export class Overview {
   #pending = false;
   #selected = new Set();
   #anchor = -1;  // where a Shift click's range starts
+  #press = null;  // the touch held on a frame: { index, x, y, timer, toggled }
 
   // `show(index, click)` shows a frame in the view; `move(frames, before)`
-  // moves the frames dragged before frame `before`.
-  constructor({ scroller, space, core, show, move = () => {} }) {
-    Object.assign(this, { scroller, space, core, show, move });
+  // moves the frames dragged before frame `before`; `selectionChanged()`
+  // is told when the frames selected change.
+  constructor({ scroller, space, core, show, move = () => {}, selectionChanged = () => {} }) {
+    Object.assign(this, { scroller, space, core, show, move, selectionChanged });
     scroller.addEventListener('scroll', () => this.#soon());
     new ResizeObserver(() => this.#soon()).observe(scroller);
   }
@@ -53,6 +61,7 @@ export class Overview {
   setFile(model) {
     const sameFile = Boolean(model && this.#model && model.file === this.#model.file);
     this.#selected.clear();
+    this.#endPress();
     for (const cellElement of this.#cells.values()) cellElement.remove();
     for (const picture of this.#pictures.values()) picture.close?.();
     this.#cells.clear();
@@ -70,7 +79,7 @@ export class Overview {
       this.#selected.clear();
       const [from, to] = [Math.min(this.#anchor, index), Math.max(this.#anchor, index)];
       for (let frame = from; frame <= to; ++frame) this.#selected.add(frame);
-    } else if (event?.ctrlKey || event?.metaKey) {
+    } else if (event?.ctrlKey || event?.metaKey || event === 'toggle') {
       if (this.#selected.size === 0 && this.#current >= 0) this.#selected.add(this.#current);
       if (this.#selected.has(index)) this.#selected.delete(index);
       else this.#selected.add(index);
@@ -79,7 +88,42 @@ export class Overview {
       this.#selected = new Set([index]);
       this.#anchor = index;
     }
-    for (const [frame, cellElement] of this.#cells) cellElement.setAttribute('aria-selected', String(this.#selected.has(frame)));
+    this.#markSelected();
+  }
+
+  #markSelected() {
+    for (const [frame, cellElement] of this.#cells) cellElement.setAttribute('aria-pressed', String(this.#selected.has(frame)));
+    this.selectionChanged();
+  }
+
+  // A touch held on frame `index` toggles it in the selection; the click
+  // that follows the touch's end then does nothing more.
+  #startPress(index, event) {
+    this.#endPress();
+    if (event.pointerType !== 'touch' || !event.isPrimary) return;
+    const press = { index, x: event.clientX, y: event.clientY, toggled: false };
+    press.timer = setTimeout(() => {
+      press.toggled = true;
+      this.#select(index, 'toggle');
+    }, longPressMs);
+    this.#press = press;
+  }
+
+  #movePress(event) {
+    const press = this.#press;
+    if (press && !press.toggled && Math.hypot(event.clientX - press.x, event.clientY - press.y) > longPressSlop) this.#endPress();
+  }
+
+  #endPress() {
+    if (this.#press) clearTimeout(this.#press.timer);
+    this.#press = null;
+  }
+
+  // Whether the click now coming is the end of a long press (and so used).
+  #pressUsed(index) {
+    const used = this.#press?.toggled === true && this.#press.index === index;
+    this.#endPress();
+    return used;
   }
 
   setShown(shown) {
@@ -95,10 +139,11 @@ export class Overview {
   setCurrent(index) {
     this.#cells.get(this.#current)?.removeAttribute('aria-current');
     if (this.#selected.size <= 1) {
-      this.#cells.get([...this.#selected][0])?.setAttribute('aria-selected', 'false');
+      this.#cells.get([...this.#selected][0])?.setAttribute('aria-pressed', 'false');
       this.#selected = new Set([index]);
-      this.#cells.get(index)?.setAttribute('aria-selected', 'true');
+      this.#cells.get(index)?.setAttribute('aria-pressed', 'true');
       this.#anchor = index;
+      this.selectionChanged();
     }
     this.#current = index;
     this.#cells.get(index)?.setAttribute('aria-current', 'true');
@@ -160,14 +205,22 @@ export class Overview {
     button.dataset.frame = String(index);
     button.title = `Frame ${index}`;
     if (index === this.#current) button.setAttribute('aria-current', 'true');
-    button.setAttribute('aria-selected', String(this.#selected.has(index)));
+    button.setAttribute('aria-pressed', String(this.#selected.has(index)));
     button.draggable = true;
     const canvas = document.createElement('canvas');
     canvas.width = canvas.height = 0;
     const label = document.createElement('span');
     label.textContent = String(index);
     button.append(canvas, label);
+    button.addEventListener('pointerdown', (event) => this.#startPress(index, event));
+    button.addEventListener('pointermove', (event) => this.#movePress(event));
+    button.addEventListener('pointercancel', () => this.#endPress());
+    // A long press opens no menu of the browser's over the frame.
+    button.addEventListener('contextmenu', (event) => {
+      if (this.#press) event.preventDefault();
+    });
     button.addEventListener('click', (event) => {
+      if (this.#pressUsed(index)) return;
       this.#select(index, event);
       if (!event.shiftKey && !event.ctrlKey && !event.metaKey) this.show(index, event);
     });

@@ -57,11 +57,14 @@ export function saveWayText(file) {
 
 // Writes `bytes` whole through `handle`. The browser keeps what is written
 // apart from the file until close(), so a write that fails or is stopped
-// part-way leaves the file as it was.
-export async function writeWhole(handle, bytes) {
-  if (handle.queryPermission && (await handle.queryPermission({ mode: 'readwrite' })) !== 'granted' &&
-      (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') {
-    throw new Error(`${handle.name}: the browser did not let the page write it; nothing was written`);
+// part-way leaves the file as it was. `waiting()` is told when the browser
+// asks the user's leave first, which may wait long.
+export async function writeWhole(handle, bytes, { waiting = () => {} } = {}) {
+  if (handle.queryPermission && (await handle.queryPermission({ mode: 'readwrite' })) !== 'granted') {
+    waiting();
+    if ((await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') {
+      throw new Error(`${handle.name}: the browser did not let the page write it; nothing was written`);
+    }
   }
   const writable = await handle.createWritable();
   try {
@@ -82,16 +85,34 @@ export function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// What stands at `handle` now: the file, or null when it is gone.
+async function fileNow(handle) {
+  try {
+    return await handle.getFile();
+  } catch (error) {
+    if (error?.name === 'NotFoundError') return null;
+    throw error;
+  }
+}
+
 // Saves `bytes` as `file`: in place, or as a download. Resolves the line
 // that says what was done, and the file as it now is (read again through
-// its handle: the one read before no longer reads once the file changed).
-export async function saveFile(file, bytes) {
+// its handle: the one read before no longer reads once the file changed);
+// { file: null } when the user declined. In place, the file must be the
+// one read (its size and time of change): one another program changed
+// or deleted since is replaced only when `replaceChanged()` or
+// `replaceDeleted()` resolves true. `waiting()`: see writeWhole.
+export async function saveFile(file, bytes, { replaceChanged = async () => false, replaceDeleted = async () => false,
+                                              waiting } = {}) {
   const handle = handleOf(file);
   if (!handle) {
     download(file.name, bytes);
     return { line: `${file.name}: downloaded`, file };
   }
-  await writeWhole(handle, bytes);
+  const now = await fileNow(handle);
+  const changed = now !== null && (now.size !== file.size || now.lastModified !== file.lastModified);
+  if ((now === null && !(await replaceDeleted())) || (changed && !(await replaceChanged()))) return { line: '', file: null };
+  await writeWhole(handle, bytes, { waiting });
   const saved = await handle.getFile();
   rememberHandle(saved, handle);
   return { line: `${file.name}: saved`, file: saved };
@@ -99,7 +120,7 @@ export async function saveFile(file, bytes) {
 
 // Saves `bytes` under a name the user picks; resolves the file now open
 // under that name (its handle remembered), or null when cancelled.
-export async function saveFileAs(file, bytes) {
+export async function saveFileAs(file, bytes, { waiting } = {}) {
   let handle;
   try {
     handle = await globalThis.showSaveFilePicker({ suggestedName: file.name, types: pictureTypes });
@@ -107,8 +128,9 @@ export async function saveFileAs(file, bytes) {
     if (error?.name === 'AbortError') return null;
     throw error;
   }
-  await writeWhole(handle, bytes);
-  const saved = new File([bytes], handle.name, { lastModified: Date.now() });
+  await writeWhole(handle, bytes, { waiting });
+  // As read back: a later save in place checks the file against it.
+  const saved = await handle.getFile().catch(() => new File([bytes], handle.name, { lastModified: Date.now() }));
   rememberHandle(saved, handle);
   return saved;
 }

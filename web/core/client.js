@@ -347,19 +347,24 @@ export class NoxaCore {
   }
 
   // Changes the open file through the editing model, as noxatool edit does:
-  //   replace    { index, picture: { name, bytes }, nearest }
-  //   insert     { before, pictures: [{ name, bytes }], nearest }
+  //   replace    { index, picture: { name, bytes }, nearest, transparent }
+  //   insert     { before, pictures: [{ name, bytes }], nearest, transparent }
   //   delete     { list: '3-5,9' }      duplicate { list }
   //   move       { text: '7-9:0' }      reverse   { text: '2-6' }
   //   palette    { palette: { name, bytes }, keepColours, nearest }
-  //   fromSheet  { map: { name, bytes }, pictures: [{ name, bytes }], resize, nearest }
+  //   fromSheet  { map: { name, bytes }, pictures: [{ name, bytes }], resize, nearest, transparent }
   //   undo, redo
+  // `transparent` ([r, g, b]) is the colour clear pixels become, as noxatool
+  // edit's --transparent gives it; without it a picture with clear pixels
+  // is refused.
   // Resolves { result: { applied, changes, error, name, nearestPixels,
-  // missing, ask } } and, when the set changed, `model`: the file's model as
+  // missing, ask, resized } } and, when the set changed, `model`: the file's model as
   // open() gives it, for the set as a save would write it; and with `show`
   // ({ index, keyTransparent }) `frame`: that frame (held to the set's
   // frames) as frame() gives it, or null when it cannot be decoded.
-  // `changes` counts the changes made (each undone on its own); `nearest`
+  // `changes` counts the changes made (each undone on its own); `resized`
+  // says each replacement by a picture of another size ("frame 3 becomes
+  // 32 x 32 (was 96 x 96)", several joined by "; "); `nearest`
   // lets colours the set lacks take the nearest it has; `ask` is a question
   // whose yes makes the operation again with `resize`. The pictures and
   // palettes given ({ name, bytes }: bytes an ArrayBuffer, a typed array or
@@ -413,6 +418,13 @@ export class NoxaCore {
   async optionRows() {
     this.#optionRows ??= this.#view.request('optionRows', {});
     return this.#optionRows;
+  }
+
+  // The colour that words name as noxatool's --transparent reads them
+  // ("#ff00ff", "255,0,255", "magenta"): [r, g, b]; words that name none
+  // reject with the line of a Transparent colour field.
+  async colour(text) {
+    return this.#view.request('colour', { text });
   }
 
   // The object `noxatool info --json FILE` prints for the open file.

@@ -233,15 +233,18 @@ function buffersRead(kept) {
 
 // The editing operations: each answers what it did (see edit_calls.cpp) and,
 // when it changed the set, the set's new model.
+// `transparent` ([r, g, b], or none) is what clear pixels become.
+const clearCode = (transparent) => (Array.isArray(transparent) ? colourCode(transparent) : -1);
 const editOperations = {
-  replace: ({ handle, index, picture, nearest }) => withBytes(picture.bytes, (at, size) =>
-    withString(picture.name, (nameAt) => call('edit_replace', handle, index, at, size, nameAt, nearest ? 1 : 0))),
-  insert: ({ handle, before, pictures, nearest }) => withPictures(pictures, (at, sizesAt, namesAt) =>
-    call('edit_insert', handle, before, at, sizesAt, pictures.length, namesAt, nearest ? 1 : 0)),
-  fromSheet: ({ handle, map, pictures, resize, nearest }) => withBytes(map.bytes, (mapAt, mapSize) =>
+  replace: ({ handle, index, picture, nearest, transparent }) => withBytes(picture.bytes, (at, size) =>
+    withString(picture.name, (nameAt) =>
+      call('edit_replace', handle, index, at, size, nameAt, nearest ? 1 : 0, clearCode(transparent)))),
+  insert: ({ handle, before, pictures, nearest, transparent }) => withPictures(pictures, (at, sizesAt, namesAt) =>
+    call('edit_insert', handle, before, at, sizesAt, pictures.length, namesAt, nearest ? 1 : 0, clearCode(transparent))),
+  fromSheet: ({ handle, map, pictures, resize, nearest, transparent }) => withBytes(map.bytes, (mapAt, mapSize) =>
     withString(map.name, (mapNameAt) => withPictures(pictures, (at, sizesAt, namesAt) =>
       call('edit_from_sheet', handle, mapAt, mapSize, mapNameAt, at, sizesAt, pictures.length, namesAt, resize ? 1 : 0,
-        nearest ? 1 : 0)))),
+        nearest ? 1 : 0, clearCode(transparent))))),
   delete: ({ handle, list }) => withString(list, (at) => call('edit_delete', handle, at)),
   duplicate: ({ handle, list }) => withString(list, (at) => call('edit_duplicate', handle, at)),
   move: ({ handle, text }) => withString(text, (at) => call('edit_move', handle, at)),
@@ -267,6 +270,9 @@ function shownFrame(handle, frameCount, { index, keyTransparent }) {
 const calls = {
   optionRows() {
     return { value: JSON.parse(call('option_rows').text), buffers: [] };
+  },
+  colour({ text }) {
+    return { value: JSON.parse(withString(text, (at) => call('colour', at)).text).rgb, buffers: [] };
   },
   // `source` is a Blob (the File chosen, never read on the page's thread)
   // or bytes. A File is answered back as `kept`, its bytes held in memory,

@@ -30,6 +30,7 @@
 #include "open_files.h"
 #include "sheet_files.h"
 #include "tool_options/animation_plan.h"
+#include "tool_options/colour_words.h"
 #include "tool_options/option_rows_json.h"
 #include "zip_file.h"
 
@@ -229,6 +230,17 @@ EMSCRIPTEN_KEEPALIVE void noxa_forget_answer() { answer = {}; }
 // noxatool's option rows (OptionRowsJson), which the page builds and checks
 // its export fields from.
 EMSCRIPTEN_KEEPALIVE int noxa_option_rows() { return Done(tool::OptionRowsJson()); }
+
+// The colour a transparent colour field names, read as noxatool reads
+// --transparent: { "rgb": [r, g, b] }; 0, with the field's line, for words
+// that name no colour.
+EMSCRIPTEN_KEEPALIVE int noxa_colour(const char* text) {
+  const std::optional<tool::ColourWords> colour = tool::ReadColourWords(text);
+  if (!colour) return Failed(tool::WrongValueText(tool::kTransparentRow, tool::Naming::Field));
+  JsonWriter json;
+  json.BeginObject().Key("rgb").BeginArray().Number(colour->red).Number(colour->green).Number(colour->blue).End().End();
+  return Done(json.Text());
+}
 
 // Takes `size` bytes at `bytes` (memory the worker had the module allocate,
 // which this call frees) as the file `name`.

@@ -9,8 +9,14 @@
 // (`changes`: how many changes it made, each undone on its own; `missing`:
 // the colours a paletted set lacks, in the window's words, one line each,
 // when the change needs the nearest entries; `ask`: a question to put to the
-// user before the operation is made again with their leave), and 0 only
-// when the file is not open or memory ran short.
+// user before the operation is made again with their leave; `resized`: a
+// replacement's new size, "frame 3 becomes 32 x 32 (was 96 x 96)", several
+// joined by "; ", as noxatool's summary says them), and 0 only when the file is not
+// open or memory ran short.
+//
+// Pictures with clear pixels take the colour `transparent` (0xRRGGBB, or
+// -1 for none, which refuses them), as noxatool edit's --transparent
+// gives it; the page's field for it is named in what is said.
 
 #include <emscripten/emscripten.h>
 
@@ -25,10 +31,10 @@
 
 #include "format/file_stream.h"
 #include "format/json_writer.h"
-#include "format/key_colour.h"
 #include "format/open_container.h"
 #include "format/palette_file.h"
 #include "format/sheet_map_reader.h"
+#include "format/transparent_value.h"
 #include "image_files/picture_file.h"
 #include "open_files.h"
 #include "tool_options/frame_selection.h"
@@ -56,7 +62,8 @@ std::string MissingColoursText(const std::vector<MissingColour>& missing) {
   return text;
 }
 
-int ResultAnswer(const EditResult& result, int changes, const std::string& ask = "") {
+int ResultAnswer(const EditResult& result, int changes, const std::string& ask = "",
+                 const std::vector<std::string>& resized = {}) {
   JsonWriter json;
   json.BeginObject();
   json.Key("applied").Bool(result.applied);
@@ -67,6 +74,10 @@ int ResultAnswer(const EditResult& result, int changes, const std::string& ask =
   json.Key("nearestPixels").Number(std::int64_t(result.nearestPixels));
   json.Key("unchanged").Bool(result.unchanged);
   json.Key("missing").String(MissingColoursText(result.missing));
+  std::string sizes;
+  for (const std::string& line : resized) sizes += (sizes.empty() ? "" : "; ") + line;
+  if (resized.empty()) sizes = result.resized;
+  json.Key("resized").String(result.applied ? sizes : "");
   json.End();
   return Done(json.Text());
 }
@@ -83,6 +94,7 @@ struct Changes {
   EditResult last;
   int made = 0;
   std::string ask;
+  std::vector<std::string> resized;  // each replacement's new size, when several
 };
 
 // The set as it now stands becomes what the viewing calls read. Only a set
@@ -129,7 +141,7 @@ int WithChanges(int handle, Operation operation) {
       if (!ShowChanged(*file, error)) return Refused(error);
     }
     changes.last.applied = changes.made > 0;
-    return ResultAnswer(changes.last, changes.made, changes.ask);
+    return ResultAnswer(changes.last, changes.made, changes.ask, changes.resized);
   } catch (const std::bad_alloc&) {
     return Failed(file->name + ": " + kMemoryShort);
   }
@@ -141,17 +153,35 @@ int WithEdit(int handle, Operation operation) {
   return WithChanges(handle, [&](EditedFrameSet& set, OpenFile& file) {
     EditResult result = operation(set, file);
     const int made = result.applied && !result.unchanged ? 1 : 0;
-    return Changes{std::move(result), made, {}};
+    return Changes{std::move(result), made, {}, {}};
   });
 }
 
-// Clear pixels take the set's key colour, the value the viewer shows as
-// transparent.
-ColourOptions Colours(const EditedFrameSet& set, int nearest) {
+constexpr int kNoColour = -1;
+
+// The colour options of a change; nothing, with the line that says why,
+// for a transparent colour a paletted set's palette lacks.
+std::optional<ColourOptions> Colours(const EditedFrameSet& set, int nearest, int transparent, std::string& error) {
   ColourOptions options;
   options.nearest = nearest != 0;
-  if (HasKey(set.Video())) options.transparent = DefaultKey(set.Video());
-  return options;
+  if (transparent == kNoColour) return options;
+  const TrueColour wanted{std::uint8_t(transparent >> 16), std::uint8_t(transparent >> 8), std::uint8_t(transparent)};
+  options.transparent = StoredTransparent(set, wanted);
+  if (options.transparent) return options;
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", wanted.red, wanted.green, wanted.blue);
+  error = tool::FieldLabel(tool::kTransparentRow) + " " + colour + " is no colour of the set's palette";
+  return std::nullopt;
+}
+
+// A picture with clear pixels and no transparent colour is refused in the
+// editing model's words, and the page's field that gives one is named.
+EditResult Named(EditResult result) {
+  constexpr std::string_view kNoColourGiven = "no transparent colour is given for them";
+  if (!result.applied && result.error.ends_with(kNoColourGiven)) {
+    result.error += "; " + tool::FieldLabel(tool::kTransparentRow) + " says which colour they become";
+  }
+  return result;
 }
 
 std::optional<PictureIn> PictureOf(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error) {
@@ -208,20 +238,25 @@ extern "C" {
 // Frame `index` becomes the picture in `bytes` (PNG, TGA or WebP), named
 // `name` in what is said about it.
 EMSCRIPTEN_KEEPALIVE int noxa_edit_replace(int handle, int index, const std::uint8_t* bytes, std::size_t size,
-                                           const char* name, int nearest) {
+                                           const char* name, int nearest, int transparent) {
   return WithEdit(handle, [&](EditedFrameSet& set, const OpenFile&) {
     std::string error;
+    const std::optional<ColourOptions> colours = Colours(set, nearest, transparent, error);
+    if (!colours) return RefusedResult(error);
     const std::optional<PictureIn> picture = PictureOf({bytes, size}, name, error);
     if (!picture) return RefusedResult(error);
-    return set.Replace(index, *picture, Colours(set, nearest));
+    return Named(set.Replace(index, *picture, *colours));
   });
 }
 
 // The pictures in `bytes` (their sizes in `sizes`, their names one a line
 // in `names`) go before frame `before`.
 EMSCRIPTEN_KEEPALIVE int noxa_edit_insert(int handle, int before, const std::uint8_t* bytes, const std::uint32_t* sizes,
-                                          int count, const char* names, int nearest) {
+                                          int count, const char* names, int nearest, int transparent) {
   return WithEdit(handle, [&](EditedFrameSet& set, const OpenFile&) {
+    std::string why;
+    const std::optional<ColourOptions> colours = Colours(set, nearest, transparent, why);
+    if (!colours) return RefusedResult(why);
     const std::vector<std::string> named = Lines(names);
     std::vector<PictureIn> pictures;
     std::size_t at = 0;
@@ -233,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_insert(int handle, int before, const std::uin
       pictures.push_back(std::move(*picture));
       at += sizes[i];
     }
-    return set.Insert(std::clamp(before, 0, set.FrameCount()), pictures, Colours(set, nearest));
+    return Named(set.Insert(std::clamp(before, 0, set.FrameCount()), pictures, *colours));
   });
 }
 
@@ -320,7 +355,9 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_palette(int handle, const std::uint8_t* bytes
     const std::optional<PaletteRead> palette = ReadPaletteBytes({bytes, size}, extension, error);
     if (!palette) return RefusedResult(fileName + ": " + error);
     const PaletteKeep keep = keepColours ? PaletteKeep::Colours : PaletteKeep::Indices;
-    return set.ReplacePalette(*palette, keep, Colours(set, nearest));
+    ColourOptions colours;
+    colours.nearest = nearest != 0;
+    return set.ReplacePalette(*palette, keep, colours);
   });
 }
 
@@ -333,11 +370,13 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_palette(int handle, const std::uint8_t* bytes
 EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* json, std::size_t jsonSize,
                                               const char* jsonName, const std::uint8_t* bytes,
                                               const std::uint32_t* sizes, int count, const char* names, int resize,
-                                              int nearest) {
+                                              int nearest, int transparent) {
   return WithChanges(handle, [&](EditedFrameSet& set, OpenFile&) {
     Changes changes;
     const std::string mapName = jsonName;
     std::string error;
+    const std::optional<ColourOptions> colours = Colours(set, nearest, transparent, error);
+    if (!colours) return changes.last = RefusedResult(error), changes;
     const auto frames = ReadSheetMapJson(std::string_view(reinterpret_cast<const char*>(json), jsonSize), error);
     if (!frames) return changes.last = RefusedResult(mapName + ": " + error), changes;
     const int setCount = set.FrameCount();
@@ -374,9 +413,10 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* js
       if (!cut) return changes.last = RefusedResult(mapName + ": " + error), changes;
       pictures.push_back(std::move(*cut));
     }
-    const ColourOptions options = Colours(set, nearest);
+    const ColourOptions& options = *colours;
     const auto take = [&](EditResult result) {
-      changes.last = std::move(result);
+      changes.last = Named(std::move(result));
+      if (!changes.last.resized.empty()) changes.resized.push_back(changes.last.resized);
       return changes.last.applied;
     };
     // One change, undone at once, as the window makes it; a part refused

@@ -26,7 +26,7 @@ PickedFrames PickFrames(const std::string& list, int frameCount) {
   tool::FrameSelection::Picked chosen = selection->Pick(frameCount);
   picked.frames = std::move(chosen.frames);
   if (!chosen.missing.empty()) {
-    std::string text = tool::MissingFramesText(chosen.missing, frameCount);
+    std::string text = tool::MissingFramesText(chosen.missing, frameCount, tool::Naming::Field);
     (picked.frames.empty() ? picked.error : picked.warnings.emplace_back()) = std::move(text);
   }
   return picked;

@@ -37,6 +37,23 @@ EM_JS(void, ReportPackProgress, (int done, int total), {
   if (Module.noxaProgress) Module.noxaProgress(done, total);
 });
 
+// What pack says of noxatool's options, in the Pack panel's words for the
+// same choices: its lines and refusals name the panel's fields.
+constexpr std::pair<std::string_view, std::string_view> kPanelWords[] = {
+    {"--transparent COLOR says which colour they become", "Transparent pixels as says which colour they become"},
+    {"--quantize keeps the commonest", "Fewer colours when needed keeps the commonest"},
+};
+
+std::string InPanelWords(std::string line) {
+  for (const auto& [option, field] : kPanelWords) {
+    if (const std::size_t at = line.find(option); at != std::string::npos) line.replace(at, option.size(), field);
+  }
+  return line;
+}
+
+// A refusal of the pack, said as the panel says it.
+int Refuse(const std::string& line) { return Failed(InPanelWords(line)); }
+
 bool EndsWith(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;
   for (std::size_t i = 0; i < end.size(); ++i) {
@@ -215,34 +232,34 @@ int Pack(const PackAsked& asked) {
   const ContainerInfo* like = likeFile ? &likeFile->info : nullptr;
   const std::string likeName = likeFile ? likeFile->name : "";
   if (asked.likeHandle != 0 && (!like || like->set.container == ImageFormat::None)) {
-    return Failed("the file to pack like is not open");
+    return Refuse("the file to pack like is not open");
   }
   std::string error;
   const std::optional<PackOrder> order = OrderPackSources(sources, error);
-  if (!order) return Failed(error);
+  if (!order) return Refuse(error);
   const std::optional<pack::PackRequest> request = RequestOf(asked, like, error);
-  if (!request) return Failed(error);
+  if (!request) return Refuse(error);
   const std::string output = asked.output.empty() ? likeName : asked.output;
   pack::PackRefusal refusal;
   std::optional<pack::PackedFile> packed;
   if (early) {
-    if (request->video != kVideo16) return Failed("the pack was begun for 16-bit frames");
+    if (request->video != kVideo16) return Refuse("the pack was begun for 16-bit frames");
     std::size_t nearest = 0;
     std::optional<std::vector<EncodedFrame>> frames = CodedFrames(*order, nearest, error);
-    if (!frames) return Failed(error);
+    if (!frames) return Refuse(error);
     if (const auto refused = pack::CountRefusal(request->container, frames->size())) {
-      return Failed(refused->who + ": " + refused->what);
+      return Refuse(refused->who + ": " + refused->what);
     }
     packed = pack::PackCodedFrames(std::move(*frames), nearest, Palette{}, *request, output, refusal);
   } else {
     const auto pictures = ReadPictures(*order, asked, error);
-    if (!pictures) return Failed(error);
+    if (!pictures) return Refuse(error);
     if (const auto refused = pack::CountRefusal(request->container, pictures->size())) {
-      return Failed(refused->who + ": " + refused->what);
+      return Refuse(refused->who + ": " + refused->what);
     }
     packed = pack::PackPictures(*pictures, *request, output, refusal);
   }
-  if (!packed) return Failed(refusal.who + ": " + refusal.what);
+  if (!packed) return Refuse(refusal.who + ": " + refusal.what);
   std::vector<std::string> lines = order->notes;
   if (like) {
     // What no decoder reads stays as the file packed like has it.
@@ -252,7 +269,7 @@ int Pack(const PackAsked& asked) {
   lines.push_back(pack::PackedLine(output, *request, *packed));
   JsonWriter json;
   json.BeginObject().Key("name").String(output).Key("lines").BeginArray();
-  for (const std::string& line : lines) json.String(line);
+  for (const std::string& line : lines) json.String(InPanelWords(line));
   json.End().End();
   return Done(json.Text(), std::move(packed->bytes));
 }

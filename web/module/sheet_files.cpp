@@ -44,12 +44,8 @@ SheetFiles MakeSheetFiles(ContainerInfo& info, const SheetRequest& request,
                                          request.maxSize, tool::Naming::Field);
   if (!plan.refused.empty()) return {{}, plan.refused};
   if (!plan.tooLarge.empty()) return {{}, plan.tooLarge};
-  // The warning in noxatool's own words, as noxatool sheet says it.
-  if (!plan.warning.empty()) {
-    made.warning = tool::PlanSheet(tool::SheetSizesOf(rows, request.frames), request.columns, request.padding,
-                                   request.maxSize, tool::Naming::CommandLine)
-                       .warning;
-  }
+  // The warning names the page's fields, as the window's Export dialog's does.
+  made.warning = plan.warning;
   // Progress in frames' worth of the work, counted in tenths of a frame so
   // that the bar keeps the pace of the clock: drawing a frame is a tenth of
   // its share, encoding it into its sheet the rest (the WebP encoder says

@@ -249,7 +249,7 @@ const refusals = [
   { call: ['sheet', { maxSize: 10 }], line: /^ball\.tgp: A cell with its Padding is larger than Largest side \(10\): raise Largest side\.$/ },
   { call: ['sheet', { columns: -1 }], line: /^ball\.tgp: Columns takes a whole number of 0 or more$/ },
   { call: ['sheet', { frames: '0-2,x' }], line: /^ball\.tgp: Frames takes a list such as 0-9,12$/ },
-  { call: ['anim', { frames: '20' }], line: /^ball\.tgp: --frames names 20, which the file does not have/ },
+  { call: ['anim', { frames: '20' }], line: /^ball\.tgp: Frames names 20, which the file does not have/ },
   { call: ['anim', { scale: 17 }], line: /^ball\.tgp: Scale takes a whole number from 1 to 16$/ },
   { call: ['framesZip', { format: 'tga', transparent: true }], line: /^ball\.tgp: the transparent colour needs PNG: TGA files hold no alpha$/ },
   { call: ['framesZip', { nameWidth: 10 }], line: /^ball\.tgp: Name width takes a whole number from 1 to 9$/ },

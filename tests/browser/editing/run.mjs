@@ -13,10 +13,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  allowDownloads, checkList, checkNothingLeft, launchChromium, mustRunTool, openPage, report, requireSite, runChecks, runMain, runTool,
-  startServer,
+  allowDownloads, checkList, checkNothingLeft, launchChromium, mustRunTool, openPage, png, report, requireSite, runChecks, runMain,
+  runTool, startServer,
 } from '../lib.mjs';
-import { rawFrame, tgp, validFixtures } from '../core/fixtures.mjs';
+import { rawFrame, taf, tgp, validFixtures } from '../core/fixtures.mjs';
 
 const [noxatool, samples, site, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -77,8 +77,12 @@ function prepare() {
     { image: 'small.png', frames: [{ x: 0, y: 0, width: 64, height: 64 }] }] }));
   mustRun(['export', 'gem.taf', '--palette', 'gem.gpl']);
   fs.writeFileSync(path.join(inputs, 'twins.taf'), validFixtures['twins.taf']());
-  // A picture with clear pixels: its clear pixels take the set's key colour.
-  fs.writeFileSync(path.join(inputs, 'clear.png'), fs.readFileSync(path.join(inputs, 'png/ball.tgp/ball/00.png')));
+  // A picture with clear pixels (every third), which take the transparent
+  // colour given, or are refused without one.
+  fs.writeFileSync(path.join(inputs, 'clear.png'), png(3, 7, 4, (x, y) => ((x + y) % 3 === 0 ? [0, 0, 0, 0] : [0, 0, 255, 255])));
+  // A set whose last frame the file ends in: a save cannot keep its lack.
+  const five16 = taf(16, [1, 2, 3, 4, 5].map((w) => rawFrame(w, 1, (x) => 0x100 * w + x)));
+  fs.writeFileSync(path.join(inputs, 'cut.taf'), five16.slice(0, five16.length - 3));
 }
 
 const ballPng = (n) => `png/ball.tgp/ball/0${n}.png`;
@@ -106,7 +110,10 @@ const editCases = [
   { file: 'ball.tgp', ops: [['replace', { index: 0, picture: 'empty.tga' }], ['insert', { before: 0, pictures: [ballPng(1), 'empty.tga'] }]],
     args: ['--replace', '0=empty.tga', '--insert', `0=${ballPng(1)},empty.tga`] },
   { file: 'five.tgp', ops: [['replace', { index: 1, picture: ballPng(0) }], ['delete', { list: '3' }]], args: ['--replace', `1=${ballPng(0)}`, '--delete', '3'] },
-  { file: 'keyed.tgp', ops: [['replace', { index: 1, picture: 'clear.png' }]], args: ['--replace', '1=clear.png', '--transparent', '#ff00ff'] },
+  { file: 'keyed.tgp', ops: [['replace', { index: 1, picture: 'clear.png', transparent: [255, 0, 255] }]],
+    args: ['--replace', '1=clear.png', '--transparent', '#ff00ff'] },
+  { file: 'gem.taf', ops: [['insert', { before: 1, pictures: [gemPng(2), 'clear.png'], transparent: [0, 0, 0], nearest: true }]],
+    args: ['--insert', `1=${gemPng(2)},clear.png`, '--transparent', '0,0,0', '--nearest'] },
   { file: 'gem.taf', ops: [['replace', { index: 0, picture: gemPng(3) }], ['insert', { before: 5, pictures: [gemPng(1)] }]],
     args: ['--replace', `0=${gemPng(3)}`, '--insert', `5=${gemPng(1)}`] },
   { file: 'gem.taf', ops: [['palette', { palette: 'swapped.act', keepColours: false }]], args: ['--palette', 'swapped.act', '--keep', 'indices'] },
@@ -124,8 +131,15 @@ const editCases = [
     args: ['--from-sheet', 'sheet/one.json', '--resize', '--nearest'] },
 ];
 
-// What both refuse, and the option whose line noxatool prints.
+// What both refuse, and the option whose line noxatool prints; `named`:
+// noxatool's option and the page's field of the same name, where the
+// line names it.
+const transparentField = ['--transparent', 'Transparent colour'];
 const refusedCases = [
+  { file: 'keyed.tgp', op: ['replace', { index: 1, picture: 'clear.png' }], args: ['--replace', '1=clear.png'],
+    adds: '; Transparent colour says which colour they become' },
+  { file: 'gem.taf', op: ['insert', { before: 0, pictures: ['clear.png'], transparent: [255, 0, 255] }],
+    args: ['--insert', '0=clear.png', '--transparent', '255,0,255'], named: transparentField },
   { file: 'ball.tgp', op: ['replace', { index: 0, picture: 'noise.png' }], args: ['--replace', '0=noise.png'] },
   { file: 'ball.tgp', op: ['replace', { index: 0, picture: 'cut.png' }], args: ['--replace', '0=cut.png'] },
   { file: 'ball.tgp', op: ['insert', { before: 0, pictures: [ballPng(1), 'noise.png'] }], args: ['--insert', `0=${ballPng(1)},noise.png`] },
@@ -192,9 +206,13 @@ check('each operation through the page\'s core writes the bytes noxatool edit wr
     const label = `${c.file} ${c.args.join(' ')}`;
     const out = path.join(work, 'noxatool', `${place}-${c.file}`);
     fs.mkdirSync(path.dirname(out), { recursive: true });
-    mustRun(['edit', c.file, '-o', out, '-q', ...c.args]);
+    const summary = mustRun(['edit', c.file, '-o', out, ...c.args]).stdout;
     const replayed = await replayInPage(t.page, c.file, read(c.file), c.ops.map(([op, args]) => [op, withFiles(args)]));
     for (const result of replayed.results) assert.ok(result.applied, `${label}: refused: ${result.error}`);
+    // Each picture of another size than its frame is said as noxatool's summary says it.
+    const resized = /frame \d+ becomes \d+ x \d+ \(was \d+ x \d+\)/g;
+    assert.deepEqual(replayed.results.flatMap((r) => r.resized.match(resized) ?? []), summary.match(resized) ?? [],
+      `${label}: the new sizes`);
     assert.ok(Buffer.from(replayed.saved, 'base64').equals(fs.readFileSync(out)), `${label}: the page's bytes are noxatool's`);
     const changed = !fs.readFileSync(out).equals(fs.readFileSync(path.join(inputs, c.file)));
     assert.equal(replayed.results.at(-1).edit.changed, changed, `${label}: the set says whether it changed`);
@@ -212,9 +230,11 @@ check('what noxatool edit refuses, the page refuses with the same words', async 
     const replayed = await replayInPage(t.page, c.file, read(c.file), [[c.op[0], withFiles(c.op[1])]]);
     const [result] = replayed.results;
     assert.equal(result.applied, false, `${label}: the page refuses it`);
-    // The page names a file by its name, noxatool by the path it was given.
+    // The page names a file by its name, noxatool by the path it was given;
+    // the page names its field where noxatool names its option.
     const words = result.error.replace(/^[^:/]+\.(png|tga|webp|pal|act|gpl|json): /, '');
-    assert.ok(words.length > 10 && done.stderr.includes(`: ${words}`), `${label}: the page says "${result.error}", noxatool "${done.stderr.trim()}"`);
+    const toolSays = c.named ? done.stderr.replaceAll(...c.named) : done.stderr.replace(/\n$/, c.adds ?? '\n');
+    assert.ok(words.length > 10 && toolSays.includes(`: ${words}`), `${label}: the page says "${result.error}", noxatool "${done.stderr.trim()}"`);
     if (c.missing) {
       const first = /#([0-9a-f]{6}) \((\d+) pixels?\)/.exec(done.stderr);
       assert.ok(first && result.missing.startsWith(`#${first[1].toUpperCase()}: ${first[2]} pixel`),
@@ -340,6 +360,10 @@ check('the Edit panel replaces, deletes and moves frames; the keys undo and redo
   await (await page.$('#edit-replace')).uploadFile(path.join(inputs, flamesTga));
   await waitStatus(page, 'Num:3 / 8 X:200 Y:160');
   await waitChoice(page, '*ball.tgp');  // the file list marks the file changed
+  // A picture of another size is taken, and said as noxatool's summary says it.
+  const summary = mustRun(['edit', 'ball.tgp', '-o', path.join(work, 'resized.tgp'), '--replace', `2=${flamesTga}`]).stdout;
+  assert.match(summary, /\(Replace frame 2; frame 2 becomes 200 x 160 \(was 64 x 64\)\)/);
+  await waitLine(page, 'Replace frame 2; frame 2 becomes 200 x 160 (was 64 x 64)');
   await page.click('#edit-delete');
   await waitLine(page, 'Delete frame 2');
   await page.keyboard.down('Control');
@@ -410,7 +434,8 @@ check('Save writes the whole file through its handle; a failed or stopped write 
   const { page } = t;
   const want = path.join(work, 'opfs-five.tgp');
   mustRun(['edit', 'five.tgp', '-o', want, '-q', '--reverse', '0-4']);
-  page.on('dialog', (dialog) => dialog.accept());  // the changes to ball.tgp go
+  const accept = (dialog) => dialog.accept();
+  page.on('dialog', accept);  // the changes to ball.tgp go
   const outcome = await page.evaluate(async (bytes) => {
     const saving = await import('/app/saving.js');
     const folder = await navigator.storage.getDirectory();
@@ -428,6 +453,7 @@ check('Save writes the whole file through its handle; a failed or stopped write 
   }, read('five.tgp'));
   assert.deepEqual(outcome.first, read('five.tgp'));
   await waitStatus(page, 'Num:1 / 5 X:1 Y:1');
+  page.off('dialog', accept);
   await page.click('#tab-edit');
   assert.equal(await page.$eval('#save-way', (e) => e.textContent), 'Save writes five.tgp in place.');
   await page.evaluate(() => { window.prompt = () => '0-4'; });
@@ -483,6 +509,7 @@ check('Save writes the whole file through its handle; a failed or stopped write 
   const asked = await page.evaluate(async () => {
     const saving = await import('/app/saving.js');
     const calls = [];
+    const waiting = () => calls.push('waiting said');
     const handle = {
       name: 'five.tgp', kind: 'file',
       queryPermission: async ({ mode }) => { calls.push(`query ${mode}`); return 'prompt'; },
@@ -490,14 +517,14 @@ check('Save writes the whole file through its handle; a failed or stopped write 
       createWritable: async () => { calls.push('createWritable'); throw new Error('written without leave'); },
     };
     try {
-      await saving.writeWhole(handle, new Uint8Array(4));
+      await saving.writeWhole(handle, new Uint8Array(4), { waiting });
       calls.push('written');
     } catch (error) {
       calls.push(error.message);
     }
     return calls;
   });
-  assert.deepEqual(asked, ['query readwrite', 'request readwrite',
+  assert.deepEqual(asked, ['query readwrite', 'waiting said', 'request readwrite',
     'five.tgp: the browser did not let the page write it; nothing was written']);
 });
 
@@ -556,6 +583,262 @@ check('a picture dropped on the frame or pasted replaces it', async (t) => {
   await waitUndo(page, 'Undo Replace the picture');
 });
 
+// Opens `names`, letting go of any changes not saved.
+async function openDropping(page, names) {
+  const accept = (dialog) => dialog.accept();
+  page.on('dialog', accept);
+  await openInPage(page, names);
+  await waitFor(page, (want) => document.querySelector('#file-choice').selectedOptions[0]?.text === want, names[0]);
+  page.off('dialog', accept);
+}
+
+// Selects frames `from` to `to` in the overview, as Shift and a click do.
+async function selectInOverview(page, from, to) {
+  await page.click('#tab-overview');
+  await page.waitForSelector(`.thumb[data-frame="${to}"]`, { timeout: deadline });
+  await page.click(`.thumb[data-frame="${from}"]`);
+  await page.keyboard.down('Shift');
+  await page.click(`.thumb[data-frame="${to}"]`);
+  await page.keyboard.up('Shift');
+}
+
+// The changes noxatool edit's summary names for `args` on `file`.
+const toolChanges = (file, args) =>
+  /\((.*)\)\n$/.exec(mustRun(['edit', file, '-o', path.join(work, 'summary.out'), '--overwrite', ...args]).stdout)[1];
+
+check('the overview\'s selection is what each Edit button changes, once the overview is hidden too', async (t) => {
+  const { page } = t;
+  await openDropping(page, ['ball.tgp']);
+  await waitStatus(page, 'Num:1 / 8 X:64 Y:64');
+  // Move and Reverse ask for their frames, the selection offered: taken as offered.
+  await page.evaluate(() => {
+    window.prompt = (question, offered) => {
+      window.offered.push(offered);
+      return offered;
+    };
+  });
+  // button, the changes noxatool names for the same, the frames left
+  const cases = [
+    { button: '#edit-delete', args: ['--delete', '1-3'], frames: 5 },
+    { button: '#edit-move', args: ['--move', '1,2,3:0'], frames: 8, prompt: '1,2,3:0' },
+    { button: '#edit-reverse', args: ['--reverse', '1-3'], frames: 8, prompt: '1-3' },
+    { button: '#edit-duplicate', args: ['--duplicate', '3', '--duplicate', '2', '--duplicate', '1'], frames: 11 },
+    { input: '#edit-insert', args: ['--insert', `4=${ballPng(7)}`], frames: 9 },
+  ];
+  for (const c of cases) {
+    await selectInOverview(page, 1, 3);
+    await page.click('#tab-edit');
+    assert.equal(await page.$eval('#edit-selection', (e) => e.textContent), 'The commands change frames 1-3.');
+    await page.evaluate(() => { window.offered = []; });
+    if (c.button) await page.click(c.button);
+    else await (await page.$(c.input)).uploadFile(path.join(inputs, ballPng(7)));
+    const changes = toolChanges('ball.tgp', c.args).split('; ');
+    await waitLine(page, changes.at(-1));
+    await waitFor(page, (want) => document.querySelector('#status-line').textContent.includes(` / ${want} `), c.frames);
+    assert.deepEqual(await page.evaluate(() => window.offered), c.prompt ? [c.prompt] : [], `${c.args[0]}: the selection offered`);
+    for (let undo = changes.length; undo > 0; --undo) await page.click('#edit-undo');
+    await waitChoice(page, 'ball.tgp');
+  }
+});
+
+check('a long press on a touch screen toggles a frame in the selection, which Delete then changes', async (t) => {
+  const { page: touch } = await openPage(t.browser, t.origin, t.log);
+  try {
+    await touch.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await touch.goto(`${t.origin}/`);
+    await touch.waitForSelector('body[data-ready="true"]', { timeout: deadline });
+    await openInPage(touch, ['ball.tgp']);
+    await waitStatus(touch, 'Num:1 / 8 X:64 Y:64');
+    await touch.tap('#tab-overview');
+    await touch.waitForSelector('.thumb[data-frame="5"]', { timeout: deadline });
+    const pressed = () => touch.$$eval('.thumb[aria-pressed="true"]', (all) => all.map((b) => Number(b.dataset.frame)));
+    const longPress = async (frame) => {
+      const box = await (await touch.$(`.thumb[data-frame="${frame}"]`)).boundingBox();
+      const was = await pressed();
+      await touch.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+      // Held until the selection changes, then let go.
+      await waitFor(touch, (before) => document.querySelectorAll('.thumb[aria-pressed="true"]').length !== before, was.length);
+      await touch.touchscreen.touchEnd();
+    };
+    await longPress(2);
+    await longPress(5);
+    assert.deepEqual(await pressed(), [0, 2, 5], 'the frame on show and the two pressed');
+    await longPress(0);
+    assert.deepEqual(await pressed(), [2, 5], 'a second long press takes a frame out');
+    await touch.tap('#tab-edit');
+    await touch.tap('#edit-delete');
+    await waitLine(touch, toolChanges('ball.tgp', ['--delete', '2,5']));
+    await waitStatus(touch, 'Num:3 / 6 X:64 Y:64');
+    // A tap shows its frame, as a click does.
+    await touch.tap('#tab-overview');
+    await touch.waitForSelector('.thumb[data-frame="4"]', { timeout: deadline });
+    await touch.tap('.thumb[data-frame="4"]');
+    await waitStatus(touch, 'Num:5 / 6 X:64 Y:64');
+    assert.deepEqual(await pressed(), [4]);
+  } finally {
+    touch.on('dialog', (dialog) => dialog.accept());
+    await touch.close({ runBeforeUnload: false });
+  }
+});
+
+check('clear pixels take the Transparent colour field\'s colour, and with it empty are refused in noxatool\'s words', async (t) => {
+  const { page } = t;
+  await openDropping(page, ['keyed.tgp']);
+  await waitStatus(page, 'Num:1 / 3 X:6 Y:4');
+  await page.click('#tab-edit');
+  const field = (text) => page.$eval('#edit-transparent', (input, value) => { input.value = value; }, text);
+  const replaceWithClear = () => page.$('#edit-replace').then((input) => input.uploadFile(path.join(inputs, 'clear.png')));
+  const refusal = runTool(noxatool, ['edit', 'keyed.tgp', '-o', path.join(work, 'clear.out'), '--replace', '0=clear.png'], { cwd: inputs });
+  const words = /: (\d+ pixels of the picture are clear.*)\n/.exec(refusal.stderr)[1];
+  // field, the line
+  const cases = [
+    { text: '', line: `${words}; Transparent colour says which colour they become` },
+    { text: 'not a colour', line: 'Transparent colour takes a colour such as #ff00ff, 255,0,255 or magenta' },
+  ];
+  for (const c of cases) {
+    await field(c.text);
+    await replaceWithClear();
+    await waitLine(page, c.line);
+    assert.equal(await choiceText(page), 'keyed.tgp', `"${c.text}": nothing changed`);
+  }
+  assert.equal(await page.$eval('#edit-transparent', (input) => input.labels[0].textContent.trim()), 'Transparent colour');
+  await field('magenta');
+  await replaceWithClear();
+  await waitStatus(page, 'Num:1 / 3 X:3 Y:7');
+  const want = path.join(work, 'clear-keyed.tgp');
+  mustRun(['edit', 'keyed.tgp', '-o', want, '-q', '--replace', '0=clear.png', '--transparent', 'magenta']);
+  await page.click('#edit-save');
+  assert.ok(fs.readFileSync(await t.downloaded('keyed.tgp')).equals(fs.readFileSync(want)), 'the download holds noxatool edit\'s bytes');
+  await field('');
+});
+
+check('Palette and Try palette wait for a paletted set; a question declined takes its line away', async (t) => {
+  const { page } = t;
+  await openDropping(page, ['ball.tgp', 'gem.taf']);
+  await page.click('#tab-edit');
+  const disabled = () => page.$$eval('[data-chooses="edit-palette"], [data-chooses="edit-try-palette"]', (all) => all.map((b) => b.disabled));
+  assert.deepEqual(await disabled(), [true, true], 'a 16-bit set has no palette');
+  await page.focus('#view');
+  await page.keyboard.press('PageDown');
+  await waitStatus(page, 'Num:1 / 5 X:96 Y:96');
+  await waitFor(page, () => !document.querySelector('[data-chooses="edit-palette"]').disabled);
+  assert.deepEqual(await disabled(), [false, false]);
+  await page.click('#edit-duplicate');
+  await waitLine(page, 'Duplicate frame 0');
+  // A ball's frame holds colours the gem's palette lacks: declined, no line
+  // is left that would read as this change's.
+  const decline = (dialog) => dialog.dismiss();
+  page.on('dialog', decline);
+  await (await page.$('#edit-replace')).uploadFile(path.join(inputs, ballPng(2)));
+  await waitFor(page, () => document.querySelectorAll('#messages li').length === 0);
+  page.off('dialog', decline);
+});
+
+// Opens `bytes` as `name` from the origin's private file system, as a file
+// given with its handle: a save writes it in place.
+async function openWithHandle(page, name, bytes) {
+  const accept = (dialog) => dialog.accept();
+  page.on('dialog', accept);
+  await page.evaluate(async (name, bytes) => {
+    const saving = await import('/app/saving.js');
+    const handle = await (await navigator.storage.getDirectory()).getFileHandle(name, { create: true });
+    await saving.writeWhole(handle, Uint8Array.from(bytes));
+    const input = document.querySelector('#file-input');
+    const transfer = new DataTransfer();
+    transfer.items.add(await handle.getFile());
+    input.files = transfer.files;
+    saving.rememberHandle(input.files[0], handle);
+    input.dispatchEvent(new Event('change'));
+  }, name, bytes);
+  await waitFor(page, (want) => document.title === `${want} - Noxa`, name);
+  page.off('dialog', accept);
+}
+
+const privateFile = (page, name) => page.evaluate(async (name) => {
+  try {
+    const handle = await (await navigator.storage.getDirectory()).getFileHandle(name);
+    return Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+  } catch {
+    return null;
+  }
+}, name);
+
+// Answers the page's question with the button of `words`, once it asks `text`.
+async function answerAsk(page, text, words) {
+  await page.waitForSelector('#ask[open]', { timeout: deadline });
+  assert.equal(await page.$eval('#ask-text', (e) => e.textContent), text);
+  const buttons = await page.$$eval('#ask button', (all) => all.map((b) => b.textContent));
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Cancel', 'Cancel is the default');
+  assert.ok(buttons.includes(words), `the buttons: ${buttons}`);
+  await page.$$eval('#ask button', (all, want) => all.find((b) => b.textContent === want).click(), words);
+  await waitFor(page, () => !document.querySelector('#ask').open);
+}
+
+check('a damaged file\'s save says first what it cannot keep; Cancel leaves the file\'s bytes as they were', async (t) => {
+  const { page } = t;
+  await openWithHandle(page, 'cut.taf', read('cut.taf'));
+  await waitStatus(page, 'Num:1 / 5 X:1 Y:1');
+  await page.click('#tab-edit');
+  await page.click('#edit-duplicate');
+  await waitChoice(page, '*cut.taf');
+  const lost = /cut.taf: (Frame 4: .*)\n/.exec(run(['edit', 'cut.taf', '--duplicate', '0']).stderr)[1];
+  const question = `cut.taf was read with problems; a save writes it whole, and cannot keep:\n${lost}\n\nSave it?`;
+  await page.click('#edit-save');
+  await answerAsk(page, question, 'Cancel');
+  assert.deepEqual(await privateFile(page, 'cut.taf'), read('cut.taf'), 'declined, the bytes as they were');
+  assert.equal(await choiceText(page), '*cut.taf', 'and the change still to save');
+  await page.click('#edit-save');
+  await answerAsk(page, question, 'Save');
+  await waitLine(page, 'cut.taf: saved');
+  const want = path.join(work, 'cut-saved.taf');
+  mustRun(['edit', 'cut.taf', '-o', want, '-q', '--duplicate', '0']);
+  assert.ok(Buffer.from(await privateFile(page, 'cut.taf')).equals(fs.readFileSync(want)), 'saved, noxatool edit\'s bytes');
+});
+
+check('a save in place over a file another program changed or deleted since it was read asks first', async (t) => {
+  const { page } = t;
+  const other = Array.from(Buffer.from('another program wrote this'));
+  // what the other program does, the question, the answer, what the file then holds
+  const cases = [
+    { does: 'writes', text: 'five.tgp was changed by another program since it was read. Replace it with the set shown here?',
+      answer: 'Cancel', holds: other },
+    { does: 'writes', text: 'five.tgp was changed by another program since it was read. Replace it with the set shown here?',
+      answer: 'Replace', holds: 'saved' },
+    { does: 'deletes', text: 'five.tgp was deleted by another program. Save the set shown here as five.tgp?',
+      answer: 'Cancel', holds: null },
+    { does: 'deletes', text: 'five.tgp was deleted by another program. Save the set shown here as five.tgp?',
+      answer: 'Save', holds: 'saved' },
+  ];
+  const want = path.join(work, 'reversed-five.tgp');
+  mustRun(['edit', 'five.tgp', '-o', want, '-q', '--reverse', '0-4']);
+  await page.evaluate(() => { window.prompt = () => '0-4'; });
+  for (const c of cases) {
+    const label = `${c.does}, ${c.answer}`;
+    await openWithHandle(page, 'five.tgp', read('five.tgp'));
+    await waitStatus(page, 'Num:1 / 5 X:1 Y:1');
+    await page.click('#tab-edit');
+    await page.click('#edit-reverse');
+    await waitChoice(page, '*five.tgp');
+    await page.evaluate(async (does, bytes) => {
+      const folder = await navigator.storage.getDirectory();
+      if (does === 'deletes') return folder.removeEntry('five.tgp');
+      const writable = await (await folder.getFileHandle('five.tgp')).createWritable();
+      await writable.write(Uint8Array.from(bytes));
+      await writable.close();
+    }, c.does, other);
+    await page.click('#edit-save');
+    await answerAsk(page, c.text, c.answer);
+    if (c.holds === 'saved') {
+      await waitLine(page, 'five.tgp: saved');
+      assert.ok(Buffer.from(await privateFile(page, 'five.tgp')).equals(fs.readFileSync(want)), `${label}: noxatool edit's bytes`);
+      assert.equal(await choiceText(page), 'five.tgp', `${label}: saved, no mark`);
+    } else {
+      assert.deepEqual(await privateFile(page, 'five.tgp'), c.holds, `${label}: the other program's file left as it is`);
+      assert.equal(await choiceText(page), '*five.tgp', `${label}: the change still to save`);
+    }
+  }
+});
+
 // ---- Setting up, running, reporting.
 
 async function main() {
@@ -578,7 +861,7 @@ async function main() {
     const downloaded = await allowDownloads(page, downloads, deadline);
     await page.goto(`${origin}/`);
     await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
-    const t = { page, downloaded };
+    const t = { page, downloaded, browser, origin, log };
     failed += await runChecks(checks, t, {
       work, log,
       before: async (t, place) => {

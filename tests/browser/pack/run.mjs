@@ -88,13 +88,30 @@ const lastMessage = (page) => page.$$eval('#messages li', (items) => {
   return last ? { text: last.textContent, kind: last.className } : null;
 });
 
-// Packs `files` with the panel's fields set as `fields` says; the file made
-// and its message, or the refusal's message.
-async function packInPage(page, files, { name = 'frames', kind = 'tgp', coding = 'shortest', transparent = null } = {}) {
+// Drops `files` (and folders) on `selector`, as a file manager does.
+async function dropOn(page, selector, files) {
+  const session = await page.createCDPSession();
+  const box = await (await page.$(selector)).boundingBox();
+  const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
+  await session.detach();
+}
+
+// Packs `files` with the panel's fields set as `fields` says (a name or
+// kind null left as the files chosen set it), the files given `how`:
+// 'input' (the files chooser), 'folder' (the folder chooser) or 'drop'; the
+// file made and its message, or the refusal's message, and what the panel
+// showed.
+async function packInPage(page, files, { how = 'input', name = 'frames', kind = 'tgp', coding = 'shortest', transparent = null } = {}) {
   await page.click('#tab-pack');
-  await (await page.$('#pack-input')).uploadFile(...files);
-  await page.$eval('#pack-name', (input, value) => { input.value = value; }, name);
-  await page.select('#pack-kind', kind);
+  await page.$eval('#pack-chosen', (p) => { p.textContent = ''; });
+  if (how === 'drop') await dropOn(page, '#panel-pack', files);
+  else await (await page.$(how === 'folder' ? '#pack-folder' : '#pack-input')).uploadFile(...files);
+  // Shown once the name and kind follow what was chosen.
+  await page.waitForFunction(() => document.querySelector('#pack-chosen').textContent !== '', { timeout: deadline, polling: 50 });
+  if (name !== null) await page.$eval('#pack-name', (input, value) => { input.value = value; }, name);
+  if (kind !== null) await page.select('#pack-kind', kind);
   await page.select('#pack-coding', coding);
   await page.$eval('#pack-transparent-on', (box, on) => { box.checked = on; }, transparent !== null);
   if (transparent) await page.$eval('#pack-transparent', (input, value) => { input.value = value; }, transparent);
@@ -104,11 +121,15 @@ async function packInPage(page, files, { name = 'frames', kind = 'tgp', coding =
   await page.waitForFunction(() => document.querySelector('#messages li') && !document.querySelector('#pack-button').disabled,
     { timeout: deadline, polling: 50 });
   const message = await lastMessage(page);
-  if (message.kind !== 'done') return { message, bytes: null };
+  const shown = await page.evaluate(() => ({
+    chosen: document.querySelector('#pack-chosen').textContent, name: document.querySelector('#pack-name').value,
+    kind: document.querySelector('#pack-kind').value,
+  }));
+  if (message.kind !== 'done') return { message, bytes: null, ...shown };
   const bytes = Buffer.from(await page.$eval('#pack-results a', async (a) =>
     Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
   const fileName = await page.$eval('#pack-results a', (a) => a.download);
-  return { message, bytes, fileName };
+  return { message, bytes, fileName, ...shown };
 }
 
 async function openInViewer(page, file) {
@@ -153,41 +174,94 @@ check('numbered pictures give noxatool\'s bytes and line, in each kind and codin
   }
 });
 
-check('the page\'s own ZIP of every frame, unpacked beside its file, packs back byte for byte; the page packs it as noxatool its pictures', async (t) => {
-  await openInViewer(t.page, path.join(samples, 'flames.taf'));
-  await t.page.click('#tab-export');
-  await t.page.click('[data-export="framesZip"]');
-  const link = await t.page.waitForSelector('#export-results a', { timeout: deadline });
+// The page's ZIP of every frame of `sample`, open in the viewer: its name and path.
+async function pageZip(page, sample) {
+  await openInViewer(page, path.join(samples, sample));
+  await page.click('#tab-export');
+  await page.click('[data-export="framesZip"]');
+  const link = await page.waitForSelector(`#export-results a[download="${sample.replace('.', '-')}.zip"]`, { timeout: deadline });
   const name = await link.evaluate((a) => a.download);
   const zip = Buffer.from(await link.evaluate(async (a) => Array.from(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))));
-  assert.equal(name, 'flames-taf.zip', 'named apart from a TGP of the same stem');
   const zipFile = path.join(work, 'zipped', name);
   fs.mkdirSync(path.dirname(zipFile), { recursive: true });
   fs.writeFileSync(zipFile, zip);
-  // Unpacked as a user would, beside the file it was made from, which its
-  // top folder leaves alone.
-  const unpacked = path.join(work, 'zipped', 'unpacked');
-  fs.mkdirSync(unpacked);
-  fs.copyFileSync(path.join(samples, 'flames.taf'), path.join(unpacked, 'flames.taf'));
-  const done = spawnSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zipFile, unpacked]);
-  assert.equal(done.status, 0, String(done.stderr));
-  const lists = fs.readdirSync(unpacked, { recursive: true }).filter((n) => path.basename(n) === 'list.txt');
-  assert.equal(lists.length, 1, `one list in the ZIP: ${lists}`);
-  const top = path.dirname(path.join(unpacked, lists[0]));
-  assert.ok(fs.existsSync(path.join(top, 'list.source.json')), 'the list\'s record is in the ZIP');
-  // The list names the file alone; pack finds it beside the list's folder and
-  // packs the list back into it as an edit that changes nothing.
-  const back = noxa('pack', path.join(unpacked, lists[0]), '-o', path.join(unpacked, 'flames.taf'));
-  assert.match(back.join('\n'), /no frame changed/);
-  assert.ok(fs.readFileSync(path.join(unpacked, 'flames.taf')).equals(fs.readFileSync(path.join(samples, 'flames.taf'))),
-    'noxatool packs the unpacked ZIP back into its file byte for byte');
-  const frameFolder = path.join(top, 'flames');
-  const pictures = fs.readdirSync(frameFolder).sort().map((n) => path.join(frameFolder, n));
-  const lines = noxa('pack', ...pictures, '-o', 'flames.taf');
-  const made = await packInPage(t.page, [zipFile], { name: 'flames', kind: 'taf16' });
-  assert.equal(made.message.kind, 'done', made.message.text);
-  assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, 'flames.taf'))), 'the bytes are noxatool\'s');
-  assert.equal(made.message.text, lines.join('; '));
+  return zipFile;
+}
+
+check('the page\'s own ZIP of every frame, unpacked beside its file, packs back byte for byte; the Pack panel packs it like the file on show', async (t) => {
+  for (const sample of ['flames.taf', 'gem.taf']) {
+    const zipFile = await pageZip(t.page, sample);
+    assert.equal(path.basename(zipFile), sample.replace('.', '-') + '.zip', 'named apart from a TGP of the same stem');
+    // Unpacked as a user would, beside the file it was made from, which its
+    // top folder leaves alone.
+    const unpacked = path.join(work, 'zipped', `unpacked-${sample}`);
+    fs.mkdirSync(unpacked);
+    fs.copyFileSync(path.join(samples, sample), path.join(unpacked, sample));
+    const done = spawnSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zipFile, unpacked]);
+    assert.equal(done.status, 0, String(done.stderr));
+    const lists = fs.readdirSync(unpacked, { recursive: true }).filter((n) => path.basename(n) === 'list.txt');
+    assert.equal(lists.length, 1, `one list in the ZIP: ${lists}`);
+    const top = path.dirname(path.join(unpacked, lists[0]));
+    assert.ok(fs.existsSync(path.join(top, 'list.source.json')), 'the list\'s record is in the ZIP');
+    // The list names the file alone; pack finds it beside the list's folder and
+    // packs the list back into it as an edit that changes nothing.
+    const back = noxa('pack', path.join(unpacked, lists[0]), '-o', path.join(unpacked, sample));
+    assert.match(back.join('\n'), /no frame changed/, `${sample}: ${back}`);
+    assert.ok(fs.readFileSync(path.join(unpacked, sample)).equals(fs.readFileSync(path.join(samples, sample))),
+      `${sample}: noxatool packs the unpacked ZIP back into its file byte for byte`);
+    // Into a new file of its kind beside it, the same bytes again.
+    noxa('pack', path.join(unpacked, lists[0]), '-o', path.join(unpacked, `again-${sample}`));
+    assert.ok(fs.readFileSync(path.join(unpacked, `again-${sample}`)).equals(fs.readFileSync(path.join(samples, sample))),
+      `${sample}: packed into a new file, its bytes`);
+    // Chosen on the Pack panel with its file on show, it is packed like it,
+    // named for it, as noxatool packs its pictures --like the file.
+    const frameFolder = path.join(top, path.basename(sample, path.extname(sample)));
+    const pictures = fs.readdirSync(frameFolder).sort().map((n) => path.join(frameFolder, n));
+    const source = path.join(samples, sample);
+    const lines = noxa('pack', ...pictures, '--like', source, '-o', `zip-like-${sample}`);
+    const made = await packInPage(t.page, [zipFile], { kind: null, name: null });
+    assert.equal(made.kind, 'like', `${sample}: the kind follows the ZIP's file, on show`);
+    assert.equal(made.fileName, sample);
+    assert.equal(made.message.kind, 'done', made.message.text);
+    assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, `zip-like-${sample}`))), `${sample}: the bytes are noxatool's`);
+    assert.equal(made.message.text, lines.join('; ').replace(`${source} (--like)`, sample).replace(`zip-like-${sample}:`, `${sample}:`));
+  }
+});
+
+check('the Pack panel takes files dropped on it and a folder, and takes its name and kind from what was chosen', async (t) => {
+  await openInViewer(t.page, path.join(samples, 'sunset.tbf'));
+  // noxatool's export of ball.tgp: a folder whose list names ball.tgp.
+  const ballFolder = path.join(work, 'chosen', 'ball.tgp');
+  noxa('export', '--format', 'png', '-q', '-o', path.dirname(ballFolder), path.join(samples, 'ball.tgp'));
+  const ballPictures = pngsIn(path.join(ballFolder, 'ball'));
+  noxa('pack', ...ballPictures, '-o', 'chosen-ball.tgp');
+  const flamesZip = path.join(work, 'zipped', 'flames-taf.zip');
+  const gemZip = path.join(work, 'zipped', 'gem-taf.zip');
+  fs.copyFileSync(path.join(samples, 'gem.taf'), path.join(work, 'sample-gem.taf'));
+  // noxatool's export of gem.taf, its indexed pictures beside their list.
+  const gemFolder = path.join(work, 'chosen', 'gem.taf');
+  noxa('export', '--format', 'png', '-q', '-o', path.dirname(gemFolder), path.join(samples, 'gem.taf'));
+  // how the files come, what, the name and kind they give; `made` the file
+  // whose bytes the pack gives (an 8-bit set's export, the set itself)
+  const cases = [
+    { how: 'folder', files: [ballFolder], name: 'ball', kind: 'tgp', chosen: 'ball.tgp (10 files)', made: 'chosen-ball.tgp' },
+    { how: 'drop', files: [ballFolder], name: 'ball', kind: 'tgp', chosen: 'ball.tgp (10 files)', made: 'chosen-ball.tgp' },
+    { how: 'drop', files: [flamesZip], name: 'flames', kind: 'taf16', chosen: 'flames-taf.zip' },
+    { how: 'drop', files: [gemZip], name: 'gem', kind: 'taf19', chosen: 'gem-taf.zip', made: 'sample-gem.taf' },
+    { how: 'folder', files: [gemFolder], name: 'gem', kind: 'taf19', chosen: 'gem.taf (7 files)', made: 'sample-gem.taf' },
+    { how: 'drop', files: [...ballPictures, path.join(ballFolder, 'list.txt')], name: 'ball', kind: 'tgp', chosen: '9 files',
+      made: 'chosen-ball.tgp' },
+  ];
+  for (const c of cases) {
+    const label = `${c.how} of ${c.files.map((f) => path.basename(f)).join(', ')}`;
+    const made = await packInPage(t.page, c.files, { how: c.how, kind: null, name: null });
+    assert.equal(await t.page.title(), 'sunset.tbf - Noxa', `${label}: nothing opened in the viewer`);
+    assert.equal(made.chosen, c.chosen, label);
+    assert.equal(made.name, c.name, `${label}: the name`);
+    assert.equal(made.kind, c.kind, `${label}: the kind`);
+    assert.equal(made.message.kind, 'done', `${label}: ${made.message.text}`);
+    if (c.made) assert.ok(made.bytes.equals(fs.readFileSync(path.join(work, c.made))), `${label}: noxatool's bytes`);
+  }
 });
 
 check('a ZIP made by another program (deflated, with folders and macOS\'s resource forks) packs as its pictures do', async (t) => {
@@ -262,7 +336,8 @@ check('pictures pack refuses get noxatool\'s words, and a later pack works', asy
   fs.copyFileSync(clear, path.join(damaged, '01.png'));
   const cases = [
     { files: pngsIn(frames), kind: 'tbf', words: 'pack: a TBF holds one picture; 8 were given' },
-    { files: [clear], kind: 'tgp', words: '00.png: 1 fully transparent pixel, which the game\'s frames cannot hold' },
+    { files: [clear], kind: 'tgp',
+      words: '00.png: 1 fully transparent pixel, which the game\'s frames cannot hold; Transparent pixels as says which colour they become' },
     { files: [path.join(frames, '00.png'), path.join(frames, '01.png'), path.join(work, 'refused', 'ball', 'ball.tgp', 'list.txt')],
       kind: 'tgp', words: 'list.txt: names ball/02.png, which is not there' },
     { files: [path.join(damaged, '01.png'), path.join(damaged, '00.png')], kind: 'tgp', words: '00.png: not a PNG' },

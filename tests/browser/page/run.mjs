@@ -233,7 +233,7 @@ check('each file chooser\'s button opens it from the keyboard (Enter, Space)', a
         event.preventDefault();
         window.chooserOpened = input.id;
       }, { once: true });
-      input.closest('label').focus();
+      document.querySelector(`[data-chooses="${input.id}"]`).focus();
     });
     await page.keyboard.press(key);
     await page.waitForFunction((want) => window.chooserOpened === want, { timeout: deadline }, id);
@@ -557,7 +557,15 @@ const optionCases = [
     tool: ['export', '--format', 'png', '--frames', '0-2,20', '-q'], out: '', warns: true },
 ];
 
-check('each set of options gives noxatool\'s files, and noxatool\'s warnings in its words', async (t) => {
+// What noxatool's warnings say of its options, as the page says it of its
+// fields (named as the window's Export dialog names them).
+const inFieldWords = [
+  [/: --frames names /, ': Frames names '],
+  [/: the sheet is (\d+ x \d+), more than (\d+) pixels on a side, which many graphics cards cannot load; --max-size \d+ splits it$/,
+    ': The sheet will be $1, more than $2 pixels on a side, which many graphics cards cannot load; set Largest side to $2 to split it.'],
+];
+
+check('each set of options gives noxatool\'s files, and noxatool\'s warnings, naming the page\'s fields', async (t) => {
   const inputs = path.join(work, 'option-inputs');
   fs.mkdirSync(inputs, { recursive: true });
   for (const name of ['ball.tgp', 'gem.taf']) fs.copyFileSync(path.join(samples, name), path.join(inputs, name));
@@ -571,7 +579,8 @@ check('each set of options gives noxatool\'s files, and noxatool\'s warnings in 
     const target = c.out ? path.join(out, c.out) : out;
     const args = c.tool.at(-1) === '--palette' ? [...c.tool, target, c.file] : [...c.tool, '-o', target, c.file];
     const done = runTool(noxatool, args, { cwd: inputs });
-    const toolWarnings = done.stderr.split('\n').filter(Boolean).map((line) => line.replace(/^noxatool: /, ''));
+    const toolWarnings = done.stderr.split('\n').filter(Boolean).map((line) =>
+      inFieldWords.reduce((said, [option, field]) => said.replace(option, field), line.replace(/^noxatool: /, '')));
 
     await chooseFiles(t.page, [path.join(inputs, c.file)]);
     await t.page.waitForFunction((name) => document.querySelector('#file-choice').selectedOptions[0]?.text === name &&
@@ -591,7 +600,7 @@ check('each set of options gives noxatool\'s files, and noxatool\'s warnings in 
     assert.equal(toolWarnings.length > 0, Boolean(c.warns), `${label}: noxatool warns: ${toolWarnings}`);
     assert.deepEqual(pageWarnings, toolWarnings, `${label}: the warnings`);
   }
-  assert.ok((await t.page.$$eval('#messages li.warn', (all) => all.map((l) => l.textContent))).some((l) => l.includes('frames names 20')),
+  assert.ok((await t.page.$$eval('#messages li.warn', (all) => all.map((l) => l.textContent))).some((l) => l.includes('Frames names 20')),
     'the bottom line says the last warning');
   await resetFields(t.page);
 });
