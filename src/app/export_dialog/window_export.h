@@ -2,10 +2,12 @@
 // The window's export runs noxatool on the file on show, so that both write
 // the very same files: export (PNG or TGA files), sheet or anim, as the
 // Export dialog chose. A set with changes not saved is exported as edited:
-// noxatool reads a copy of it as a save would write it, named as the file. noxatool runs as a process of its own, so
-// that an encoder that fails or hangs never takes the window with it, and the window stays free to use meanwhile. A
-// progress box follows noxatool's progress lines and can cancel it; where a file of other bytes is in the way (one
-// edited since the last export), the window asks before replacing it.
+// noxatool reads a copy of it as a save would write it, named as the file.
+// noxatool runs as a process of its own, so that an encoder that fails or
+// hangs never takes the window with it, and the window stays free to use
+// meanwhile. A progress box follows noxatool's progress lines and can cancel
+// it; where a file of other bytes is in the way (one edited since the last
+// export), the window asks before replacing it.
 
 #include <QList>
 #include <QObject>

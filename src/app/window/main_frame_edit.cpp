@@ -558,7 +558,7 @@ std::optional<noxa::shell::ExportedCopy> CMainFrame::CopyOfChangedSet() {
 }
 
 bool CMainFrame::IsFileRead(const std::string& path) const {
-  if (!state_.heldFile) return false;
+  if (!state_.heldFile || !state_.heldFile->Held()) return false;
   const auto place = [](const std::string& name) {
     std::error_code error;
     std::filesystem::path found = std::filesystem::weakly_canonical(name, error);
