@@ -458,9 +458,9 @@ void EditedFrameSet::State::Open() {
   std::vector<FrameEntry> rows = rowsAreFrames ? read.frameTable : read.cutRows;
   // A TGP whose count says more frames than it holds: its last rows are the
   // table of the frames it holds, and the rows before them, read from its
-  // pixels, are no frames of it.
+  // pixels, are no frames of it. As the viewer shows them, they are kept.
   std::size_t firstRow = 0, tableRows = read.frameTable.size();
-  if (!asShown && read.container == ImageFormat::Tgp && read.cutRows.empty() && !read.problems.empty()) {
+  if (read.container == ImageFormat::Tgp && read.cutRows.empty() && !read.problems.empty()) {
     const std::optional<std::vector<FrameEntry>> held = TgpFramesHeld(*whole, read.numFrames);
     if (held && !held->empty() && held->size() < rows.size()) {
       std::vector<std::int32_t> followed, listed;
@@ -469,13 +469,18 @@ void EditedFrameSet::State::Open() {
       std::sort(followed.begin(), followed.end());
       std::sort(listed.begin(), listed.end());
       if (followed == listed) {
-        firstRow = rows.size() - held->size();
-        tableRows = held->size();
+        const std::size_t heldFrom = rows.size() - held->size();
         const std::string count = std::to_string(held->size());
-        lost.push_back("The file's count says " + std::to_string(rows.size()) + " frames, but it holds " + count +
-                       " and their table (rows " + std::to_string(firstRow) + "-" + std::to_string(rows.size() - 1) +
-                       "); the rows before those are read from its pixels: a save keeps the " + count +
-                       " frames and writes the count " + count);
+        const std::string said = "The file's count says " + std::to_string(rows.size()) + " frames, but it holds " +
+                                 count + " and their table (rows " + std::to_string(heldFrom) + "-" +
+                                 std::to_string(rows.size() - 1) + "); the rows before those are read from its pixels";
+        if (asShown) {
+          lost.push_back(said + ": a save keeps every row as shown here, as frames");
+        } else {
+          firstRow = heldFrom;
+          tableRows = held->size();
+          lost.push_back(said + ": a save keeps the " + count + " frames and writes the count " + count);
+        }
       }
     }
   }

@@ -703,6 +703,18 @@ Bytes TgpHeaderHalfIn() {
   return tgp;
 }
 
+// Its count says 12 frames, it holds 3 and their table: the rows before
+// those are read from its pixels, small words that point inside it.
+Bytes TgpCountingMoreThanItHolds() {
+  std::vector<FrameRecipe> frames;
+  for (int n = 0; n < 3; ++n) {
+    FrameRecipe frame{0, 4, 4, {}};
+    for (int i = 0; i < 16; ++i) test::PutLe16(frame.stream, i % 2 == 0 ? 8 + 12 * i + n : 0);
+    frames.push_back(frame);
+  }
+  return test::MakeTgp(frames, 12);
+}
+
 Bytes TafCutBeforeItsLastRecord() {
   const Bytes taf = test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), test::RawFrame(1, 1)});
   return Bytes(taf.begin(), taf.begin() + 787 + 14 + 8);
@@ -722,6 +734,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"header half in",
                   TgpHeaderHalfIn(),
                   {"Frame 1 lies outside the file: a save writes it as shown here, black"}},
+        ShownCase{"count says more",
+                  TgpCountingMoreThanItHolds(),
+                  {"The file's count says 12 frames, but it holds 3 and their table (rows 9-11); the rows before "
+                   "those are read from its pixels: a save keeps every row as shown here, as frames",
+                   "Frames 0, 7-8 lie outside the file: a save writes them as shown here, black",
+                   "Frame 1: the file ends before its pixels do; a save writes it whole, the missing pixels black",
+                   "Frame 3: the file ends before its pixels do; a save writes it whole, the missing pixels black",
+                   "Frame 5: the file ends before its pixels do; a save writes it whole, the missing pixels black"}},
         ShownCase{"taf cut",
                   TafCutBeforeItsLastRecord(),
                   {"Frame 1 lies outside the file: a save writes it as shown here, black",
