@@ -1,7 +1,8 @@
 // Takes the input as a frame set and an edit script: the set is opened in
 // the editing model, the script's operations are applied, and the saved file
 // is read back: it must hold the frames the model holds, pixel for pixel.
-// Undoing every change must then save the input's own bytes.
+// Undoing every change must then save the input's own bytes. Both ways of
+// taking a damaged file's frames are run.
 //
 // Input: byte 0 is the script's length L, the next L bytes the script, the
 // rest the file. Each operation of the script is one byte (its kind) and
@@ -164,43 +165,26 @@ std::optional<Bytes> Pixels(int video, int width, int height, const auto& decode
   return out;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0 || size > (1 << 16)) return 0;
-  const std::size_t scriptSize = std::min<std::size_t>(data[0], size - 1);
-  auto file = std::make_shared<const Bytes>(data + 1 + scriptSize, data + size);
-  {
-    // Frames that declare far more pixels than this input could hold would
-    // only make the run slow (a frame cut short is written out whole).
-    auto stream = noxa::FileStream::FromView(file, *file);
-    noxa::FrameSet read = noxa::ReadFrameSet(*stream);
-    noxa::TakeFramesFollowedFromTheStart(read);
-    std::int64_t total = 0;
-    for (int i = 0; i < noxa::FrameCountOf(read); ++i) {
-      const noxa::FrameEntry row = noxa::FrameOf(read, i);
-      const std::int64_t pixels = std::int64_t(row.width) * row.height;
-      if (pixels > (1 << 16)) return 0;
-      total += std::max<std::int64_t>(pixels, 0);
-    }
-    if (total > (1 << 21)) return 0;
-  }
+// The set taken both ways a damaged file's frames are taken: the frames it
+// holds (noxatool's, the page's) and the rows the viewer shows (the window's).
+void Check(const std::shared_ptr<const Bytes>& file, const std::uint8_t* scriptBytes, std::size_t scriptSize,
+           noxa::FramesTaken taken) {
   std::string error;
-  std::optional<noxa::EditedFrameSet> opened = noxa::EditedFrameSet::Open(file, error);
-  if (!opened) return 0;
+  std::optional<noxa::EditedFrameSet> opened = noxa::EditedFrameSet::Open(file, error, taken);
+  if (!opened) return;
   noxa::EditedFrameSet& set = *opened;
   if (!set.Changed()) {
     const std::optional<Bytes> same = set.Save(error);
     Require(same && *same == *file, "a save with no change gives other bytes");
   }
-  Script script(data + 1, scriptSize);
+  Script script(scriptBytes, scriptSize);
   for (int steps = 0; !script.Done() && steps < 16; ++steps) Apply(set, script);
 
   const std::optional<Bytes> saved = set.Save(error);
-  if (!saved) return 0;
+  if (!saved) return;
   // Unchanged, a damaged file saves as its own bytes, not as the model
   // holds it.
-  if (!set.Changed() && !set.LostOnSave().empty()) return 0;
+  if (!set.Changed() && !set.LostOnSave().empty()) return;
   auto stream = noxa::FileStream::FromBytes(*saved);
   // A TGP cut short is taken, as the model takes it, as its frames followed
   // from the start.
@@ -225,6 +209,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!set.Changed()) {
     const std::optional<Bytes> again = set.Save(error);
     Require(again && *again == *file, "every change undone gives other bytes");
+  }
+}
+
+// Frames that declare far more pixels than this input could hold would
+// only make the run slow (a frame cut short is written out whole), taken
+// either way.
+bool WorthEditing(const std::shared_ptr<const Bytes>& file) {
+  auto stream = noxa::FileStream::FromView(file, *file);
+  noxa::FrameSet read = noxa::ReadFrameSet(*stream);
+  const auto fits = [](const noxa::FrameSet& set) {
+    std::int64_t total = 0;
+    for (int i = 0; i < noxa::FrameCountOf(set); ++i) {
+      const noxa::FrameEntry row = noxa::FrameOf(set, i);
+      const std::int64_t pixels = std::int64_t(row.width) * row.height;
+      if (pixels > (1 << 16)) return false;
+      total += std::max<std::int64_t>(pixels, 0);
+    }
+    return total <= (1 << 21);
+  };
+  if (!fits(read)) return false;
+  noxa::TakeFramesFollowedFromTheStart(read);
+  return fits(read);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > (1 << 16)) return 0;
+  const std::size_t scriptSize = std::min<std::size_t>(data[0], size - 1);
+  auto file = std::make_shared<const Bytes>(data + 1 + scriptSize, data + size);
+  if (!WorthEditing(file)) return 0;
+  for (const noxa::FramesTaken taken : {noxa::FramesTaken::Held, noxa::FramesTaken::AsShown}) {
+    Check(file, data + 1, scriptSize, taken);
   }
   return 0;
 }

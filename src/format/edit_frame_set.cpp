@@ -297,6 +297,7 @@ struct TakenPixels {
 struct EditedFrameSet::State {
   std::shared_ptr<const Bytes> file;
   FrameSet read;
+  FramesTaken taken = FramesTaken::Held;
   std::vector<std::string> lost;
   SharedSequence<FrameHandle> asRead, frames;
   FrameIndex index;  // of `frames`
@@ -388,6 +389,10 @@ struct EditedFrameSet::State {
   bool Coded() const { return read.video == kVideo8 || index.coded * 2 >= frames.size(); }
 
   void Open();
+  // Row `number`, whose frame lies outside the file, as the viewer shows it:
+  // a new frame of the row's size and flag, its pixels as `whole` gives
+  // them (black), placed after the file's frames.
+  FrameHandle OutsideFrame(const FrameEntry& row, int number, FileStream& whole, bool endsChain) const;
   void Record(std::string name, std::vector<FrameHandle> next, const Palette& nextPalette);
   // Frames [from, to) become `replacement` (the rest stay where they are).
   void Record(std::string name, std::size_t from, std::size_t to, std::vector<FrameHandle> replacement,
@@ -446,10 +451,14 @@ void EditedFrameSet::State::Open() {
   const std::int64_t length = std::int64_t(file->size());
   palette = paletteAsRead = read.palette;
   auto whole = FileStream::FromView(file, *file);
-  std::vector<FrameEntry> rows = read.cutRows.empty() ? read.frameTable : read.cutRows;
+  const bool asShown = taken == FramesTaken::AsShown;
+  // The rows as the viewer reads them are the file's frames unless the file
+  // is a cut TGP, whose frames are those followed from its start.
+  const bool rowsAreFrames = asShown || read.cutRows.empty();
+  std::vector<FrameEntry> rows = rowsAreFrames ? read.frameTable : read.cutRows;
   // A TGP whose count says more frames than it holds: its last rows are the
   // table of the frames it holds, and the rows before them, read from its
-  // pixels, are no frames of it.
+  // pixels, are no frames of it. As the viewer shows them, they are kept.
   std::size_t firstRow = 0, tableRows = read.frameTable.size();
   if (read.container == ImageFormat::Tgp && read.cutRows.empty() && !read.problems.empty()) {
     const std::optional<std::vector<FrameEntry>> held = TgpFramesHeld(*whole, read.numFrames);
@@ -460,13 +469,18 @@ void EditedFrameSet::State::Open() {
       std::sort(followed.begin(), followed.end());
       std::sort(listed.begin(), listed.end());
       if (followed == listed) {
-        firstRow = rows.size() - held->size();
-        tableRows = held->size();
+        const std::size_t heldFrom = rows.size() - held->size();
         const std::string count = std::to_string(held->size());
-        lost.push_back("The file's count says " + std::to_string(rows.size()) + " frames, but it holds " + count +
-                       " and their table (rows " + std::to_string(firstRow) + "-" + std::to_string(rows.size() - 1) +
-                       "); the rows before those are read from its pixels: a save keeps the " + count +
-                       " frames and writes the count " + count);
+        const std::string said = "The file's count says " + std::to_string(rows.size()) + " frames, but it holds " +
+                                 count + " and their table (rows " + std::to_string(heldFrom) + "-" +
+                                 std::to_string(rows.size() - 1) + "); the rows before those are read from its pixels";
+        if (asShown) {
+          lost.push_back(said + ": a save keeps every row as shown here, as frames");
+        } else {
+          firstRow = heldFrom;
+          tableRows = held->size();
+          lost.push_back(said + ": a save keeps the " + count + " frames and writes the count " + count);
+        }
       }
     }
   }
@@ -477,12 +491,20 @@ void EditedFrameSet::State::Open() {
       missing[std::size_t(problem.frame)] = true;
     }
   }
+  if (asShown && read.container == ImageFormat::Tgp) {
+    // The table's own rows: a cut file's problems speak of the frames
+    // followed from its start.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      missing[i] = !Inside(rows[i].recordOffset, kFrameHeaderSize, length);
+    }
+  }
   struct Found {
     FrameEntry row;
     std::int64_t start = 0, recordAt = -1;
     int number = 0;  // in the file
     DecodeReport report;
     bool measured = false;
+    bool outside = false;  // a row whose frame lies outside the file, kept as the viewer shows it
   };
   std::vector<Found> found;
   const auto add = [&found](const FrameEntry& row, std::int64_t start, std::int64_t recordAt) {
@@ -495,22 +517,34 @@ void EditedFrameSet::State::Open() {
   };
   Regions regions;
   std::vector<int> gone;  // rows whose frame lies past the file's end
+  // A row outside the file: left out, or kept as the viewer shows it.
+  const auto outside = [&](std::size_t i) {
+    gone.push_back(int(i));
+    if (!asShown) return;
+    add(rows[i], length, -1);
+    found.back().number = int(i);
+    found.back().outside = true;
+  };
   if (read.container == ImageFormat::Tbf) {
     add(FrameOf(read, 0), kFrameHeaderSize, -1);
     found.back().number = 0;
     regions.Add(kFrameHeaderSize);
     leadEnd = std::min<std::int64_t>(kFrameHeaderSize, length);
   } else if (read.container == ImageFormat::Tgp) {
-    if (!read.cutRows.empty()) {
+    if (!read.cutRows.empty() && !asShown) {
       lost.push_back(
           "The file is cut short and its offset table is gone: its frames are taken as they follow one "
           "another from the start, and a save writes a new table");
+    } else if (!read.cutRows.empty()) {
+      lost.push_back(
+          "The file is cut short and its offset table is gone: its frames are taken as the rows left in the "
+          "table's place give them, as shown here, and a save writes a new table");
     }
     leadEnd = std::min<std::int64_t>(8, length);
     std::int64_t first = length;
     for (std::size_t i = firstRow; i < rows.size(); ++i) {
       if (missing[i]) {
-        gone.push_back(int(i));
+        outside(i);
         continue;
       }
       add(rows[i], rows[i].recordOffset, -1);
@@ -524,7 +558,7 @@ void EditedFrameSet::State::Open() {
     std::int64_t recordAt = kTafDirectoryOffset;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (missing[i]) {
-        gone.push_back(int(i));
+        outside(i);
       } else {
         add(rows[i], rows[i].dataOffset, recordAt);
         found.back().number = int(i);
@@ -538,8 +572,13 @@ void EditedFrameSet::State::Open() {
   if (!gone.empty()) {
     std::string frames = FrameNumbersText(gone);
     frames[0] = 'F';
-    lost.push_back(frames + (gone.size() == 1 ? " lies past the end of the file: a save leaves it out"
-                                              : " lie past the end of the file: a save leaves them out"));
+    if (asShown) {
+      lost.push_back(frames + (gone.size() == 1 ? " lies outside the file: a save writes it as shown here, black"
+                                                : " lie outside the file: a save writes them as shown here, black"));
+    } else {
+      lost.push_back(frames + (gone.size() == 1 ? " lies past the end of the file: a save leaves it out"
+                                                : " lie past the end of the file: a save leaves them out"));
+    }
   }
   // A TGP's table fills its last bytes, unless the file was cut and the
   // table is gone.
@@ -564,7 +603,7 @@ void EditedFrameSet::State::Open() {
   const FrameSet decoding = DecodingSet();
   for (std::size_t k = 0; k < found.size(); ++k) {
     Found& f = found[k];
-    if (sameAs[k] != k || !HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
+    if (sameAs[k] != k || f.outside || !HasDecoder(read.video) || PixelsOf(f.row.width, f.row.height) == 0) continue;
     f.report = DecodeFrame(*whole, decoding, StreamOf(f.row), {PixelFormat::None, f.row.width, f.row.height, {}});
     f.measured = true;
   }
@@ -577,8 +616,12 @@ void EditedFrameSet::State::Open() {
       continue;
     }
     Found& f = found[k];
+    if (f.outside) {
+      list.push_back(OutsideFrame(f.row, f.number, *whole, k + 1 == found.size()));
+      continue;
+    }
     auto frame = std::make_shared<EditFrame>();
-    frame->picture = read.cutRows.empty() ? std::uint64_t(f.number) : NewPictureId();
+    frame->picture = rowsAreFrames ? std::uint64_t(f.number) : NewPictureId();
     frame->endsChain = k + 1 == found.size();
     frame->pakFlag = f.row.pakFlag;
     frame->width = f.row.width;
@@ -642,6 +685,38 @@ void EditedFrameSet::State::Open() {
   asRead = frames = SharedSequence<FrameHandle>(list);
   PlaceForReading(list);
   index = FrameIndex::Of(frames, read.container);
+}
+
+FrameHandle EditedFrameSet::State::OutsideFrame(const FrameEntry& row, int number, FileStream& whole,
+                                                bool endsChain) const {
+  auto frame = std::make_shared<EditFrame>();
+  frame->stored = false;
+  frame->picture = std::uint64_t(number);
+  frame->pakFlag = row.pakFlag;
+  frame->width = row.width;
+  frame->height = row.height;
+  frame->place = frame->start = frame->end = frame->streamAt = std::int64_t(file->size());
+  frame->storedNext = row.recordOffset;
+  frame->endsChain = endsChain;
+  Poke16(&frame->header[6], row.pakFlag);
+  Poke16(&frame->header[12], row.width);
+  Poke16(&frame->header[14], row.height);
+  // A size no buffer takes keeps no pixels: its stream ends at once, as
+  // the file's does.
+  const std::int64_t pixels = PixelsOf(row.width, row.height);
+  if (pixels == 0 || !FrameSizeAllowed(row.width, row.height) || !HasDecoder(read.video)) return frame;
+  const PixelFormat format = read.video == kVideo8 ? PixelFormat::Index8 : PixelFormat::Rgb565;
+  Bytes shown(std::size_t(pixels) * std::size_t(BytesPerPixelOf(format)));
+  FrameSet decoding = DecodingSet();
+  DecodeFrame(whole, decoding, StreamOf(row), {format, row.width, row.height, shown});
+  if (read.video == kVideo8) {
+    frame->stream = EncodePairs8(shown);
+  } else {
+    std::vector<std::uint16_t> words(shown.size() / 2);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::uint16_t(shown[2 * i] | (shown[2 * i + 1] << 8));
+    frame->stream = EncodeWords(words, row.pakFlag != 0);
+  }
+  return frame;
 }
 
 std::string EditedFrameSet::State::RefusePicture(const PictureIn& in) const {
@@ -1121,12 +1196,14 @@ EditedFrameSet::EditedFrameSet(EditedFrameSet&&) noexcept = default;
 EditedFrameSet& EditedFrameSet::operator=(EditedFrameSet&&) noexcept = default;
 EditedFrameSet::~EditedFrameSet() = default;
 
-std::optional<EditedFrameSet> EditedFrameSet::Open(std::shared_ptr<const Bytes> file, std::string& error) {
+std::optional<EditedFrameSet> EditedFrameSet::Open(std::shared_ptr<const Bytes> file, std::string& error,
+                                                   FramesTaken taken) {
   if (!file) file = std::make_shared<const Bytes>();
   auto stream = FileStream::FromView(file, *file);
   EditedFrameSet set;
   State& s = *set.state_;
   s.file = std::move(file);
+  s.taken = taken;
   s.read = ReadFrameSet(*stream);
   if (s.read.container == ImageFormat::None) {
     error = "The file is not a TBF, TGP or TAF file";

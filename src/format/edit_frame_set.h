@@ -133,6 +133,19 @@ struct FrameSetReading {
   std::int64_t saveBound = 0;
 };
 
+// Which rows of a damaged file become the set's frames.
+enum class FramesTaken {
+  // The frames the file holds: a cut TGP's as followed from its start, a
+  // TGP whose count says more than it holds taken as the frames it holds,
+  // frames that lie past the file's end left out. What noxatool and the
+  // page say a file holds.
+  Held,
+  // Every row of the frame table as the viewer's Open reads it, each frame
+  // as it shows it: a frame that lies outside the file is one of its row's
+  // size, black. What the window shows.
+  AsShown,
+};
+
 class EditedFrameSet {
  public:
   // The most a set may hold: the count field is signed 16-bit.
@@ -145,7 +158,8 @@ class EditedFrameSet {
 
   // The set in `file`; nothing, with `error` set to one line, when the bytes
   // are no TBF, TGP or TAF file or its frame table could not be built.
-  static std::optional<EditedFrameSet> Open(std::shared_ptr<const std::vector<std::uint8_t>> file, std::string& error);
+  static std::optional<EditedFrameSet> Open(std::shared_ptr<const std::vector<std::uint8_t>> file, std::string& error,
+                                            FramesTaken taken = FramesTaken::Held);
 
   EditedFrameSet(EditedFrameSet&&) noexcept;
   EditedFrameSet& operator=(EditedFrameSet&&) noexcept;

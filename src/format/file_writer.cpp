@@ -361,6 +361,10 @@ HeldFile::HeldFile(const std::string& path) {
   if (::fstat(handle_, &info) == 0) stamp_ = StampOf(info);
 }
 
+void HeldFile::LetGo() {
+  if (handle_ >= 0) ::flock(handle_, LOCK_UN);
+}
+
 HeldFile::~HeldFile() {
   if (handle_ >= 0) ::close(handle_);
 }

@@ -94,6 +94,12 @@ class HeldFile {
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
 
+  // Lets go of the shared lock, keeping the stamp and the handle for the
+  // write's last check: for a file read once and shown for long (the
+  // window's), which other programs may write meanwhile. Their change is
+  // then found by the write, as it would be found under the lock.
+  void LetGo();
+
   bool Held() const { return handle_ >= 0; }
   const ReadStamp& Stamp() const { return stamp_; }
   int Handle() const { return handle_; }

@@ -18,6 +18,10 @@ inline constexpr const char* kCantCreateBufferText = "Can`t create data buffer!S
 // device that refuses data). Worded like the creation failure so the user
 // reads it the same way: this file is not good, the rest goes on.
 inline constexpr const char* kCantWriteFileText = "Can`t write file. Skiping!";
+// A TGA or a list never replaces a picture file: the name chosen is one of
+// the game's files (the open one, or another). Filled with the file's name;
+// shown under the command's cancel caption, in place of "Nothing saved!".
+inline constexpr const char* kFrameSetInTheWayText = "%s is a TBF, TGP or TAF file. Nothing saved!";
 inline constexpr const char* kSavingText = "Saving files! Wait a little ...";
 // A full disk (or quota) ends the export at the file that met it: every
 // file after it would fail the same way, so it is said once. Filled with

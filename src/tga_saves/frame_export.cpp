@@ -1,7 +1,10 @@
 #include "tga_saves/frame_export.h"
 
+#include <filesystem>
+
 #include "format/formatted_text.h"
 #include "format/frame_decode.h"
+#include "format/open_container.h"
 #include "format/pixel_buffer.h"
 #include "format/tga_header.h"
 #include "tga_saves/export_messages.h"
@@ -33,6 +36,12 @@ bool ExportFrame(ViewerState& state, UserInterface& ui, const std::string& path,
   if (result.Written()) return true;
   ReportWriteFailure(result, path, ui);
   return false;
+}
+
+bool IsFrameSetFile(const std::string& path) { return ContainerFormatAt(path) != ImageFormat::None; }
+
+std::string FrameSetInTheWayText(const std::string& path) {
+  return FormatText(kFrameSetInTheWayText, std::filesystem::path(path).filename().string().c_str());
 }
 
 void BeginSaving(ViewerState& state, UserInterface& ui) {

@@ -30,6 +30,12 @@ bool ExportFrame(ViewerState& state, UserInterface& ui, const std::string& path,
 // with `path`, anything else as "Can`t write file. Skiping!".
 void ReportWriteFailure(const WriteResult& result, const std::string& path, UserInterface& ui);
 
+// True when `path` is a TBF, TGP or TAF file by its signature (the open file
+// among them), which an exported TGA or list never replaces.
+bool IsFrameSetFile(const std::string& path);
+// "NAME is a TBF, TGP or TAF file. Nothing saved!" for the file at `path`.
+std::string FrameSetInTheWayText(const std::string& path);
+
 // The saving notice: raised and painted before the long work starts, taken
 // down and painted again when it ends.
 void BeginSaving(ViewerState& state, UserInterface& ui);

@@ -41,12 +41,18 @@ bool FitsOnDisk(const ViewerState& state, UserInterface& ui, FreeSpace& disk, co
   return false;
 }
 
-// Frame i written whole or not at all; true when it was.
+// Frame i written whole or not at all; true when it was. A picture file in
+// its place is one that cannot be created: it stays as it is.
 bool ExportSetFrame(ViewerState& state, UserInterface& ui, const std::filesystem::path& folder, int i,
                     WriteBatch& batch, bool& diskFull) {
   const FrameEntry& row = state.frames.frameTable[std::size_t(i)];
+  const std::string path = FramePath(folder, i).string();
+  if (IsFrameSetFile(path)) {
+    ui.MessageBox(kCantCreateFileText, kApplicationName);
+    return false;
+  }
   state.compressed = CompressedFlag(row.pakFlag);
-  return ExportFrame(state, ui, FramePath(folder, i).string(), row, &batch, diskFull);
+  return ExportFrame(state, ui, path, row, &batch, diskFull);
 }
 
 // Every file is written whole or not at all, and the list names only the
@@ -93,13 +99,16 @@ void OnSaveAllTga(ViewerState& state, UserInterface& ui, FreeSpace& disk) {
   if (!state.multiFrame) return;  // a single picture has no frames to list
   const std::optional<std::string> listPath =
       ui.SaveFileDialog({"txt", "list", kSaveDialogFlags, "List file (list.txt)|list.txt||"});
-  // An export that cannot fit ends as a cancelled one does, after its own
-  // message in place of "Nothing saved!".
-  if (listPath && FitsOnDisk(state, ui, disk, *listPath)) {
+  // A list chosen over a picture file, or an export that cannot fit, ends
+  // as a cancelled one does, after its own message in place of "Nothing
+  // saved!".
+  const bool frameSetChosen = listPath && IsFrameSetFile(*listPath);
+  if (listPath && !frameSetChosen && FitsOnDisk(state, ui, disk, *listPath)) {
     BeginSaving(state, ui);
     ExportFrameSet(state, ui, *listPath);
   } else {
     if (!listPath) ui.MessageBox(kNothingSavedText, kSaveAllCancelCaption);
+    if (frameSetChosen) ui.MessageBox(FrameSetInTheWayText(*listPath), kSaveAllCancelCaption);
     ui.RequestRepaint();
   }
   EndSaving(state, ui);

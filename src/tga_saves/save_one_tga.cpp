@@ -33,8 +33,11 @@ void OnSaveOneTga(ViewerState& state, UserInterface& ui) {
     return;
   }
   const std::optional<std::string> path = ui.SaveFileDialog({"tga", "", kSaveDialogFlags, "TGA file (*.tga)|*.tga||"});
-  if (!path) {
-    ui.MessageBox(kNothingSavedText, kSaveOneCaption);
+  // A picture file chosen by mistake (the open one, the keys pressed to
+  // save it) ends as a cancel does, after saying why.
+  const bool frameSetChosen = path && IsFrameSetFile(*path);
+  if (!path || frameSetChosen) {
+    ui.MessageBox(frameSetChosen ? FrameSetInTheWayText(*path) : kNothingSavedText, kSaveOneCaption);
     ui.RequestRepaint();
     EndSaving(state, ui);
     return;

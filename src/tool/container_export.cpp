@@ -42,14 +42,14 @@ struct FrameTarget {
 // Before anything is written for an input: whether its frames and list fit
 // on the disk of its folder. When they do not, one error names both figures.
 bool FitsOnDisk(const ContainerInfo& info, const std::vector<int>& frames, const std::filesystem::path& folder,
-                const std::string& name, std::int64_t recordBytes, const ExportOptions& options, ExportResult& result) {
+                const std::string& name, const std::string& resource, std::int64_t recordBytes,
+                const ExportOptions& options, ExportResult& result) {
   std::vector<FrameEntry> rows;
   rows.reserve(frames.size());
   for (int index : frames) rows.push_back(info.frames[std::size_t(index)].entry);
   const int last = frames.empty() ? 0 : frames.back();
-  const ListFileSize list{
-      std::int64_t(FrameListHeader(std::filesystem::absolute(info.path).string(), int(frames.size())).size()),
-      std::int64_t(FrameListLine(name, last, ".tga", options.nameWidth).size())};
+  const ListFileSize list{std::int64_t(FrameListHeader(resource, int(frames.size())).size()),
+                          std::int64_t(FrameListLine(name, last, ".tga", options.nameWidth).size())};
   const std::int64_t needed = ExportBytes(rows, options.kind, list) + recordBytes;
   SystemFreeSpace disks;
   const std::optional<std::int64_t> free = (options.disk ? *options.disk : disks).FreeBytes(folder);
@@ -144,8 +144,8 @@ void WriteList(const std::filesystem::path& listPath, const std::string& text, E
 }
 
 void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, const std::string& name,
-                  const std::vector<int>& frames, ExportRecord record, const ExportOptions& options,
-                  ExportResult& result, ExportProgress& progress) {
+                  const std::string& resource, const std::vector<int>& frames, ExportRecord record,
+                  const ExportOptions& options, ExportResult& result, ExportProgress& progress) {
   const std::filesystem::path listPath = folder / "list.txt";
   const std::filesystem::path frameFolder = FrameFolder(listPath, name);
   std::error_code error;
@@ -175,7 +175,6 @@ void ExportFrames(ContainerInfo& info, const std::filesystem::path& folder, cons
     if (listLines.size() != linesBefore) listed.push_back(index);
     progress.framesDone += result.framesWritten - before;
   }
-  const std::string resource = std::filesystem::absolute(info.path).string();
   WriteList(listPath, FrameListHeader(resource, int(listed.size())) + listLines, std::move(record), listed,
             options.overwrite, result, batch);
   commit();
@@ -194,8 +193,11 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
   // the viewer shows it (black where the stream does not reach).
   if (info.Damaged()) result.errors.push_back("damaged: " + FirstProblem(info));
 
-  const std::filesystem::path folder = options.outputFolder / input.relativeFolder / input.path.filename();
-  const std::string name = input.path.stem().string();
+  // The file the frames are named after: the input, or the file it is a copy of.
+  const std::filesystem::path& named = options.source.empty() ? input.path : options.source;
+  const std::filesystem::path folder = options.outputFolder / input.relativeFolder / named.filename();
+  const std::string name = named.stem().string();
+  const std::string resource = std::filesystem::absolute(named).string();
   if (name.empty() || name == "." || name == ".." || !IsInside(folder / name, options.outputFolder)) {
     result.errors.push_back("its name would lead outside the output folder; skipped");
     return result;
@@ -207,11 +209,11 @@ ExportResult ExportContainer(const InputFile& input, const ExportOptions& option
     result.framesMissing = true;
     if (picked.frames.empty()) return result;
   }
-  ExportRecord record = MakeExportRecord(info, input.path.filename().string(), picked.frames);
+  ExportRecord record = MakeExportRecord(info, named.filename().string(), picked.frames);
   const std::int64_t recordBytes = std::int64_t(ExportRecordJson(record).size());
-  if (!FitsOnDisk(info, picked.frames, folder, name, recordBytes, options, result)) return result;
+  if (!FitsOnDisk(info, picked.frames, folder, name, resource, recordBytes, options, result)) return result;
   progress.frames += int(picked.frames.size());
-  ExportFrames(info, folder, name, picked.frames, std::move(record), options, result, progress);
+  ExportFrames(info, folder, name, resource, picked.frames, std::move(record), options, result, progress);
   return result;
 }
 

@@ -28,6 +28,9 @@ struct ExportOptions {
   bool overwrite = false;                   // replace files of other bytes (see WriteWholeFile)
   const std::atomic<bool>* stop = nullptr;  // set from outside (an interrupt): no further frame is begun
   FreeSpace* disk = nullptr;                // asked before an input's first file is written; null: the real disks
+  // The file the input stands for (--source), whose name the folder, the
+  // frames, the list's Resource and the record take; empty: the input's own.
+  std::filesystem::path source;
 };
 
 struct ExportResult {

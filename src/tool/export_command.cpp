@@ -31,6 +31,11 @@ bool ReadOptions(const CommandLine& line, ExportOptions& options, unsigned& work
     return false;
   }
   options.overwrite = line.IsSet(kOverwriteRow);
+  if (line.IsSet(kExportSourceRow)) {
+    if (line.Positionals().size() != 1) return line.Refuse("--source takes one input file");
+    options.source = line.Value(kExportSourceRow).toStdString();
+    if (options.source.filename().empty()) return line.Refuse("--source takes a file's name");
+  }
   if (options.transparent && options.kind != ImageKind::Png) {
     return line.Refuse("--transparent needs --format png: TGA files hold no alpha");
   }

@@ -141,6 +141,14 @@ inline constexpr OptionRow kExportPaletteRow{
             ".gpl (GIMP), .act (Photoshop, 768 bytes) or .pal (JASC-PAL); no frames, and -o is not needed.",
     .kind = OptionKind::Text};
 
+inline constexpr OptionRow kExportSourceRow{
+    .name = "source",
+    .valueName = "FILE",
+    .help = "Export the one INPUT as the file FILE, whose bytes it holds (a copy of FILE as it is to be saved, as "
+            "the window exports a set changed and not saved): the folder, the frames' names, the list's Resource "
+            "and the record's source are FILE's.",
+    .kind = OptionKind::Text};
+
 inline constexpr std::array kExportOptions = {
     Worded(kOutputRow, {.valueName = "OUTDIR",
                         .help = "The folder to write into (made when missing).",
@@ -156,6 +164,7 @@ inline constexpr std::array kExportOptions = {
     kQuietRow,
     kProgressRow,
     kExportPaletteRow,
+    kExportSourceRow,
     kOverwriteRow,
 };
 

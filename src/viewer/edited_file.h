@@ -30,4 +30,11 @@ void ShowEditedSet(ViewerState& state, UserInterface& ui, const EditedFrameSet& 
 // frames' pixels (the saved frames are the set's, in its order).
 void ShowSavedSet(ViewerState& state, UserInterface& ui, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 
+// Shows the file as Open showed it, before any change: its bytes, and the
+// frame set Open made of them (`opened`: its count, table, problems and
+// palette as they were), keeping the frame on show where the table has it.
+// What Discard, and Undo of every change, give back.
+void ShowFileAsOpened(ViewerState& state, UserInterface& ui, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                      const FrameSet& opened);
+
 }  // namespace noxa

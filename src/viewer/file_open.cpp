@@ -155,10 +155,15 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
   state.filePath = chosen.path;
   state.fileName = chosen.name;
   state.fileExt = chosen.extension;
-  // Read whole before anything changes, then taken over step by step.
+  // Read whole before anything changes, then taken over step by step. The
+  // file's stamp is taken first, so that a change made while it is read is
+  // found by a later save over it.
+  auto held = std::make_shared<HeldFile>(state.filePath);
   OpenedContainer opened = OpenContainer(state.filePath);
+  held->LetGo();
   // Whatever was changed in memory belongs to the file shown before.
   state.editedPieces.reset();
+  state.editedAsOpened = false;
   state.editedRows = {};
   state.framePictures.reset();
   if (!opened.file) {
@@ -168,11 +173,13 @@ bool OpenChosenFile(ViewerState& state, UserInterface& ui, const ChosenFile& cho
     // is drawn under a name that could not be opened.
     ui.MessageBox(FormatText("Error!Can`t open file:%s", state.fileName.c_str()), "Opening File!");
     state.file.reset();
+    state.heldFile.reset();
     state.fileOpen = 0;
     state.multiFrame = 0;
     return false;
   }
   state.file = std::move(opened.file);
+  state.heldFile = std::move(held);
   // Nothing is shown until the file is recognised: an unrecognised one
   // leaves the previous picture undrawn from the next paint on.
   state.fileOpen = 0;

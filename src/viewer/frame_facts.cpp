@@ -96,14 +96,17 @@ FrameInspection InspectFrameOnShow(const ViewerState& state) {
   inspection.palette = set.palette;
   const std::unique_ptr<FileStream> file = OwnStreamOn(state);
   if (!file) return inspection;
+  // A set changed in memory is described by what its frames' decodes meet,
+  // not by where a file would hold them.
+  const bool changed = state.editedPieces != nullptr && !state.editedAsOpened;
   inspection.fileUnread = FileHeaderUnreadBytes(*file, set);
   if (!inspection.hasFrame) {
-    inspection.problems = state.editedPieces ? ProblemWords{} : DescribeProblems(set, {});
+    inspection.problems = changed ? ProblemWords{} : DescribeProblems(set, {});
     return inspection;
   }
   inspection.frame = FrameOf(set, state.currentFrame);
   inspection.frameUnread = FrameHeaderUnreadBytes(*file, set, state.currentFrame);
-  MeasureFrame(*file, inspection, set, state.editedPieces != nullptr);
+  MeasureFrame(*file, inspection, set, changed);
   return inspection;
 }
 

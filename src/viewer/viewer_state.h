@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "format/file_stream.h"
+#include "format/file_writer.h"
 #include "format/frame_set.h"
 #include "format/pixel_buffer.h"
 #include "format/shared_sequence.h"
@@ -22,6 +23,10 @@ namespace noxa {
 struct ViewerState {
   // The file of the last Open that chose a file and could open it.
   std::unique_ptr<FileStream> file;
+  // What that file was when Open read it (taken before the read, its lock
+  // let go after), so that a save over it finds a change another program
+  // made since. Null when no file is open.
+  std::shared_ptr<HeldFile> heldFile;
   // While a frame set changed in the window is shown: what `file` reads (the
   // file's bytes and the new frames' streams, FileStream::FromPieces), and
   // the rows frames.frameTable holds, shared with the editing model, so that
@@ -29,6 +34,9 @@ struct ViewerState {
   // and empty for a file as read.
   std::shared_ptr<const std::vector<StreamPiece>> editedPieces;
   SharedSequence<FrameEntry> editedRows;
+  // Every change undone: editedPieces hold the file's bytes as Open read
+  // them, and the table is Open's, its rows where the file holds its frames.
+  bool editedAsOpened = false;
   // For each row of the frame table the id of its frame's pixels (rows with
   // one id look the same), while a set changed in the window is shown or
   // after its save; null for a file as read.

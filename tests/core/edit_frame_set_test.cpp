@@ -655,6 +655,113 @@ TEST(EditFrameSet, FramesPastTheEndAreSaidInOneLine) {
   ExpectSavedAsModel(set);
 }
 
+// Taken as the viewer shows them, a damaged file's frames are its table's
+// rows, whatever the rows hold: each frame of its row's size, its pixels as
+// the viewer decodes them (black where the file has none), the file's bytes
+// saved while nothing changed, and a save that reads back as shown.
+struct ShownCase {
+  const char* name;
+  Bytes file;
+  std::vector<std::string> lost;
+};
+
+class EditFrameSetAsShown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(EditFrameSetAsShown, FramesAreTheRowsTheViewerShows) {
+  const ShownCase& c = GetParam();
+  std::string error;
+  std::optional<EditedFrameSet> opened = EditedFrameSet::Open(Share(c.file), error, FramesTaken::AsShown);
+  ASSERT_TRUE(opened) << error;
+  EditedFrameSet& set = *opened;
+  auto file = FileStream::FromBytes(c.file);
+  const FrameSet read = ReadFrameSet(*file);
+  ASSERT_EQ(set.FrameCount(), int(read.frameTable.size()));
+  for (int i = 0; i < set.FrameCount(); ++i) {
+    const FrameEntry& row = read.frameTable[std::size_t(i)];
+    EXPECT_EQ(set.FrameAt(i).width, row.width) << i;
+    EXPECT_EQ(set.FrameAt(i).height, row.height) << i;
+    EXPECT_EQ(set.FrameAt(i).pakFlag, row.pakFlag) << i;
+    Pixels shown(ModelPixels(set, i).size());
+    DecodeFrame(*file, read, StreamOf(row), {PixelFormat::Rgb565, row.width, row.height, shown});
+    EXPECT_EQ(ModelPixels(set, i), shown) << i;
+  }
+  EXPECT_EQ(set.LostOnSave(), c.lost);
+  EXPECT_EQ(Saved(set), c.file);
+  ASSERT_TRUE(set.Duplicate(0).applied);
+  ExpectSavedAsModel(set);
+  ASSERT_TRUE(set.Undo());
+  EXPECT_EQ(Saved(set), c.file);
+}
+
+Bytes TgpRowsOutside() {
+  Bytes tgp = test::MakeTgp({test::RawFrame(2, 2, 0x1000), test::RawFrame(2, 2, 0x2000), test::RawFrame(1, 1)});
+  test::PokeLe32(tgp, tgp.size() - 8, 100000);
+  test::PokeLe32(tgp, tgp.size() - 4, std::uint32_t(-50));
+  return tgp;
+}
+
+Bytes TgpCutInItsTable() {
+  const Bytes tgp = test::MakeTgp({test::RawFrame(2, 2, 0x1000), test::RawFrame(3, 1, 0x2000)});
+  return Bytes(tgp.begin(), tgp.end() - 6);
+}
+
+// Its last row's header begins in the file's last bytes (its table's) and
+// ends past them: that frame lies outside the file.
+Bytes TgpHeaderHalfIn() {
+  Bytes tgp = test::MakeTgp({test::RawFrame(2, 2, 0x1000), test::RawFrame(2, 2, 0x2000)});
+  test::PokeLe32(tgp, tgp.size() - 4, std::uint32_t(tgp.size() - 6));
+  return tgp;
+}
+
+// Its count says 12 frames, it holds 3 and their table: the rows before
+// those are read from its pixels, small words that point inside it.
+Bytes TgpCountingMoreThanItHolds() {
+  std::vector<FrameRecipe> frames;
+  for (int n = 0; n < 3; ++n) {
+    FrameRecipe frame{0, 4, 4, {}};
+    for (int i = 0; i < 16; ++i) test::PutLe16(frame.stream, i % 2 == 0 ? 8 + 12 * i + n : 0);
+    frames.push_back(frame);
+  }
+  return test::MakeTgp(frames, 12);
+}
+
+Bytes TafCutBeforeItsLastRecord() {
+  const Bytes taf = test::MakeTaf(kVideo16, {test::RawFrame(2, 2, 0x1000), test::RawFrame(1, 1)});
+  return Bytes(taf.begin(), taf.begin() + 787 + 14 + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, EditFrameSetAsShown,
+    ::testing::Values(
+        ShownCase{"rows outside",
+                  TgpRowsOutside(),
+                  {"Frames 1-2 lie outside the file: a save writes them as shown here, black"}},
+        ShownCase{"cut in its table",
+                  TgpCutInItsTable(),
+                  {"The file is cut short and its offset table is gone: its frames are taken as the rows left in "
+                   "the table's place give them, as shown here, and a save writes a new table",
+                   "Frames 0-1 lie outside the file: a save writes them as shown here, black"}},
+        ShownCase{"header half in",
+                  TgpHeaderHalfIn(),
+                  {"Frame 1 lies outside the file: a save writes it as shown here, black"}},
+        ShownCase{"count says more",
+                  TgpCountingMoreThanItHolds(),
+                  {"The file's count says 12 frames, but it holds 3 and their table (rows 9-11); the rows before "
+                   "those are read from its pixels: a save keeps every row as shown here, as frames",
+                   "Frames 0, 7-8 lie outside the file: a save writes them as shown here, black",
+                   "Frame 1: the file ends before its pixels do; a save writes it whole, the missing pixels black",
+                   "Frame 3: the file ends before its pixels do; a save writes it whole, the missing pixels black",
+                   "Frame 5: the file ends before its pixels do; a save writes it whole, the missing pixels black"}},
+        ShownCase{"taf cut",
+                  TafCutBeforeItsLastRecord(),
+                  {"Frame 1 lies outside the file: a save writes it as shown here, black",
+                   "Frame 0: the file ends before its pixels do; a save writes it whole, the missing pixels black"}}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
 // Each frame of the set read as the viewer reads it while changes are not
 // saved: from the reading's pieces, at the reading's rows.
 std::vector<Pixels> ReadingPixels(const FrameSetReading& reading, const EditedFrameSet& set) {

@@ -221,6 +221,24 @@ TEST(FileWriter, AFileRewrittenBeforeTheRenameIsLeftAsTheOtherWroteIt) {
   EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"set.tgp"});
 }
 
+// A file the window shows for long lets go of its lock once read: another
+// program's write of it goes through at once, and the window's own write
+// afterwards finds that change.
+TEST(FileWriter, AFileLetGoIsWrittenByOthersAndTheChangeFound) {
+  TempFolder folder;
+  const std::string path = folder.Write("set.tgp", kOld);
+  HeldFile shown(path);
+  shown.LetGo();
+  const HeldFile other(path);
+  WriteOptions theirs;
+  theirs.readFirst = &other;
+  ASSERT_TRUE(WriteWhole(path, Bytes{'o', 't', 'h', 'e', 'r'}, theirs).Written());
+  WriteOptions mine;
+  mine.readFirst = &shown;
+  EXPECT_EQ(WriteWhole(path, kNew, mine).failure, WriteFailure::ChangedSinceRead);
+  EXPECT_EQ(ReadAll(path), (Bytes{'o', 't', 'h', 'e', 'r'}));
+}
+
 TEST(FileWriter, TheFileReadIsWrittenWhenNothingChanged) {
   TempFolder folder;
   const std::string path = folder.Write("set.tgp", kOld);

@@ -160,6 +160,46 @@ TEST_F(SaveAllTga, ExistingFilesAreReplaced) {
   EXPECT_EQ(test::ReadAll(Out() / "hero" / "00.tga"), test::ExpectedFrameTga(state, tgp, 0));
 }
 
+// A list chosen over a picture file (the open one, or another) ends as a
+// cancel does, before the notice, the folder or any file.
+TEST_F(SaveAllTga, ListOverAPictureFileSavesNothing) {
+  const Bytes tgp = Open("ball.tgp", test::MakeTgp({test::RawFrame(2, 2)}));
+  const std::string victim = (Out() / "victim.taf").string();
+  const Bytes taf = test::MakeTaf(16, {test::RawFrame(1, 1)});
+  test::WriteAll(victim, taf);
+  for (const std::string& path : {state.filePath, victim}) {
+    SCOPED_TRACE(path);
+    test::FakeUserInterface asked;
+    asked.saveAnswers.push_back(path);
+    OnSaveAllTga(state, asked);
+    EXPECT_EQ(asked.Messages(), (std::vector<std::string>{"Save ALL|" + fs::path(path).filename().string() +
+                                                              " is a TBF, TGP or TAF file. Nothing saved!",
+                                                          "Save All|Jobs Done!"}));
+    EXPECT_EQ(test::EventKinds(asked),
+              (std::vector<Kind>{Kind::SaveDialog, Kind::Message, Kind::Repaint, Kind::Repaint, Kind::Message}));
+    EXPECT_EQ(state.savingText, "");
+  }
+  EXPECT_EQ(test::ReadAll(state.filePath), tgp);
+  EXPECT_EQ(test::ReadAll(victim), taf);
+  EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"ball.tgp", "out"}));
+  EXPECT_EQ(FilesIn(Out()), (std::set<std::string>{"victim.taf"}));
+}
+
+// A frame's file that is a picture file cannot be created: it stays, the
+// list leaves it out, and the other frames and a TGA in the way go as ever.
+TEST_F(SaveAllTga, FrameFileThatIsAPictureFileIsSkipped) {
+  const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(2, 1), test::RawFrame(1, 1)}));
+  const Bytes other = test::MakeTgp({test::RawFrame(1, 1)});
+  test::WriteAll(Out() / "hero" / "01.tga", other);
+  test::WriteAll(Out() / "hero" / "02.tga", Bytes(300, 'x'));
+  SaveAll();
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|Can`t create file. Skiping!", "Save All|Jobs Done!"}));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "01.tga"), other);
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "00.tga"), test::ExpectedFrameTga(state, tgp, 0));
+  EXPECT_EQ(test::ReadAll(Out() / "hero" / "02.tga"), test::ExpectedFrameTga(state, tgp, 2));
+  EXPECT_EQ(Text(test::ReadAll(ListPath())), ListHeader(state.filePath, 3) + "hero\\00.tga\nhero\\02.tga\n");
+}
+
 TEST_F(SaveAllTga, ListThatCannotBeCreatedIsReportedAndFramesStillGo) {
   const Bytes tgp = Open("hero.tgp", test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(3, 3)}));
   fs::create_directory(ListPath());  // a folder where the list should be

@@ -137,6 +137,50 @@ TEST_F(SaveOneTga, ExistingFileIsReplaced) {
   EXPECT_EQ(test::ReadAll(OutPath()), test::ExpectedTga(tbf, 16, 2, 2, kVideo16, 0));
 }
 
+// A name chosen over a picture file (the open one, or another) saves nothing
+// and ends as a cancel does; every other file is still replaced.
+struct ChosenFileCase {
+  const char* name;     // the file the dialog answers, in the folder
+  Bytes before;         // what it holds (nothing: the open file itself)
+  const char* message;  // the one message; "" for a save
+  friend void PrintTo(const ChosenFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SaveOneOver : public SaveOneTga, public ::testing::WithParamInterface<ChosenFileCase> {};
+
+TEST_P(SaveOneOver, PictureFilesAreNeverReplaced) {
+  const ChosenFileCase& c = GetParam();
+  const Bytes tgp = test::MakeTgp({test::RawFrame(2, 2), test::RawFrame(3, 1)});
+  test::OpenFixture(state, folder, "ball.tgp", tgp);
+  const std::string path = c.before.empty() ? state.filePath : folder.Write(c.name, c.before);
+  const Bytes before = test::ReadAll(path);
+  SaveTo(path);
+  if (*c.message == '\0') {
+    EXPECT_EQ(test::ReadAll(path), test::ExpectedFrameTga(state, tgp, 0));
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"NOXA|File Saved!"}));
+    return;
+  }
+  EXPECT_EQ(test::ReadAll(path), before);
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{c.message}));
+  EXPECT_EQ(test::EventKinds(ui), (std::vector<Kind>{Kind::SaveDialog, Kind::Message, Kind::Repaint, Kind::Repaint}));
+  EXPECT_EQ(state.savingFlag, 0);
+  EXPECT_EQ(state.savingText, "");  // the notice never went up
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
+            c.before.empty() ? 1 : 2);  // no file made beside them
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveOneOver,
+    ::testing::Values(ChosenFileCase{"ball.tgp", {}, "Save One|ball.tgp is a TBF, TGP or TAF file. Nothing saved!"},
+                      ChosenFileCase{"victim.taf", test::MakeTaf(16, {test::RawFrame(1, 1)}),
+                                     "Save One|victim.taf is a TBF, TGP or TAF file. Nothing saved!"},
+                      // By its signature, whatever its name says.
+                      ChosenFileCase{"hero.tga", test::MakeTbf(test::RawFrame(1, 1)),
+                                     "Save One|hero.tga is a TBF, TGP or TAF file. Nothing saved!"},
+                      ChosenFileCase{"old.tga",
+                                     test::ExpectedTga(test::MakeTbf(test::RawFrame(1, 1)), 16, 1, 1, kVideo16, 0), ""},
+                      ChosenFileCase{"notes.tgp", Bytes{'N', 'G', 'S'}, ""}));
+
 // A write that fails is reported and never followed by "File Saved!": a
 // small frame fails only when the stream is flushed at the close, a large
 // one already while its pixels are written.

@@ -4,7 +4,9 @@
 # back and the star goes, Duplicate Frame from the Edit menu opened with
 # Alt+E, then Ctrl+Shift+S saves the file as noxatool edit writes it from
 # the same change. Exit with a change not saved asks first, and Cancel keeps
-# the window and the change.
+# the window and the change. Another program's change under a change not
+# saved: No to reading it again, then Ctrl+Shift+S asks before replacing it,
+# and Cancel (Escape) leaves the other program's file.
 # Usage: edit_and_save.sh <path-to-noxa> <build-dir>. Exit 77 means skipped.
 set -u
 
@@ -75,3 +77,22 @@ program_runs || fail "the program ended on Cancel"
 wait_for_caption "*ball.tgp - Noxa"
 wait_until 60 cmp -s "$file" "$workdir/by_noxatool.tgp" || fail "Cancel wrote the file"
 echo "ok: Cancel keeps the window and the change, and writes nothing"
+
+cp "$sample" "$file"  # another program writes the file
+box=$(wait_for_window_named '^Noxa$') || fail "a change on disk under a change not saved asked nothing"
+wait_until 60 box_reads "$box" 'was changed by another program. Read it again' ||
+  fail "the box reads: $(cat "$workdir/box_text")"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key --clearmodifiers Escape
+wait_until_gone "$box" || fail "the box stayed after Escape"
+wait_for_caption "*ball.tgp - Noxa"
+main_window_key ctrl+shift+s
+box=$(wait_for_window_named '^Noxa$') || fail "the save over another program's change asked nothing"
+wait_until 60 box_reads "$box" 'was changed by another program since it was read' ||
+  fail "the box reads: $(cat "$workdir/box_text")"
+xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+xdotool key --clearmodifiers Escape
+wait_until_gone "$box" || fail "the box stayed after Escape"
+wait_for_caption "*ball.tgp - Noxa"
+cmp -s "$file" "$sample" || fail "the save wrote over another program's change"
+echo "ok: after No to reading it again, a save asks before replacing another program's change; Cancel keeps it"

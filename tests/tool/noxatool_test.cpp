@@ -403,6 +403,32 @@ TEST(Noxatool, FolderExportNamesTheFilesItSkipped) {
   EXPECT_FALSE(run.out.contains("readme")) << run.out.toStdString();
 }
 
+// A copy exported as the file it stands for writes what an export of that
+// file writes: its folder, names, the list's Resource and the record's
+// source. One input only.
+TEST(Noxatool, ExportOfACopyNamesTheFileItStandsFor) {
+  TempFolder folder;
+  const Bytes set = MakeTgp({RawFrame(2, 2), RawFrame(3, 1)});
+  const QString file = QString::fromStdString(folder.Write("art/hero.tgp", set));
+  const QString copy = QString::fromStdString(folder.Write("tmp/copy-of-it.tgp", set));
+  const auto out = [&](const char* side) { return QString::fromStdString((folder.Path() / side).string()); };
+  ASSERT_EQ(RunTool({"export", file, "-o", out("direct")}).exitCode, 0);
+  const ToolRun run = RunTool({"export", copy, "-o", out("copy"), "--source", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  for (const char* name : {"list.txt", "list.source.json", "hero/00.tga", "hero/01.tga"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadAll(folder.Path() / "copy" / "hero.tgp" / name),
+              ReadAll(folder.Path() / "direct" / "hero.tgp" / name));
+  }
+  EXPECT_TRUE(
+      ReadText(folder.Path() / "copy" / "hero.tgp" / "list.txt").find("Resource:" + file.toStdString() + "\n") !=
+      std::string::npos);
+
+  const ToolRun two = RunTool({"export", copy, file, "-o", out("two"), "--source", file});
+  EXPECT_EQ(two.exitCode, tool::kExitUsage);
+  EXPECT_TRUE(two.err.contains("--source takes one input file")) << two.err.toStdString();
+}
+
 // A cut file's end in the words info prints, not the offsets its cut table
 // holds.
 TEST(Noxatool, InfoOnACutFileSaysWhereItEnds) {

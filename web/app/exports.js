@@ -19,8 +19,12 @@ const zipFolderOf = (name) => (/\.[^.]+$/.test(name) ? name.replace(/\.([^.]+)$/
 
 // The rows the page answers itself: where the files go (a download), the
 // workers, progress and summary, replacing files, the palette alone (a
-// button of its own) and the transparent colour (one field for every export).
-const answeredByThePage = new Set(['output', 'jobs', 'progress', 'quiet', 'overwrite', 'palette', 'transparent']);
+// button of its own), the transparent colour (one field for every export)
+// and the file a copy stands for (the page exports the set it holds, named
+// as its file).
+const answeredByThePage = new Set([
+  'output', 'jobs', 'progress', 'quiet', 'overwrite', 'palette', 'transparent', 'source',
+]);
 
 // Where the page's first value differs from noxatool's default: frames as
 // PNG, which the browser shows, rather than the viewer's TGA files.

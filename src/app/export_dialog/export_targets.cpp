@@ -44,7 +44,8 @@ const ExportTarget& ExportTargetKeyed(const char* key) {
 }
 
 bool AnsweredByTheWindow(const tool::OptionRow& row) {
-  for (const char* own : {"output", "frames", "format", "jobs", "quiet", "progress", "overwrite", "palette"}) {
+  for (const char* own :
+       {"output", "frames", "format", "jobs", "quiet", "progress", "overwrite", "palette", "source"}) {
     if (std::strcmp(row.name, own) == 0) return true;
   }
   return false;

@@ -31,8 +31,9 @@ const ExportTarget& ExportTargetKeyed(const char* key);
 
 // Rows the window answers itself: where the files go (a field of its own),
 // which frames and which format (the dialog's "What" and "As"), the workers,
-// the progress and the summary, replacing files (it asks), and the palette
-// alone (not an export of frames).
+// the progress and the summary, replacing files (it asks), the palette
+// alone (not an export of frames), and the file a copy stands for (the set
+// on show, when it has changes not saved).
 bool AnsweredByTheWindow(const tool::OptionRow& row);
 
 }  // namespace noxa::shell

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <utility>
 #include <vector>
 
@@ -74,12 +75,13 @@ QString NoxatoolPath() {
 }
 
 WindowExport::WindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments,
-                           const QList<QPair<QString, QString>>& rewordings)
+                           const QList<QPair<QString, QString>>& rewordings, ExportedCopy copy)
     : QObject(parent),
       parent_(parent),
       ui_(ui),
       arguments_(arguments + QStringList{QStringLiteral("--progress")}),
       rewordings_(rewordings),
+      copy_(std::move(copy)),
       command_(arguments.value(0)),
       output_(ValueAfter(arguments, QStringLiteral("-o"))) {
   // Busy until noxatool's first progress line tells how many frames there are.
@@ -242,14 +244,16 @@ void WindowExport::OnFinished(int exitCode, QProcess::ExitStatus status) {
 
 void WindowExport::Finish(const QString& message, bool problem) {
   if (progress_) progress_->hide();
-  ui_.MessageBox(message.toStdString(), kCaption, problem ? MessageIcon::Exclamation : MessageIcon::None);
+  QString said = message;
+  if (!copy_.copy.isEmpty()) said.replace(copy_.copy, copy_.file);
+  ui_.MessageBox(said.toStdString(), kCaption, problem ? MessageIcon::Exclamation : MessageIcon::None);
   emit Done();
   deleteLater();
 }
 
 WindowExport* RunWindowExport(QWidget* parent, UserInterface& ui, const QStringList& arguments,
-                              const QList<QPair<QString, QString>>& rewordings) {
-  return new WindowExport(parent, ui, arguments, rewordings);
+                              const QList<QPair<QString, QString>>& rewordings, ExportedCopy copy) {
+  return new WindowExport(parent, ui, arguments, rewordings, std::move(copy));
 }
 
 }  // namespace noxa::shell

@@ -25,12 +25,6 @@ UnsavedAnswer AskUnsaved(QWidget* owner, const QString& fileName) {
   }
 }
 
-bool AskSaveBeforeExport(QWidget* owner, const QString& fileName) {
-  return QMessageBox::question(owner, QStringLiteral("Noxa"),
-                               QStringLiteral("Export reads %1 as saved. Save the changes first?").arg(fileName),
-                               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Save) == QMessageBox::Save;
-}
-
 bool AskReloadChanged(QWidget* owner, const QString& fileName) {
   return QMessageBox::question(owner, QStringLiteral("Noxa"),
                                QStringLiteral("%1 was changed by another program. Read it again and drop the "
@@ -89,11 +83,44 @@ bool Confirm(QWidget* owner, const QString& question) {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+// The button named for the write, and Cancel; `cancelFirst` makes Cancel
+// the default, where the write would lose another program's work.
+bool AskToWrite(QWidget* owner, const QString& question, const QString& write, bool cancelFirst) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Noxa"), question, QMessageBox::Cancel, owner);
+  QPushButton* go = box.addButton(write, QMessageBox::AcceptRole);
+  if (cancelFirst) {
+    box.setDefaultButton(QMessageBox::Cancel);
+  } else {
+    box.setDefaultButton(go);
+  }
+  box.exec();
+  return box.clickedButton() == go;
+}
+
+bool AskReplaceChanged(QWidget* owner, const QString& fileName) {
+  return AskToWrite(owner,
+                    QStringLiteral("%1 was changed by another program since it was read. Replace it with the set "
+                                   "shown here?")
+                        .arg(fileName),
+                    QStringLiteral("Replace"), true);
+}
+
+bool AskSaveDeleted(QWidget* owner, const QString& fileName) {
+  return AskToWrite(owner,
+                    QStringLiteral("%1 was deleted by another program. Save the set shown here as %1?").arg(fileName),
+                    QStringLiteral("Save"), false);
+}
+
+bool AskSaveWithLosses(QWidget* owner, const QString& lines) {
+  return AskToWrite(owner, QStringLiteral("The file was read with problems; a save writes it whole:\n") + lines,
+                    QStringLiteral("Save"), true);
+}
+
 }  // namespace
 
 EditPrompts DefaultEditPrompts() {
-  return {AskUnsaved, AskSaveBeforeExport, AskReloadChanged, ChoosePictures, ChooseFile, ChooseSaveName,
-          AskText,    AskNearest,          AskPaletteKeep,   Confirm};
+  return {AskUnsaved, AskReloadChanged, ChoosePictures, ChooseFile,        ChooseSaveName, AskText,
+          AskNearest, AskPaletteKeep,   Confirm,        AskReplaceChanged, AskSaveDeleted, AskSaveWithLosses};
 }
 
 EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error) {
@@ -109,9 +136,11 @@ EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error
   const std::size_t got = file.Read(bytes->data(), bytes->size());
   file.Seek(back);
   bytes->resize(got);
-  std::optional<EditedFrameSet> opened = EditedFrameSet::Open(std::move(bytes), error);
+  std::optional<EditedFrameSet> opened = EditedFrameSet::Open(bytes, error, FramesTaken::AsShown);
   if (!opened) return nullptr;
   set_ = std::move(opened);
+  opened_ = std::move(bytes);
+  openedSet_ = state.frames;
   position_ = 0;
   savedPosition_ = 0;
   lossTold_ = false;
@@ -121,6 +150,8 @@ EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error
 
 void FrameSetEdit::Forget() {
   set_.reset();
+  opened_.reset();
+  openedSet_ = {};
   position_ = 0;
   savedPosition_ = 0;
   shown_ = nullptr;

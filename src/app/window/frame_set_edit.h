@@ -33,8 +33,6 @@ enum class PaletteAnswer { KeepIndices, KeepColours, Cancel };
 struct EditPrompts {
   // "Save the changes to ball.tgp?" before a command that would drop them.
   std::function<UnsavedAnswer(QWidget* owner, const QString& fileName)> askUnsaved;
-  // Export runs on the file: true saves first, false does not export.
-  std::function<bool(QWidget* owner, const QString& fileName)> askSaveBeforeExport;
   // The file changed on disk while changes are not saved: true reads it
   // again, dropping them.
   std::function<bool(QWidget* owner, const QString& fileName)> askReloadChanged;
@@ -58,6 +56,15 @@ struct EditPrompts {
   std::function<PaletteAnswer(QWidget* owner)> askPaletteKeep;
   // A yes or no question (a sheet's map with another count of frames than the set).
   std::function<bool(QWidget* owner, const QString& question)> confirm;
+  // A save over the file read finds it changed by another program since:
+  // true replaces it all the same.
+  std::function<bool(QWidget* owner, const QString& fileName)> askReplaceChanged;
+  // A save over the file read finds it deleted: true saves the set under
+  // its name all the same.
+  std::function<bool(QWidget* owner, const QString& fileName)> askSaveDeleted;
+  // Before the first save of a file read with problems: what the save
+  // cannot keep, one line each; true saves.
+  std::function<bool(QWidget* owner, const QString& lines)> askSaveWithLosses;
 };
 
 // The prompts with real dialogs.
@@ -71,8 +78,13 @@ class FrameSetEdit {
   bool Unsaved() const { return Active() && position_ != savedPosition_; }
 
   // The model, made at the first change from the bytes the viewer read
-  // (`state.file`); null with `error` set when they are no frame set.
+  // (`state.file`), with every row the viewer shows as a frame; null with
+  // `error` set when they are no frame set.
   EditedFrameSet* Begin(const ViewerState& state, std::string& error);
+  // The file's bytes and the frame set Open made of them, as they were at
+  // the first change: what Discard and Undo of every change show again.
+  const std::shared_ptr<const std::vector<std::uint8_t>>& FileAsOpened() const { return opened_; }
+  const FrameSet& SetAsOpened() const { return openedSet_; }
   EditedFrameSet* Set() { return set_ ? &*set_ : nullptr; }
   const EditedFrameSet* Set() const { return set_ ? &*set_ : nullptr; }
   // Drops the model and its changes.
@@ -112,6 +124,8 @@ class FrameSetEdit {
 
  private:
   std::optional<EditedFrameSet> set_;
+  std::shared_ptr<const std::vector<std::uint8_t>> opened_;
+  FrameSet openedSet_;
   // Changes made and not undone, counted from the set as read; the count at
   // the last save (-1: a state redo can no longer reach).
   int position_ = 0;

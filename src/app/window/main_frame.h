@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/export_dialog/window_export.h"
 #include "app/window/command_table.h"
 #include "app/window/file_watch.h"
 #include "app/window/frame_set_edit.h"
@@ -276,10 +277,19 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // The frames Delete, Duplicate and Paste act on: those selected in the
   // overview while it is shown, else the frame on show.
   std::vector<int> TargetFrames() const;
-  bool SaveFrameSetTo(const QString& path);
+  // How a save ended: written; failed, and said (another name may do);
+  // declined at a question, so nothing more is asked.
+  enum class SaveOutcome { Saved, Failed, Declined };
+  SaveOutcome SaveFrameSetTo(const QString& path);
   // `path`'s name in the folder last exported to or chosen, else in the
   // home folder: a folder other than its own, for a save its own refused.
   QString NameInAnotherFolder(const QString& path) const;
+  // The set with its changes written as a save would write it, under the
+  // file's name in a folder of its own, for noxatool to export; nothing
+  // after a message.
+  std::optional<noxa::shell::ExportedCopy> CopyOfChangedSet();
+  // Whether `path` names the file Open read, whose stamp a save over it checks.
+  bool IsFileRead(const std::string& path) const;
   void RefreshCaption();
   void UpdateEditCommands();
 

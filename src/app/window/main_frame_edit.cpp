@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include "app/docks/frame_overview.h"
 #include "app/window/frame_edit_texts.h"
@@ -109,7 +110,6 @@ void CMainFrame::SetEditPrompts(const noxa::shell::EditPrompts& prompts) {
     if (given) mine = given;
   };
   take(prompts_.askUnsaved, prompts.askUnsaved);
-  take(prompts_.askSaveBeforeExport, prompts.askSaveBeforeExport);
   take(prompts_.askReloadChanged, prompts.askReloadChanged);
   take(prompts_.choosePictures, prompts.choosePictures);
   take(prompts_.chooseFile, prompts.chooseFile);
@@ -118,6 +118,9 @@ void CMainFrame::SetEditPrompts(const noxa::shell::EditPrompts& prompts) {
   take(prompts_.askNearest, prompts.askNearest);
   take(prompts_.askPaletteKeep, prompts.askPaletteKeep);
   take(prompts_.confirm, prompts.confirm);
+  take(prompts_.askReplaceChanged, prompts.askReplaceChanged);
+  take(prompts_.askSaveDeleted, prompts.askSaveDeleted);
+  take(prompts_.askSaveWithLosses, prompts.askSaveWithLosses);
 }
 
 void CMainFrame::ShareDialogFolder(std::function<QString()> get, std::function<void(const QString&)> set) {
@@ -247,7 +250,12 @@ bool CMainFrame::ShowEditedSet() {
     kept = false;
   }
   if (view_) view_->ForgetKeyMask();
-  noxa::ShowEditedSet(state_, pausingUi_, *set, std::move(reading));
+  if (set->Changed()) {
+    noxa::ShowEditedSet(state_, pausingUi_, *set, std::move(reading));
+  } else {
+    // Every change undone: the file as Open showed it, to the last row.
+    noxa::ShowFileAsOpened(state_, pausingUi_, edit_.FileAsOpened(), edit_.SetAsOpened());
+  }
   edit_.Showing(state_.file.get());
   RefreshCaption();
   FollowFileOnShow();
@@ -565,46 +573,99 @@ void CMainFrame::OnFramesFromSheet() {
   SelectChangedFrames(changed);
 }
 
-bool CMainFrame::SaveFrameSetTo(const QString& path) {
+CMainFrame::SaveOutcome CMainFrame::SaveFrameSetTo(const QString& path) {
   noxa::EditedFrameSet* set = EditedSet();
-  if (set == nullptr) return false;
+  if (set == nullptr) return SaveOutcome::Failed;
   if (!edit_.LossToldBefore() && !set->LostOnSave().empty()) {
-    std::string lines;
-    for (const std::string& line : set->LostOnSave()) lines += line + "\n";
-    pausingUi_.MessageBox("The file was read with problems; a save writes it whole:\n" + lines, kEditCaption,
-                          noxa::MessageIcon::Exclamation);
+    QString lines;
+    for (const std::string& line : set->LostOnSave()) lines += QString::fromStdString(line) + '\n';
+    if (!prompts_.askSaveWithLosses(this, lines)) return SaveOutcome::Declined;
     edit_.LossTold();
   }
   std::string error;
   std::optional<std::vector<std::uint8_t>> bytes = set->Save(error);
   if (!bytes) {
     pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
-    return false;
+    return SaveOutcome::Failed;
   }
   auto written = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
   edit_.Wrote(written);
-  const noxa::WriteResult result = noxa::WriteWhole(QFile::encodeName(path).toStdString(), *written);
+  const std::string target = QFile::encodeName(path).toStdString();
+  const QString name = QFileInfo(path).fileName();
+  // Over the file read, the write checks that it is still the one read:
+  // another program's change or deletion since is asked about, never
+  // written over unseen.
+  noxa::WriteOptions options;
+  options.readFirst = IsFileRead(target) ? state_.heldFile.get() : nullptr;
+  noxa::WriteResult result = noxa::WriteWhole(target, *written, options);
+  if (result.failure == noxa::WriteFailure::ChangedSinceRead) {
+    if (!prompts_.askReplaceChanged(this, name)) return SaveOutcome::Declined;
+    // The file as it is now is the one replaced; a change after this
+    // question is found again.
+    const noxa::HeldFile now(target);
+    options.readFirst = &now;
+    result = noxa::WriteWhole(target, *written, options);
+  } else if (result.failure == noxa::WriteFailure::DeletedSinceRead) {
+    if (!prompts_.askSaveDeleted(this, name)) return SaveOutcome::Declined;
+    options.readFirst = nullptr;
+    result = noxa::WriteWhole(target, *written, options);
+  }
   folderRefused_ =
       result.failure == noxa::WriteFailure::FolderRefuses ||
       (result.failure == noxa::WriteFailure::WriteProtected && !QFileInfo(QFileInfo(path).absolutePath()).isWritable());
   if (!result.Written()) {
     pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
-    return false;
+    return SaveOutcome::Failed;
   }
-  return true;
+  // The file now on disk is the one a later save goes over.
+  auto held = std::make_shared<noxa::HeldFile>(target);
+  held->LetGo();
+  state_.heldFile = std::move(held);
+  return SaveOutcome::Saved;
+}
+
+std::optional<noxa::shell::ExportedCopy> CMainFrame::CopyOfChangedSet() {
+  noxa::EditedFrameSet* set = edit_.Set();
+  if (set == nullptr) return std::nullopt;
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> bytes = set->Save(error);
+  noxa::shell::ExportedCopy copy;
+  copy.folder = std::make_shared<QTemporaryDir>();
+  copy.file = QFile::decodeName(state_.filePath.c_str());
+  copy.copy = copy.folder->filePath(QFileInfo(copy.file).fileName());
+  if (bytes && !copy.folder->isValid()) error = copy.folder->errorString().toStdString();
+  if (bytes && copy.folder->isValid()) {
+    const noxa::WriteResult result = noxa::WriteWhole(QFile::encodeName(copy.copy).toStdString(), *bytes);
+    if (result.Written()) return copy;
+    error = copy.copy.toStdString() + ": " + result.error;
+  }
+  pausingUi_.MessageBox(error, "Export", noxa::MessageIcon::Exclamation);
+  return std::nullopt;
+}
+
+bool CMainFrame::IsFileRead(const std::string& path) const {
+  if (!state_.heldFile || !state_.heldFile->Held()) return false;
+  const auto place = [](const std::string& name) {
+    std::error_code error;
+    std::filesystem::path found = std::filesystem::weakly_canonical(name, error);
+    return error ? std::filesystem::absolute(name, error).lexically_normal() : found;
+  };
+  return place(path) == place(state_.filePath);
 }
 
 bool CMainFrame::SaveFrameSet() {
   if (!edit_.Unsaved()) return true;
   const QString path = QFile::decodeName(state_.filePath.c_str());
-  if (!SaveFrameSetTo(path)) {
+  const SaveOutcome outcome = SaveFrameSetTo(path);
+  if (outcome == SaveOutcome::Declined) return false;
+  if (outcome == SaveOutcome::Failed) {
     // A file that cannot be replaced whole (other hard links, a folder that
     // takes no temporary file) can still be written under another name;
     // a folder that takes no file is not offered again.
     const QString chosen = prompts_.chooseSaveName(this, folderRefused_ ? NameInAnotherFolder(path) : path);
     if (!chosen.isEmpty()) ChoseFile(chosen);
     const QString other = chosen.isEmpty() ? chosen : NameForSetKind(chosen);
-    if (other.isEmpty() || !SaveFrameSetTo(other)) return false;
+    if (other.isEmpty() || SaveFrameSetTo(other) != SaveOutcome::Saved) return false;
     edit_.Saved();
     state_.filePath = QFile::encodeName(other).toStdString();
     emit fileOpened(other);
@@ -671,7 +732,7 @@ void CMainFrame::OnSaveFrameSetAs() {
   if (other.isEmpty() || EditedSet() == nullptr) return;
   ChoseFile(other);
   other = NameForSetKind(other);
-  if (other.isEmpty() || !SaveFrameSetTo(other)) return;
+  if (other.isEmpty() || SaveFrameSetTo(other) != SaveOutcome::Saved) return;
   edit_.Saved();
   const QFileInfo info(other);
   state_.filePath = QFile::encodeName(info.absoluteFilePath()).toStdString();
@@ -688,9 +749,9 @@ void CMainFrame::OnSaveFrameSetAs() {
 // the command that follows leaves on show (a cancelled Open leaves it all)
 // is the file as read, and a later change starts from it.
 void CMainFrame::DropChanges() {
-  if (noxa::EditedFrameSet* set = edit_.Set()) {
+  if (edit_.Active()) {
     if (view_) view_->ForgetKeyMask();
-    noxa::ShowEditedSet(state_, pausingUi_, *set, set->ReadingAsRead());
+    noxa::ShowFileAsOpened(state_, pausingUi_, edit_.FileAsOpened(), edit_.SetAsOpened());
   }
   edit_.Forget();
   RefreshCaption();

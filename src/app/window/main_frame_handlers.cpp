@@ -29,11 +29,6 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OnExport() {
   if (state_.fileOpen != 1 || state_.filePath.empty()) return;
-  // noxatool reads the file: changes not saved would not be in the export.
-  if (edit_.Unsaved()) {
-    if (!prompts_.askSaveBeforeExport(this, QFileInfo(QFile::decodeName(state_.filePath.c_str())).fileName())) return;
-    if (!SaveFrameSet()) return;
-  }
   // One export at a time: a second Export brings the first one's progress
   // forward.
   if (export_) {
@@ -49,7 +44,17 @@ void CMainFrame::OnExport() {
   // The edit commands' dialogs start where the export writes (-o).
   const QFileInfo output(dialog.Arguments().value(3));
   SetDialogFolder(output.isDir() ? output.absoluteFilePath() : output.absolutePath());
-  export_ = noxa::shell::RunWindowExport(this, ui_, dialog.Arguments(), dialog.Rewordings());
+  QStringList arguments = dialog.Arguments();
+  // The set as edited: noxatool reads what a save would write.
+  noxa::shell::ExportedCopy copy;
+  if (edit_.Unsaved()) {
+    std::optional<noxa::shell::ExportedCopy> made = CopyOfChangedSet();
+    if (!made) return;
+    copy = std::move(*made);
+    arguments[1] = copy.copy;
+    if (arguments[0] == QLatin1String("export")) arguments << QStringLiteral("--source") << copy.file;
+  }
+  export_ = noxa::shell::RunWindowExport(this, ui_, arguments, dialog.Rewordings(), std::move(copy));
 }
 
 noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.data(); }

@@ -245,6 +245,49 @@ TEST_F(WindowExportTest, AFileOfOtherBytesIsReplacedOnlyWhenTheUserSaysSo) {
   }
 }
 
+// A set with changes not saved is exported as edited, nothing saved: the
+// files are those noxatool writes from the set once saved, the list's
+// Resource and the record naming the file on show.
+TEST_F(WindowExportTest, AnEditedSetIsExportedAsNoxatoolExportsItSaved) {
+  const test::Bytes before = test::ReadAll(file);
+  Run(kIdDeleteFrames);  // frame 0: two frames left
+  ASSERT_TRUE(frame.Edit().Unsaved());
+  const char* const targets[] = {"tga", "png", "sheet-png", "gif"};
+  const auto out = [&](const char* side, const char* as) {
+    const fs::path at = folder.Path() / side / as;
+    return *ExportTargetKeyed(as).extension ? at / (std::string("set") + ExportTargetKeyed(as).extension) : at;
+  };
+  std::map<std::string, QStringList> given;
+  for (const char* as : targets) {
+    SCOPED_TRACE(as);
+    given[as] = Export([&](ExportDlg& dialog) {
+      dialog.ChooseAs(as);
+      if (!ExportTargetKeyed(as).animation) dialog.WhatChoice(ExportWhat::AllFrames)->click();
+      dialog.WhereField()->setText(Q(out("window", as)));
+    });
+    EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
+  }
+  EXPECT_EQ(test::ReadAll(file), before) << "exported, not saved";
+  EXPECT_TRUE(frame.Edit().Unsaved());
+  const std::string list = test::ReadText(folder.Path() / "window" / "tga" / "set.tgp" / "list.txt");
+  EXPECT_EQ(list.substr(0, list.find("\nNum:")), "List file:\nResource:" + fs::absolute(file).string());
+  EXPECT_NE(test::ReadText(folder.Path() / "window" / "tga" / "set.tgp" / "list.source.json").find("\"set.tgp\""),
+            std::string::npos);
+
+  Run(kIdSaveFrameSet);
+  for (const char* as : targets) {
+    SCOPED_TRACE(as);
+    QStringList arguments = given[as];
+    ASSERT_EQ(arguments.value(1), QString::fromStdString(file));
+    arguments[3] = Q(out("direct", as));
+    const test::ToolRun direct = test::RunTool(arguments);
+    ASSERT_EQ(direct.exitCode, 0) << direct.err.toStdString();
+    const auto written = FilesUnder(folder.Path() / "window" / as);
+    EXPECT_FALSE(written.empty());
+    EXPECT_TRUE(written == FilesUnder(folder.Path() / "direct" / as)) << "other files or other bytes";
+  }
+}
+
 // What the dialog cannot foresee (a file where the folder should be),
 // noxatool refuses in its own words, told as a problem.
 TEST_F(WindowExportTest, NoxatoolsErrorsAreShownInItsWords) {

@@ -74,7 +74,6 @@ class FrameSetEditTest : public noxa::testing::ShownWindowTest {
                                 asked.append(name);
                                 return answer;
                               },
-                          .askSaveBeforeExport = {},
                           .askReloadChanged =
                               [this](QWidget*, const QString& name) {
                                 asked.append(name);
