@@ -294,10 +294,13 @@ TEST_F(EditSmallItemsTest, ASaveRefusedByItsFolderOffersAnotherFolder) {
   const std::string gone = (folder.Path() / "gone" / "walk.tgp").string();
   state.filePath = gone;
   QString suggested;
-  frame.SetEditPrompts({.chooseSaveName = [&](QWidget*, const QString& name) {
-    suggested = name;
-    return QString();
-  }});
+  // Saving where the file was is asked first, the file being gone too.
+  frame.SetEditPrompts({.chooseSaveName =
+                            [&](QWidget*, const QString& name) {
+                              suggested = name;
+                              return QString();
+                            },
+                        .askSaveDeleted = [](QWidget*, const QString&) { return true; }});
   ui.Clear();
   Run(kIdSaveFrameSet);
   ASSERT_EQ(ui.Messages().size(), 1u);
