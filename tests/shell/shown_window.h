@@ -17,11 +17,18 @@
 #include "app/window/command_table.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
+#include "format/pixel_format.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa::testing {
+
+// The colour the view paints for the 5-6-5 word `word`.
+inline QRgb ColourOfWord(int word) {
+  const noxa::Bgr c = noxa::WordToBgr(std::uint16_t(word));
+  return qRgb(c.red, c.green, c.blue);
+}
 
 // Runs `answer` on the dialog of type `Dialog` that the next command opens.
 template <class Dialog>

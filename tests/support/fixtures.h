@@ -42,6 +42,13 @@ struct FrameRecipe {
   Bytes stream;
 };
 
+// A raw 16-bit frame of `width` x `height` whose every pixel is `word`.
+inline FrameRecipe FlatFrame(int width, int height, int word) {
+  FrameRecipe frame{0, width, height, {}};
+  for (int i = 0; i < width * height; ++i) PutLe16(frame.stream, word);
+  return frame;
+}
+
 // A raw 16-bit frame of `width` x `height` whose pixel i is the word
 // `first + i` (so every pixel differs).
 inline FrameRecipe RawFrame(int width, int height, int first = 0x1000) {

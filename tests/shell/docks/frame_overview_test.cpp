@@ -28,29 +28,20 @@
 namespace {
 
 using namespace noxa::shell;
+using noxa::test::FlatFrame;
 using noxa::test::FrameRecipe;
 using noxa::test::MakeTbf;
 using noxa::test::MakeTgp;
 using noxa::test::RawFrame;
+using noxa::testing::ColourOfWord;
 
 constexpr int kDeadlineMilliseconds = 20000;
 
 // A frame of one colour, the 5-6-5 word `word`.
-FrameRecipe FlatFrame(int width, int height, int word) {
-  FrameRecipe frame{0, width, height, {}};
-  for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
-  return frame;
-}
-
 std::vector<FrameRecipe> FlatFrames(int count, int firstWord) {
   std::vector<FrameRecipe> frames;
   for (int i = 0; i < count; ++i) frames.push_back(FlatFrame(8, 8, firstWord + i));
   return frames;
-}
-
-QRgb ColourOf(int word) {
-  const noxa::Bgr c = noxa::WordToBgr(std::uint16_t(word));
-  return qRgb(c.red, c.green, c.blue);
 }
 
 class FrameOverviewTest : public noxa::testing::ShownWindowTest {
@@ -99,15 +90,15 @@ TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsAtTheSetsOneScale) {
   const QImage walk = Picture(0);
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(walk.pixel(x * 16 + 8, 16 + y * 16 + 8), ColourOf(0x1000 + y * 4 + x)) << x << "," << y;
-      EXPECT_EQ(walk.pixel(x * 16 + 15, 16 + y * 16), ColourOf(0x1000 + y * 4 + x)) << x << "," << y;
+      EXPECT_EQ(walk.pixel(x * 16 + 8, 16 + y * 16 + 8), ColourOfWord(0x1000 + y * 4 + x)) << x << "," << y;
+      EXPECT_EQ(walk.pixel(x * 16 + 15, 16 + y * 16), ColourOfWord(0x1000 + y * 4 + x)) << x << "," << y;
     }
   }
   EXPECT_EQ(qAlpha(walk.pixel(0, 0)), 0) << "the square outside the picture is clear";
   // 3 x 3 at 16 times too: 48 x 48 from (8, 8), not the 63 x 63 it would fill alone.
   const QImage square = Picture(1);
-  EXPECT_EQ(square.pixel(8, 8), ColourOf(0x07E0));
-  EXPECT_EQ(square.pixel(55, 55), ColourOf(0x07E0));
+  EXPECT_EQ(square.pixel(8, 8), ColourOfWord(0x07E0));
+  EXPECT_EQ(square.pixel(55, 55), ColourOfWord(0x07E0));
   EXPECT_EQ(qAlpha(square.pixel(7, 32)), 0);
   EXPECT_EQ(qAlpha(square.pixel(56, 32)), 0);
 
@@ -122,7 +113,8 @@ TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsAtTheSetsOneScale) {
   // 200 x 100 reduced to 64 x 32 by nearest neighbour: target (x, y) is frame (x * 200 / 64, y * 100 / 32).
   const QImage large = Picture(1);
   for (int y : {0, 13, 31}) {
-    for (int x : {0, 21, 63}) EXPECT_EQ(large.pixel(x, 16 + y), ColourOf(0x2000 + (y * 100 / 32) * 200 + x * 200 / 64));
+    for (int x : {0, 21, 63})
+      EXPECT_EQ(large.pixel(x, 16 + y), ColourOfWord(0x2000 + (y * 100 / 32) * 200 + x * 200 / 64));
   }
   // Beside it the 4 x 2 and 3 x 3 frames are a pixel each (4 x 64 / 200 rounds to 1), in the middle.
   const auto drawnPixels = [](const QImage& picture) {
@@ -133,13 +125,13 @@ TEST_F(FrameOverviewTest, EachFrameIsAPictureOfItsPixelsAtTheSetsOneScale) {
     return count;
   };
   EXPECT_EQ(drawnPixels(Picture(0)), 1);
-  EXPECT_EQ(Picture(2).pixel(31, 31), ColourOf(0xF800));
+  EXPECT_EQ(Picture(2).pixel(31, 31), ColourOfWord(0xF800));
   EXPECT_EQ(drawnPixels(Picture(2)), 1);
   const QImage shown = List().viewport()->grab().toImage();
   const QRect cell = List().visualRect(Model().index(2));
   bool painted = false;
   for (int y = cell.top(); y <= cell.bottom() && !painted; ++y) {
-    for (int x = cell.left(); x <= cell.right() && !painted; ++x) painted = shown.pixel(x, y) == ColourOf(0xF800);
+    for (int x = cell.left(); x <= cell.right() && !painted; ++x) painted = shown.pixel(x, y) == ColourOfWord(0xF800);
   }
   EXPECT_TRUE(painted) << "frame 2's red is painted in its cell";
 }
@@ -157,10 +149,10 @@ TEST_F(FrameOverviewTest, ADamagedFrameIsMarkedWithWhatIsWrongAsItsTooltip) {
   EXPECT_EQ(Model().index(1).data(Qt::ToolTipRole).toString(),
             QString("the file ends at byte %1; the last 4 pixels are black").arg(cut.size()));
   const QPoint inSign(52, 8);  // in the top right corner, beside the sign's mark
-  EXPECT_EQ(Picture(0).pixel(inSign), ColourOf(0x001F));
+  EXPECT_EQ(Picture(0).pixel(inSign), ColourOfWord(0x001F));
   const QRgb sign = Picture(1).pixel(inSign);
   EXPECT_TRUE(qRed(sign) > 150 && qGreen(sign) < 60 && qBlue(sign) < 60) << std::hex << sign;
-  EXPECT_EQ(Picture(1).pixel(8, 40), ColourOf(0x001F)) << "the rest of the picture is the frame's";
+  EXPECT_EQ(Picture(1).pixel(8, 40), ColourOfWord(0x001F)) << "the rest of the picture is the frame's";
 }
 
 // With the key colour on, the key's pixels show the view's background in
@@ -171,7 +163,7 @@ TEST_F(FrameOverviewTest, PicturesFollowTheViewsBackgroundAndKeyColour) {
   Open(folder.Write("keyed.tgp", MakeTgp({keyed})));
   ShowOverview();
   QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(1), kDeadlineMilliseconds);
-  EXPECT_EQ(Picture(0).pixel(8, 8), ColourOf(0xF81F)) << "the key's own colour while the key is off";
+  EXPECT_EQ(Picture(0).pixel(8, 8), ColourOfWord(0xF81F)) << "the key's own colour while the key is off";
   const auto keyPixelIs = [&](QPoint at, QRgb colour) {
     const QImage picture = Picture(0);
     return !picture.isNull() && picture.pixel(at) == colour;
@@ -213,7 +205,7 @@ TEST_F(FrameOverviewTest, AClickOrEnterShowsThatFrame) {
   EXPECT_EQ(state.currentFrame, 2);
   EXPECT_EQ(state.width, 6);
   EXPECT_EQ(state.height, 2);
-  EXPECT_EQ(Decoded(5, 1), ColourOf(0x3000 + 11));
+  EXPECT_EQ(Decoded(5, 1), ColourOfWord(0x3000 + 11));
   EXPECT_TRUE(Model().index(2).data(FrameOverviewModel::kOnShowRole).toBool());
   EXPECT_TRUE(ui.Messages().empty());
 
@@ -230,7 +222,7 @@ TEST_F(FrameOverviewTest, AClickOrEnterShowsThatFrame) {
   EXPECT_EQ(state.currentFrame, 2) << "only the choice moved";
   QTest::keyClick(&List(), Qt::Key_Return);
   EXPECT_EQ(state.currentFrame, chosen);
-  EXPECT_EQ(Decoded(0, 0), ColourOf(0x1000 * (chosen + 1)));
+  EXPECT_EQ(Decoded(0, 0), ColourOfWord(0x1000 * (chosen + 1)));
 }
 
 // The mark follows Next and the last frame, and the overview scrolls to it.
@@ -253,7 +245,7 @@ TEST_F(FrameOverviewTest, TheFrameOnShowIsMarkedAndKeptInSight) {
   EXPECT_EQ(marked(), std::vector<int>{399});
   QTRY_VERIFY_WITH_TIMEOUT(InSight(399), kDeadlineMilliseconds);
   EXPECT_FALSE(InSight(0));
-  QTRY_VERIFY_WITH_TIMEOUT(MiddleOf(399) == ColourOf(0x0100 + 399), kDeadlineMilliseconds);
+  QTRY_VERIFY_WITH_TIMEOUT(MiddleOf(399) == ColourOfWord(0x0100 + 399), kDeadlineMilliseconds);
 }
 
 // With the overview focused, the window's keys do what they do anywhere.
@@ -305,14 +297,14 @@ TEST_F(FrameOverviewTest, AnotherFileDropsThePicturesOfTheOldOne) {
   const QMetaObject::Connection watch =
       QObject::connect(&Model(), &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex&) {
         const std::optional<QRgb> middle = MiddleOf(from.row());
-        if (middle && *middle != ColourOf(0x8000 + from.row())) oldShown.push_back(from.row());
+        if (middle && *middle != ColourOfWord(0x8000 + from.row())) oldShown.push_back(from.row());
       });
   Open(after);
   for (int row = 0; row < Model().rowCount(); ++row) EXPECT_FALSE(MiddleOf(row).has_value()) << row;
   QTRY_VERIFY_WITH_TIMEOUT(AllPicturesShown(Model().rowCount()), kDeadlineMilliseconds);
   QObject::disconnect(watch);
   EXPECT_EQ(oldShown, std::vector<int>{});
-  EXPECT_EQ(MiddleOf(59), ColourOf(0x8000 + 59));
+  EXPECT_EQ(MiddleOf(59), ColourOfWord(0x8000 + 59));
 }
 
 }  // namespace

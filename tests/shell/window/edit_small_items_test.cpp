@@ -26,21 +26,12 @@ namespace {
 
 using namespace noxa::shell;
 using noxa::test::Bytes;
+using noxa::test::FlatFrame;
 using noxa::test::FrameRecipe;
+using noxa::testing::ColourOfWord;
 
 constexpr int kFirstWord = 0x0841;  // frame i of the set holds word kFirstWord + i everywhere
 constexpr const char* kIdle = "What are you wating for...";
-
-FrameRecipe FlatFrame(int width, int height, int word) {
-  FrameRecipe frame{0, width, height, {}};
-  for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
-  return frame;
-}
-
-QRgb ColourOf(int word) {
-  const noxa::Bgr c = noxa::WordToBgr(std::uint16_t(word));
-  return qRgb(c.red, c.green, c.blue);
-}
 
 class EditSmallItemsTest : public noxa::testing::ShownWindowTest {
  protected:
@@ -61,7 +52,7 @@ class EditSmallItemsTest : public noxa::testing::ShownWindowTest {
       noxa::ShowFrameNumber(state, ui, i);
       int which = -1;
       for (int f = 0; f < 5; ++f) {
-        if (Decoded(0, 0) == ColourOf(kFirstWord + f)) which = f;
+        if (Decoded(0, 0) == ColourOfWord(kFirstWord + f)) which = f;
       }
       order.push_back(which);
     }

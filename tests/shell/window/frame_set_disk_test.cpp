@@ -21,15 +21,10 @@ namespace {
 
 using namespace noxa::shell;
 using noxa::test::Bytes;
+using noxa::test::FlatFrame;
 using noxa::test::FrameRecipe;
 using noxa::test::MakeTgp;
 namespace fs = std::filesystem;
-
-FrameRecipe FlatFrame(int width, int height, int word) {
-  FrameRecipe frame{0, width, height, {}};
-  for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
-  return frame;
-}
 
 // The model's bytes of `file` with its frame 0 deleted.
 Bytes FirstDeleted(const Bytes& file) {

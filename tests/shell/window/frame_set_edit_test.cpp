@@ -32,27 +32,18 @@ namespace {
 
 using namespace noxa::shell;
 using noxa::test::Bytes;
+using noxa::test::FlatFrame;
 using noxa::test::FrameRecipe;
 using noxa::test::MakeTgp;
+using noxa::testing::ColourOfWord;
 
 constexpr int kDeadlineMilliseconds = 20000;
 constexpr int kFirstWord = 0x0841;  // frame i holds word kFirstWord + i everywhere
-
-FrameRecipe FlatFrame(int width, int height, int word) {
-  FrameRecipe frame{0, width, height, {}};
-  for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
-  return frame;
-}
 
 Bytes FiveFrames() {
   std::vector<FrameRecipe> frames;
   for (int i = 0; i < 5; ++i) frames.push_back(FlatFrame(6, 4, kFirstWord + i));
   return MakeTgp(frames);
-}
-
-QRgb ColourOf(int word) {
-  const noxa::Bgr c = noxa::WordToBgr(std::uint16_t(word));
-  return qRgb(c.red, c.green, c.blue);
 }
 
 // The model's bytes for `edit` applied to `file`.
@@ -119,7 +110,7 @@ class FrameSetEditTest : public noxa::testing::ShownWindowTest {
       const QRgb colour = Decoded(0, 0);
       int word = -1;
       for (int w = 0; w < 0x10000 && word < 0; ++w) {
-        if (ColourOf(w) == colour) word = w;
+        if (ColourOfWord(w) == colour) word = w;
       }
       words.push_back(word - kFirstWord);
     }
@@ -218,7 +209,7 @@ TEST_F(FrameSetEditTest, PasteAndDuplicateActOnTheFrameOnShow) {
   QGuiApplication::clipboard()->setImage(red);
   Run(kIdPasteFrame);
   EXPECT_EQ(state.currentFrame, 2);
-  EXPECT_EQ(Decoded(3, 2), ColourOf(0xF800));
+  EXPECT_EQ(Decoded(3, 2), ColourOfWord(0xF800));
   Run(kIdDuplicateFrame);
   EXPECT_EQ(state.frames.numFrames, 6);
   const std::vector<int> words = FrameWords();
@@ -283,7 +274,7 @@ TEST_F(FrameSetEditTest, TheOverviewKeepsThePicturesOfFramesAChangeLeft) {
   ASSERT_EQ(Model().rowCount(), 4);
   for (int row = 0; row < 4; ++row) {
     ASSERT_TRUE(decoded(row)) << row;
-    EXPECT_EQ(middle(row), ColourOf(kFirstWord + std::vector<int>{0, 2, 3, 4}[std::size_t(row)])) << row;
+    EXPECT_EQ(middle(row), ColourOfWord(kFirstWord + std::vector<int>{0, 2, 3, 4}[std::size_t(row)])) << row;
   }
   Run(kIdUndo);
   for (int row = 0; row < 5; ++row) EXPECT_TRUE(decoded(row)) << row;
@@ -295,7 +286,7 @@ TEST_F(FrameSetEditTest, TheOverviewKeepsThePicturesOfFramesAChangeLeft) {
   Run(kIdPasteFrame);
   EXPECT_FALSE(decoded(2)) << "the pasted frame's picture is made anew";
   for (int row : {0, 1, 3, 4}) EXPECT_TRUE(decoded(row)) << row;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return middle(2) == ColourOf(0xF800); }, kDeadlineMilliseconds));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return middle(2) == ColourOfWord(0xF800); }, kDeadlineMilliseconds));
 }
 
 // A picture file dropped on the overview is inserted before the frame where it lands.
@@ -760,9 +751,9 @@ TEST_F(FrameSetEditTest, ASaveShowsTheSavedFileOfEachKind) {
     Bytes bytes;
     QRgb shown;  // the pasted green as the viewer shows it
   } cases[] = {
-      {"one.tbf", noxa::test::MakeTbf(FlatFrame(6, 4, kFirstWord)), ColourOf(0x07E0)},
+      {"one.tbf", noxa::test::MakeTbf(FlatFrame(6, 4, kFirstWord)), ColourOfWord(0x07E0)},
       {"sixteen.taf", noxa::test::MakeTaf(noxa::kVideo16, {FlatFrame(6, 4, kFirstWord), FlatFrame(6, 4, kFirstWord)}),
-       ColourOf(0x07E0)},
+       ColourOfWord(0x07E0)},
       {"paletted.taf", noxa::test::MakeTaf(noxa::kVideo8, {red, red}, &palette), qRgb(0, 252, 0)},
   };
   answer = UnsavedAnswer::Discard;

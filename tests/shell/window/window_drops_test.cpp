@@ -26,22 +26,13 @@ namespace {
 
 using namespace noxa::shell;
 using noxa::test::Bytes;
+using noxa::test::FlatFrame;
 using noxa::test::FrameRecipe;
+using noxa::testing::ColourOfWord;
 
 constexpr int kFirstWord = 0x0841;  // frame i of the set holds word kFirstWord + i everywhere
 constexpr int kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F;
 constexpr const char* kIdle = "What are you wating for...";
-
-FrameRecipe FlatFrame(int width, int height, int word) {
-  FrameRecipe frame{0, width, height, {}};
-  for (int i = 0; i < width * height; ++i) noxa::test::PutLe16(frame.stream, word);
-  return frame;
-}
-
-QRgb ColourOf(int word) {
-  const noxa::Bgr c = noxa::WordToBgr(std::uint16_t(word));
-  return qRgb(c.red, c.green, c.blue);
-}
 
 // A picture of one colour, width x height, as the RGBA bytes a writer takes.
 noxa::Picture Flat(int width, int height, QRgb colour) {
@@ -135,7 +126,7 @@ class WindowDropsTest : public noxa::testing::ShownWindowTest {
   }
   static std::vector<QRgb> Words(std::initializer_list<int> words) {
     std::vector<QRgb> colours;
-    for (int word : words) colours.push_back(ColourOf(word < 16 ? kFirstWord + word : word));
+    for (int word : words) colours.push_back(ColourOfWord(word < 16 ? kFirstWord + word : word));
     return colours;
   }
   QString Message() { return frame.Panes().MessageText(); }
@@ -319,7 +310,7 @@ TEST_F(WindowDropsTest, ATbfTakesOnePicture) {
   EXPECT_EQ(Message(), QStringLiteral("A TBF file holds one picture: drop one on the view; nothing changed."));
   EXPECT_FALSE(frame.Edit().Unsaved());
   DropOnView({red});
-  EXPECT_EQ(Decoded(0, 0), ColourOf(kRed));
+  EXPECT_EQ(Decoded(0, 0), ColourOfWord(kRed));
   EXPECT_TRUE(frame.Edit().Unsaved());
 }
 
