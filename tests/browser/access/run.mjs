@@ -70,12 +70,12 @@ check('axe-core finds nothing on the empty page, nor with sets open on each tab'
   await page.keyboard.press('Escape');
 });
 
-check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is scrolled', async (t) => {
+check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is scrolled, and axe-core finds nothing on each tab', async (t) => {
   const { page } = t;
   // A phone's viewport loads the page again.
   await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
   await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
-  await openSamples(page, ['ball.tgp']);
+  await openSamples(page, ['ball.tgp', 'gem.taf']);
   await waitStatus(page, 'Num:1 / 8 X:64 Y:64');
   await page.click('#tab-edit');
   for (const scrolled of [0, 100000]) {
@@ -95,6 +95,16 @@ check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is s
     }
   }
   await expectNoViolations(page, 'the phone\'s Edit tab');
+  // Each tab on the phone's narrow side, with the 8-bit set's palette,
+  // which makes the Information tab scroll.
+  await page.focus('#view');
+  await page.keyboard.press('PageDown');
+  await waitStatus(page, 'Num:1 / 5 X:96 Y:96');
+  for (const tab of tabs) {
+    await page.click(`#tab-${tab}`);
+    if (tab === 'overview') await page.waitForSelector('.thumb[data-frame="4"]', { timeout: deadline });
+    await expectNoViolations(page, `the phone, gem.taf, the ${tab} tab`);
+  }
   await page.setViewport({ width: 1366, height: 768 });
 });
 
