@@ -40,7 +40,7 @@ async function openSamples(page, names) {
 
 const { checks, check } = checkList();
 
-check('axe-core finds nothing on the empty page, nor with sets open on each tab', async (t) => {
+check('axe-core finds nothing on the empty page, nor with sets open on each tab, in the dark scheme and the light', async (t) => {
   const { page } = t;
   await expectNoViolations(page, 'the empty page');
   await openSamples(page, ['ball.tgp', 'gem.taf']);
@@ -68,6 +68,13 @@ check('axe-core finds nothing on the empty page, nor with sets open on each tab'
   await page.click('[data-command="showAbout"]');
   await expectNoViolations(page, 'the About box');
   await page.keyboard.press('Escape');
+  // The light scheme's colours too: the suite runs in the dark one.
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  for (const tab of tabs) {
+    await page.click(`#tab-${tab}`);
+    await expectNoViolations(page, `the light scheme, ball.tgp, the ${tab} tab`);
+  }
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
 });
 
 check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is scrolled, and axe-core finds nothing on each tab', async (t) => {
