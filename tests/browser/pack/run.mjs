@@ -189,7 +189,7 @@ async function pageZip(page, sample) {
 }
 
 check('the page\'s own ZIP of every frame, unpacked beside its file, packs back byte for byte; the Pack panel packs it like the file on show', async (t) => {
-  for (const sample of ['flames.taf', 'gem.taf']) {
+  for (const sample of ['ball.tgp', 'flames.taf', 'gem.taf', 'sunset.tbf']) {
     const zipFile = await pageZip(t.page, sample);
     assert.equal(path.basename(zipFile), sample.replace('.', '-') + '.zip', 'named apart from a TGP of the same stem');
     // Unpacked as a user would, beside the file it was made from, which its
