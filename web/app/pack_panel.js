@@ -5,9 +5,11 @@
 // from its choosers (files, or a folder) or dropped on it; the name and
 // kind of the file made follow what was chosen: the file an export's list
 // names, or a ZIP's or folder's name as the page's export makes it
-// ("gem-taf.zip"), the file on show when it is that one.
+// ("gem-taf.zip"), the file on show when it is that one. A ZIP is looked
+// into for its list and its first picture, wherever they are in it.
 
 import { grouped } from './numbers.js';
+import { entryHead, zipEntries } from './zip_peek.js';
 
 const kinds = {
   tgp: { extension: 'tgp', video: 0 },
@@ -17,59 +19,62 @@ const kinds = {
 };
 
 // The file a name stands for, as the page's export names its ZIP and
-// folder ("ball-tgp.zip", "ball-tgp", "ball.tgp"): { stem, kind }, or
+// folder ("ball-tgp.zip", "ball-tgp", "ball.tgp"), a browser's number for
+// a second download of it too ("ball-tgp (1).zip"): { stem, kind }, or
 // null for a name that says no kind.
 function madeFrom(name) {
-  const found = /^(.+?)[-.](tbf|tgp|taf)(\.zip)?$/i.exec(name);
+  const found = /^(.+?)[-.](tbf|tgp|taf)(?: \(\d+\))?(\.zip)?$/i.exec(name);
   return found ? { stem: found[1], kind: found[2].toLowerCase() } : null;
 }
 
-// The file a list names after "Resource:", without its folders.
-async function listedSource(file) {
-  const text = await file.slice(0, 4096).text().catch(() => '');
+// The file a list's text names after "Resource:", without its folders.
+function sourceIn(text) {
   const line = /^Resource:(.*)$/m.exec(text);
   return line ? line[1].trim().split(/[\\/]/).pop() : '';
 }
 
+const listHead = 4096;  // the list's first lines, which name its file
+
+async function listedSource(file) {
+  return sourceIn(await file.slice(0, listHead).text().catch(() => ''));
+}
+
 const depth = (path) => path.split('/').length;
+const byPath = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+const isList = (path) => /(^|\/)list\.txt$/i.test(path);
+const isPng = (path) => /\.png$/i.test(path);
 
 const pngSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+const pngHead = 26;  // through the header's colour type
 
 // Whether `bytes` begin a PNG of palette indices (colour type 3), as the
 // export of an 8-bit set writes its frames.
 function indexedPng(bytes) {
-  return bytes.length >= 26 && pngSignature.every((b, i) => bytes[i] === b) && bytes[25] === 3;
-}
-
-// The first bytes of the first entry of a ZIP archive, when it is a PNG:
-// stored (as the page's export stores them) or deflated.
-async function firstZipPng(zip) {
-  const head = new Uint8Array(await zip.slice(0, 30).arrayBuffer());
-  const view = new DataView(head.buffer);
-  if (head.length < 30 || view.getUint32(0, true) !== 0x04034b50) return new Uint8Array(0);
-  const method = view.getUint16(8, true), packed = view.getUint32(18, true);
-  const nameLength = view.getUint16(26, true), extraLength = view.getUint16(28, true);
-  const name = new TextDecoder().decode(new Uint8Array(await zip.slice(30, 30 + nameLength).arrayBuffer()));
-  if (!/\.png$/i.test(name)) return new Uint8Array(0);
-  const data = zip.slice(30 + nameLength + extraLength, 30 + nameLength + extraLength + (method === 0 ? 26 : packed));
-  if (method === 0) return new Uint8Array(await data.arrayBuffer());
-  if (method !== 8) return new Uint8Array(0);
-  const reader = data.stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-  const { value } = await reader.read();
-  reader.cancel().catch(() => {});
-  return value ?? new Uint8Array(0);
+  return bytes.length >= pngHead && pngSignature.every((b, i) => bytes[i] === b) && bytes[25] === 3;
 }
 
 // Whether the pictures chosen are an 8-bit set's: the first PNG among
-// them (by its path), or the first entry of a ZIP chosen.
-async function indexedPictures(files, zip) {
+// them, by its path.
+async function indexedPictures(files) {
   try {
-    if (zip) return indexedPng(await firstZipPng(zip.file));
-    const first = files.filter(({ path }) => /\.png$/i.test(path)).sort((a, b) => (a.path < b.path ? -1 : a.path > b.path ? 1 : 0))[0];
-    return Boolean(first) && indexedPng(new Uint8Array(await first.file.slice(0, 26).arrayBuffer()));
+    const first = files.filter(({ path }) => isPng(path)).sort((a, b) => byPath(a.path, b.path))[0];
+    return Boolean(first) && indexedPng(new Uint8Array(await first.file.slice(0, pngHead).arrayBuffer()));
   } catch {
     return false;
   }
+}
+
+// What a ZIP chosen says of the set it holds, whatever made it and in
+// whatever order its entries come: the file its shallowest list names,
+// and whether its first PNG (by path) is an 8-bit set's. Folders and
+// macOS's resource forks are no pictures.
+async function zipSays(zip) {
+  const entries = (await zipEntries(zip)).filter(({ name }) =>
+    !name.endsWith('/') && !name.startsWith('__MACOSX/') && !name.split('/').pop().startsWith('._'));
+  const list = entries.filter(({ name }) => isList(name)).sort((a, b) => depth(a.name) - depth(b.name))[0];
+  const picture = entries.filter(({ name }) => isPng(name)).sort((a, b) => byPath(a.name, b.name))[0];
+  const source = list ? sourceIn(new TextDecoder('latin1').decode(await entryHead(zip, list, listHead))) : '';
+  return { source, indexed: Boolean(picture) && indexedPng(await entryHead(zip, picture, pngHead)) };
 }
 
 function colourOf(hex) {
@@ -111,13 +116,14 @@ export class PackPanel {
   // names the file. A TAF not on show is made of 8-bit frames (VIDEO 19)
   // when its pictures are indexed, as an 8-bit set's export is.
   async #followChosen(files, folder) {
-    const lists = files.filter(({ path }) => /(^|\/)list\.txt$/i.test(path));
+    const lists = files.filter(({ path }) => isList(path));
     const list = lists.sort((a, b) => depth(a.path) - depth(b.path))[0];
     const zip = files.find(({ path }) => /\.zip$/i.test(path));
-    const source = list ? await listedSource(list.file) : '';
+    const inZip = zip ? await zipSays(zip.file) : null;
+    const source = list ? await listedSource(list.file) : inZip?.source ?? '';
     const made = madeFrom(source) ?? (zip && madeFrom(zip.file.name)) ?? (folder && madeFrom(folder)) ??
       (list && madeFrom(list.path.split('/').at(-2) ?? ''));
-    const indexed = made?.kind === 'taf' && (await indexedPictures(files, zip));
+    const indexed = made?.kind === 'taf' && (inZip ? inZip.indexed : await indexedPictures(files));
     const { name, kind } = this.fields;
     if (files !== this.#files) return;
     if (!made) {

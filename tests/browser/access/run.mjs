@@ -40,7 +40,7 @@ async function openSamples(page, names) {
 
 const { checks, check } = checkList();
 
-check('axe-core finds nothing on the empty page, nor with sets open on each tab', async (t) => {
+check('axe-core finds nothing on the empty page, nor with sets open on each tab, in the dark scheme and the light', async (t) => {
   const { page } = t;
   await expectNoViolations(page, 'the empty page');
   await openSamples(page, ['ball.tgp', 'gem.taf']);
@@ -68,14 +68,21 @@ check('axe-core finds nothing on the empty page, nor with sets open on each tab'
   await page.click('[data-command="showAbout"]');
   await expectNoViolations(page, 'the About box');
   await page.keyboard.press('Escape');
+  // The light scheme's colours too: the suite runs in the dark one.
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  for (const tab of tabs) {
+    await page.click(`#tab-${tab}`);
+    await expectNoViolations(page, `the light scheme, ball.tgp, the ${tab} tab`);
+  }
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
 });
 
-check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is scrolled', async (t) => {
+check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is scrolled, and axe-core finds nothing on each tab', async (t) => {
   const { page } = t;
   // A phone's viewport loads the page again.
   await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
   await page.waitForSelector('body[data-ready="true"]', { timeout: deadline });
-  await openSamples(page, ['ball.tgp']);
+  await openSamples(page, ['ball.tgp', 'gem.taf']);
   await waitStatus(page, 'Num:1 / 8 X:64 Y:64');
   await page.click('#tab-edit');
   for (const scrolled of [0, 100000]) {
@@ -95,6 +102,16 @@ check('on a phone, Undo, Redo and Save are in reach wherever the Edit panel is s
     }
   }
   await expectNoViolations(page, 'the phone\'s Edit tab');
+  // Each tab on the phone's narrow side, with the 8-bit set's palette,
+  // which makes the Information tab scroll.
+  await page.focus('#view');
+  await page.keyboard.press('PageDown');
+  await waitStatus(page, 'Num:1 / 5 X:96 Y:96');
+  for (const tab of tabs) {
+    await page.click(`#tab-${tab}`);
+    if (tab === 'overview') await page.waitForSelector('.thumb[data-frame="4"]', { timeout: deadline });
+    await expectNoViolations(page, `the phone, gem.taf, the ${tab} tab`);
+  }
   await page.setViewport({ width: 1366, height: 768 });
 });
 

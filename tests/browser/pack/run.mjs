@@ -189,7 +189,7 @@ async function pageZip(page, sample) {
 }
 
 check('the page\'s own ZIP of every frame, unpacked beside its file, packs back byte for byte; the Pack panel packs it like the file on show', async (t) => {
-  for (const sample of ['flames.taf', 'gem.taf']) {
+  for (const sample of ['ball.tgp', 'flames.taf', 'gem.taf', 'sunset.tbf']) {
     const zipFile = await pageZip(t.page, sample);
     assert.equal(path.basename(zipFile), sample.replace('.', '-') + '.zip', 'named apart from a TGP of the same stem');
     // Unpacked as a user would, beside the file it was made from, which its
@@ -241,6 +241,16 @@ check('the Pack panel takes files dropped on it and a folder, and takes its name
   // noxatool's export of gem.taf, its indexed pictures beside their list.
   const gemFolder = path.join(work, 'chosen', 'gem.taf');
   noxa('export', '--format', 'png', '-q', '-o', path.dirname(gemFolder), path.join(samples, 'gem.taf'));
+  // That folder zipped as a file manager zips it, under a name of its own:
+  // its folder's entry first, then its list, its record, its pictures. And
+  // the page's own ZIP as a browser names a second download of it.
+  const gemFiles = fs.readdirSync(gemFolder, { recursive: true }).sort()
+    .map((n) => ({ name: `gem.taf/${n.split(path.sep).join('/')}`, file: path.join(gemFolder, n) }));
+  const zippedFolder = path.join(work, 'chosen', 'mine.zip');
+  fs.writeFileSync(zippedFolder, zipOf([{ name: 'gem.taf/', bytes: Buffer.alloc(0) }, ...gemFiles.map(({ name, file }) =>
+    (fs.statSync(file).isDirectory() ? { name: `${name}/`, bytes: Buffer.alloc(0) } : { name, bytes: fs.readFileSync(file) }))]));
+  const secondDownload = path.join(work, 'chosen', 'gem-taf (1).zip');
+  fs.copyFileSync(gemZip, secondDownload);
   // how the files come, what, the name and kind they give; `made` the file
   // whose bytes the pack gives (an 8-bit set's export, the set itself)
   const cases = [
@@ -249,11 +259,16 @@ check('the Pack panel takes files dropped on it and a folder, and takes its name
     { how: 'drop', files: [flamesZip], name: 'flames', kind: 'taf16', chosen: 'flames-taf.zip' },
     { how: 'drop', files: [gemZip], name: 'gem', kind: 'taf19', chosen: 'gem-taf.zip', made: 'sample-gem.taf' },
     { how: 'folder', files: [gemFolder], name: 'gem', kind: 'taf19', chosen: 'gem.taf (7 files)', made: 'sample-gem.taf' },
+    { how: 'input', files: [zippedFolder], name: 'gem', kind: 'taf19', chosen: 'mine.zip', made: 'sample-gem.taf' },
+    { how: 'input', files: [secondDownload], name: 'gem', kind: 'taf19', chosen: 'gem-taf (1).zip', made: 'sample-gem.taf' },
     { how: 'drop', files: [...ballPictures, path.join(ballFolder, 'list.txt')], name: 'ball', kind: 'tgp', chosen: '9 files',
       made: 'chosen-ball.tgp' },
   ];
   for (const c of cases) {
     const label = `${c.how} of ${c.files.map((f) => path.basename(f)).join(', ')}`;
+    // Each case starts from a name and kind that what is chosen must change.
+    await t.page.$eval('#pack-name', (input) => { input.value = 'frames'; });
+    await t.page.select('#pack-kind', 'taf16');
     const made = await packInPage(t.page, c.files, { how: c.how, kind: null, name: null });
     assert.equal(await t.page.title(), 'sunset.tbf - Noxa', `${label}: nothing opened in the viewer`);
     assert.equal(made.chosen, c.chosen, label);

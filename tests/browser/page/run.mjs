@@ -412,7 +412,8 @@ check('the exports download and equal noxatool\'s', async (t) => {
   // The frame on show as PNG.
   await t.page.click('[data-export="framePng"]');
   const png = await t.downloaded('ball-2.png');
-  assert.deepEqual(pillow(png), pillow(path.join(work, 'reference', 'ball.tgp', 'ball', '02.png')), 'the frame PNG has noxatool\'s pixels');
+  assert.ok(fs.readFileSync(png).equals(fs.readFileSync(path.join(work, 'reference', 'ball.tgp', 'ball', '02.png'))),
+    'the frame PNG is noxatool\'s, byte for byte');
 
   // Every frame with the list file, in one ZIP.
   await t.page.click('[data-export="framesZip"]');
@@ -426,12 +427,9 @@ check('the exports download and equal noxatool\'s', async (t) => {
   assert.ok(entries.get('ball-tgp/list.source.json')?.equals(fs.readFileSync(path.join(references, 'ball.tgp', 'list.source.json'))),
     'the list\'s record is noxatool\'s');
   assert.equal(entries.size, 10, `the list, its record and 8 frames: ${[...entries.keys()]}`);
-  fs.mkdirSync(path.join(work, 'zip'), { recursive: true });
   for (const [name, bytes] of entries) {
     if (name.endsWith('list.txt') || name.endsWith('list.source.json')) continue;
-    const out = path.join(work, 'zip', name.replaceAll('/', '_'));
-    fs.writeFileSync(out, bytes);
-    assert.deepEqual(pillow(out), pillow(path.join(references, 'ball.tgp', ...name.split('/').slice(1))), `${name} in the ZIP`);
+    assert.ok(bytes.equals(fs.readFileSync(path.join(references, 'ball.tgp', ...name.split('/').slice(1)))), `${name} in the ZIP: noxatool's bytes`);
   }
 
   // The sheet and its map, in one ZIP.
@@ -456,7 +454,7 @@ check('the exports download and equal noxatool\'s', async (t) => {
   assert.deepEqual(sheetZip.get('ball.json'), fs.readFileSync(path.join(made, 'ball.json')), 'the map is noxatool\'s');
   const sheetPng = path.join(work, 'page-sheet.png');
   fs.writeFileSync(sheetPng, sheetZip.get('ball.png'));
-  assert.deepEqual(pillow(sheetPng), pillow(path.join(made, 'ball.png')), 'the sheet has noxatool\'s pixels');
+  assert.ok(fs.readFileSync(sheetPng).equals(fs.readFileSync(path.join(made, 'ball.png'))), 'the sheet is noxatool\'s, byte for byte');
   await resetFields(t.page);
 
   // An animated GIF at 10 frames per second, played 3 times.
