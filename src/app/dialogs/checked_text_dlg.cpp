@@ -47,6 +47,10 @@ void CheckedTextDlg::accept() {
   }
   refusal_->setText(why);
   refusal_->show();
+  // A refusal wraps to the dialog's width; the dialog grows to show all of
+  // its lines (a top-level layout asks only for one).
+  layout()->activate();
+  if (const int needed = layout()->totalHeightForWidth(width()); needed > height()) resize(width(), needed);
   field_->setFocus();
   field_->selectAll();
 }

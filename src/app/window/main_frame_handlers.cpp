@@ -2,6 +2,7 @@
 // work on: to the viewer procedures, the view's look, the docks, the bars or
 // the Export dialog.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -17,10 +18,26 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/view_look_commands.h"
+#include "format/frame_list.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 
 using noxa::shell::CommandArgument;
+
+namespace {
+
+// The edit commands' dialogs start where the export puts its pictures, to be
+// taken back after a touch-up: an export's frames folder (OUT/<file>/<name>,
+// which the export itself makes, so it need not exist yet), or the folder of
+// the one file a sheet or an animation is.
+QString WhereExportPutsPictures(const QStringList& arguments, const std::string& fileName) {
+  const QString output = arguments.value(3);
+  if (arguments.value(0) != QLatin1String("export")) return QFileInfo(output).absolutePath();
+  const QString list = QDir(QDir(output).filePath(QFileInfo(arguments.value(1)).fileName())).filePath("list.txt");
+  return QFile::decodeName(noxa::FrameFolder(QFile::encodeName(list).toStdString(), fileName).c_str());
+}
+
+}  // namespace
 
 // Open, and then the window takes the file as its document.
 void CMainFrame::OnFileOpen() {
@@ -41,10 +58,8 @@ void CMainFrame::OnExport() {
   dialog.RestoreChoices(*settings);
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.KeepChoices(*settings);
-  // The edit commands' dialogs start where the export writes (-o).
-  const QFileInfo output(dialog.Arguments().value(3));
-  SetDialogFolder(output.isDir() ? output.absoluteFilePath() : output.absolutePath());
   QStringList arguments = dialog.Arguments();
+  SetDialogFolder(WhereExportPutsPictures(arguments, state_.fileName));
   // The set as edited: noxatool reads what a save would write.
   noxa::shell::ExportedCopy copy;
   if (edit_.Unsaved()) {

@@ -201,6 +201,9 @@ TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
     });
     EXPECT_EQ(given, QStringList({target.command, QString::fromStdString(file), "-o", Q(out("window"))}) + c.options);
     EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
+    // Replace and Insert then start where the pictures went.
+    const fs::path pictures = *target.extension ? out("window").parent_path() : out("window") / "set.tgp" / "set";
+    EXPECT_EQ(frame.DialogFolder().toStdString(), pictures.string());
 
     const test::ToolRun direct =
         test::RunTool(QStringList({target.command, QString::fromStdString(file), "-o", Q(out("direct"))}) + c.options);

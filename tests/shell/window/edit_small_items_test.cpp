@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusTipEvent>
@@ -107,6 +109,13 @@ TEST_F(EditSmallItemsTest, MoveAndReverseRefuseBeforeOkAndStayOpen) {
       stayedOpen = dialog.isVisible();
       refusal = dialog.Refusal();
       EXPECT_EQ(dialog.Field()->selectedText(), QString::fromLatin1(c.refused)) << "selected, to be typed over";
+      // Every wrapped line of the refusal shows, under the field.
+      QApplication::processEvents();
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() != refusal) continue;
+        EXPECT_GE(label->y(), dialog.Field()->geometry().bottom());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      }
       dialog.Field()->setText(QString::fromLatin1(c.taken));
       QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
