@@ -29,11 +29,14 @@ void CheckSharedHeaders(const FrameSet& set, std::vector<std::string>& problems)
     if (!firstAt.emplace(offset, int(i)).second && shared++ == 0) firstShared = (long long)i;
     if (offset >= tableStart && offset < set.fileLength) ++inTable;
   }
-  if (shared > 0) {
+  if (shared == 1) {
+    problems.push_back(FormatNumbers("frame %lld shares the frame header of an earlier frame", firstShared));
+  } else if (shared > 1) {
     problems.push_back(FormatNumbers("%lld frames share the frame header of an earlier frame (the first: frame %lld)",
                                      shared, firstShared));
   }
-  if (inTable > 0) problems.push_back(FormatNumbers("%lld frames have their header inside the offset table", inTable));
+  if (inTable == 1) problems.push_back("1 frame has its header inside the offset table");
+  if (inTable > 1) problems.push_back(FormatNumbers("%lld frames have their header inside the offset table", inTable));
 }
 
 // A TAF record whose chain leads back to a record already read: the frames

@@ -87,10 +87,10 @@ const Case kCases[] = {
      {"VIDEO 7 has no decoder: its frames show black"}, {}},
     {"shared header",
      [](FrameSet& s, std::vector<DecodeReport>&) { s.frameTable[1].recordOffset = 100; },
-     {"1 frames share the frame header of an earlier frame (the first: frame 1)"}, {}},
+     {"frame 1 shares the frame header of an earlier frame"}, {}},
     {"header inside the offset table",
      [](FrameSet& s, std::vector<DecodeReport>&) { s.frameTable[1].recordOffset = 995; },
-     {"1 frames have their header inside the offset table"}, {}},
+     {"1 frame has its header inside the offset table"}, {}},
 };
 // clang-format on
 
