@@ -32,6 +32,16 @@ counts_frames() {
   grep -qE "/ ?$1 X" <<<"$(status_line_text)"
 }
 wait_for_count() { wait_until 60 counts_frames "$1" || fail "the status line does not count $1 frames: $(status_line_text)"; }
+# The question box that must come up ($2 if none does), reading $1, taken
+# down by Escape, its Cancel.
+cancel_box() {
+  local box
+  box=$(wait_for_window_named '^Noxa$') || fail "$2"
+  wait_until 60 box_reads "$box" "$1" || fail "the box reads: $(cat "$workdir/box_text")"
+  xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+  xdotool key --clearmodifiers Escape
+  wait_until_gone "$box" || fail "the box stayed after Escape"
+}
 
 start_xvfb 24 || skip "Xvfb cannot run here"
 start_noxa "$file"
@@ -66,33 +76,18 @@ echo "ok: Ctrl+Shift+S saves the set as noxatool edit writes it from the same ch
 main_window_key Delete
 wait_for_caption "*ball.tgp - Noxa"
 main_window_key ctrl+q
-box=$(wait_for_window_named '^Noxa$') || fail "Exit with a change not saved asked nothing"
-wait_until 60 box_reads "$box" 'Save the changes' || fail "the box reads: $(cat "$workdir/box_text")"
-echo "ok: Exit with a change not saved asks first"
-# Escape is the box's Cancel.
-xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
-xdotool key --clearmodifiers Escape
-wait_until_gone "$box" || fail "the box stayed after Escape"
+cancel_box 'Save the changes' "Exit with a change not saved asked nothing"
+echo "ok: Exit with a change not saved asks first, and Escape cancels"
 program_runs || fail "the program ended on Cancel"
 wait_for_caption "*ball.tgp - Noxa"
 wait_until 60 cmp -s "$file" "$workdir/by_noxatool.tgp" || fail "Cancel wrote the file"
 echo "ok: Cancel keeps the window and the change, and writes nothing"
 
 cp "$sample" "$file"  # another program writes the file
-box=$(wait_for_window_named '^Noxa$') || fail "a change on disk under a change not saved asked nothing"
-wait_until 60 box_reads "$box" 'was changed by another program. Read it again' ||
-  fail "the box reads: $(cat "$workdir/box_text")"
-xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
-xdotool key --clearmodifiers Escape
-wait_until_gone "$box" || fail "the box stayed after Escape"
+cancel_box 'was changed by another program. Read it again' "a change on disk under a change not saved asked nothing"
 wait_for_caption "*ball.tgp - Noxa"
 main_window_key ctrl+shift+s
-box=$(wait_for_window_named '^Noxa$') || fail "the save over another program's change asked nothing"
-wait_until 60 box_reads "$box" 'was changed by another program since it was read' ||
-  fail "the box reads: $(cat "$workdir/box_text")"
-xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
-xdotool key --clearmodifiers Escape
-wait_until_gone "$box" || fail "the box stayed after Escape"
+cancel_box 'was changed by another program since it was read' "the save over another program's change asked nothing"
 wait_for_caption "*ball.tgp - Noxa"
 cmp -s "$file" "$sample" || fail "the save wrote over another program's change"
 echo "ok: after No to reading it again, a save asks before replacing another program's change; Cancel keeps it"
