@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "core/tga_export_test_state.h"
-#include "format/frame_list.h"
+#include "core/tga_saves/tga_export_test_state.h"
+#include "format/lists/frame_list.h"
 #include "tga_saves/tga_export.h"
 
 namespace noxa {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/decoders.h"
-#include "format/processor_paths.h"
+#include "format/decoding/decoders.h"
+#include "format/decoding/processor_paths.h"
+#include "format/words/container_info.h"
 #include "fuzz_viewer.h"
 #include "viewer/frame_loading.h"
 

@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "format/decoders.h"
-#include "format/edit_frame_set.h"
-#include "format/frame_set.h"
-#include "format/palette_file.h"
+#include "format/containers/frame_set.h"
+#include "format/decoding/decoders.h"
+#include "format/editing/edit_frame_set.h"
+#include "format/palettes/palette_file.h"
+#include "format/reading/frame_set_reader.h"
 
 namespace {
 

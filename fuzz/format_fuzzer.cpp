@@ -14,9 +14,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "format/decoders.h"
-#include "format/frame_set.h"
-#include "format/pixel_format.h"
+#include "format/containers/frame_set.h"
+#include "format/decoding/decoders.h"
+#include "format/pixels/pixel_format.h"
+#include "format/reading/frame_set_reader.h"
 
 namespace {
 

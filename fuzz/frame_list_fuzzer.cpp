@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "format/frame_list.h"
-#include "format/frame_list_reader.h"
+#include "format/lists/frame_list.h"
+#include "format/lists/frame_list_reader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "format/tga_header.h"
+#include "format/tga/tga_header.h"
 #include "support/fixtures.h"
 #include "support/sprite_streams.h"
 

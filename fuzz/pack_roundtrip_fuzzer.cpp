@@ -21,11 +21,12 @@
 #include <optional>
 #include <vector>
 
-#include "format/container_writer.h"
-#include "format/decoders.h"
-#include "format/frame_set.h"
-#include "format/pixel_format.h"
-#include "format/run_length_encoder.h"
+#include "format/coding/run_length_encoder.h"
+#include "format/containers/container_writer.h"
+#include "format/containers/frame_set.h"
+#include "format/decoding/decoders.h"
+#include "format/pixels/pixel_format.h"
+#include "format/reading/frame_set_reader.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "format/numbered_pictures.h"
+#include "format/lists/numbered_pictures.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "format/export_record.h"
-#include "format/sheet_map_reader.h"
+#include "format/lists/export_record.h"
+#include "format/sheets/sheet_map_reader.h"
 
 namespace {
 

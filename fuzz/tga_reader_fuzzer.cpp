@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "format/tga_header.h"
-#include "format/tga_reader.h"
+#include "format/tga/tga_header.h"
+#include "format/tga/tga_reader.h"
 
 namespace {
 

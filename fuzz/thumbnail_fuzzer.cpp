@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "format/thumbnail.h"
+#include "format/previews/thumbnail.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "format/file_writer.h"
-#include "format/frame_table.h"
-#include "format/pixel_format.h"
-#include "format/tga_header.h"
+#include "format/containers/frame_table.h"
+#include "format/pixels/pixel_format.h"
+#include "format/tga/tga_header.h"
+#include "system_files/file_writer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the format library and
-# noxatool (src/format, src/pack, src/tool, src/tool_options), two files at a time;
+# noxatool (src/format, src/system_files, src/pack, src/tool, src/tool_options), two files at a time;
 # any finding fails the run (.clang-tidy makes each an error). It reads the
 # compiler's flags from BUILD/compile_commands.json (default build/,
 # configured here when it is missing). Uses Debian 12's clang-tidy 14
@@ -25,7 +25,7 @@ else
   mapfile -t files < <(python3 - "$build/compile_commands.json" "$root" <<'PY'
 import json, os, sys
 root = os.path.realpath(sys.argv[2])
-folders = [os.path.join(root, "src", f) + os.sep for f in ("format", "pack", "tool", "tool_options")]
+folders = [os.path.join(root, "src", f) + os.sep for f in ("format", "system_files", "pack", "tool", "tool_options")]
 seen = set()
 for entry in json.load(open(sys.argv[1])):
     path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))

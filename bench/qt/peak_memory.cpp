@@ -12,7 +12,7 @@
 #include "app/startup/frame_memory_reuse.h"
 #include "bench/qt/shown_viewer.h"
 #include "display/memory_surface.h"
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "format/decoders.h"
-#include "format/pixel_buffer.h"
+#include "format/decoding/decoders.h"
+#include "format/pixels/pixel_buffer.h"
 #include "support/sprite_streams.h"
 
 namespace noxa {

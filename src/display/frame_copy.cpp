@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "display/key_mask.h"
-#include "format/frame_decode.h"
+#include "format/decoding/frame_decode.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

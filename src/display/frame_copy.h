@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "display/view_look.h"
-#include "format/picture.h"
+#include "format/pixels/picture.h"
 
 namespace noxa {
 

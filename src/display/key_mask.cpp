@@ -3,8 +3,8 @@
 #include <new>
 #include <optional>
 
-#include "format/decoders.h"
-#include "format/key_colour.h"
+#include "format/decoding/decoders.h"
+#include "format/decoding/key_colour.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 

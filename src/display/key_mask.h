@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "format/frame_table.h"
+#include "format/containers/frame_table.h"
 
 #include "display/view_look.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "format/key_colour.h"
+#include "format/decoding/key_colour.h"
 #include "ports/view_canvas.h"
 
 namespace noxa {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "format/frame_table.h"
-#include "format/picture.h"
+#include "format/containers/frame_table.h"
+#include "format/pixels/picture.h"
 
 namespace noxa::image_files {
 

@@ -1,8 +1,8 @@
 #include "image_files/frame_png.h"
 
-#include "format/frame_decode.h"
-#include "format/pixel_buffer.h"
-#include "format/problem_text.h"
+#include "format/decoding/frame_decode.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/words/problem_text.h"
 #include "image_files/png_writer.h"
 
 namespace noxa::image_files {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/pixel_format.h"
+#include "format/pixels/pixel_format.h"
+#include "format/words/container_info.h"
 
 namespace noxa::image_files {
 

@@ -14,9 +14,9 @@
 #include <png.h>
 #endif
 
-#include "format/input_file.h"
-#include "format/pixel_buffer.h"
-#include "format/tga_reader.h"
+#include "format/containers/input_file.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/tga/tga_reader.h"
 
 namespace noxa::image_files {
 namespace {

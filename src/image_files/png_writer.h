@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "format/picture.h"
-#include "format/pixel_format.h"
+#include "format/pixels/picture.h"
+#include "format/pixels/pixel_format.h"
 
 namespace noxa::image_files {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "format/frame_decode.h"
-#include "format/problem_text.h"
+#include "format/decoding/frame_decode.h"
+#include "format/words/problem_text.h"
 
 namespace noxa::image_files {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/picture.h"
-#include "format/sheet_map.h"
-#include "format/sheet_split.h"
+#include "format/pixels/picture.h"
+#include "format/sheets/sheet_map.h"
+#include "format/sheets/sheet_split.h"
+#include "format/words/container_info.h"
 
 namespace noxa::image_files {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "format/picture.h"
+#include "format/pixels/picture.h"
 
 namespace noxa::image_files {
 

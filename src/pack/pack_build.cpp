@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "format/plain_words.h"
+#include "format/words/plain_words.h"
 
 namespace noxa::pack {
 namespace {

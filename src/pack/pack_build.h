@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "format/container_writer.h"
-#include "format/frame_set.h"
-#include "format/picture_packer.h"
+#include "format/coding/picture_packer.h"
+#include "format/containers/container_writer.h"
+#include "format/containers/frame_set.h"
 
 namespace noxa::pack {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 #include "image_files/picture_file.h"
 
 namespace noxa::pack {

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "format/edit_frame_set.h"
-#include "format/picture_packer.h"
-#include "format/sheet_map_reader.h"
-#include "format/tga_reader.h"
+#include "format/coding/picture_packer.h"
+#include "format/editing/edit_frame_set.h"
+#include "format/sheets/sheet_map_reader.h"
+#include "format/tga/tga_reader.h"
 
 namespace noxa::pack {
 

@@ -6,7 +6,7 @@
 
 #include "display/memory_surface.h"
 #include "display/screen_mode.h"
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 #include "qt_adapters/qt_display_primary_surface.h"
 
 namespace noxa {

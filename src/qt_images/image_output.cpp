@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "format/existing_file.h"
-#include "format/pixel_buffer.h"
-#include "format/tga_header.h"
-#include "image_files/existing_picture.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/tga/tga_header.h"
+#include "qt_images/existing_picture.h"
+#include "system_files/existing_file.h"
 
 namespace noxa::qt_images {
 namespace {

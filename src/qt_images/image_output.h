@@ -10,9 +10,9 @@
 
 #include <span>
 
-#include "format/export_size.h"
-#include "format/file_writer.h"
-#include "format/picture.h"
+#include "format/pixels/picture.h"
+#include "format/tga/export_size.h"
+#include "system_files/file_writer.h"
 
 namespace noxa::qt_images {
 
@@ -37,11 +37,11 @@ struct WrittenFile {
 
 // Without `overwrite`, a file already at the path is replaced only when it
 // is the very file about to be written (which is then not written again):
-// the same bytes, or for a PNG the same pixels (image_files/existing_picture.h);
+// the same bytes, or for a PNG the same pixels (qt_images/existing_picture.h);
 // any other file is left as it is, and the result says so.
 
 // Every file noxatool writes goes through these, and so through the one
-// writer (format/file_writer.h): whole, synced and renamed over `path`, so an
+// writer (system_files/file_writer.h): whole, synced and renamed over `path`, so an
 // interrupted or failed write never leaves a file that looks complete. With
 // a `batch`, the file is made whole beside its place and put there by the
 // batch's Commit, one flush for all of them. A device or a pipe at `path`

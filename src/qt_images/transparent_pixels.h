@@ -1,13 +1,13 @@
 #pragma once
 // The colour the --transparent option names, as the Qt-free pictures take
 // it: its pixels (at the files' 5-6-5 precision, SameStoredColour of
-// format/pixel_format.h) are made clear by format's ClearColour and the PNG
+// format/pixels/pixel_format.h) are made clear by format's ClearColour and the PNG
 // writer's palette (image_files/frame_png.h).
 
 #include <QRgb>
 #include <optional>
 
-#include "format/pixel_format.h"
+#include "format/pixels/pixel_format.h"
 
 namespace noxa::qt_images {
 

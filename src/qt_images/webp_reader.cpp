@@ -2,7 +2,7 @@
 
 #include <webp/decode.h>
 
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 
 #include <cstring>
 #include <memory>

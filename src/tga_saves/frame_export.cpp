@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "format/formatted_text.h"
-#include "format/frame_decode.h"
-#include "format/open_container.h"
-#include "format/pixel_buffer.h"
-#include "format/tga_header.h"
+#include "format/decoding/frame_decode.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/reading/open_container.h"
+#include "format/tga/tga_header.h"
+#include "format/words/formatted_text.h"
 #include "tga_saves/export_messages.h"
 #include "viewer/viewer_state.h"
 

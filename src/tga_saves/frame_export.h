@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "format/file_writer.h"
-#include "format/frame_table.h"
+#include "format/containers/frame_table.h"
 #include "ports/user_interface.h"
+#include "system_files/file_writer.h"
 
 namespace noxa {
 

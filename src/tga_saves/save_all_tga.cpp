@@ -4,9 +4,9 @@
 #include <span>
 #include <system_error>
 
-#include "format/export_size.h"
-#include "format/formatted_text.h"
-#include "format/frame_list.h"
+#include "format/lists/frame_list.h"
+#include "format/tga/export_size.h"
+#include "format/words/formatted_text.h"
 #include "tga_saves/export_messages.h"
 #include "tga_saves/frame_export.h"
 #include "tga_saves/tga_export.h"

@@ -3,9 +3,9 @@
 // frame on show (Save one), or every frame of a frame set with a list file
 // naming them (Save all).
 
-#include "format/free_space.h"
-#include "format/tga_header.h"
+#include "format/tga/tga_header.h"
 #include "ports/user_interface.h"
+#include "system_files/free_space.h"
 
 namespace noxa {
 

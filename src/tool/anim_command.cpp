@@ -7,10 +7,10 @@
 #include <new>
 #include <thread>
 
-#include "format/container_info.h"
-#include "format/frame_decode.h"
-#include "format/pixel_buffer.h"
-#include "format/problem_text.h"
+#include "format/decoding/frame_decode.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/words/container_info.h"
+#include "format/words/problem_text.h"
 #include "image_files/animation.h"
 #include "qt_images/image_output.h"
 #include "qt_images/transparent_pixels.h"

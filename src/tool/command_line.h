@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "format/file_writer.h"
+#include "system_files/file_writer.h"
 #include "tool_options/frame_selection.h"
 #include "tool_options/option_rows.h"
 

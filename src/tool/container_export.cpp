@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "format/container_info.h"
-#include "format/export_record.h"
-#include "format/export_size.h"
-#include "format/frame_decode.h"
-#include "format/frame_list.h"
-#include "format/problem_text.h"
+#include "format/decoding/frame_decode.h"
+#include "format/lists/export_record.h"
+#include "format/lists/frame_list.h"
+#include "format/tga/export_size.h"
+#include "format/words/container_info.h"
+#include "format/words/problem_text.h"
 #include "image_files/frame_png.h"
 #include "qt_images/transparent_pixels.h"
 

@@ -2,7 +2,7 @@
 // Exporting the frames of one container as the viewer's Save all does:
 // <output>/<relative folder>/<file name>/list.txt, and each frame as
 // <file name without extension>/0<index> in that folder; beside the list,
-// the record of where its frames came from (format/export_record.h).
+// the record of where its frames came from (format/lists/export_record.h).
 
 #include <QRgb>
 #include <atomic>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "format/free_space.h"
 #include "qt_images/image_output.h"
+#include "system_files/free_space.h"
 #include "tool/input_discovery.h"
 #include "tool_options/frame_selection.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "format/open_container.h"
-#include "format/palette_file.h"
+#include "format/palettes/palette_file.h"
+#include "format/reading/open_container.h"
 #include "qt_images/image_output.h"
 #include "tool/commands.h"
 #include "tool/container_export.h"

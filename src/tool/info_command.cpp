@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "format/container_info.h"
-#include "format/container_json.h"
-#include "format/json_writer.h"
-#include "format/plain_words.h"
+#include "format/words/container_info.h"
+#include "format/words/container_json.h"
+#include "format/words/json_writer.h"
+#include "format/words/plain_words.h"
 #include "tool/commands.h"
 #include "tool/input_discovery.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "format/open_container.h"
+#include "format/reading/open_container.h"
 
 namespace noxa::tool {
 namespace {

@@ -1,7 +1,7 @@
 #include "tool/pack_inputs.h"
 
-#include "format/frame_list_reader.h"
-#include "format/input_file.h"
+#include "format/containers/input_file.h"
+#include "format/lists/frame_list_reader.h"
 #include "tool/picture_input.h"
 
 namespace noxa::tool {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "format/input_file.h"
-#include "format/numbered_pictures.h"
-#include "format/pixel_buffer.h"
-#include "format/tga_reader.h"
+#include "format/containers/input_file.h"
+#include "format/lists/numbered_pictures.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/tga/tga_reader.h"
 #include "pack/pack_pictures.h"
 #include "qt_images/webp_reader.h"
 

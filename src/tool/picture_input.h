@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "format/picture_packer.h"
-#include "format/tga_reader.h"
+#include "format/coding/picture_packer.h"
+#include "format/tga/tga_reader.h"
 
 namespace noxa::tool {
 

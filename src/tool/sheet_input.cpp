@@ -1,7 +1,7 @@
 #include "tool/sheet_input.h"
 
-#include "format/input_file.h"
-#include "format/sheet_map_reader.h"
+#include "format/containers/input_file.h"
+#include "format/sheets/sheet_map_reader.h"
 #include "pack/pack_pictures.h"
 #include "tool/picture_input.h"
 

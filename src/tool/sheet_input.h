@@ -2,7 +2,7 @@
 // A sheet's JSON as pack reads it: the frames cut out of the sheet's
 // picture (or pictures, for a split sheet) in the sheet's order, so that a
 // sheet edited in an image editor packs back into a container. Every layout
-// `noxatool sheet` writes is read (format/sheet_map.h), and Phaser's
+// `noxatool sheet` writes is read (format/sheets/sheet_map.h), and Phaser's
 // multi-atlas of a split sheet.
 
 #include <QRgb>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "format/edit_frame_set.h"
-#include "format/picture_packer.h"
-#include "format/tga_reader.h"
+#include "format/coding/picture_packer.h"
+#include "format/editing/edit_frame_set.h"
+#include "format/tga/tga_reader.h"
 
 namespace noxa::tool {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "format/thumbnail.h"
+#include "format/previews/thumbnail.h"
 #include "tool/commands.h"
 
 namespace noxa::tool {

@@ -1,7 +1,7 @@
 // noxatool thumbnail: what a file manager runs (through the installed
 // thumbnailer entry) to show a TBF, TGP or TAF file as a picture.
 
-#include "format/thumbnail.h"
+#include "format/previews/thumbnail.h"
 #include "image_files/png_writer.h"
 #include "qt_images/image_output.h"
 #include "tool/commands.h"

@@ -419,7 +419,7 @@ inline constexpr OptionRow kJsonRow{.name = "json", .help = "Print the same as J
 
 inline constexpr std::array kInfoOptions = {kJsonRow};
 
-// The thumbnailer's box; its range is kThumbnailMaxBox's (format/thumbnail.h).
+// The thumbnailer's box; its range is kThumbnailMaxBox's (format/previews/thumbnail.h).
 inline constexpr OptionRow kSizeRow{.name = "size",
                                     .shortName = "s",
                                     .valueName = "SIZE",

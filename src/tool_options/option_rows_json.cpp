@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "format/json_writer.h"
+#include "format/words/json_writer.h"
 
 namespace noxa::tool {
 namespace {

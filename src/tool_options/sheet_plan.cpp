@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 
 namespace noxa::tool {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "format/frame_table.h"
-#include "format/sheet_split.h"
+#include "format/containers/frame_table.h"
+#include "format/sheets/sheet_split.h"
 #include "tool_options/option_rows.h"
 
 namespace noxa::tool {

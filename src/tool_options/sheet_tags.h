@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "format/sheet_map.h"
+#include "format/sheets/sheet_map.h"
 
 namespace noxa::tool {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "format/decoders.h"
+#include "format/decoding/decoders.h"
+#include "format/reading/frame_set_reader.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 

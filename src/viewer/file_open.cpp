@@ -12,9 +12,9 @@
 #include <memory>
 #include <utility>
 
-#include "format/decoders.h"
-#include "format/formatted_text.h"
-#include "format/open_container.h"
+#include "format/decoding/decoders.h"
+#include "format/reading/open_container.h"
+#include "format/words/formatted_text.h"
 #include "viewer/frame_loading.h"
 #include "viewer/surface_operations.h"
 #include "viewer/viewer_commands.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "format/open_container.h"
+#include "format/reading/open_container.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <new>
 
-#include "format/decoders.h"
-#include "format/pixel_buffer.h"
-#include "format/pixel_format.h"
-#include "format/plain_words.h"
+#include "format/decoding/decoders.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/pixels/pixel_format.h"
+#include "format/words/plain_words.h"
 
 namespace noxa {
 namespace {

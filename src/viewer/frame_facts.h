@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "format/problem_text.h"
-#include "format/unread_header_bytes.h"
+#include "format/containers/unread_header_bytes.h"
+#include "format/words/problem_text.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

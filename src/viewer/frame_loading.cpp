@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "format/decoders.h"
-#include "format/formatted_text.h"
+#include "format/decoding/decoders.h"
+#include "format/words/formatted_text.h"
 #include "viewer/surface_operations.h"
 #include "viewer/viewer_state.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "format/decoders.h"
+#include "format/decoding/decoders.h"
 #include "ports/user_interface.h"
 
 namespace noxa {

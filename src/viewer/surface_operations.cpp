@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa {

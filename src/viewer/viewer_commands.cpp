@@ -3,7 +3,7 @@
 
 #include "viewer/viewer_commands.h"
 
-#include "format/formatted_text.h"
+#include "format/words/formatted_text.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "format/file_stream.h"
-#include "format/file_writer.h"
-#include "format/frame_set.h"
-#include "format/pixel_buffer.h"
-#include "format/shared_sequence.h"
+#include "format/containers/file_stream.h"
+#include "format/containers/frame_set.h"
+#include "format/editing/shared_sequence.h"
+#include "format/pixels/pixel_buffer.h"
 #include "ports/display_driver.h"
 #include "ports/surface.h"
+#include "system_files/file_writer.h"
 
 namespace noxa {
 

@@ -56,8 +56,12 @@ def build_layers(root):
     for args in cmake_calls(module, "target_link_libraries"):
         if args[0] == "noxa_core_module":
             # noxa_web_* are the third-party libraries built for the page.
-            add(args[0], "web/module", {a for a in args[2:] if not a.startswith("noxa_web_")})
-    return layers
+            add(args[0], "web/module", expand(a for a in args[2:] if not a.startswith("noxa_web_")))
+    # The format library's rooms gathered: a row of its own, and the name
+    # "format" in a row stands for all of them.
+    if "noxa_format" in groups:
+        add("noxa_format", "src/format", expand(groups["noxa_format"]))
+    return layers, groups
 
 
 def table_rows(root):
@@ -73,7 +77,7 @@ def table_rows(root):
     return rows
 
 
-def may_use(cell, library_of_folder):
+def may_use(cell, library_of_folder, expand):
     """The libraries a "may use" cell names: folder names, and Qt's modules."""
     cell = re.sub(r"\([^)]*\)", "", cell)
     names, qt = set(), False
@@ -86,7 +90,7 @@ def may_use(cell, library_of_folder):
         if qt and re.fullmatch(r"[A-Z]\w*", item):
             names.add("Qt6::" + item)
         elif item in library_of_folder:
-            names.add(library_of_folder[item])
+            names |= expand([library_of_folder[item]])
         else:
             names.add("?" + item)  # names no layer: reported as a difference
     return names
@@ -94,11 +98,19 @@ def may_use(cell, library_of_folder):
 
 def main():
     root = sys.argv[1]
-    layers = build_layers(root)
+    layers, groups = build_layers(root)
+
+    def expand(names):
+        out = set()
+        for n in names:
+            out |= expand(groups[n]) if n in groups else {n}
+        return out
+
     rows = [r for r in table_rows(root) if r[1]]  # rows with no library: the page's JavaScript
     library_of_folder = {os.path.basename(folder): library for folder, library, _ in rows}
+    library_of_folder["core"] = "noxa_core"
     faults = []
-    table = {library: (folder, may_use(cell, library_of_folder)) for folder, library, cell in rows}
+    table = {library: (folder, may_use(cell, library_of_folder, expand)) for folder, library, cell in rows}
     for library in sorted(set(layers) - set(table)):
         faults.append(f"{library}: the build makes it, the table has no row for it")
     for library in sorted(set(table) - set(layers)):

@@ -17,7 +17,7 @@
 #include "app/window/command_table.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
-#include "format/pixel_format.h"
+#include "format/pixels/pixel_format.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"
 #include "viewer/viewer_state.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 #include "ports/display_driver.h"
 #include "ports/surface.h"
 #include "ports/user_interface.h"

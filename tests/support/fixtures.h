@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "format/frame_table.h"
+#include "format/containers/frame_table.h"
 
 namespace noxa::test {
 

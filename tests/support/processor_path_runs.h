@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "format/processor_paths.h"
+#include "format/decoding/processor_paths.h"
 
 namespace noxa::test {
 

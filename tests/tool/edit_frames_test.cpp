@@ -10,8 +10,8 @@
 #include <QImage>
 #include <iterator>
 
-#include "format/open_container.h"
-#include "format/pixel_format.h"
+#include "format/pixels/pixel_format.h"
+#include "format/reading/open_container.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

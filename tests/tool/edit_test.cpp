@@ -7,8 +7,8 @@
 #include <QImage>
 #include <fstream>
 
-#include "format/open_container.h"
-#include "format/palette_file.h"
+#include "format/palettes/palette_file.h"
+#include "format/reading/open_container.h"
 #include "support/fixtures.h"
 #include "tool/five_frames.h"
 #include "tool/tool_run.h"

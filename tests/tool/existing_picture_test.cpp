@@ -8,8 +8,8 @@
 #include <QImage>
 #include <functional>
 
-#include "image_files/existing_picture.h"
 #include "image_files/png_writer.h"
+#include "qt_images/existing_picture.h"
 #include "qt_images/image_output.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"

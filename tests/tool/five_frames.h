@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "format/open_container.h"
+#include "format/reading/open_container.h"
 #include "support/fixtures.h"
 
 namespace noxa::test {

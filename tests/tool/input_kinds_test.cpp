@@ -11,7 +11,7 @@
 #include <map>
 #include <string_view>
 
-#include "format/open_container.h"
+#include "format/reading/open_container.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

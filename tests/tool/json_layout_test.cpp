@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "format/json_writer.h"
+#include "format/words/json_writer.h"
 
 namespace noxa {
 namespace {

@@ -9,8 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "format/frame_set.h"
-#include "format/unread_header_bytes.h"
+#include "format/containers/frame_set.h"
+#include "format/containers/unread_header_bytes.h"
+#include "format/reading/frame_set_reader.h"
 #include "support/fixtures.h"
 #include "support/sprite_streams.h"
 #include "tool/tool_run.h"

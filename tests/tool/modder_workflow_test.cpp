@@ -13,9 +13,9 @@
 #include <QProcess>
 #include <QThread>
 
-#include "format/container_writer.h"
-#include "format/run_length_encoder.h"
-#include "format/tga_header.h"
+#include "format/coding/run_length_encoder.h"
+#include "format/containers/container_writer.h"
+#include "format/tga/tga_header.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

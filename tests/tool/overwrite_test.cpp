@@ -8,7 +8,7 @@
 #include <QImage>
 #include <fstream>
 
-#include "format/run_length_encoder.h"
+#include "format/coding/run_length_encoder.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <map>
 
-#include "format/export_record.h"
-#include "format/tga_header.h"
+#include "format/lists/export_record.h"
+#include "format/tga/tga_header.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

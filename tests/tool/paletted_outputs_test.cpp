@@ -5,9 +5,9 @@
 
 #include <QImage>
 
-#include "format/container_writer.h"
-#include "format/open_container.h"
-#include "format/run_length_encoder.h"
+#include "format/coding/run_length_encoder.h"
+#include "format/containers/container_writer.h"
+#include "format/reading/open_container.h"
 #include "support/fixtures.h"
 #include "tool/tool_run.h"
 

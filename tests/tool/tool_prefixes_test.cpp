@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "format/container_info.h"
+#include "format/words/container_info.h"
 #include "support/valid_files.h"
 #include "tool/container_export.h"
 

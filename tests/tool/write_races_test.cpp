@@ -21,7 +21,7 @@
 #include <random>
 #include <set>
 
-#include "format/open_container.h"
+#include "format/reading/open_container.h"
 #include "support/fixtures.h"
 #include "tool/five_frames.h"
 #include "tool/tool_run.h"

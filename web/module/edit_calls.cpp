@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "format/file_stream.h"
-#include "format/json_writer.h"
-#include "format/open_container.h"
-#include "format/palette_file.h"
-#include "format/sheet_map_reader.h"
-#include "format/transparent_value.h"
+#include "format/containers/file_stream.h"
+#include "format/editing/transparent_value.h"
+#include "format/palettes/palette_file.h"
+#include "format/reading/open_container.h"
+#include "format/sheets/sheet_map_reader.h"
+#include "format/words/json_writer.h"
 #include "image_files/picture_file.h"
 #include "open_files.h"
 #include "tool_options/frame_selection.h"

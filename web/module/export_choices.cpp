@@ -1,6 +1,6 @@
 #include "export_choices.h"
 
-#include "format/key_colour.h"
+#include "format/decoding/key_colour.h"
 #include "tool_options/frame_selection.h"
 #include "tool_options/option_rows.h"
 

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "format/export_record.h"
-#include "format/frame_decode.h"
-#include "format/frame_list.h"
-#include "format/pixel_buffer.h"
-#include "format/problem_text.h"
-#include "format/tga_header.h"
+#include "format/decoding/frame_decode.h"
+#include "format/lists/export_record.h"
+#include "format/lists/frame_list.h"
+#include "format/pixels/pixel_buffer.h"
+#include "format/tga/tga_header.h"
+#include "format/words/problem_text.h"
 #include "image_files/frame_png.h"
 #include "zip_file.h"
 

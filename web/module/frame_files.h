@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/pixel_format.h"
+#include "format/pixels/pixel_format.h"
+#include "format/words/container_info.h"
 
 namespace noxa::web {
 
@@ -31,7 +31,7 @@ MadeFile FramePng(ContainerInfo& info, int index, std::optional<TrueColour> tran
 // named `name` holds, zipped under a folder named for the file's stem and
 // kind ("ball.tgp" gives "ball-tgp/", which can be unpacked beside
 // ball.tgp): "<folder>/list.txt", its record "<folder>/list.source.json"
-// (format/export_record.h) and each frame of `frames` as
+// (format/lists/export_record.h) and each frame of `frames` as
 // "<folder>/<stem>/0<index>.png" or ".tga", or padded to `nameWidth` digits
 // (an 18-byte TGA file for a frame with a side of 0, which PNG cannot hold).
 // Frames whose size cannot be exported are left out, as noxatool leaves

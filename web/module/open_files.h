@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/edit_frame_set.h"
-#include "format/frame_table.h"
+#include "format/containers/frame_table.h"
+#include "format/editing/edit_frame_set.h"
+#include "format/words/container_info.h"
 
 namespace noxa::web {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <utility>
 
-#include "format/json_writer.h"
-#include "format/kept_bytes.h"
+#include "format/reading/kept_bytes.h"
+#include "format/words/json_writer.h"
 #include "open_files.h"
 #include "pack/pack_build.h"
 #include "pack/pack_pictures.h"

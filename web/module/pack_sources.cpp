@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "format/frame_list_reader.h"
-#include "format/numbered_pictures.h"
+#include "format/lists/frame_list_reader.h"
+#include "format/lists/numbered_pictures.h"
 
 namespace noxa::web {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "format/container_writer.h"
-#include "format/sheet_map_reader.h"
-#include "format/tga_reader.h"
+#include "format/containers/container_writer.h"
+#include "format/sheets/sheet_map_reader.h"
+#include "format/tga/tga_reader.h"
 
 namespace noxa::web {
 

@@ -1,6 +1,6 @@
 #include "read_pictures.h"
 
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 
 namespace noxa::web {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "format/container_writer.h"
-#include "format/tga_reader.h"
+#include "format/containers/container_writer.h"
+#include "format/tga/tga_reader.h"
 
 namespace noxa::web {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "choice_words.h"
-#include "format/pixel_buffer.h"
+#include "format/pixels/pixel_buffer.h"
 #include "image_files/png_writer.h"
 #include "image_files/sheet_picture.h"
 #include "image_files/webp_still.h"

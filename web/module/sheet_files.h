@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/pixel_format.h"
-#include "format/sheet_map.h"
+#include "format/pixels/pixel_format.h"
+#include "format/sheets/sheet_map.h"
+#include "format/words/container_info.h"
 #include "image_files/sheet_files.h"
 
 namespace noxa::web {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "format/container_info.h"
-#include "format/edit_frame_set.h"
-#include "format/file_stream.h"
-#include "format/frame_decode.h"
-#include "format/key_colour.h"
-#include "format/open_container.h"
+#include "format/containers/file_stream.h"
+#include "format/decoding/frame_decode.h"
+#include "format/decoding/key_colour.h"
+#include "format/editing/edit_frame_set.h"
+#include "format/reading/open_container.h"
+#include "format/words/container_info.h"
 #include "image_files/picture_file.h"
 #include "image_files/png_writer.h"
 #include "open_files.h"

@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QThread>
 
-#include "format/file_stream.h"
-#include "format/frame_miniature.h"
-#include "format/key_colour.h"
-#include "format/problem_text.h"
+#include "format/containers/file_stream.h"
+#include "format/decoding/key_colour.h"
+#include "format/previews/frame_miniature.h"
+#include "format/words/problem_text.h"
 #include "qt_images/image_output.h"
 
 namespace noxa::shell {

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "format/pixel_format.h"
+#include "format/pixels/pixel_format.h"
 
 namespace noxa::shell {
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "format/frame_table.h"
+#include "format/containers/frame_table.h"
 
 namespace noxa::shell {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/export_dialog/export_targets.h"
-#include "format/frame_table.h"
+#include "format/containers/frame_table.h"
 #include "tool_options/sheet_plan.h"
 
 class QAbstractButton;

@@ -5,9 +5,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "format/file_stream.h"
-#include "format/frame_table.h"
-#include "format/input_file.h"
+#include "format/containers/file_stream.h"
+#include "format/containers/frame_table.h"
+#include "format/containers/input_file.h"
 #include "image_files/picture_file.h"
 
 namespace noxa::shell {

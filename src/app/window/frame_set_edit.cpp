@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/dialogs/checked_text_dlg.h"
-#include "format/file_stream.h"
+#include "format/containers/file_stream.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa::shell {

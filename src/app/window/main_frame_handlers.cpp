@@ -18,7 +18,7 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/view_look_commands.h"
-#include "format/frame_list.h"
+#include "format/lists/frame_list.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_state.h"
 

@@ -14,7 +14,7 @@
 #include "app/window/command_table.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
-#include "core/viewer_commands_fixture.h"
+#include "core/viewer/viewer_commands_fixture.h"
 #include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"

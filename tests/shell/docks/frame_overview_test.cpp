@@ -19,7 +19,7 @@
 #include "app/docks/overview_list_view.h"
 #include "app/window/command_table.h"
 #include "app/window/main_frame.h"
-#include "format/pixel_convert.h"
+#include "format/decoding/pixel_convert.h"
 #include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"

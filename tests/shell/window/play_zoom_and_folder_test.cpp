@@ -19,7 +19,7 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/status_panes.h"
-#include "core/viewer_commands_fixture.h"
+#include "core/viewer/viewer_commands_fixture.h"
 #include "shell/shown_window.h"
 #include "support/fakes.h"
 #include "support/fixtures.h"

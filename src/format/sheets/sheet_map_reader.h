@@ -1,0 +1,35 @@
+#pragma once
+// A sheet's JSON read back: where each frame lies on which picture, in the
+// sheet's order, for every layout `noxatool sheet` writes (format/sheets/sheet_map.h)
+// and Phaser's multi-atlas of a split sheet. Standard library only, so that
+// noxatool, the window and the page read a map alike.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/editing/edit_frame_set.h"
+
+namespace noxa {
+
+struct SheetMapFrame {
+  std::string image;  // the picture's name as the map gives it
+  std::string name;   // the frame as the map names it, for messages
+  long long x = 0, y = 0, width = 0, height = 0;
+};
+
+// The frames of the map in `json`. The hash layout's "frames" object is
+// taken by each frame's place on the sheet (top to bottom, then left to
+// right), which is the order sheet lays frames out in; its keys' order is
+// not kept by JSON readers. A UTF-8 byte-order mark before the JSON is
+// skipped. Nothing, with `error` one line ("names no
+// frames", "not JSON (...)"), for a map that cannot be read.
+std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json, std::string& error);
+
+// The frame's rectangle cut out of its sheet's picture, as the editing model
+// takes a picture (an Index8 sheet's palette goes with it); nothing, with
+// `error` saying so, when the rectangle leaves the picture.
+std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMapFrame& frame, std::string& error);
+
+}  // namespace noxa
