@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 
-#include "app/startup/command_line.h"
 #include "app/startup/deferred_style_icons.h"
 #include "app/startup/display_presence.h"
 #include "app/startup/early_font_configuration.h"
@@ -13,6 +12,7 @@
 #include "app/startup/grey_colormap.h"
 #include "app/startup/nox_app.h"
 #include "app/startup/paintable_visual.h"
+#include "app/startup/start_arguments.h"
 #include "app/startup/start_trace.h"
 #include "viewer/viewer_state.h"
 

@@ -6,7 +6,7 @@
 
 #include "tool/interruption.h"
 #include "tool/subcommand_table.h"
-#include "tool/transparent_colour.h"
+#include "tool_options/colour_words.h"
 
 namespace noxa::tool {
 namespace {
@@ -147,9 +147,9 @@ bool CommandLine::Read(const OptionRow& row, FrameSelection& into) const {
 bool CommandLine::Read(const OptionRow& row, std::optional<QRgb>& into) const {
   const OptionRow& own = command_.options[std::size_t(IndexOf(row))];
   if (!IsSet(own)) return true;
-  const std::optional<QRgb> colour = ParseColour(Value(own));
+  const std::optional<ColourWords> colour = ReadColourWords(Value(own).toStdString());
   if (!colour) return Refuse(QString::fromStdString(WrongValueText(own)));
-  into = colour;
+  into = qRgb(colour->red, colour->green, colour->blue);
   return true;
 }
 

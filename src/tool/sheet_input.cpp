@@ -1,29 +1,9 @@
 #include "tool/sheet_input.h"
 
-#include "format/containers/input_file.h"
-#include "format/sheets/sheet_map_reader.h"
 #include "pack/pack_pictures.h"
 #include "tool/picture_input.h"
 
 namespace noxa::tool {
-namespace fs = std::filesystem;
-
-std::optional<std::vector<SheetFrame>> ReadSheetMap(const fs::path& path, std::string& error) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path.string(), kSheetMapInput, error);
-  if (!bytes) return std::nullopt;
-  const std::string json(bytes->begin(), bytes->end());
-  std::optional<std::vector<SheetMapFrame>> read = ReadSheetMapJson(json, error);
-  if (!read) return std::nullopt;
-  std::vector<SheetFrame> frames;
-  frames.reserve(read->size());
-  for (SheetMapFrame& frame : *read) {
-    // Each image beside the map unless the map gives a full path.
-    fs::path image(frame.image);
-    if (image.is_relative()) image = path.parent_path() / image;
-    frames.push_back({path, std::move(image), std::move(frame.name), frame.x, frame.y, frame.width, frame.height});
-  }
-  return frames;
-}
 
 std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::optional<QRgb> transparent,
                                               std::string& error) {
@@ -37,11 +17,6 @@ std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::opti
   }
   const SheetMapFrame rectangle{"", frame.name, frame.x, frame.y, frame.width, frame.height};
   return pack::CutSheetPicture(*image_, rectangle, frame.image.filename().string(), transparent, error);
-}
-
-std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error) {
-  return CutSheetRectangle(sheet, {frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height},
-                           error);
 }
 
 }  // namespace noxa::tool

@@ -1,9 +1,8 @@
 #pragma once
-// A sheet's JSON as pack reads it: the frames cut out of the sheet's
-// picture (or pictures, for a split sheet) in the sheet's order, so that a
-// sheet edited in an image editor packs back into a container. Every layout
-// `noxatool sheet` writes is read (format/sheets/sheet_map.h), and Phaser's
-// multi-atlas of a split sheet.
+// A sheet's JSON as pack reads it: the frames of its map
+// (format/sheets/sheet_map_reader.h) cut out of the sheet's picture (or pictures,
+// for a split sheet) in the sheet's order, so that a sheet edited in an
+// image editor packs back into a container.
 
 #include <QRgb>
 #include <filesystem>
@@ -12,24 +11,10 @@
 #include <vector>
 
 #include "format/coding/picture_packer.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/sheets/sheet_map_reader.h"
 #include "format/tga/tga_reader.h"
 
 namespace noxa::tool {
-
-struct SheetFrame {
-  std::filesystem::path map;    // the JSON that names the frame
-  std::filesystem::path image;  // the picture it is cut from
-  std::string name;             // as the map names it, for messages
-  long long x = 0, y = 0, width = 0, height = 0;
-};
-
-// The frames of the map at `path`, each image beside the map unless the
-// map gives a full path. The hash layout's "frames" object is taken by each
-// frame's place on the sheet (top to bottom, then left to right), which is
-// the order sheet lays frames out in; its keys' order is not kept by JSON
-// readers.
-std::optional<std::vector<SheetFrame>> ReadSheetMap(const std::filesystem::path& path, std::string& error);
 
 // Cuts frames out of their sheets, reading each sheet once while its frames
 // follow one another.
@@ -43,10 +28,5 @@ class SheetCutter {
   std::filesystem::path path_;
   std::optional<BgrImage> image_;
 };
-
-// The frame's rectangle cut out of its sheet's picture, as the editing model
-// takes a picture (an Index8 sheet's palette goes with it); nothing, with
-// `error` saying so, when the rectangle leaves the picture.
-std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error);
 
 }  // namespace noxa::tool

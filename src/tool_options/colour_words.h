@@ -21,4 +21,8 @@ struct ColourWords {
 // Nothing for a text that names no colour.
 std::optional<ColourWords> ReadColourWords(std::string_view text);
 
+// One colour in each of the usual ways, as a colour option's refusal and the
+// page's colour fields show them.
+inline constexpr const char* kColourExamples = "#ff00ff, 255,0,255 or magenta";
+
 }  // namespace noxa::tool

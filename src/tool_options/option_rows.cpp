@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "tool_options/colour_words.h"
+
 namespace noxa::tool {
 
 std::optional<int> ParseWholeNumber(std::string_view text, int lowest, int highest) {
@@ -45,7 +47,7 @@ std::string WrongValueText(const OptionRow& row, Naming naming) {
              std::to_string(row.highest);
     }
     case OptionKind::FrameList: return option + " takes a list such as 0-9,12";
-    case OptionKind::Colour: return option + " takes a colour such as #ff00ff, 255,0,255 or magenta";
+    case OptionKind::Colour: return option + " takes a colour such as " + kColourExamples;
     case OptionKind::Flag:
     case OptionKind::Text: break;
   }

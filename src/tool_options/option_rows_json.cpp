@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "format/words/json_writer.h"
+#include "tool_options/colour_words.h"
 
 namespace noxa::tool {
 namespace {
@@ -34,6 +35,8 @@ void WriteRows(JsonWriter& json, const char* command, std::span<const OptionRow>
       json.Key("lowest").Number(row.lowest).Key("highest").Number(row.highest);
       if (*row.lowestMeans != '\0') json.Key("lowestMeans").String(row.lowestMeans);
     }
+    // The colours a colour field suggests, as its refusal names them.
+    if (row.kind == OptionKind::Colour) json.Key("examples").String(kColourExamples);
     if (*row.choices != '\0') {
       json.Key("choices").BeginArray();
       std::string_view rest = row.choices;

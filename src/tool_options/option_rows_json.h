@@ -17,7 +17,8 @@ namespace noxa::tool {
 // fixed values its "choices"; every row its "kind", "valueName", "help",
 // "default" ("" for none), "repeatable", and the field's "label" and the
 // line that refuses a value it does not take ("wrong": WrongValueText by
-// the field's name; "" for a flag or text).
+// the field's name; "" for a flag or text); a colour row the colours its
+// field suggests ("examples": kColourExamples).
 std::string OptionRowsJson();
 
 }  // namespace noxa::tool

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/startup/command_line.h"
 #include "app/startup/display_presence.h"
+#include "app/startup/start_arguments.h"
 #include "app/window/lock_indicators.h"
 #include "app/window/toolbar_images.h"
 

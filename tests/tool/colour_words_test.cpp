@@ -51,5 +51,16 @@ TEST(ColourWords, AreQtsColoursOfTheSameWords) {
   }
 }
 
+// The examples a refusal and the page's fields show are words the rule
+// reads, each naming the same colour.
+TEST(ColourWords, TheExamplesShownAreRead) {
+  const QStringList examples = QString::fromLatin1(tool::kColourExamples).split(QRegularExpression(", | or "));
+  ASSERT_EQ(examples.size(), 3);
+  for (const QString& example : examples) {
+    SCOPED_TRACE(example.toStdString());
+    EXPECT_EQ(tool::ReadColourWords(example.toStdString()), (tool::ColourWords{255, 0, 255}));
+  }
+}
+
 }  // namespace
 }  // namespace noxa::test

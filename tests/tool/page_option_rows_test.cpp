@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tool/subcommand_table.h"
+#include "tool_options/colour_words.h"
 #include "tool_options/option_rows_json.h"
 
 namespace noxa::test {
@@ -52,6 +53,8 @@ TEST(PageOptionRows, AreTheRowsNoxatoolParsesWith) {
         EXPECT_EQ(page["highest"].toInteger(), row.highest);
         EXPECT_EQ(page["lowestMeans"].toString().toStdString(), row.lowestMeans);
       }
+      EXPECT_EQ(page["examples"].toString().toStdString(),
+                row.kind == tool::OptionKind::Colour ? tool::kColourExamples : "");
       QStringList choices;
       for (const QJsonValue& choice : page["choices"].toArray()) choices.push_back(choice.toString());
       EXPECT_EQ(choices.join('|').toStdString(), row.choices);

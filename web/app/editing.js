@@ -35,9 +35,11 @@ export class Editing {
     viewer.addEventListener('file', () => (viewer.changing ? afterPaint(() => this.#refresh()) : this.#refresh()));
     core.onRemade = (remade) => this.#remade(remade);
     this.#wire(fields);
-    // The field is named, and its values read, as noxatool edit's option.
+    // The field is named, suggests colours, and its values are read, as
+    // noxatool edit's option.
     core.optionRows().then(({ edit: { transparent } }) => {
       fields.transparent.title = transparent.help;
+      fields.transparent.placeholder = transparent.examples;
       fields.transparent.labels[0]?.firstChild.replaceWith(`${transparent.label} `);
     }, () => {});
     window.addEventListener('beforeunload', (event) => {

@@ -114,6 +114,7 @@ export class Exports {
         .map(([name, row]) => fieldFor(command, name, row)));
     }
     this.fields.colour.title = rows.sheet.transparent.help;
+    this.fields.colour.placeholder = rows.sheet.transparent.examples;
   }
 
   // The options of `command` as its fields hold them, by row name: a

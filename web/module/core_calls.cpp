@@ -28,7 +28,7 @@
 #include "frame_files.h"
 #include "image_files/animation.h"
 #include "open_files.h"
-#include "sheet_files.h"
+#include "sheet_downloads.h"
 #include "tool_options/animation_plan.h"
 #include "tool_options/colour_words.h"
 #include "tool_options/option_rows_json.h"

@@ -24,8 +24,8 @@
 
 #include "app/export_dialog/command_fields.h"
 #include "image_files/animation.h"
-#include "tool/transparent_colour.h"
 #include "tool_options/animation_plan.h"
+#include "tool_options/colour_words.h"
 #include "tool_options/frame_selection.h"
 #include "tool_options/sheet_tags.h"
 #include "viewer/viewer_state.h"
@@ -395,7 +395,8 @@ std::optional<tool::SheetPlan> ExportDlg::Plan(tool::Naming naming) const {
 // Each field checked as noxatool checks its option, in the field's words.
 QString ExportDlg::FieldsProblem() const {
   const CommandFields* fields = Fields();
-  if (const QString colour = fields->Value("transparent"); !colour.isEmpty() && !tool::ParseColour(colour)) {
+  if (const QString colour = fields->Value("transparent");
+      !colour.isEmpty() && !tool::ReadColourWords(colour.toStdString())) {
     return QStringLiteral("\"%1\" is not a colour: %2.")
         .arg(colour, QString::fromStdString(tool::WrongValueText(tool::kTransparentRow, tool::Naming::Field)));
   }
@@ -549,7 +550,8 @@ void ExportDlg::DropWhatDoesNotFit() {
   }
   for (const char* command : kCommands) {
     CommandFields* fields = FieldsOf(command);
-    if (const QString colour = fields->Value("transparent"); !colour.isEmpty() && !tool::ParseColour(colour)) {
+    if (const QString colour = fields->Value("transparent");
+        !colour.isEmpty() && !tool::ReadColourWords(colour.toStdString())) {
       fields->Reset("transparent");
       fields->SetNote("transparent", lastExport.arg(colour, QStringLiteral("not a colour.")));
     }

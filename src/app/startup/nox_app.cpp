@@ -11,7 +11,7 @@
 #include "app/settings/recent_file_store.h"
 #include "app/settings/view_look_store.h"
 #include "app/settings/window_layout_store.h"
-#include "app/startup/command_line.h"
+#include "app/startup/start_arguments.h"
 #include "app/startup/start_trace.h"
 #include "app/window/nox_view.h"
 #include "app/window/shell_strings.h"

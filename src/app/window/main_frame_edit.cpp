@@ -28,11 +28,11 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/status_panes.h"
-#include "format/palettes/palette_file.h"
-#include "image_files/picture_file.h"
 #include "system_files/file_writer.h"
-#include "tool/sheet_input.h"
-#include "viewer/edited_file.h"
+#include "format/palettes/palette_file.h"
+#include "format/sheets/sheet_map_reader.h"
+#include "image_files/picture_file.h"
+#include "viewer/changed_set_view.h"
 #include "viewer/frame_loading.h"
 #include "viewer/viewer_state.h"
 
@@ -506,7 +506,7 @@ void CMainFrame::OnFramesFromSheet() {
                           noxa::MessageIcon::Exclamation);
   };
   std::string error;
-  const auto frames = noxa::tool::ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
+  const auto frames = noxa::ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
   if (!frames) return fail(mapPath, error);
   const int count = set->FrameCount();
   const int mapped = int(frames->size());
@@ -518,14 +518,14 @@ void CMainFrame::OnFramesFromSheet() {
   }
   std::map<std::filesystem::path, noxa::PictureIn> sheets;  // each sheet read once
   std::vector<noxa::PictureIn> pictures;
-  for (const noxa::tool::SheetFrame& frame : *frames) {
+  for (const noxa::SheetFrame& frame : *frames) {
     auto sheet = sheets.find(frame.image);
     if (sheet == sheets.end()) {
       std::optional<noxa::PictureIn> picture = noxa::image_files::ReadPictureFile(frame.image.string(), error);
       if (!picture) return fail(QFile::decodeName(frame.image.string().c_str()), error);
       sheet = sheets.emplace(frame.image, std::move(*picture)).first;
     }
-    std::optional<noxa::PictureIn> cut = noxa::tool::CutSheetFrame(sheet->second, frame, error);
+    std::optional<noxa::PictureIn> cut = noxa::CutSheetFrame(sheet->second, frame, error);
     if (!cut) return fail(mapPath, error);
     pictures.push_back(std::move(*cut));
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "format/containers/input_file.h"
 #include "format/words/json_reader.h"
 
 namespace noxa {
@@ -135,6 +136,27 @@ std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMa
     cut.picture.bytes.insert(cut.picture.bytes.end(), row.begin(), row.end());
   }
   return cut;
+}
+
+std::optional<std::vector<SheetFrame>> ReadSheetMap(const std::filesystem::path& path, std::string& error) {
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path.string(), kSheetMapInput, error);
+  if (!bytes) return std::nullopt;
+  const std::string json(bytes->begin(), bytes->end());
+  std::optional<std::vector<SheetMapFrame>> read = ReadSheetMapJson(json, error);
+  if (!read) return std::nullopt;
+  std::vector<SheetFrame> frames;
+  frames.reserve(read->size());
+  for (SheetMapFrame& frame : *read) {
+    std::filesystem::path image(frame.image);
+    if (image.is_relative()) image = path.parent_path() / image;
+    frames.push_back({path, std::move(image), std::move(frame.name), frame.x, frame.y, frame.width, frame.height});
+  }
+  return frames;
+}
+
+std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error) {
+  return CutSheetRectangle(sheet, {frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height},
+                           error);
 }
 
 }  // namespace noxa

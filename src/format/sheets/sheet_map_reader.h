@@ -4,6 +4,7 @@
 // and Phaser's multi-atlas of a split sheet. Standard library only, so that
 // noxatool, the window and the page read a map alike.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,22 @@ std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json
 // takes a picture (an Index8 sheet's palette goes with it); nothing, with
 // `error` saying so, when the rectangle leaves the picture.
 std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMapFrame& frame, std::string& error);
+
+// A frame of a map file on disk, its picture's path found.
+struct SheetFrame {
+  std::filesystem::path map;    // the JSON that names the frame
+  std::filesystem::path image;  // the picture it is cut from
+  std::string name;             // as the map names it, for messages
+  long long x = 0, y = 0, width = 0, height = 0;
+};
+
+// The frames of the map file at `path` (read as format/containers/input_file.h reads a
+// sheet's map), each picture beside the map unless the map gives a full
+// path: noxatool and the window read a map file alike. Nothing, with `error`
+// one line, for a file that cannot be read or a map that names no frames.
+std::optional<std::vector<SheetFrame>> ReadSheetMap(const std::filesystem::path& path, std::string& error);
+
+// CutSheetRectangle for a frame of a map file.
+std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error);
 
 }  // namespace noxa

@@ -702,6 +702,7 @@ check('clear pixels take the Transparent colour field\'s colour, and with it emp
     assert.equal(await choiceText(page), 'keyed.tgp', `"${c.text}": nothing changed`);
   }
   assert.equal(await page.$eval('#edit-transparent', (input) => input.labels[0].textContent.trim()), 'Transparent colour');
+  assert.equal(await page.$eval('#edit-transparent', (input) => input.placeholder), '#ff00ff, 255,0,255 or magenta');
   await field('magenta');
   await replaceWithClear();
   await waitStatus(page, 'Num:1 / 3 X:3 Y:7');

@@ -600,6 +600,8 @@ check('each set of options gives noxatool\'s files, and noxatool\'s warnings, na
   }
   assert.ok((await t.page.$$eval('#messages li.warn', (all) => all.map((l) => l.textContent))).some((l) => l.includes('Frames names 20')),
     'the bottom line says the last warning');
+  assert.equal(await t.page.$eval('#export-colour', (input) => input.placeholder), '#ff00ff, 255,0,255 or magenta',
+    'the colour field suggests the colours noxatool\'s refusal names');
   await resetFields(t.page);
 });
 

@@ -23,8 +23,8 @@
 #include <unistd.h>
 
 #include "app/settings/recent_file_store.h"
-#include "app/startup/command_line.h"
 #include "app/startup/nox_app.h"
+#include "app/startup/start_arguments.h"
 #include "app/window/command_table.h"
 #include "shell/file_dialog_answers.h"
 #include "shell/shell_test_support.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/sheets/sheet_map.h"
+#include "support/fixtures.h"
 
 namespace noxa {
 namespace {
@@ -141,6 +142,46 @@ TEST(SheetMapReader, CutsARectangleOrSaysItLeavesThePicture) {
   EXPECT_TRUE(cut->palette.has_value());
   EXPECT_FALSE(CutSheetRectangle(sheet, {"s.png", "c", 3, 0, 2, 1}, error));
   EXPECT_EQ(error, "frame c (2 x 1 at 3,0) leaves the sheet's picture of 4 x 3");
+}
+
+// noxatool and the window read a map file by this one call: each picture
+// lies beside the map unless the map names it in full.
+TEST(SheetMapReader, AMapFilesPicturesLieBesideItUnlessNamedInFull) {
+  const test::TempFolder folder;
+  const std::filesystem::path elsewhere = folder.Path() / "elsewhere" / "t.png";
+  const std::string first =
+      R"({"image": "s-0.png", "frames": [{"filename": "a", "frame": {"x": 1, "y": 2, "w": 3, "h": 4}}]})";
+  const std::string second = R"({"image": ")" + elsewhere.string() +
+                             R"(", "frames": [{"filename": "b", "frame": {"x": 0, "y": 0, "w": 1, "h": 1}}]})";
+  const std::string json = R"({"textures": [)" + first + ", " + second + "]}";
+  const std::filesystem::path map = folder.Write("maps/s.json", test::Bytes(json.begin(), json.end()));
+  std::string error;
+  const auto frames = ReadSheetMap(map, error);
+  ASSERT_TRUE(frames) << error;
+  ASSERT_EQ(frames->size(), 2u);
+  const SheetFrame& beside = (*frames)[0];
+  EXPECT_EQ(beside.image, folder.Path() / "maps" / "s-0.png");
+  EXPECT_EQ(beside.map, map);
+  EXPECT_EQ(beside.name, "a");
+  EXPECT_EQ(std::vector<long long>({beside.x, beside.y, beside.width, beside.height}),
+            (std::vector<long long>{1, 2, 3, 4}));
+  EXPECT_EQ((*frames)[1].image, elsewhere);
+}
+
+TEST(SheetMapReader, AMapFileThatCannotBeReadSaysWhy) {
+  const test::TempFolder folder;
+  folder.Write("empty.json", test::Bytes{'{', '}'});
+  // path, what the line says
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {folder.Path() / "missing.json", "cannot be opened for reading"},
+      {folder.Path(), "is a folder, not a file"},
+      {folder.Path() / "empty.json", "holds neither \"frames\" nor \"textures\""},
+  };
+  for (const auto& [path, says] : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadSheetMap(path, error)) << path;
+    EXPECT_NE(error.find(says), std::string::npos) << path << ": " << error;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "viewer/edited_file.h"
+#include "viewer/changed_set_view.h"
 
 #include <algorithm>
 #include <utility>

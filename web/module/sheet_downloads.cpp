@@ -1,4 +1,4 @@
-#include "sheet_files.h"
+#include "sheet_downloads.h"
 
 #include <algorithm>
 #include <filesystem>

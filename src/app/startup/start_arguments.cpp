@@ -1,4 +1,4 @@
-#include "app/startup/command_line.h"
+#include "app/startup/start_arguments.h"
 
 namespace noxa::shell {
 namespace {
