@@ -89,9 +89,9 @@ enum CommandId : int {
 enum class MenuPopup { None, File, Edit, View, Help };
 
 // What the set on show must be for a command to apply: otherwise its menu
-// item, button and key are disabled. The Parts' commands need nothing (each
-// checks the viewer state itself); the Edit commands need a set they can
-// change.
+// item, button and key are disabled. The viewer's own commands (Open, Next,
+// Go to frame, the information boxes) need nothing, each checking the viewer
+// state itself; the Edit commands need a set they can change.
 enum class SetNeed {
   Nothing,
   FrameOnShow,    // a file on show (Copy, and every change of its frames)
