@@ -207,6 +207,7 @@ class CMainFrame : public QMainWindow,
   void ShowPlaybackRate();
   // Shows the frame the overview picked, as Go to frame would.
   void ShowOverviewChoice(int frame);
+
   // What the window's editing asks of it.
   QMainWindow& Window() override { return *this; }
   noxa::shell::StatusPanes* MessagePanes() const override { return panes_.get(); }
@@ -252,6 +253,8 @@ class CMainFrame : public QMainWindow,
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
   noxa::shell::FrameOverview* overview_ = nullptr;
   QPointer<noxa::shell::WindowExport> export_;
+  // The Edit menu's receiver and the changes to the set on show; it shows
+  // its boxes through the pausing user interface, as every command does.
   noxa::shell::WindowEditing editing_{state_, pausingUi_, *this};
   QString documentTitle_;
 };
