@@ -151,8 +151,8 @@ bool CNOXApp::OnFileNew() {
   connect(frame_.get(), &CMainFrame::fileShown, this, &CNOXApp::OnViewerShowedFile);
   connect(frame_.get(), &CMainFrame::fileDropped, this, &CNOXApp::OpenFromDesktop);
   // The edit commands' file dialogs start where Open, Save one and Save all left theirs.
-  frame_->ShareDialogFolder([this] { return ui_.DialogFolder(); },
-                            [this](const QString& folder) { ui_.SetDialogFolder(folder); });
+  frame_->Editing().ShareDialogFolder([this] { return ui_.DialogFolder(); },
+                                      [this](const QString& folder) { ui_.SetDialogFolder(folder); });
   document_.OnNewDocument();
   frame_->SetDocumentTitle(document_.GetTitle());
   UpdateRecentFileMenu();

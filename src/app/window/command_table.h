@@ -89,9 +89,9 @@ enum CommandId : int {
 enum class MenuPopup { None, File, Edit, View, Help };
 
 // What the set on show must be for a command to apply: otherwise its menu
-// item, button and key are disabled. The Parts' commands need nothing (each
-// checks the viewer state itself); the Edit commands need a set they can
-// change.
+// item, button and key are disabled. The viewer's own commands (Open, Next,
+// Go to frame, the information boxes) need nothing, each checking the viewer
+// state itself; the Edit commands need a set they can change.
 enum class SetNeed {
   Nothing,
   FrameOnShow,    // a file on show (Copy, and every change of its frames)
@@ -102,13 +102,13 @@ enum class SetNeed {
 bool SetNeedMet(SetNeed need, const ViewerState& state);
 
 // A viewer procedure does the work of most commands on the state and the user
-// interface the window holds; the few that act on the window itself are the
-// window's (window_commands.h).
+// interface the window holds; the few that act on the window itself are
+// members of their menu's interface (window_commands.h).
 using ViewerCommand = void (*)(ViewerState& state, UserInterface& ui);
-using FrameCommand = void (WindowCommands::*)();
-using FrameCheck = bool (WindowCommands::*)() const;
-using ArgumentCommand = void (WindowCommands::*)(const CommandArgument&);
-using ArgumentCheck = bool (WindowCommands::*)(const CommandArgument&) const;
+using FrameCommand = MenuHandler<MenuCommand>;
+using FrameCheck = MenuHandler<MenuCheck>;
+using ArgumentCommand = MenuHandler<MenuArgumentCommand>;
+using ArgumentCheck = MenuHandler<MenuArgumentCheck>;
 
 // Rows are written with designated initializers; a field left out keeps the
 // default below.

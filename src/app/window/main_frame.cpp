@@ -102,8 +102,8 @@ bool CMainFrame::Create(const ViewPreparation& prepareView) {
   connect(overview_, &noxa::shell::FrameOverview::framesMoveRequested, this,
           [this](const std::vector<int>& frames, int before) {
             const Busy busy(*this);
-            ForgetChangeLines();
-            MoveFramesBefore(frames, before);
+            editing_.ForgetChangeLines();
+            editing_.MoveFramesBefore(frames, before);
             FollowPlayback();
             UpdateCommandUI();
           });
@@ -128,7 +128,7 @@ void CMainFrame::SetDocumentTitle(const QString& documentTitle) {
 
 // Changes not saved put a star before the document's name.
 void CMainFrame::RefreshCaption() {
-  const QString mark = edit_.Unsaved() ? QStringLiteral("*") : QString();
+  const QString mark = editing_.Session().Unsaved() ? QStringLiteral("*") : QString();
   setWindowTitle(mark + LiteralTitle(documentTitle_) + QString::fromLatin1(noxa::shell::kCaptionSeparator) +
                  QString::fromLatin1(noxa::shell::kWindowTitle));
 }
@@ -141,9 +141,9 @@ static bool DropsChanges(int id) {
 }
 
 void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
-  if (DropsChanges(row.id) && !MayDropChanges()) return;
+  if (DropsChanges(row.id) && !editing_.MayDropChanges()) return;
   const Busy busy(*this);
-  ForgetChangeLines();
+  editing_.ForgetChangeLines();
   if (view_) view_->ForgetKeyMask();
   const std::string shownBefore = state_.filePath;
   if (row.viewerCommand != nullptr) row.viewerCommand(state_, pausingUi_);
@@ -152,8 +152,8 @@ void CMainFrame::RunCommand(const noxa::shell::CommandRow& row) {
   if (row.viewerCommand != nullptr && state_.filePath != shownBefore) {
     emit fileShown(QFile::decodeName(state_.filePath.c_str()));
   }
-  if (row.frameCommand != nullptr) (this->*row.frameCommand)();
-  if (row.argumentCommand != nullptr) (this->*row.argumentCommand)(row.argument);
+  row.frameCommand(Receivers());
+  row.argumentCommand(Receivers(), row.argument);
   FollowFileOnShow();
   FollowPlayback();
   UpdateCommandUI();
@@ -181,7 +181,7 @@ void CMainFrame::ReloadIfIdle() {
     return;
   }
   reloadPending_ = false;
-  FileChangedOnDisk();
+  editing_.FileChangedOnDisk();
 }
 
 void CMainFrame::PlayStep() {
@@ -214,20 +214,15 @@ bool CMainFrame::OpenFileWithoutDialog(const QString& path) {
   return opened;
 }
 
+// The editing first: the changes and a palette tried follow the file on show.
 void CMainFrame::FollowFileOnShow() {
-  // Another file, or the file read again: the changes belonged to the one before.
-  if (edit_.Active() && (state_.file.get() != edit_.Shown() || state_.fileOpen != 1)) {
-    edit_.Forget();
-    RefreshCaption();
-  }
-  // Another file, or another palette taken from the set: the try is over.
-  if (tried_ && state_.frames.palette != tried_->tried) EndTriedPalette();
+  editing_.FollowFileOnShow();
   const QString path = QFile::decodeName(state_.filePath.c_str());
   // A change seen in a file no longer on show is not read into the next
   // one, and what was said of that file goes with it.
   if (path != fileWatch_.Path()) {
     reloadPending_ = false;
-    ForgetChangeLines();
+    editing_.ForgetChangeLines();
   }
   fileWatch_.Follow(path);
   if (view_) view_->FollowFrame();
@@ -238,7 +233,7 @@ void CMainFrame::FollowFileOnShow() {
 // The frame chosen in the overview, shown as Go to frame shows it.
 void CMainFrame::ShowOverviewChoice(int frame) {
   const Busy busy(*this);
-  ForgetChangeLines();
+  editing_.ForgetChangeLines();
   if (view_) view_->ForgetKeyMask();
   noxa::ShowFrameNumber(state_, pausingUi_, frame);
   FollowFileOnShow();
@@ -251,4 +246,20 @@ void CMainFrame::ShowOverviewChoice(int frame) {
 void CMainFrame::showEvent(QShowEvent* event) {
   UpdateLockIndicators();
   QMainWindow::showEvent(event);
+}
+
+noxa::shell::CommandReceivers CMainFrame::Receivers() { return {*this, editing_, *this, *this}; }
+
+void CMainFrame::SavedUnder(const QString& path) { emit fileOpened(path); }
+
+void CMainFrame::ReloadFileOnShow() { RunCommand(*noxa::shell::FindCommand(noxa::shell::kIdReload)); }
+
+void CMainFrame::WatchFileOnShow(const QString& path) { fileWatch_.Follow(path); }
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!editing_.MayDropChanges()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }

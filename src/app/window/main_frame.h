@@ -4,18 +4,20 @@
 // handlers; each hands the viewer state and the user interface to the viewer
 // procedure that does the work.
 //
-// Its code lies in six files: main_frame.cpp makes the window and runs
+// It receives the File, View and Help menus' commands; the Edit menu's, and
+// the saves and the palette tried, go to the window's editing
+// (app/editing/window_editing.h), which it owns and shows changes for.
+//
+// Its code lies in five files: main_frame.cpp makes the window and runs
 // every command through it; main_frame_bars.cpp builds the menus, keys,
 // toolbar and status bar from the command table; main_frame_handlers.cpp
 // holds the commands that act on the window itself; main_frame_prompts.cpp
-// puts each command's prompt in the status bar; main_frame_edit.cpp changes
-// and saves the frame set; main_frame_drops.cpp takes the files dropped on
-// the window.
+// puts each command's prompt in the status bar; main_frame_drops.cpp takes
+// the files dropped on the window.
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include <QList>
@@ -23,10 +25,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/editing/editing_window.h"
+#include "app/editing/window_editing.h"
 #include "app/export_dialog/window_export.h"
 #include "app/window/command_table.h"
 #include "app/window/file_watch.h"
-#include "app/window/frame_set_edit.h"
 #include "app/window/lock_indicators.h"
 #include "app/window/playback_timer.h"
 #include "app/window/window_commands.h"
@@ -50,7 +53,11 @@ class FrameOverview;
 }  // namespace shell
 }  // namespace noxa
 
-class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
+class CMainFrame : public QMainWindow,
+                   public noxa::shell::FileMenu,
+                   public noxa::shell::ViewMenu,
+                   public noxa::shell::HelpMenu,
+                   private noxa::shell::EditingWindow {
   Q_OBJECT
 
  public:
@@ -73,10 +80,10 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void SetRecentFiles(const QStringList& menuTexts);
 
   // The menu item or toolbar button of a command, and the key that sends it.
-  QAction* CommandAction(int id) const;
+  QAction* CommandAction(int id) const override;
   QAction* AcceleratorAction(int id) const;
   QToolBar* ToolBar() const { return toolBar_; }
-  CNOXView* View() const { return view_; }
+  CNOXView* View() const override { return view_; }
   noxa::shell::StatusPanes& Panes() { return *panes_; }
 
   // Where the CAP, NUM and SCRL panes read the lock keys; polled while the
@@ -84,72 +91,30 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void SetLockStateSource(std::function<noxa::shell::LockStates()> source);
   void UpdateLockIndicators();
   // Brings the check marks in line with what is shown.
-  void UpdateCommandUI();
+  void UpdateCommandUI() override;
 
   // Opens `path` into the viewer with Open's steps, states and messages, but
   // without its dialog. True when the file could be read.
   bool OpenFileWithoutDialog(const QString& path);
 
-  // The command table's handlers that act on the window itself.
+  // The File menu's commands.
   void OnFileOpen() override;
   void OnExport() override;
   void OnAppExit() override;
-  void OnCopyFrame() override;
   void OnSaveFrameSet() override;
   void OnSaveFrameSetAs() override;
-  void OnUndo() override;
-  void OnRedo() override;
-  void OnPasteFrame() override;
-  void OnReplaceFrame() override;
-  void OnInsertFrames() override;
-  void OnDeleteFrames() override;
-  void OnDuplicateFrame() override;
-  void OnMoveFrames() override;
-  void OnReverseFrames() override;
-  void OnFramesFromSheet() override;
-  void OnEditPalette() override;
 
-  // The folder the edit commands' file dialogs start in: the folder last
-  // exported to or chosen, which a file chosen in one of them moves. The
-  // window keeps one of its own until the application shares that of its
-  // other dialogs (Open, Save one, Save all) through `get` and `set`.
-  void ShareDialogFolder(std::function<QString()> get, std::function<void(const QString&)> set);
-  QString DialogFolder() const;
-  void SetDialogFolder(const QString& folder);
-  // A file was chosen in a dialog: its folder is the one to start in next.
-  void ChoseFile(const QString& path);
-
-  // The frame set being changed, and what its commands ask the user: each
-  // prompt given here replaces the real dialog (tests answer in its place).
-  const noxa::shell::FrameSetEdit& Edit() const { return edit_; }
-  void SetEditPrompts(const noxa::shell::EditPrompts& prompts);
-  // Saves the changed set over its file; true when saved (or nothing to save).
-  bool SaveFrameSet();
-  // Asks what to do with changes not saved before something drops them:
-  // true lets it go on (saved, or dropped), false leaves everything as it is.
-  bool MayDropChanges();
-  void DropChanges();
-  QString NameForSetKind(const QString& chosen);
-  void BeginEditGroup(noxa::EditedFrameSet& set, std::string name);
-  void EndEditGroup(noxa::EditedFrameSet& set);
-  void AbandonEditGroup(noxa::EditedFrameSet& set);
-  // Frame numbers picked in the overview, put before frame `before`; picture
-  // files inserted before frame `before`.
-  void MoveFramesBefore(const std::vector<int>& frames, int before);
-  void InsertPictureFiles(const QStringList& paths, int before);
-  // Where files were dropped: on the view (the frame on show), on frame
-  // `frame`'s picture in the overview, or between its pictures, before frame
-  // `frame`.
-  struct DropSpot {
-    enum class On { View, Frame, Between };
-    On on = On::View;
-    int frame = 0;
-  };
+  // The window's editing: the Edit menu's receiver, the set being changed,
+  // the questions its commands ask and the folder their dialogs start in.
+  noxa::shell::WindowEditing& Editing() { return editing_; }
+  const noxa::shell::WindowEditing& Editing() const { return editing_; }
+  // Where files were dropped: on the view, on a picture of the overview or
+  // between its pictures.
+  using DropSpot = noxa::shell::DropSpot;
   // A TBF, TGP or TAF file is opened as Open opens it; pictures go into the
   // set on show at `spot`; anything else is refused in the message pane.
   void TakeDroppedFiles(const QStringList& paths, DropSpot spot);
-  // What the file watch reports: the file on show changed on disk.
-  void FileChangedOnDisk();
+  // The View menu's commands.
   void OnViewToolbar() override;
   bool IsToolbarShown() const override;
   void OnViewStatusBar() override;
@@ -170,17 +135,12 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   bool IsKeyTransparent() const override;
   void OnChooseKeyColour() override;
   void OnStatusLineShown() override;
-  void OnTryPalette() override;
-  // While a palette is tried: true. Apply gives the set the tried palette,
-  // keeping the frames' indices or their colours; Back shows the set's own.
-  bool TryingPalette() const { return tried_.has_value(); }
-  void ApplyTriedPalette(noxa::PaletteKeep keep);
-  void BackFromTriedPalette();
   bool IsStatusLineShown() const override;
-  // Passed on as aboutRequested.
+  void OnTryPalette() override;
+  // The Help menu's command, passed on as aboutRequested.
   void OnAppAbout() override;
 
-  noxa::shell::FrameOverview* Overview() const { return overview_; }
+  noxa::shell::FrameOverview* Overview() const override { return overview_; }
   // The export under way, or null.
   noxa::shell::WindowExport* RunningExport() const;
   noxa::shell::FrameInfoDock* FrameInformation() const { return frameInfo_; }
@@ -218,6 +178,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void DrawToolBarImages();
   void BuildStatusBar();
   void RunCommand(const noxa::shell::CommandRow& row);
+  // Who receives the commands of each menu.
+  noxa::shell::CommandReceivers Receivers();
   // Counts a command as running while it lives; see busy_.
   class Busy {
    public:
@@ -235,9 +197,6 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   // The file watch saw a change: Reload runs once the window is idle.
   void ReloadWhenIdle();
   void ReloadIfIdle();
-  // The file watch and the view's scroll bars brought in line with the file
-  // and frame on show.
-  void FollowFileOnShow();
   bool MenuIsOpen() const;
   // One frame of playback, and the window brought in line with it; the
   // timer arms itself again once it returns.
@@ -248,50 +207,17 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   void ShowPlaybackRate();
   // Shows the frame the overview picked, as Go to frame would.
   void ShowOverviewChoice(int frame);
-  // The editing model, made at the first change; null after a message.
-  noxa::EditedFrameSet* EditedSet();
-  // An operation's result: kept and shown, or its refusal said. True when
-  // the change is kept.
-  bool TakeEdit(const noxa::EditResult& result);
-  // What the command under way changed or refused, in the message pane,
-  // after the lines it said before; they stay until the next command,
-  // prompt or file.
-  void SayChange(const QString& line);
-  // A command starts: the lines of the one before go, and the idle text returns.
-  void ForgetChangeLines();
-  // The frames a change made, selected and scrolled to in the overview.
-  void SelectChangedFrames(const std::vector<int>& frames);
-  // Dropped pictures into `set` at `spot`, as one change.
-  void PutDroppedPictures(noxa::EditedFrameSet& set, std::span<const noxa::PictureIn> pictures, DropSpot spot);
-  // An operation that takes pictures' colours: asked again with the nearest
-  // colours when the palette lacks some and the user agrees.
-  // How the colours of a picture are taken: a clear pixel as the view's key colour.
-  noxa::ColourOptions PictureColours() const;
-  bool TakeColourEdit(const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation);
-  // The changed set put on show, the caption marked, the docks following.
-  // A change that leaves the set too large to save is said and withdrawn,
-  // and the set shown as it was: false then.
-  bool ShowEditedSet();
-  // The set just saved, as the file on disk now holds it.
-  void ShowSavedSet();
-  // The frames Delete, Duplicate and Paste act on: those selected in the
-  // overview while it is shown, else the frame on show.
-  std::vector<int> TargetFrames() const;
-  // How a save ended: written; failed, and said (another name may do);
-  // declined at a question, so nothing more is asked.
-  enum class SaveOutcome { Saved, Failed, Declined };
-  SaveOutcome SaveFrameSetTo(const QString& path);
-  // `path`'s name in the folder last exported to or chosen, else in the
-  // home folder: a folder other than its own, for a save its own refused.
-  QString NameInAnotherFolder(const QString& path) const;
-  // The set with its changes written as a save would write it, under the
-  // file's name in a folder of its own, for noxatool to export; nothing
-  // after a message.
-  std::optional<noxa::shell::ExportedCopy> CopyOfChangedSet();
-  // Whether `path` names the file Open read, whose stamp a save over it checks.
-  bool IsFileRead(const std::string& path) const;
-  void RefreshCaption();
-  void UpdateEditCommands();
+
+  // What the window's editing asks of it.
+  QMainWindow& Window() override { return *this; }
+  noxa::shell::StatusPanes* MessagePanes() const override { return panes_.get(); }
+  void RefreshCaption() override;
+  // The editing, the file watch, the view's scroll bars and the docks
+  // brought in line with the file and frame on show.
+  void FollowFileOnShow() override;
+  void SavedUnder(const QString& path) override;
+  void ReloadFileOnShow() override;
+  void WatchFileOnShow(const QString& path) override;
 
   noxa::ViewerState& state_;
   noxa::UserInterface& ui_;
@@ -327,24 +253,8 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   noxa::shell::FrameInfoDock* frameInfo_ = nullptr;
   noxa::shell::FrameOverview* overview_ = nullptr;
   QPointer<noxa::shell::WindowExport> export_;
-  noxa::shell::FrameSetEdit edit_;
-  noxa::shell::EditPrompts prompts_ = noxa::shell::DefaultEditPrompts();
+  // The Edit menu's receiver and the changes to the set on show; it shows
+  // its boxes through the pausing user interface, as every command does.
+  noxa::shell::WindowEditing editing_{state_, pausingUi_, *this};
   QString documentTitle_;
-  QStringList changeLines_;     // said by the command under way
-  bool folderRefused_ = false;  // the last save's folder took no file
-  // Where the edit commands' file dialogs start; see ShareDialogFolder.
-  std::function<QString()> sharedFolder_;
-  std::function<void(const QString&)> shareFolder_;
-  QString ownFolder_;
-  // The palette tried and the set's own, while one is tried; the bar that
-  // offers Apply and Back.
-  struct TriedPalette {
-    noxa::Palette tried;  // the file's colours over the set's own
-    noxa::Palette own;
-    std::size_t ownBytes = 0;
-    int entries = 256;  // how many colours the file gave
-  };
-  std::optional<TriedPalette> tried_;
-  QWidget* triedBar_ = nullptr;
-  void EndTriedPalette();
 };

@@ -156,7 +156,7 @@ void CMainFrame::SetRecentFiles(const QStringList& menuTexts) {
     entry->setData(noxa::shell::kIdRecentFileFirst + i);
     entry->setStatusTip(QString::fromLatin1(noxa::shell::kRecentFilePrompt));
     connect(entry, &QAction::triggered, this, [this, i] {
-      if (MayDropChanges()) emit recentFileChosen(i);
+      if (editing_.MayDropChanges()) emit recentFileChosen(i);
     });
     fileMenu_->insertAction(placeholder, entry);
     recentActions_.append(entry);
@@ -186,14 +186,14 @@ void CMainFrame::UpdateLockIndicators() {
 // carry a check mark or need a set are asked, and Qt leaves an unchanged
 // mark or state alone.
 void CMainFrame::UpdateCommandUI() {
-  UpdateEditCommands();
+  editing_.UpdateEditCommands();
   for (const CommandRow* row : neededRows_) {
     const bool met = noxa::shell::SetNeedMet(row->needs, state_);
     actions_.at(row->id)->setEnabled(met);
     if (QAction* key = AcceleratorAction(row->id)) key->setEnabled(met);
   }
   for (const auto& [row, action] : checkedRows_) {
-    action->setChecked(row->checked != nullptr ? (this->*row->checked)()
-                                               : (this->*row->argumentChecked)(row->argument));
+    action->setChecked(row->checked != nullptr ? row->checked(Receivers())
+                                               : row->argumentChecked(Receivers(), row->argument));
   }
 }

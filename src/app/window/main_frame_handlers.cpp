@@ -14,7 +14,6 @@
 #include "app/export_dialog/export_dlg.h"
 #include "app/export_dialog/window_export.h"
 #include "app/settings/recent_file_store.h"
-#include "app/window/frame_clipboard.h"
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/view_look_commands.h"
@@ -59,11 +58,11 @@ void CMainFrame::OnExport() {
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.KeepChoices(*settings);
   QStringList arguments = dialog.Arguments();
-  SetDialogFolder(WhereExportPutsPictures(arguments, state_.fileName));
+  editing_.SetDialogFolder(WhereExportPutsPictures(arguments, state_.fileName));
   // The set as edited: noxatool reads what a save would write.
   noxa::shell::ExportedCopy copy;
-  if (edit_.Unsaved()) {
-    std::optional<noxa::shell::ExportedCopy> made = CopyOfChangedSet();
+  if (editing_.Session().Unsaved()) {
+    std::optional<noxa::shell::ExportedCopy> made = editing_.CopyOfChangedSet();
     if (!made) return;
     copy = std::move(*made);
     arguments[1] = copy.copy;
@@ -76,10 +75,9 @@ noxa::shell::WindowExport* CMainFrame::RunningExport() const { return export_.da
 
 void CMainFrame::OnAppExit() { close(); }
 
-void CMainFrame::OnCopyFrame() {
-  if (!view_) return;
-  if (const auto copy = noxa::CopyFrameOnShow(state_, view_->Look())) noxa::shell::PutFrameOnClipboard(*copy);
-}
+void CMainFrame::OnSaveFrameSet() { editing_.OnSaveFrameSet(); }
+
+void CMainFrame::OnSaveFrameSetAs() { editing_.OnSaveFrameSetAs(); }
 
 void CMainFrame::OnViewToolbar() {
   if (toolBar_) toolBar_->setVisible(toolBar_->isHidden());
@@ -140,6 +138,8 @@ bool CMainFrame::IsKeyTransparent() const { return view_ && view_->Look().keyTra
 void CMainFrame::OnChooseKeyColour() {
   if (view_) noxa::shell::ChooseKeyColour(*view_);
 }
+
+void CMainFrame::OnTryPalette() { editing_.OnTryPalette(); }
 
 void CMainFrame::OnStatusLineShown() {
   if (view_) noxa::shell::ToggleStatusLine(*view_);

@@ -1,7 +1,8 @@
 #pragma once
 // The submenus that group the View menu's added commands (playing, zooming,
 // the backdrop), so that the menu stays one column on a small or scaled
-// screen. The Parts' own items stay in the menu itself.
+// screen. Its first items (the bars, Go to frame, Next, Previous) stay in
+// the menu itself.
 
 namespace noxa::shell {
 

@@ -1,7 +1,9 @@
 #pragma once
 // The document of the single-document window. It holds nothing but its
 // title and path: opening a file as the document reads nothing from it, and
-// the document is never modified, so closing never asks to save.
+// it is never modified itself. The changes made to the frame set on show,
+// and the question before closing drops them, are the window's editing's
+// (app/editing/window_editing.h).
 
 #include <QString>
 

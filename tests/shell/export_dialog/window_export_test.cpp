@@ -203,7 +203,7 @@ TEST_F(WindowExportTest, EveryFormatWritesTheBytesNoxatoolWrites) {
     EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
     // Replace and Insert then start where the pictures went.
     const fs::path pictures = *target.extension ? out("window").parent_path() : out("window") / "set.tgp" / "set";
-    EXPECT_EQ(frame.DialogFolder().toStdString(), pictures.string());
+    EXPECT_EQ(frame.Editing().DialogFolder().toStdString(), pictures.string());
 
     const test::ToolRun direct =
         test::RunTool(QStringList({target.command, QString::fromStdString(file), "-o", Q(out("direct"))}) + c.options);
@@ -254,7 +254,7 @@ TEST_F(WindowExportTest, AFileOfOtherBytesIsReplacedOnlyWhenTheUserSaysSo) {
 TEST_F(WindowExportTest, AnEditedSetIsExportedAsNoxatoolExportsItSaved) {
   const test::Bytes before = test::ReadAll(file);
   Run(kIdDeleteFrames);  // frame 0: two frames left
-  ASSERT_TRUE(frame.Edit().Unsaved());
+  ASSERT_TRUE(frame.Editing().Session().Unsaved());
   const char* const targets[] = {"tga", "png", "sheet-png", "gif"};
   const auto out = [&](const char* side, const char* as) {
     const fs::path at = folder.Path() / side / as;
@@ -271,7 +271,7 @@ TEST_F(WindowExportTest, AnEditedSetIsExportedAsNoxatoolExportsItSaved) {
     EXPECT_EQ(ui.events.back().icon, noxa::MessageIcon::None) << LastMessage();
   }
   EXPECT_EQ(test::ReadAll(file), before) << "exported, not saved";
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
   const std::string list = test::ReadText(folder.Path() / "window" / "tga" / "set.tgp" / "list.txt");
   EXPECT_EQ(list.substr(0, list.find("\nNum:")), "List file:\nResource:" + fs::absolute(file).string());
   EXPECT_NE(test::ReadText(folder.Path() / "window" / "tga" / "set.tgp" / "list.source.json").find("\"set.tgp\""),

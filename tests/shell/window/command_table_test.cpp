@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QKeySequence>
+#include <map>
 #include <set>
+
+#include <QKeySequence>
 
 #include "app/window/command_table.h"
 #include "app/window/toolbar_images.h"
@@ -50,6 +52,32 @@ TEST(CommandTable, RowsAreWholeForWhereTheyAreShown) {
     // Every row is reached somewhere: a menu, the toolbar or a key.
     EXPECT_TRUE(inMenu || row.toolbarSlot != 0 || row.shortcut != nullptr);
   }
+}
+
+// A menu's row is handled by that menu's interface, so that the row says who
+// receives it; a key outside the menus names the handler of its menu twin.
+template <class Menu>
+bool HandledBy(const CommandRow& row) {
+  return (row.frameCommand == nullptr || row.frameCommand.Of<Menu>()) &&
+         (row.checked == nullptr || row.checked.Of<Menu>()) &&
+         (row.argumentCommand == nullptr || row.argumentCommand.Of<Menu>()) &&
+         (row.argumentChecked == nullptr || row.argumentChecked.Of<Menu>());
+}
+
+TEST(CommandTable, EachMenusRowsNameThatMenusReceiver) {
+  const std::map<MenuPopup, bool (*)(const CommandRow&)> receivers = {{MenuPopup::File, HandledBy<FileMenu>},
+                                                                      {MenuPopup::Edit, HandledBy<EditMenu>},
+                                                                      {MenuPopup::View, HandledBy<ViewMenu>},
+                                                                      {MenuPopup::Help, HandledBy<HelpMenu>}};
+  std::set<MenuPopup> received;
+  for (const CommandRow& row : CommandTable()) {
+    SCOPED_TRACE(row.id);
+    if (row.popup == MenuPopup::None) continue;
+    EXPECT_TRUE(receivers.at(row.popup)(row));
+    if (row.frameCommand != nullptr || row.argumentCommand != nullptr) received.insert(row.popup);
+  }
+  // Every menu holds commands of the window's own.
+  EXPECT_EQ(received.size(), receivers.size());
 }
 
 TEST(CommandTable, FindCommandFindsEveryRowAndNothingElse) {

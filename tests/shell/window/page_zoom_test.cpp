@@ -47,7 +47,7 @@ int ZoomValue(const std::string& pageArgument) {
 ZoomKeys WindowZoomKeys() {
   ZoomKeys keys;
   for (const CommandRow& row : CommandTable()) {
-    if (row.argumentCommand != &WindowCommands::OnZoom || row.shortcut == nullptr) continue;
+    if (row.argumentCommand != &ViewMenu::OnZoom || row.shortcut == nullptr) continue;
     keys[QString::fromLatin1(row.shortcut).toLower().toStdString()] = ZoomValue(row.argument);
   }
   return keys;

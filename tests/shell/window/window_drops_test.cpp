@@ -134,8 +134,8 @@ class WindowDropsTest : public noxa::testing::ShownWindowTest {
   void ExpectOneUndoStep() {
     Run(kIdUndo);
     EXPECT_EQ(FrameColours(), Words({0, 1, 2, 3, 4}));
-    EXPECT_FALSE(frame.Edit().Set()->CanUndo());
-    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_FALSE(frame.Editing().Session().Set()->CanUndo());
+    EXPECT_FALSE(frame.Editing().Session().Unsaved());
   }
 };
 
@@ -233,7 +233,7 @@ TEST_F(WindowDropsTest, AFrameSetOpensByItsSignatureAndAPictureByItsOwn) {
   DropOnView({set, Png("ignored.png", 6, 4, qRgb(0, 255, 0))});
   ASSERT_EQ(opened.count(), 1);
   EXPECT_EQ(opened.front().front().toString(), set);
-  EXPECT_FALSE(frame.Edit().Active()) << "the files after it are not read into the set";
+  EXPECT_FALSE(frame.Editing().Session().Active()) << "the files after it are not read into the set";
 
   DropOnView({Png("picture.tgp", 6, 4, qRgb(0, 0, 255))});
   EXPECT_EQ(opened.count(), 1);
@@ -269,7 +269,7 @@ TEST_F(WindowDropsTest, WhatCannotBeTakenChangesNothingAndSaysSo) {
     SCOPED_TRACE(c.line);
     DropOnView(c.paths);
     EXPECT_TRUE(Message().endsWith(QString::fromLatin1(c.line))) << Message().toStdString();
-    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_FALSE(frame.Editing().Session().Unsaved());
     EXPECT_EQ(state.frames.numFrames, 5);
   }
   DropOnView({broken});
@@ -289,7 +289,7 @@ TEST_F(WindowDropsTest, ADropDeclinedPartWayChangesNothing) {
   const FrameRecipe entryTwo{0, 6, 4, {24, 2}};
   Open(folder.Write("gem.taf", noxa::test::MakeTaf(noxa::kVideo8, {entryTwo, entryTwo}, &palette)));
   int asked = 0;
-  frame.SetEditPrompts({.askNearest = [&](QWidget*, const QString&) {
+  frame.Editing().SetPrompts({.askNearest = [&](QWidget*, const QString&) {
     ++asked;
     return false;
   }});
@@ -297,8 +297,8 @@ TEST_F(WindowDropsTest, ADropDeclinedPartWayChangesNothing) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(state.frames.numFrames, 2);
   EXPECT_EQ(state.width, 6) << "the first frame as it was";
-  EXPECT_FALSE(frame.Edit().Unsaved());
-  EXPECT_FALSE(frame.Edit().Set()->CanUndo());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Set()->CanUndo());
   EXPECT_EQ(Message(), QString::fromLatin1(kIdle)) << "nothing said of a replacement taken back";
 }
 
@@ -308,10 +308,10 @@ TEST_F(WindowDropsTest, ATbfTakesOnePicture) {
   const QString red = Png("red.png", 6, 4, qRgb(255, 0, 0));
   DropOnView({red, Png("green.png", 6, 4, qRgb(0, 255, 0))});
   EXPECT_EQ(Message(), QStringLiteral("A TBF file holds one picture: drop one on the view; nothing changed."));
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
   DropOnView({red});
   EXPECT_EQ(Decoded(0, 0), ColourOfWord(kRed));
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
 }
 
 // A picture of another size is taken and said; Undo gives the frame its

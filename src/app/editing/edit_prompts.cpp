@@ -1,16 +1,15 @@
-#include "app/window/frame_set_edit.h"
+#include "app/editing/edit_prompts.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "app/dialogs/checked_text_dlg.h"
-#include "format/containers/file_stream.h"
-#include "viewer/viewer_state.h"
 
 namespace noxa::shell {
 namespace {
+
+constexpr int kMissingColoursListed = 16;
 
 constexpr const char* kPictureFilter = "Pictures (*.png *.tga *.webp);;All files (*)";
 
@@ -123,76 +122,22 @@ EditPrompts DefaultEditPrompts() {
           AskNearest, AskPaletteKeep,   Confirm,        AskReplaceChanged, AskSaveDeleted, AskSaveWithLosses};
 }
 
-EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error) {
-  if (set_) return &*set_;
-  if (!state.file || state.fileOpen != 1) {
-    error = "no frame set is shown";
-    return nullptr;
+QString MissingColoursText(const std::vector<MissingColour>& missing) {
+  QStringList lines;
+  for (std::size_t i = 0; i < missing.size() && i < std::size_t(kMissingColoursListed); ++i) {
+    const TrueColour& c = missing[i].colour;
+    const QString hex = QStringLiteral("%1%2%3")
+                            .arg(c.red, 2, 16, QLatin1Char('0'))
+                            .arg(c.green, 2, 16, QLatin1Char('0'))
+                            .arg(c.blue, 2, 16, QLatin1Char('0'))
+                            .toUpper();
+    lines.append(
+        QStringLiteral("#%1: %2 pixel%3").arg(hex).arg(missing[i].pixels).arg(missing[i].pixels == 1 ? "" : "s"));
   }
-  FileStream& file = *state.file;
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::size_t(std::max<std::int64_t>(0, file.Size())));
-  const std::int64_t back = file.Tell();
-  file.Seek(0);
-  const std::size_t got = file.Read(bytes->data(), bytes->size());
-  file.Seek(back);
-  bytes->resize(got);
-  std::optional<EditedFrameSet> opened = EditedFrameSet::Open(bytes, error, FramesTaken::AsShown);
-  if (!opened) return nullptr;
-  set_ = std::move(opened);
-  opened_ = std::move(bytes);
-  openedSet_ = state.frames;
-  position_ = 0;
-  savedPosition_ = 0;
-  lossTold_ = false;
-  shown_ = state.file.get();
-  return &*set_;
-}
-
-void FrameSetEdit::Forget() {
-  set_.reset();
-  opened_.reset();
-  openedSet_ = {};
-  position_ = 0;
-  savedPosition_ = 0;
-  shown_ = nullptr;
-  lossTold_ = false;
-  group_ = Group::None;
-}
-
-void FrameSetEdit::Applied() {
-  if (group_ == Group::Counted) return;
-  if (group_ == Group::Open) group_ = Group::Counted;
-  savedBeforeChange_ = savedPosition_;
-  // The saved state lay among the changes undone, which redo can reach no more.
-  if (savedPosition_ > position_) savedPosition_ = -1;
-  ++position_;
-}
-
-void FrameSetEdit::GroupAbandoned() {
-  if (group_ == Group::Counted) {
-    Withdrawn();
+  if (missing.size() > std::size_t(kMissingColoursListed)) {
+    lines.append(QStringLiteral("and %1 more").arg(missing.size() - std::size_t(kMissingColoursListed)));
   }
-  group_ = Group::None;
-}
-
-void FrameSetEdit::Withdrawn() {
-  --position_;
-  savedPosition_ = savedBeforeChange_;
-  group_ = Group::None;
-}
-
-void FrameSetEdit::Undone() { --position_; }
-void FrameSetEdit::Redone() { ++position_; }
-void FrameSetEdit::Saved() { savedPosition_ = position_; }
-
-bool FrameSetEdit::IsOwnWrite(const QString& path) const {
-  if (!written_) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() != qint64(written_->size())) return false;
-  const QByteArray now = file.readAll();
-  return now.size() == qsizetype(written_->size()) &&
-         std::equal(now.begin(), now.end(), written_->begin(),
-                    [](char a, std::uint8_t b) { return std::uint8_t(a) == b; });
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace noxa::shell

@@ -60,16 +60,16 @@ class FrameSetEditTest : public noxa::testing::ShownWindowTest {
  protected:
   void SetUp() override {
     ShowWindow(800, 560, true);
-    frame.SetEditPrompts({.askUnsaved =
-                              [this](QWidget*, const QString& name) {
-                                asked.append(name);
-                                return answer;
-                              },
-                          .askReloadChanged =
-                              [this](QWidget*, const QString& name) {
-                                asked.append(name);
-                                return false;
-                              }});
+    frame.Editing().SetPrompts({.askUnsaved =
+                                    [this](QWidget*, const QString& name) {
+                                      asked.append(name);
+                                      return answer;
+                                    },
+                                .askReloadChanged =
+                                    [this](QWidget*, const QString& name) {
+                                      asked.append(name);
+                                      return false;
+                                    }});
     original = FiveFrames();
     path = folder.Write("walk.tgp", original);
     Open(path);
@@ -176,7 +176,7 @@ TEST_F(FrameSetEditTest, DeleteMoveUndoAndSaveWriteWhatTheModelWrites) {
 
   // The window's own save is not a change from outside: nothing is read again.
   const void* shown = state.file.get();
-  frame.FileChangedOnDisk();
+  frame.Editing().FileChangedOnDisk();
   EXPECT_EQ(state.file.get(), shown);
   EXPECT_TRUE(frame.CommandAction(kIdUndo)->isEnabled());
 
@@ -196,7 +196,7 @@ TEST_F(FrameSetEditTest, AFramePastedBackAsItIsChangesNothing) {
   Run(kIdCopyFrame);
   Run(kIdPasteFrame);
   EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("walk.tgp - Noxa"));
   EXPECT_EQ(frame.Panes().MessageText(),
             QStringLiteral("Replace frame 2: the picture is the frame as it is; nothing changed."));
@@ -331,12 +331,12 @@ TEST_F(FrameSetEditTest, CommandsThatDropChangesAskFirst) {
     EXPECT_EQ(state.filePath, path);
     EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(ui.events.empty()) << "no dialog, no message";
-    EXPECT_TRUE(frame.Edit().Unsaved());
+    EXPECT_TRUE(frame.Editing().Session().Unsaved());
 
     answer = UnsavedAnswer::Discard;
     ui.openAnswers.clear();
     command();
-    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_FALSE(frame.Editing().Session().Unsaved());
     EXPECT_EQ(OnDisk(), original) << "discarded, not saved";
     if (std::string(name) == "close") {
       EXPECT_FALSE(frame.isVisible());
@@ -377,12 +377,13 @@ TEST_F(FrameSetEditTest, FramesFromSheetWriteWhatNoxatoolEditWrites) {
   const QString map = QString::fromStdString((folder.Path() / "sheet.json").string());
   QStringList questions;
   bool agree = false;
-  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) { return map; },
-                        .confirm =
-                            [&](QWidget*, const QString& question) {
-                              questions.append(question);
-                              return agree;
-                            }});
+  frame.Editing().SetPrompts(
+      {.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) { return map; },
+       .confirm =
+           [&](QWidget*, const QString& question) {
+             questions.append(question);
+             return agree;
+           }});
   Run(kIdDeleteFrames);  // frame 0: four frames left, the map has five
   Run(kIdFramesFromSheet);
   EXPECT_EQ(questions, QStringList{"The map has 5 frames, the set 4. Give the set the map's count?"});
@@ -400,7 +401,8 @@ TEST_F(FrameSetEditTest, FramesFromSheetWriteWhatNoxatoolEditWrites) {
 // file as opened stays as it was.
 TEST_F(FrameSetEditTest, SaveAsWritesAnotherFileThatBecomesTheOneOnShow) {
   const std::string other = (folder.Path() / "other.tgp").string();
-  frame.SetEditPrompts({.chooseSaveName = [&](QWidget*, const QString&) { return QString::fromStdString(other); }});
+  frame.Editing().SetPrompts(
+      {.chooseSaveName = [&](QWidget*, const QString&) { return QString::fromStdString(other); }});
   QStringList opened;
   QObject::connect(&frame, &CMainFrame::fileOpened, [&](const QString& name) { opened.append(name); });
   Run(kIdDeleteFrames);
@@ -413,9 +415,9 @@ TEST_F(FrameSetEditTest, SaveAsWritesAnotherFileThatBecomesTheOneOnShow) {
   EXPECT_EQ(OnDisk(), original);
   EXPECT_EQ(opened, QStringList{QString::fromStdString(other)});
   EXPECT_EQ(state.filePath, other);
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
   Run(kIdUndo);
-  EXPECT_TRUE(frame.Edit().Unsaved()) << "the changes stay undoable after a save";
+  EXPECT_TRUE(frame.Editing().Session().Unsaved()) << "the changes stay undoable after a save";
 }
 
 // A set of frames is not saved under a TBF's name, which holds one picture:
@@ -425,12 +427,12 @@ TEST_F(FrameSetEditTest, SaveAsUnderAnotherKindsNameOffersTheSetsOwn) {
   const std::string tgp = (folder.Path() / "Walk.tgp").string();
   QStringList questions;
   bool agree = false;
-  frame.SetEditPrompts({.chooseSaveName = [&](QWidget*, const QString&) { return QString::fromStdString(tbf); },
-                        .confirm =
-                            [&](QWidget*, const QString& question) {
-                              questions.append(question);
-                              return agree;
-                            }});
+  frame.Editing().SetPrompts({.chooseSaveName = [&](QWidget*, const QString&) { return QString::fromStdString(tbf); },
+                              .confirm =
+                                  [&](QWidget*, const QString& question) {
+                                    questions.append(question);
+                                    return agree;
+                                  }});
   Run(kIdDeleteFrames);
   Run(kIdSaveFrameSetAs);
   EXPECT_EQ(questions,
@@ -438,7 +440,7 @@ TEST_F(FrameSetEditTest, SaveAsUnderAnotherKindsNameOffersTheSetsOwn) {
                         "(a TBF file holds one picture; the set has 4 frames). Save it as Walk.tgp instead?"});
   EXPECT_FALSE(QFile::exists(QString::fromStdString(tbf)));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(tgp)));
-  EXPECT_TRUE(frame.Edit().Unsaved()) << "refused: nothing saved";
+  EXPECT_TRUE(frame.Editing().Session().Unsaved()) << "refused: nothing saved";
   EXPECT_EQ(state.filePath, path);
 
   agree = true;
@@ -449,7 +451,7 @@ TEST_F(FrameSetEditTest, SaveAsUnderAnotherKindsNameOffersTheSetsOwn) {
               set.Delete(first);
             }));
   EXPECT_EQ(state.filePath, tgp);
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
 }
 
 // A paletted set: a colour its palette lacks is listed with its pixel count;
@@ -483,7 +485,7 @@ TEST_F(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
   ASSERT_NO_FATAL_FAILURE(OpenTwoRedFrames());
   QStringList lists;
   bool nearest = false;
-  frame.SetEditPrompts({.askNearest = [&](QWidget*, const QString& list) {
+  frame.Editing().SetPrompts({.askNearest = [&](QWidget*, const QString& list) {
     lists.append(list);
     return nearest;
   }});
@@ -493,10 +495,10 @@ TEST_F(FrameSetEditColours, MissingColoursAreListedAndTakenOnlyWhenAsked) {
   QGuiApplication::clipboard()->setImage(picture);
   frame.CommandAction(kIdPasteFrame)->trigger();
   EXPECT_EQ(lists, QStringList{"#0000FF: 7 pixels"});
-  EXPECT_FALSE(frame.Edit().Unsaved()) << "cancelled";
+  EXPECT_FALSE(frame.Editing().Session().Unsaved()) << "cancelled";
   nearest = true;
   frame.CommandAction(kIdPasteFrame)->trigger();
-  ASSERT_TRUE(frame.Edit().Unsaved());
+  ASSERT_TRUE(frame.Editing().Session().Unsaved());
   // Green is entry 2 exactly; blue is nearest to black (entry 0).
   const auto shown = [&](int i) {
     const std::uint8_t* p = &state.pixelBuffer[std::size_t(i) * 4];
@@ -520,26 +522,27 @@ TEST_F(FrameSetEditColours, FramesFromSheetDeclinedPartWayChangesNothing) {
             0);
   ASSERT_NO_FATAL_FAILURE(OpenTwoRedFrames());
   int asked = 0;
-  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) { return map; },
-                        .askNearest =
-                            [&](QWidget*, const QString&) {
-                              ++asked;
-                              return false;
-                            }});
+  frame.Editing().SetPrompts(
+      {.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) { return map; },
+       .askNearest =
+           [&](QWidget*, const QString&) {
+             ++asked;
+             return false;
+           }});
   // A change undone, so that redo has something to keep.
   frame.CommandAction(kIdDeleteFrames)->trigger();
   frame.CommandAction(kIdUndo)->trigger();
-  ASSERT_FALSE(frame.Edit().Unsaved());
-  ASSERT_FALSE(frame.Edit().Set()->RedoName().empty());
-  const std::string redo = frame.Edit().Set()->RedoName();
+  ASSERT_FALSE(frame.Editing().Session().Unsaved());
+  ASSERT_FALSE(frame.Editing().Session().Set()->RedoName().empty());
+  const std::string redo = frame.Editing().Session().Set()->RedoName();
 
   frame.CommandAction(kIdFramesFromSheet)->trigger();
   EXPECT_EQ(asked, 1);
-  EXPECT_FALSE(frame.Edit().Unsaved());
-  EXPECT_FALSE(frame.Edit().Set()->CanUndo());
-  EXPECT_EQ(frame.Edit().Set()->RedoName(), redo);
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Set()->CanUndo());
+  EXPECT_EQ(frame.Editing().Session().Set()->RedoName(), redo);
   std::string error;
-  EXPECT_EQ(frame.Edit().Set()->Save(error), noxa::test::ReadAll(path)) << error;
+  EXPECT_EQ(frame.Editing().Session().Set()->Save(error), noxa::test::ReadAll(path)) << error;
   EXPECT_EQ(state.frames.numFrames, 2);
 }
 
@@ -563,11 +566,11 @@ TEST_F(FrameSetEditTest, AChangeTooLargeToSaveLeavesUndoAndRedoAsTheyWere) {
   EXPECT_EQ(state.frames.numFrames, 255);
   EXPECT_FALSE(frame.CommandAction(kIdUndo)->isEnabled());
   EXPECT_EQ(frame.CommandAction(kIdRedo)->text(), QStringLiteral("&Redo Delete frame 0\tCtrl+Y"));
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
   EXPECT_EQ(frame.windowTitle(), title);
   Run(kIdRedo);
   EXPECT_EQ(state.frames.numFrames, 254);
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
 }
 
 // The recent list and a drop on the view ask too: Cancel passes nothing on
@@ -596,7 +599,7 @@ TEST_F(FrameSetEditTest, RecentFileAndDropOnTheViewAskFirst) {
   EXPECT_EQ(asked.size(), 2);
   EXPECT_EQ(recent.count(), 0);
   EXPECT_EQ(dropped.count(), 0);
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
   answer = UnsavedAnswer::Discard;
   entry->trigger();
   EXPECT_EQ(recent.count(), 1);
@@ -638,7 +641,7 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   const std::string actPath = folder.Write("blue.act", act);
   ui.openAnswers.push_back(noxa::test::ChooseFile(path));
   frame.CommandAction(kIdFileOpen)->trigger();
-  frame.SetEditPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+  frame.Editing().SetPrompts({.chooseFile = [&](QWidget*, const QString&, const QString&, const QString&) {
     return QString::fromStdString(actPath);
   }});
   const auto shown = [&] {
@@ -647,20 +650,20 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
   };
   EXPECT_EQ(shown(), qRgb(252, 0, 0));
   frame.CommandAction(kIdTryPalette)->trigger();
-  EXPECT_TRUE(frame.TryingPalette());
+  EXPECT_TRUE(frame.Editing().TryingPalette());
   EXPECT_EQ(shown(), qRgb(0, 0, 252));
   noxa::ShowFrameNumber(state, ui, 1);
   EXPECT_EQ(shown(), qRgb(0, 252, 0)) << "an entry past the file's as it was";
   noxa::ShowFrameNumber(state, ui, 0);
-  EXPECT_FALSE(frame.Edit().Active());
-  frame.BackFromTriedPalette();
-  EXPECT_FALSE(frame.TryingPalette());
+  EXPECT_FALSE(frame.Editing().Session().Active());
+  frame.Editing().BackFromTriedPalette();
+  EXPECT_FALSE(frame.Editing().TryingPalette());
   EXPECT_EQ(shown(), qRgb(252, 0, 0));
 
   frame.CommandAction(kIdTryPalette)->trigger();
-  frame.ApplyTriedPalette(noxa::PaletteKeep::Indices);
-  EXPECT_FALSE(frame.TryingPalette());
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  frame.Editing().ApplyTriedPalette(noxa::PaletteKeep::Indices);
+  EXPECT_FALSE(frame.Editing().TryingPalette());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
   EXPECT_EQ(shown(), qRgb(0, 0, 252));
   noxa::ShowFrameNumber(state, ui, 1);
   EXPECT_EQ(shown(), qRgb(0, 252, 0));
@@ -676,10 +679,10 @@ TEST(FrameSetEditPalette, TriedPaletteChangesNothingUntilApplied) {
 TEST_F(FrameSetEditTest, ChangeOnDiskWithUnsavedChangesAsks) {
   Run(kIdDeleteFrames);
   folder.Write("walk.tgp", MakeTgp({FlatFrame(2, 2, 0x1234)}));
-  frame.FileChangedOnDisk();
+  frame.Editing().FileChangedOnDisk();
   EXPECT_EQ(asked, QStringList{"walk.tgp"});
   EXPECT_EQ(state.frames.numFrames, 4) << "kept: the user said no";
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
 }
 
 }  // namespace
@@ -725,7 +728,7 @@ TEST_F(FrameSetEditTest, TheInformationDockDescribesTheChangedSetUntilSaved) {
   EXPECT_TRUE(pasted.endsWith("\nProblems: none")) << pasted.toStdString();
 
   Run(kIdSaveFrameSet);
-  ASSERT_FALSE(frame.Edit().Unsaved());
+  ASSERT_FALSE(frame.Editing().Session().Unsaved());
   const QString saved = dock.Text();
   EXPECT_TRUE(saved.contains("(file offset 136): 40 41 42 43 44 45")) << "where the saved file holds the frame\n"
                                                                       << saved.toStdString();
@@ -766,15 +769,15 @@ TEST_F(FrameSetEditTest, ASaveShowsTheSavedFileOfEachKind) {
     Open(file);
     const QRgb before = Decoded(0, 0);
     Run(kIdPasteFrame);
-    ASSERT_TRUE(frame.Edit().Unsaved());
+    ASSERT_TRUE(frame.Editing().Session().Unsaved());
     EXPECT_EQ(Decoded(0, 0), c.shown);
     Run(kIdSaveFrameSet);
-    EXPECT_FALSE(frame.Edit().Unsaved());
+    EXPECT_FALSE(frame.Editing().Session().Unsaved());
     EXPECT_EQ(state.editedPieces, nullptr) << "the saved bytes are on show";
     EXPECT_EQ(state.frames.fileLength, std::int64_t(noxa::test::ReadAll(file).size()));
     EXPECT_EQ(Decoded(0, 0), c.shown);
     Run(kIdUndo);
-    EXPECT_TRUE(frame.Edit().Unsaved());
+    EXPECT_TRUE(frame.Editing().Session().Unsaved());
     EXPECT_EQ(Decoded(0, 0), before);
   }
 }

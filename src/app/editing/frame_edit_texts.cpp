@@ -1,4 +1,4 @@
-#include "app/window/frame_edit_texts.h"
+#include "app/editing/frame_edit_texts.h"
 
 #include <QStringList>
 

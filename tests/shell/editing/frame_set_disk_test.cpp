@@ -48,27 +48,27 @@ class FrameSetDiskTest : public noxa::testing::ShownWindowTest {
  protected:
   void SetUp() override {
     ShowWindow(640, 480);
-    frame.SetEditPrompts({.askUnsaved = [this](QWidget*, const QString&) { return UnsavedAnswer::Discard; },
-                          .askReloadChanged =
-                              [this](QWidget*, const QString& name) {
-                                asked.append("reload " + name);
-                                return false;
-                              },
-                          .askReplaceChanged =
-                              [this](QWidget*, const QString& name) {
-                                asked.append("replace " + name);
-                                return agree;
-                              },
-                          .askSaveDeleted =
-                              [this](QWidget*, const QString& name) {
-                                asked.append("deleted " + name);
-                                return agree;
-                              },
-                          .askSaveWithLosses =
-                              [this](QWidget*, const QString& lines) {
-                                asked.append("losses " + lines);
-                                return agree;
-                              }});
+    frame.Editing().SetPrompts({.askUnsaved = [this](QWidget*, const QString&) { return UnsavedAnswer::Discard; },
+                                .askReloadChanged =
+                                    [this](QWidget*, const QString& name) {
+                                      asked.append("reload " + name);
+                                      return false;
+                                    },
+                                .askReplaceChanged =
+                                    [this](QWidget*, const QString& name) {
+                                      asked.append("replace " + name);
+                                      return agree;
+                                    },
+                                .askSaveDeleted =
+                                    [this](QWidget*, const QString& name) {
+                                      asked.append("deleted " + name);
+                                      return agree;
+                                    },
+                                .askSaveWithLosses =
+                                    [this](QWidget*, const QString& lines) {
+                                      asked.append("losses " + lines);
+                                      return agree;
+                                    }});
   }
 
   // Every frame as the viewer shows it, the frame on show left where it was.
@@ -104,18 +104,18 @@ TEST_F(FrameSetDiskTest, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
   Run(kIdDeleteFrames);
   const Bytes theirs = MakeTgp({FlatFrame(2, 2, 0xF800)});
   noxa::test::WriteAll(path, theirs);
-  frame.FileChangedOnDisk();
+  frame.Editing().FileChangedOnDisk();
   EXPECT_EQ(asked, QStringList{"reload ball_v2.tgp"});
 
   asked.clear();
   Run(kIdSaveFrameSet);
   EXPECT_EQ(asked, QStringList{"replace ball_v2.tgp"});
   EXPECT_EQ(noxa::test::ReadAll(path), theirs) << "Cancel: the other program's file stays";
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
   EXPECT_TRUE(Starred());
 
   // The question before closing goes the same way: Cancel keeps the window.
-  frame.SetEditPrompts({.askUnsaved = [](QWidget*, const QString&) { return UnsavedAnswer::Save; }});
+  frame.Editing().SetPrompts({.askUnsaved = [](QWidget*, const QString&) { return UnsavedAnswer::Save; }});
   asked.clear();
   frame.close();
   EXPECT_EQ(asked, QStringList{"replace ball_v2.tgp"});
@@ -126,14 +126,14 @@ TEST_F(FrameSetDiskTest, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
   Run(kIdSaveFrameSet);
   EXPECT_EQ(asked, QStringList{"replace ball_v2.tgp"});
   EXPECT_EQ(noxa::test::ReadAll(path), FirstDeleted(original));
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
 
   // The file saved is the one read from now on: the next save asks nothing.
   asked.clear();
   Run(kIdDuplicateFrame);
   Run(kIdSaveFrameSet);
   EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
 }
 
 TEST_F(FrameSetDiskTest, ASaveOverAFileDeletedSinceItWasReadAsksFirst) {
@@ -146,14 +146,14 @@ TEST_F(FrameSetDiskTest, ASaveOverAFileDeletedSinceItWasReadAsksFirst) {
   Run(kIdSaveFrameSet);
   EXPECT_EQ(asked, QStringList{"deleted gem.tgp"});
   EXPECT_FALSE(fs::exists(path));
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
 
   agree = true;
   asked.clear();
   Run(kIdSaveFrameSet);
   EXPECT_EQ(asked, QStringList{"deleted gem.tgp"});
   EXPECT_EQ(noxa::test::ReadAll(path), FirstDeleted(original));
-  EXPECT_FALSE(frame.Edit().Unsaved());
+  EXPECT_FALSE(frame.Editing().Session().Unsaved());
 }
 
 // Damaged TGP files: a table whose rows point outside the file (8, 100000,
@@ -209,7 +209,7 @@ TEST_F(FrameSetDiskTest, ADamagedFileKeepsTheFramesOpenShowed) {
     EXPECT_EQ(noxa::test::ReadAll(path), bytes) << "Cancel: nothing saved";
     EXPECT_TRUE(Starred());
 
-    frame.DropChanges();
+    frame.Editing().DropChanges();
     EXPECT_TRUE(Frames() == opened);
     EXPECT_EQ(state.frames.frameTable, openedTable);
     EXPECT_FALSE(Starred());
@@ -224,7 +224,7 @@ TEST_F(FrameSetDiskTest, ADamagedFileSavedShowsTheFramesItShowed) {
   const std::vector<ShownFrame> shown = Frames();
   agree = true;
   Run(kIdSaveFrameSet);
-  ASSERT_FALSE(frame.Edit().Unsaved());
+  ASSERT_FALSE(frame.Editing().Session().Unsaved());
   EXPECT_TRUE(Frames() == shown);
   Run(kIdReload);
   EXPECT_TRUE(Frames() == shown);
@@ -241,7 +241,7 @@ TEST_F(FrameSetDiskTest, AChangeLeavesTheViewersOwnFields) {
   ASSERT_EQ(state.frames.palette, palette) << "a 16-bit set reads no palette";
   Run(kIdDeleteFrames);
   EXPECT_EQ(state.frames.palette, palette);
-  frame.DropChanges();
+  frame.Editing().DropChanges();
   EXPECT_EQ(state.frames.palette, palette);
 
   Open(folder.Write("pic.tbf", noxa::test::MakeTbf(FlatFrame(4, 2, 0x0841))));
@@ -252,7 +252,7 @@ TEST_F(FrameSetDiskTest, AChangeLeavesTheViewersOwnFields) {
   red.fill(qRgb(255, 0, 0));
   QGuiApplication::clipboard()->setImage(red);
   Run(kIdPasteFrame);
-  ASSERT_TRUE(frame.Edit().Unsaved());
+  ASSERT_TRUE(frame.Editing().Session().Unsaved());
   EXPECT_EQ(state.currentFrame, -2);
   EXPECT_EQ(state.frames.palette, palette);
   Run(kIdUndo);

@@ -181,7 +181,7 @@ TEST_F(EditSmallItemsTest, TheFramesAChangeMadeAreSelected) {
   FrameOverview& overview = *frame.Overview();
   const auto selected = [&] { return overview.SelectedFrames(); };
   const auto current = [&] { return overview.List().currentIndex().row(); };
-  frame.SetEditPrompts(
+  frame.Editing().SetPrompts(
       {.choosePictures =
            [&](QWidget*, const QString&, bool, const QString&) {
              return QStringList{QString::fromStdString((folder.Path() / "red.png").string())};
@@ -199,7 +199,7 @@ TEST_F(EditSmallItemsTest, TheFramesAChangeMadeAreSelected) {
   EXPECT_EQ(selected(), (std::vector<int>{2, 5}));
   EXPECT_EQ(current(), 2);
 
-  frame.MoveFramesBefore({0, 2}, 5);  // as a drag in the overview asks
+  frame.Editing().MoveFramesBefore({0, 2}, 5);  // as a drag in the overview asks
   EXPECT_EQ(FrameOrder(), (std::vector<int>{1, 2, 3, 0, 1, 3, 4}));
   EXPECT_EQ(selected(), (std::vector<int>{3, 4}));
 
@@ -263,19 +263,19 @@ TEST_F(EditSmallItemsTest, AChangesLineLastsUntilThePromptCommandOrFileAfterIt) 
 TEST_F(EditSmallItemsTest, EditDialogsStartInTheFolderLastExportedToOrChosen) {
   OpenWalk();
   QString shared = QStringLiteral("/exports/tga");
-  frame.ShareDialogFolder([&] { return shared; }, [&](const QString& folder) { shared = folder; });
+  frame.Editing().ShareDialogFolder([&] { return shared; }, [&](const QString& folder) { shared = folder; });
   QStringList startedIn;
   const QString chosen = QString::fromStdString((folder.Path() / "pictures" / "red.png").string());
-  frame.SetEditPrompts({.choosePictures =
-                            [&](QWidget*, const QString&, bool, const QString& where) {
-                              startedIn.append(where);
-                              return QStringList{chosen};
-                            },
-                        .chooseFile =
-                            [&](QWidget*, const QString&, const QString&, const QString& where) {
-                              startedIn.append(where);
-                              return QString();
-                            }});
+  frame.Editing().SetPrompts({.choosePictures =
+                                  [&](QWidget*, const QString&, bool, const QString& where) {
+                                    startedIn.append(where);
+                                    return QStringList{chosen};
+                                  },
+                              .chooseFile =
+                                  [&](QWidget*, const QString&, const QString&, const QString& where) {
+                                    startedIn.append(where);
+                                    return QString();
+                                  }});
   Run(kIdReplaceFrame);  // the picture does not exist: refused, but chosen
   Run(kIdInsertFrames);
   Run(kIdFramesFromSheet);
@@ -289,25 +289,25 @@ TEST_F(EditSmallItemsTest, EditDialogsStartInTheFolderLastExportedToOrChosen) {
 TEST_F(EditSmallItemsTest, ASaveRefusedByItsFolderOffersAnotherFolder) {
   OpenWalk();
   Run(kIdDeleteFrames);
-  frame.SetDialogFolder(QString::fromStdString((folder.Path() / "saved").string()));
+  frame.Editing().SetDialogFolder(QString::fromStdString((folder.Path() / "saved").string()));
   // The file's folder gone since it was read: it takes no temporary file.
   const std::string gone = (folder.Path() / "gone" / "walk.tgp").string();
   state.filePath = gone;
   QString suggested;
   // Saving where the file was is asked first, the file being gone too.
-  frame.SetEditPrompts({.chooseSaveName =
-                            [&](QWidget*, const QString& name) {
-                              suggested = name;
-                              return QString();
-                            },
-                        .askSaveDeleted = [](QWidget*, const QString&) { return true; }});
+  frame.Editing().SetPrompts({.chooseSaveName =
+                                  [&](QWidget*, const QString& name) {
+                                    suggested = name;
+                                    return QString();
+                                  },
+                              .askSaveDeleted = [](QWidget*, const QString&) { return true; }});
   ui.Clear();
   Run(kIdSaveFrameSet);
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_TRUE(ui.Messages().front().find("does not take a temporary file") != std::string::npos);
   EXPECT_TRUE(ui.Messages().front().ends_with("nothing written (save it in another folder)")) << ui.Messages().front();
   EXPECT_EQ(suggested, QString::fromStdString((folder.Path() / "saved" / "walk.tgp").string()));
-  EXPECT_TRUE(frame.Edit().Unsaved());
+  EXPECT_TRUE(frame.Editing().Session().Unsaved());
 }
 
 }  // namespace
