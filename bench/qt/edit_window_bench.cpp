@@ -29,7 +29,7 @@ void BM_UndoRedoReplacement(benchmark::State& run) {
     picture.fill(qRgb(200, 100, 50));
     QGuiApplication::clipboard()->setImage(picture);
     Trigger(shown->Frame(), shell::kIdPasteFrame);
-    return shown->Frame().Edit().Unsaved() ? shown : nullptr;
+    return shown->Frame().Editing().Session().Unsaved() ? shown : nullptr;
   }();
   if (!viewer) return run.SkipWithError("the frame was not replaced");
   for (auto _ : run) {

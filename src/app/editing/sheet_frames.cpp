@@ -37,7 +37,7 @@ void WindowEditing::OnFramesFromSheet() {
     ui_.MessageBox(QFileInfo(file).fileName().toStdString() + ": " + error, kEditCaption, MessageIcon::Exclamation);
   };
   std::string error;
-  const auto frames = tool::ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
+  const auto frames = ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
   if (!frames) return fail(mapPath, error);
   const int count = set->FrameCount();
   const int mapped = int(frames->size());
@@ -49,14 +49,14 @@ void WindowEditing::OnFramesFromSheet() {
   }
   std::map<std::filesystem::path, PictureIn> sheets;  // each sheet read once
   std::vector<PictureIn> pictures;
-  for (const tool::SheetFrame& frame : *frames) {
+  for (const SheetFrame& frame : *frames) {
     auto sheet = sheets.find(frame.image);
     if (sheet == sheets.end()) {
       std::optional<PictureIn> picture = image_files::ReadPictureFile(frame.image.string(), error);
       if (!picture) return fail(QFile::decodeName(frame.image.string().c_str()), error);
       sheet = sheets.emplace(frame.image, std::move(*picture)).first;
     }
-    std::optional<PictureIn> cut = tool::CutSheetFrame(sheet->second, frame, error);
+    std::optional<PictureIn> cut = CutSheetFrame(sheet->second, frame, error);
     if (!cut) return fail(mapPath, error);
     pictures.push_back(std::move(*cut));
   }
