@@ -1,4 +1,4 @@
-// The decoders' speed in WebAssembly: the cases of format/decoders_bench.cpp (same
+// The decoders' speed in WebAssembly: the cases of format/decoding/decoders_bench.cpp (same
 // frame, streams, seed and memcpy baseline) timed with a plain clock, since
 // the benchmark library does not build for this target. Prints one line a
 // case, "name bytes_per_second", from the best of several repetitions (the
@@ -74,7 +74,7 @@ struct Case {
   Input input;
 };
 
-// In the order format/decoders_bench.cpp registers them.
+// In the order format/decoding/decoders_bench.cpp registers them.
 constexpr Case kCases[] = {
     {"BM_Memcpy_640x480_to16", 16, true, Input::Raw16},
     {"BM_Decode16Raw_640x480_to16", 16, false, Input::Raw16},

@@ -30,7 +30,7 @@ wasm=$root/build-web/bench
 mkdir -p "$wasm"
 log=$wasm/build.log
 quietly em++ -std=c++20 -O3 -DNDEBUG -msimd128 -mbulk-memory -I "$root/src" -I "$root/tests" \
-  "$root"/src/format/*.cpp "$root/tests/support/sprite_streams.cpp" "$root/bench/wasm/decoders_wasm_bench.cpp" \
+  "$root"/src/format/*/*.cpp "$root/tests/support/sprite_streams.cpp" "$root/bench/wasm/decoders_wasm_bench.cpp" \
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -o "$wasm/decoders_wasm_bench.js"
 
 exec python3 "$root/bench/wasm/compare.py" "$native/bench/noxa_bench" "$wasm/decoders_wasm_bench.js" "$repetitions" "$rounds"
