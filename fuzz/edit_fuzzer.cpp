@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "format/decoders.h"
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/frame_set.h"
 #include "format/palette_file.h"
 

@@ -7,9 +7,10 @@
 #include <map>
 #include <unordered_map>
 
-#include "format/edit_frame_set.h"
+#include "format/frame_table.h"
 #include "format/json_reader.h"
 #include "format/json_writer.h"
+#include "format/plain_words.h"
 
 namespace noxa {
 namespace {
@@ -122,7 +123,7 @@ std::optional<ExportRecord> ReadExportRecordJson(std::string_view json, std::str
   }
   ExportRecord record{(*document)["source"].text, *size, {}};
   for (const JsonValue& row : frames.items) {
-    const auto frame = WholeNumber(row["frame"], EditedFrameSet::kMaxFrames);
+    const auto frame = WholeNumber(row["frame"], kMaxFrames);
     const auto crc = row["crc32"].IsString() ? FromHex8(row["crc32"].text) : std::nullopt;
     if (!frame || !crc) {
       error = "not an export's record (entry " + std::to_string(record.frames.size()) +

@@ -44,6 +44,8 @@ inline constexpr std::int64_t kTafDirectoryOffset = 787;
 inline constexpr std::int64_t kTafRecordSize = 14;
 inline constexpr int kVideo16 = 16;  // 5-6-5 pixel words
 inline constexpr int kVideo8 = 19;   // (count, palette index) pairs
+// The most frames a set may hold: the count field is signed 16-bit.
+inline constexpr int kMaxFrames = 32767;
 
 // Seeks to 0 and reads the signature; a file shorter than four bytes has none.
 ImageFormat RecognizeFormat(FileStream& file);

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "format/edit_frame_set.h"
-
 namespace noxa {
 
 struct SheetMapFrame {
@@ -26,10 +24,5 @@ struct SheetMapFrame {
 // skipped. Nothing, with `error` one line ("names no
 // frames", "not JSON (...)"), for a map that cannot be read.
 std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json, std::string& error);
-
-// The frame's rectangle cut out of its sheet's picture, as the editing model
-// takes a picture (an Index8 sheet's palette goes with it); nothing, with
-// `error` saying so, when the rectangle leaves the picture.
-std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMapFrame& frame, std::string& error);
 
 }  // namespace noxa

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/picture_packer.h"
 #include "format/sheet_map_reader.h"
 #include "format/tga_reader.h"

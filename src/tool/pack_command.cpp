@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "format/container_info.h"
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/existing_file.h"
 #include "format/export_record.h"
 #include "format/file_writer.h"

@@ -39,9 +39,4 @@ std::optional<PictureToPack> SheetCutter::Cut(const SheetFrame& frame, std::opti
   return pack::CutSheetPicture(*image_, rectangle, frame.image.filename().string(), transparent, error);
 }
 
-std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error) {
-  return CutSheetRectangle(sheet, {frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height},
-                           error);
-}
-
 }  // namespace noxa::tool

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/picture_packer.h"
 #include "format/tga_reader.h"
 
@@ -43,10 +43,5 @@ class SheetCutter {
   std::filesystem::path path_;
   std::optional<BgrImage> image_;
 };
-
-// The frame's rectangle cut out of its sheet's picture, as the editing model
-// takes a picture (an Index8 sheet's palette goes with it); nothing, with
-// `error` saying so, when the rectangle leaves the picture.
-std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error);
 
 }  // namespace noxa::tool

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "format/editing/shared_sequence.h"
 #include "format/file_stream.h"
 #include "format/file_writer.h"
 #include "format/frame_set.h"
 #include "format/pixel_buffer.h"
-#include "format/shared_sequence.h"
 #include "ports/display_driver.h"
 #include "ports/surface.h"
 

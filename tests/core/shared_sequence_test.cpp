@@ -1,4 +1,4 @@
-#include "format/shared_sequence.h"
+#include "format/editing/shared_sequence.h"
 
 #include <gtest/gtest.h>
 

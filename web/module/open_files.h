@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "format/container_info.h"
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/frame_table.h"
 
 namespace noxa::web {

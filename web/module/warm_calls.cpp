@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "format/container_info.h"
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/file_stream.h"
 #include "format/frame_decode.h"
 #include "format/key_colour.h"

@@ -21,8 +21,8 @@
 #include <QThreadPool>
 
 #include "display/view_look.h"
+#include "format/editing/shared_sequence.h"
 #include "format/frame_set.h"
-#include "format/shared_sequence.h"
 
 namespace noxa::shell {
 

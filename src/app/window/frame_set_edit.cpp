@@ -141,8 +141,6 @@ EditedFrameSet* FrameSetEdit::Begin(const ViewerState& state, std::string& error
   set_ = std::move(opened);
   opened_ = std::move(bytes);
   openedSet_ = state.frames;
-  position_ = 0;
-  savedPosition_ = 0;
   lossTold_ = false;
   shown_ = state.file.get();
   return &*set_;
@@ -152,38 +150,9 @@ void FrameSetEdit::Forget() {
   set_.reset();
   opened_.reset();
   openedSet_ = {};
-  position_ = 0;
-  savedPosition_ = 0;
   shown_ = nullptr;
   lossTold_ = false;
-  group_ = Group::None;
 }
-
-void FrameSetEdit::Applied() {
-  if (group_ == Group::Counted) return;
-  if (group_ == Group::Open) group_ = Group::Counted;
-  savedBeforeChange_ = savedPosition_;
-  // The saved state lay among the changes undone, which redo can reach no more.
-  if (savedPosition_ > position_) savedPosition_ = -1;
-  ++position_;
-}
-
-void FrameSetEdit::GroupAbandoned() {
-  if (group_ == Group::Counted) {
-    Withdrawn();
-  }
-  group_ = Group::None;
-}
-
-void FrameSetEdit::Withdrawn() {
-  --position_;
-  savedPosition_ = savedBeforeChange_;
-  group_ = Group::None;
-}
-
-void FrameSetEdit::Undone() { --position_; }
-void FrameSetEdit::Redone() { ++position_; }
-void FrameSetEdit::Saved() { savedPosition_ = position_; }
 
 bool FrameSetEdit::IsOwnWrite(const QString& path) const {
   if (!written_) return false;

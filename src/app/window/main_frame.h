@@ -130,9 +130,6 @@ class CMainFrame : public QMainWindow, public noxa::shell::WindowCommands {
   bool MayDropChanges();
   void DropChanges();
   QString NameForSetKind(const QString& chosen);
-  void BeginEditGroup(noxa::EditedFrameSet& set, std::string name);
-  void EndEditGroup(noxa::EditedFrameSet& set);
-  void AbandonEditGroup(noxa::EditedFrameSet& set);
   // Frame numbers picked in the overview, put before frame `before`; picture
   // files inserted before frame `before`.
   void MoveFramesBefore(const std::vector<int>& frames, int before);

@@ -12,6 +12,7 @@
 
 #include "app/window/dropped_files.h"
 #include "app/window/main_frame.h"
+#include "format/editing/edit_group.h"
 #include "viewer/viewer_state.h"
 
 using noxa::shell::DroppedKind;
@@ -96,16 +97,18 @@ void CMainFrame::PutDroppedPictures(noxa::EditedFrameSet& set, std::span<const n
   } else if (inserted.empty()) {
     kept = replace();
   } else {
-    BeginEditGroup(set, "Replace frame " + std::to_string(frame) + " and insert " + std::to_string(inserted.size()) +
-                            (inserted.size() == 1 ? " frame" : " frames") + " after it");
+    noxa::EditGroup group(set, "Replace frame " + std::to_string(frame) + " and insert " +
+                                   std::to_string(inserted.size()) + (inserted.size() == 1 ? " frame" : " frames") +
+                                   " after it");
     kept = replace() && insert();
     if (kept) {
-      EndEditGroup(set);
+      group.Commit();
     } else {
       ForgetChangeLines();  // of a replacement taken back with the rest
-      AbandonEditGroup(set);
+      group.Abandon();
       ShowEditedSet();
     }
+    UpdateCommandUI();
   }
   if (!kept) return;
   std::vector<int> made;

@@ -28,6 +28,8 @@
 #include "app/window/main_frame.h"
 #include "app/window/nox_view.h"
 #include "app/window/status_panes.h"
+#include "format/editing/edit_group.h"
+#include "format/editing/sheet_onto_set.h"
 #include "format/file_writer.h"
 #include "format/palette_file.h"
 #include "image_files/picture_file.h"
@@ -149,24 +151,6 @@ noxa::EditedFrameSet* CMainFrame::EditedSet() {
   return set;
 }
 
-// The changes of a group count as one, as the model's undo list holds them.
-void CMainFrame::BeginEditGroup(noxa::EditedFrameSet& set, std::string name) {
-  set.BeginGroup(std::move(name));
-  edit_.GroupBegun();
-}
-
-void CMainFrame::EndEditGroup(noxa::EditedFrameSet& set) {
-  set.EndGroup();
-  edit_.GroupEnded();
-  UpdateCommandUI();
-}
-
-void CMainFrame::AbandonEditGroup(noxa::EditedFrameSet& set) {
-  set.AbandonGroup();
-  edit_.GroupAbandoned();
-  UpdateCommandUI();
-}
-
 bool CMainFrame::TakeEdit(const noxa::EditResult& result) {
   if (!result.applied) {
     if (!result.error.empty()) pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
@@ -177,7 +161,6 @@ bool CMainFrame::TakeEdit(const noxa::EditResult& result) {
     SayChange(QStringLiteral("%1: the picture is the frame as it is; nothing changed.").arg(name));
     return true;
   }
-  edit_.Applied();
   if (!ShowEditedSet()) return false;
   if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
   if (result.nearestPixels > 0) {
@@ -245,7 +228,7 @@ bool CMainFrame::ShowEditedSet() {
     // goes as if never made, a group's whole: undo and redo stay as the
     // user left them.
     pausingUi_.MessageBox(error, kEditCaption, noxa::MessageIcon::Exclamation);
-    if (set->Withdraw()) edit_.Withdrawn();
+    set->Withdraw();
     reading = set->Reading();
     kept = false;
   }
@@ -291,14 +274,12 @@ void CMainFrame::UpdateEditCommands() {
 void CMainFrame::OnUndo() {
   noxa::EditedFrameSet* set = edit_.Set();
   if (set == nullptr || !set->Undo()) return;
-  edit_.Undone();
   ShowEditedSet();
 }
 
 void CMainFrame::OnRedo() {
   noxa::EditedFrameSet* set = edit_.Set();
   if (set == nullptr || !set->Redo()) return;
-  edit_.Redone();
   ShowEditedSet();
 }
 
@@ -310,13 +291,15 @@ void CMainFrame::OnPasteFrame() {
   const noxa::PictureIn picture = PictureOfImage(image);
   const std::vector<int> frames = TargetFrames();
   // One change for all the frames, undone at once.
-  BeginEditGroup(*set, "Replace " + noxa::FrameNumbersText(frames));
+  // A frame refused keeps the frames replaced before it.
+  noxa::EditGroup group(*set, "Replace " + noxa::FrameNumbersText(frames));
   bool all = true;
   for (int frame : frames) {
     all = TakeColourEdit([&](const noxa::ColourOptions& options) { return set->Replace(frame, picture, options); });
     if (!all) break;
   }
-  EndEditGroup(*set);
+  group.Commit();
+  UpdateCommandUI();
   if (all) SelectChangedFrames(frames);
 }
 
@@ -391,13 +374,15 @@ void CMainFrame::OnDuplicateFrame() {
   // one change for all, undone at once.
   std::vector<int> frames = TargetFrames();
   std::sort(frames.rbegin(), frames.rend());
-  BeginEditGroup(*set, "Duplicate " + noxa::FrameNumbersText(frames));
+  // A copy refused keeps the copies made before it.
+  noxa::EditGroup group(*set, "Duplicate " + noxa::FrameNumbersText(frames));
   bool all = true;
   for (int frame : frames) {
     all = TakeEdit(set->Duplicate(frame));
     if (!all) break;
   }
-  EndEditGroup(*set);
+  group.Commit();
+  UpdateCommandUI();
   if (!all) return;
   // Each copy stands after its frame, moved on by the copies before it.
   std::vector<int> copies;
@@ -508,64 +493,47 @@ void CMainFrame::OnFramesFromSheet() {
   std::string error;
   const auto frames = noxa::tool::ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
   if (!frames) return fail(mapPath, error);
-  const int count = set->FrameCount();
-  const int mapped = int(frames->size());
-  if (mapped != count &&
-      !prompts_.confirm(
-          this,
-          QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?").arg(mapped).arg(count))) {
-    return;
+  std::vector<noxa::SheetMapFrame> rectangles;
+  for (const noxa::tool::SheetFrame& frame : *frames) {
+    rectangles.push_back({frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height});
   }
   std::map<std::filesystem::path, noxa::PictureIn> sheets;  // each sheet read once
-  std::vector<noxa::PictureIn> pictures;
-  for (const noxa::tool::SheetFrame& frame : *frames) {
-    auto sheet = sheets.find(frame.image);
+  noxa::SheetOntoSet how;
+  how.colours = PictureColours();
+  how.sheetOf = [&](const noxa::SheetMapFrame&, std::size_t i) -> const noxa::PictureIn* {
+    const std::filesystem::path& image = (*frames)[i].image;
+    auto sheet = sheets.find(image);
     if (sheet == sheets.end()) {
-      std::optional<noxa::PictureIn> picture = noxa::image_files::ReadPictureFile(frame.image.string(), error);
-      if (!picture) return fail(QFile::decodeName(frame.image.string().c_str()), error);
-      sheet = sheets.emplace(frame.image, std::move(*picture)).first;
+      std::optional<noxa::PictureIn> picture = noxa::image_files::ReadPictureFile(image.string(), error);
+      if (!picture) return fail(QFile::decodeName(image.string().c_str()), error), nullptr;
+      sheet = sheets.emplace(image, std::move(*picture)).first;
     }
-    std::optional<noxa::PictureIn> cut = noxa::tool::CutSheetFrame(sheet->second, frame, error);
-    if (!cut) return fail(mapPath, error);
-    pictures.push_back(std::move(*cut));
-  }
-  noxa::ColourOptions options = PictureColours();
-  const auto apply = [&](const std::function<noxa::EditResult(const noxa::ColourOptions&)>& operation) {
-    noxa::EditResult result = operation(options);
-    if (!result.applied && !result.missing.empty() && !options.nearest) {
-      if (!prompts_.askNearest(this, MissingColoursText(result.missing))) return false;
-      options.nearest = true;
-      result = operation(options);
-    }
-    if (!result.applied) {
-      pausingUi_.MessageBox(result.error, kEditCaption, noxa::MessageIcon::Exclamation);
-      return false;
-    }
-    if (!result.unchanged) edit_.Applied();
-    if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
-    return true;
+    return &sheet->second;
   };
-  bool going = true;
-  BeginEditGroup(*set, "Frames from " + QFileInfo(mapPath).fileName().toStdString());
-  for (int i = 0; going && i < std::min(count, mapped); ++i) {
-    going =
-        apply([&](const noxa::ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
+  // Asked before any picture is read, as the map's count is known.
+  how.takeCount = [&](int mapped, int count) {
+    return prompts_.confirm(
+        this,
+        QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?").arg(mapped).arg(count));
+  };
+  how.takeNearest = [&](const noxa::EditResult& refused) {
+    return prompts_.askNearest(this, MissingColoursText(refused.missing));
+  };
+  how.applied = [&](const noxa::EditResult& result) {
+    if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
+  };
+  const int mapped = int(frames->size());
+  const noxa::SheetOntoSetOutcome outcome =
+      noxa::PutSheetOntoSet(*set, rectangles, "Frames from " + QFileInfo(mapPath).fileName().toStdString(), how);
+  using Stop = noxa::SheetOntoSetOutcome::Stop;
+  if (outcome.stop == Stop::Count || outcome.stop == Stop::Picture) return;
+  if (outcome.stop == Stop::Rectangle) return fail(mapPath, outcome.error);
+  const bool going = outcome.stop == Stop::None;
+  if (outcome.stop == Stop::Refused) {
+    pausingUi_.MessageBox(outcome.refused.error, kEditCaption, noxa::MessageIcon::Exclamation);
   }
-  if (going && mapped > count) {
-    const std::span<const noxa::PictureIn> added(pictures.data() + count, std::size_t(mapped - count));
-    going = apply([&](const noxa::ColourOptions& colours) { return set->Insert(count, added, colours); });
-  }
-  if (going && mapped < count) {
-    std::vector<int> past;
-    for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
-    going = apply([&](const noxa::ColourOptions&) { return set->Delete(past); });
-  }
-  if (going) {
-    EndEditGroup(*set);
-  } else {
-    ForgetChangeLines();
-    AbandonEditGroup(*set);
-  }
+  if (!going) ForgetChangeLines();
+  UpdateCommandUI();
   ShowEditedSet();
   if (!going) return;
   std::vector<int> changed(std::size_t(set->FrameCount() > 0 ? std::min(mapped, set->FrameCount()) : 0));

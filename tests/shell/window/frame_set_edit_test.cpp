@@ -23,7 +23,7 @@
 #include "app/docks/frame_overview_model.h"
 #include "app/docks/overview_list_view.h"
 #include "app/window/status_panes.h"
-#include "format/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/pixel_convert.h"
 #include "shell/shown_window.h"
 #include "viewer/viewer_commands.h"

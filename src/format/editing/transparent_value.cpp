@@ -1,4 +1,4 @@
-#include "format/transparent_value.h"
+#include "format/editing/transparent_value.h"
 
 #include "format/pixel_format.h"
 
