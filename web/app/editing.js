@@ -187,8 +187,9 @@ export class Editing {
         }
       }
       // The set as it stands is the one on disk: the model is told.
-      const { model: marked } = await this.core.edit(model.file, 'saved');
-      if (marked) model.edit = marked.edit;
+      // (Should the core fail to hear it, the file stays marked unsaved.)
+      const marked = await this.core.edit(model.file, 'saved').catch(() => null);
+      if (marked?.model) model.edit = marked.model.edit;
       performance.measure('noxa: saved', { start });
       if (saved !== file) this.viewer.renameShown(saved);
       this.say(line, 'done');

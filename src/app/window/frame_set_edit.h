@@ -1,9 +1,9 @@
 #pragma once
 // The frame set being changed in the window: the editing model over the
 // bytes the viewer read, from the first change until the file on show is
-// another one. It knows which state of the set is the one on disk, so that
-// the caption and the questions before Open, the folder's files, Reload and
-// closing ask only while there are changes that are not saved.
+// another one. The model knows which state of the set is the one on disk,
+// so that the caption and the questions before Open, the folder's files,
+// Reload and closing ask only while there are changes that are not saved.
 
 #include <functional>
 #include <memory>
@@ -74,7 +74,8 @@ class FrameSetEdit {
  public:
   // True from the first change until Forget.
   bool Active() const { return set_.has_value(); }
-  // Changes made since the set was read or last saved.
+  // Changes made since the set was read or last saved, as the model says
+  // (undone back to the saved state, there are none).
   bool Unsaved() const { return Active() && !set_->AtSavedPoint(); }
 
   // The model, made at the first change from the bytes the viewer read
