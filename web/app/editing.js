@@ -21,6 +21,7 @@ const pictureName = /\.(png|tga|webp)$/i;
 
 export class Editing {
   #lossTold = new Set();  // file ids whose save was warned of its losses
+  #letGo = new Set();     // file ids whose changes the user let go, to be closed
   #tried = null;        // { name, bytes } of the palette on trial
   #busy = false;
 
@@ -30,7 +31,7 @@ export class Editing {
   // the unsaved marks change.
   constructor({ core, viewer, selected, say, clearSaid = () => {}, changedFiles, fields }) {
     Object.assign(this, { core, viewer, selected, say, clearSaid, changedFiles, fields });
-    viewer.keepOpen = (model) => this.unsaved(model.file);
+    viewer.keepOpen = (model) => this.#unsaved(model);
     // A change's buttons follow once its frame is painted.
     viewer.addEventListener('file', () => (viewer.changing ? afterPaint(() => this.#refresh()) : this.#refresh()));
     core.onRemade = (remade) => this.#remade(remade);
@@ -48,8 +49,13 @@ export class Editing {
   }
 
   unsaved(fileId) {
-    const model = this.viewer.openModels.find((open) => open.file === fileId);
-    return model?.edit?.saved === false;
+    return this.#unsaved(this.viewer.openModels.find((model) => model.file === fileId));
+  }
+
+  // Whether the model of an open file says its set is not the one saved,
+  // unless the user let its changes go.
+  #unsaved(model) {
+    return model?.edit?.saved === false && !this.#letGo.has(model.file);
   }
 
   // The names of the open files with changes not saved.
@@ -63,7 +69,7 @@ export class Editing {
     const names = this.unsavedNames();
     if (names.length === 0) return true;
     const ok = window.confirm(`The changes to ${names.join(', ')} are not saved. Drop them?`);
-    if (ok) for (const model of this.viewer.openModels) this.#lossTold.delete(model.file);
+    if (ok) for (const model of this.viewer.openModels) this.#letGo.add(model.file);
     return ok;
   }
 
