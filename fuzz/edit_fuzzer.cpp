@@ -21,7 +21,7 @@
 
 #include "format/containers/frame_set.h"
 #include "format/decoding/decoders.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/palettes/palette_file.h"
 #include "format/reading/frame_set_reader.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/editing/sheet_onto_set.h"
 #include "format/lists/export_record.h"
 #include "format/sheets/sheet_map_reader.h"
 

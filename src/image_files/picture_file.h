@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 
 namespace noxa::image_files {
 

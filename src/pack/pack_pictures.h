@@ -10,7 +10,7 @@
 #include <string>
 
 #include "format/coding/picture_packer.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/sheets/sheet_map_reader.h"
 #include "format/tga/tga_reader.h"
 

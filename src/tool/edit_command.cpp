@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "format/containers/input_file.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
+#include "format/editing/sheet_onto_set.h"
 #include "format/editing/transparent_value.h"
 #include "format/palettes/palette_file.h"
 #include "format/pixels/pixel_format.h"
@@ -214,54 +215,55 @@ bool Reverse(EditRun& run, const QString& value, Refusal& refusal) {
   return Took(run, run.set.Reverse(*first, *last), "--reverse " + value, refusal);
 }
 
-// One frame of a sheet: the rectangle cut out of its picture, which must
-// hold it whole.
-std::optional<PictureIn> CutFrame(const PictureIn& sheet, const SheetFrame& frame, Refusal& refusal) {
-  std::string error;
-  std::optional<PictureIn> cut = CutSheetFrame(sheet, frame, error);
-  if (!cut) refusal = {QString::fromStdString(frame.map.string()), QString::fromStdString(error)};
-  return cut;
-}
-
 bool FromSheet(EditRun& run, const QString& value, Refusal& refusal) {
   std::string error;
   const std::optional<std::vector<SheetFrame>> frames = ReadSheetMap(Text(value), error);
   if (!frames) return refusal = {value, QString::fromStdString(error)}, false;
-  const int count = run.set.FrameCount(), mapped = int(frames->size());
-  if (mapped != count && !run.resize) {
-    refusal = {value, QString("the map has %1 frame%2, the set %3; --resize lets the set take the map's count")
-                          .arg(mapped)
-                          .arg(mapped == 1 ? "" : "s")
-                          .arg(count)};
-    return false;
+  std::vector<SheetMapFrame> rectangles;
+  rectangles.reserve(frames->size());
+  for (const SheetFrame& frame : *frames) {
+    rectangles.push_back({frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height});
   }
+  const QString option = "--from-sheet " + value;
   std::map<fs::path, PictureIn> sheets;  // each sheet's picture, read once
-  std::vector<PictureIn> added;
-  for (int i = 0; i < mapped; ++i) {
-    const SheetFrame& frame = (*frames)[std::size_t(i)];
-    auto sheet = sheets.find(frame.image);
+  SheetOntoSet how;
+  how.colours = run.colours;
+  how.sheetOf = [&](const SheetMapFrame&, std::size_t i) -> const PictureIn* {
+    const fs::path& image = (*frames)[i].image;
+    auto sheet = sheets.find(image);
     if (sheet == sheets.end()) {
-      std::optional<PictureIn> picture = ReadPictureArgument(QString::fromStdString(frame.image.string()), refusal);
-      if (!picture) return false;
-      sheet = sheets.emplace(frame.image, std::move(*picture)).first;
+      std::optional<PictureIn> picture = ReadPictureArgument(QString::fromStdString(image.string()), refusal);
+      if (!picture) return nullptr;
+      sheet = sheets.emplace(image, std::move(*picture)).first;
     }
-    std::optional<PictureIn> cut = CutFrame(sheet->second, frame, refusal);
-    if (!cut) return false;
-    if (i >= count) {
-      added.push_back(std::move(*cut));
-    } else if (!TookReplace(run, i, *cut, "--from-sheet " + value, refusal)) {
+    return &sheet->second;
+  };
+  how.takeCount = [&](int, int) { return run.resize; };
+  how.applied = [&](const EditResult& result) {
+    Took(run, result, option, refusal);
+    if (!result.resized.empty()) run.changes.push_back(result.resized);
+  };
+  const std::string name = "Frames from " + fs::path(Text(value)).filename().string();
+  const SheetOntoSetOutcome outcome = PutSheetOntoSet(run.set, rectangles, name, how);
+  using Stop = SheetOntoSetOutcome::Stop;
+  switch (outcome.stop) {
+    case Stop::None: return true;
+    case Stop::Count: {
+      const int mapped = int(frames->size());
+      refusal = {value, QString("the map has %1 frame%2, the set %3; --resize lets the set take the map's count")
+                            .arg(mapped)
+                            .arg(mapped == 1 ? "" : "s")
+                            .arg(run.set.FrameCount())};
       return false;
     }
+    case Stop::Rectangle:
+      refusal = {QString::fromStdString((*frames)[outcome.frame].map.string()), QString::fromStdString(outcome.error)};
+      return false;
+    case Stop::Refused: return Took(run, outcome.refused, option, refusal);
+    case Stop::Picture:  // the picture's refusal is said already
+    case Stop::Declined: return false;
   }
-  if (!added.empty() && !Took(run, run.set.Insert(count, added, run.colours), "--from-sheet " + value, refusal)) {
-    return false;
-  }
-  if (mapped < count) {
-    std::vector<int> past;
-    for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
-    return Took(run, run.set.Delete(past), "--from-sheet " + value, refusal);
-  }
-  return true;
+  return false;
 }
 
 bool ApplyPalette(EditRun& run, const QString& value, Refusal& refusal) {

@@ -6,7 +6,7 @@
 #include "format/coding/picture_packer.h"
 #include "format/containers/frame_set.h"
 #include "format/containers/input_file.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/lists/export_record.h"
 #include "format/lists/numbered_pictures.h"
 #include "format/palettes/palette_file.h"

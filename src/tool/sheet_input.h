@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "format/coding/picture_packer.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/sheets/sheet_map_reader.h"
 #include "format/tga/tga_reader.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "ports/user_interface.h"
 
 namespace noxa {

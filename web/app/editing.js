@@ -4,11 +4,11 @@
 // undo and redo, and Save. The core refuses what it cannot take with its
 // own line, which the page shows as it is.
 //
-// The page counts, for each open file, the changes made and not undone,
-// and where they stood at the last save: a file whose count differs has
-// unsaved changes. Those stay open while another file is on show, are
-// marked in the file list, and leaving the page or opening other files
-// asks first.
+// The core's model knows which state of each open file's set is the one
+// saved, through undo and redo; the page asks it (the model's
+// `edit.saved`) and keeps no count of its own. A file with unsaved changes
+// stays open while another file is on show, is marked in the file list,
+// and leaving the page or opening other files asks first.
 //
 // Pictures with clear pixels take the colour of the Transparent colour
 // field, read and given as noxatool edit's --transparent; with the field
@@ -20,7 +20,8 @@ import { saveFile, saveFileAs, savesAs, saveWayText } from './saving.js';
 const pictureName = /\.(png|tga|webp)$/i;
 
 export class Editing {
-  #counts = new Map();  // file id -> { position, saved }
+  #lossTold = new Set();  // file ids whose save was warned of its losses
+  #letGo = new Set();     // file ids whose changes the user let go, to be closed
   #tried = null;        // { name, bytes } of the palette on trial
   #busy = false;
 
@@ -30,7 +31,7 @@ export class Editing {
   // the unsaved marks change.
   constructor({ core, viewer, selected, say, clearSaid = () => {}, changedFiles, fields }) {
     Object.assign(this, { core, viewer, selected, say, clearSaid, changedFiles, fields });
-    viewer.keepOpen = (model) => this.unsaved(model.file);
+    viewer.keepOpen = (model) => this.#unsaved(model);
     // A change's buttons follow once its frame is painted.
     viewer.addEventListener('file', () => (viewer.changing ? afterPaint(() => this.#refresh()) : this.#refresh()));
     core.onRemade = (remade) => this.#remade(remade);
@@ -50,8 +51,13 @@ export class Editing {
   }
 
   unsaved(fileId) {
-    const count = this.#counts.get(fileId);
-    return Boolean(count && count.position !== count.saved);
+    return this.#unsaved(this.viewer.openModels.find((model) => model.file === fileId));
+  }
+
+  // Whether the model of an open file says its set is not the one saved,
+  // unless the user let its changes go.
+  #unsaved(model) {
+    return model?.edit?.saved === false && !this.#letGo.has(model.file);
   }
 
   // The names of the open files with changes not saved.
@@ -65,7 +71,7 @@ export class Editing {
     const names = this.unsavedNames();
     if (names.length === 0) return true;
     const ok = window.confirm(`The changes to ${names.join(', ')} are not saved. Drop them?`);
-    if (ok) for (const model of this.viewer.openModels) this.#counts.delete(model.file);
+    if (ok) for (const model of this.viewer.openModels) this.#letGo.add(model.file);
     return ok;
   }
 
@@ -156,16 +162,15 @@ export class Editing {
     const file = this.viewer.files[this.viewer.fileIndex];
     if (!model || !file) return;
     const lost = model.edit?.lostOnSave ?? [];
-    const count = this.#count(model.file);
     // What a save of a damaged file cannot keep is said before it is
     // lost, once for each file; a save declined writes nothing.
-    if (lost.length > 0 && !count.lossTold) {
+    if (lost.length > 0 && !this.#lossTold.has(model.file)) {
       const text = `${file.name} was read with problems; a save writes it whole, and cannot keep:\n${lost.join('\n')}\n\nSave it?`;
       if (!(await this.ask(text, 'Save'))) {
         this.clearSaid();
         return;
       }
-      count.lossTold = true;
+      this.#lossTold.add(model.file);
     }
     const start = performance.now();
     try {
@@ -189,7 +194,10 @@ export class Editing {
           return;
         }
       }
-      count.saved = count.position;
+      // The set as it stands is the one on disk: the model is told.
+      // (Should the core fail to hear it, the file stays marked unsaved.)
+      const marked = await this.core.edit(model.file, 'saved').catch(() => null);
+      if (marked?.model) model.edit = marked.model.edit;
       performance.measure('noxa: saved', { start });
       if (saved !== file) this.viewer.renameShown(saved);
       this.say(line, 'done');
@@ -233,11 +241,6 @@ export class Editing {
 
   // ---- How a change is made and shown.
 
-  #count(fileId) {
-    if (!this.#counts.has(fileId)) this.#counts.set(fileId, { position: 0, saved: 0, lossTold: false });
-    return this.#counts.get(fileId);
-  }
-
   // Runs `operation`; colours a paletted set lacks are asked about once,
   // as the window asks, and taken as the nearest when the user agrees.
   async #change(operation, args, { colours = false, clear = false, index, step = 0, start = performance.now() } = {}) {
@@ -269,9 +272,6 @@ export class Editing {
         if (result.error) this.say(result.error, 'bad');
         return false;
       }
-      const count = this.#count(model.file);
-      if (step === 0 && count.saved > count.position) count.saved = -1;
-      count.position += step === 0 ? result.changes : step;
       this.#tried = null;
       const words = step < 0 ? `Undo ${result.name}` : step > 0 ? `Redo ${result.name}` : result.name;
       // A picture of another size is taken, and said as noxatool says it.
@@ -307,10 +307,12 @@ export class Editing {
     }
     this.say(`${name}: the page's core was restarted and could not make all the changes again (${lost}); ` +
       'those are lost, and the file shows what is left of them', 'bad');
-    const count = this.#count(file);
-    count.saved = -1;
-    if (this.viewer.model?.file !== file) return;
     try {
+      // What is shown is not the set as saved, whichever state that was.
+      const { model: marked } = await this.core.edit(file, 'noneSaved');
+      const open = this.viewer.openModels.find((model) => model.file === file);
+      if (open && marked) open.edit = marked.edit;
+      if (this.viewer.model?.file !== file) return;
       await this.viewer.changed(await this.core.model(file));
     } catch (error) {
       this.say(error.message, 'bad');

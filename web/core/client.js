@@ -354,6 +354,8 @@ export class NoxaCore {
   //   palette    { palette: { name, bytes }, keepColours, nearest }
   //   fromSheet  { map: { name, bytes }, pictures: [{ name, bytes }], resize, nearest, transparent }
   //   undo, redo
+  //   saved, noneSaved   the set as it stands is the one on disk, or none
+  //                      of its states is (the model's `edit.saved` follows)
   // `transparent` ([r, g, b]) is the colour clear pixels become, as noxatool
   // edit's --transparent gives it; without it a picture with clear pixels
   // is refused.
@@ -381,10 +383,13 @@ export class NoxaCore {
     // with the bytes of the files chosen as the worker read them.
     const { show, ...made } = args;
     (entry.edits ??= []).push({ operation, ...made, ...answer.kept });
-    // The exports read the set as it now stands, fetched at the next export.
-    entry.changedSource = null;
-    entry.changed = true;
-    this.#exports.close(file);
+    // The exports read the set as it now stands, fetched at the next export
+    // (a mark of the saved state changes no frame).
+    if (answer.result.changes > 0) {
+      entry.changedSource = null;
+      entry.changed = true;
+      this.#exports.close(file);
+    }
     const frame = answer.frame ? { ...answer.frame, rgba: new Uint8ClampedArray(answer.frame.rgba.buffer) } : null;
     return { result: answer.result, model: fileModel(file, entry.name, answer), frame };
   }

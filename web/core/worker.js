@@ -253,6 +253,9 @@ const editOperations = {
     withString(palette.name, (nameAt) => call('edit_palette', handle, at, size, nameAt, keepColours ? 1 : 0, nearest ? 1 : 0))),
   undo: ({ handle }) => call('edit_undo', handle),
   redo: ({ handle }) => call('edit_redo', handle),
+  // The set as it stands is the one on disk; or none of its states is.
+  saved: ({ handle }) => call('edit_saved', handle, 1),
+  noneSaved: ({ handle }) => call('edit_saved', handle, 0),
 };
 
 // Frame `index` (held to the set's frames) as the frame call answers it;

@@ -104,6 +104,8 @@ std::string ModelJson(int handle, const OpenFile& file) {
   json.Key("edit").BeginObject();
   const EditedFrameSet* edit = file.edit ? &*file.edit : nullptr;
   json.Key("changed").Bool(edit && edit->Changed());
+  // Whether the set stands as it was last saved (or read).
+  json.Key("saved").Bool(!edit || edit->AtSavedPoint());
   json.Key("undo").String(edit && edit->CanUndo() ? edit->UndoName() : "");
   json.Key("redo").String(edit && edit->CanRedo() ? edit->RedoName() : "");
   json.Key("tryingPalette").Bool(file.ownPalette.has_value());

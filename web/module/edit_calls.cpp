@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "format/containers/file_stream.h"
+#include "format/editing/sheet_onto_set.h"
 #include "format/editing/transparent_value.h"
 #include "format/palettes/palette_file.h"
 #include "format/reading/open_container.h"
@@ -379,18 +380,12 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* js
     if (!colours) return changes.last = RefusedResult(error), changes;
     const auto frames = ReadSheetMapJson(std::string_view(reinterpret_cast<const char*>(json), jsonSize), error);
     if (!frames) return changes.last = RefusedResult(mapName + ": " + error), changes;
-    const int setCount = set.FrameCount();
-    const int mapped = int(frames->size());
-    if (mapped != setCount && !resize) {
-      changes.ask = "The map has " + std::to_string(mapped) + " frames, the set " + std::to_string(setCount) +
-                    ". Give the set the map's count?";
-      return changes;
-    }
     // Each picture read once, by its name.
     const std::vector<std::string> given = Lines(names);
     std::map<std::string, PictureIn> sheets;
-    std::vector<PictureIn> pictures;
-    for (const SheetMapFrame& frame : *frames) {
+    SheetOntoSet how;
+    how.colours = *colours;
+    how.sheetOf = [&](const SheetMapFrame& frame, std::size_t) -> const PictureIn* {
       const std::string image = frame.image.substr(frame.image.find_last_of("/\\") + 1);
       auto sheet = sheets.find(image);
       if (sheet == sheets.end()) {
@@ -403,45 +398,38 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_from_sheet(int handle, const std::uint8_t* js
         if (found < 0) {
           changes.last = RefusedResult(mapName + ": names " + image +
                                        ", which was not chosen with it (choose the map and its pictures together)");
-          return changes;
+          return nullptr;
         }
         std::optional<PictureIn> picture = PictureOf({bytes + at, sizes[found]}, image, error);
-        if (!picture) return changes.last = RefusedResult(error), changes;
+        if (!picture) return changes.last = RefusedResult(error), nullptr;
         sheet = sheets.emplace(image, std::move(*picture)).first;
       }
-      std::optional<PictureIn> cut = CutSheetRectangle(sheet->second, frame, error);
-      if (!cut) return changes.last = RefusedResult(mapName + ": " + error), changes;
-      pictures.push_back(std::move(*cut));
-    }
-    const ColourOptions& options = *colours;
-    const auto take = [&](EditResult result) {
-      changes.last = Named(std::move(result));
+      return &sheet->second;
+    };
+    how.takeCount = [&](int mapped, int setCount) {
+      if (resize) return true;
+      changes.ask = "The map has " + std::to_string(mapped) + " frames, the set " + std::to_string(setCount) +
+                    ". Give the set the map's count?";
+      return false;
+    };
+    how.applied = [&](const EditResult& result) {
+      changes.last = Named(result);
       if (!changes.last.resized.empty()) changes.resized.push_back(changes.last.resized);
-      return changes.last.applied;
     };
     // One change, undone at once, as the window makes it; a part refused
     // abandons the whole, leaving the set and its undo and redo lists as
     // they were.
     const std::string name = "Frames from " + mapName.substr(mapName.find_last_of("/\\") + 1);
-    set.BeginGroup(name);
-    bool going = true;
-    for (int i = 0; going && i < std::min(setCount, mapped); ++i) {
-      going = take(set.Replace(i, pictures[std::size_t(i)], options));
+    const SheetOntoSetOutcome outcome = PutSheetOntoSet(set, *frames, name, how);
+    switch (outcome.stop) {
+      case SheetOntoSetOutcome::Stop::None:
+        changes.made = outcome.made ? 1 : 0;
+        changes.last.name = name;
+        break;
+      case SheetOntoSetOutcome::Stop::Rectangle: changes.last = RefusedResult(mapName + ": " + outcome.error); break;
+      case SheetOntoSetOutcome::Stop::Refused: changes.last = Named(outcome.refused); break;
+      default: break;  // the question or the picture's refusal is set already
     }
-    if (going && mapped > setCount) {
-      going = take(set.Insert(setCount, std::span(pictures).subspan(std::size_t(setCount)), options));
-    }
-    if (going && mapped < setCount) {
-      std::vector<int> past;
-      for (int frame = mapped; frame < setCount; ++frame) past.push_back(frame);
-      going = take(set.Delete(past));
-    }
-    if (!going) {
-      set.AbandonGroup();
-      return changes;
-    }
-    changes.made = set.EndGroup() ? 1 : 0;
-    changes.last.name = name;
     return changes;
   });
 }
@@ -462,6 +450,33 @@ EMSCRIPTEN_KEEPALIVE int noxa_edit_redo(int handle) {
     result.applied = set.Redo();
     return result;
   });
+}
+
+// The set as it now stands is the one on disk (`saved` 1, after the page
+// saved it), or none of its states is (0): the model keeps which, through
+// undo and redo, and the file's model says so as `edit.saved`. Applied
+// without a change, so that the page makes it again, in order, in a fresh
+// worker.
+EMSCRIPTEN_KEEPALIVE int noxa_edit_saved(int handle, int saved) {
+  OpenFile* file = FindFile(handle);
+  if (!file) return Failed("that file is not open");
+  try {
+    // A file never changed is as saved; one said to be saved in no state
+    // gets its model now, to say so.
+    if (!file->edit && !saved) {
+      std::string error;
+      std::optional<EditedFrameSet> set = EditedFrameSet::Open(file->opened, error);
+      if (!set) return Refused(file->name + ": " + error);
+      file->edit = std::move(*set);
+    }
+    if (file->edit && saved) file->edit->MarkSaved();
+    if (file->edit && !saved) file->edit->MarkNoneSaved();
+  } catch (const std::bad_alloc&) {
+    return Failed(file->name + ": " + kMemoryShort);
+  }
+  EditResult result;
+  result.applied = true;
+  return ResultAnswer(result, 0);
 }
 
 // The file's model and table as noxa_open gives them, for the set as it

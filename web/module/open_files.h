@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "format/containers/frame_table.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/words/container_info.h"
 
 namespace noxa::web {

@@ -16,7 +16,7 @@
 #include "format/containers/file_stream.h"
 #include "format/decoding/frame_decode.h"
 #include "format/decoding/key_colour.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "format/reading/open_container.h"
 #include "format/words/container_info.h"
 #include "image_files/picture_file.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "support/fixtures.h"
 
 namespace noxa {

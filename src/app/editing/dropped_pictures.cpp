@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/editing/editing_window.h"
+#include "format/editing/edit_group.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa::shell {
@@ -36,16 +38,17 @@ void WindowEditing::PutDroppedPictures(EditedFrameSet& set, std::span<const Pict
   } else if (inserted.empty()) {
     kept = replace();
   } else {
-    BeginEditGroup(set, "Replace frame " + std::to_string(frame) + " and insert " + std::to_string(inserted.size()) +
-                            (inserted.size() == 1 ? " frame" : " frames") + " after it");
+    EditGroup group(set, "Replace frame " + std::to_string(frame) + " and insert " + std::to_string(inserted.size()) +
+                             (inserted.size() == 1 ? " frame" : " frames") + " after it");
     kept = replace() && insert();
     if (kept) {
-      EndEditGroup(set);
+      group.Commit();
     } else {
       ForgetChangeLines();  // of a replacement taken back with the rest
-      AbandonEditGroup(set);
+      group.Abandon();
       ShowEditedSet();
     }
+    window_.UpdateCommandUI();
   }
   if (!kept) return;
   std::vector<int> made;

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/coding/colour_taking.h"
 
 class QWidget;
 

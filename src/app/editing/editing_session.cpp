@@ -25,8 +25,6 @@ EditedFrameSet* EditingSession::Begin(const ViewerState& state, std::string& err
   set_ = std::move(opened);
   opened_ = std::move(bytes);
   openedSet_ = state.frames;
-  position_ = 0;
-  savedPosition_ = 0;
   lossTold_ = false;
   shown_ = state.file.get();
   return &*set_;
@@ -36,38 +34,9 @@ void EditingSession::Forget() {
   set_.reset();
   opened_.reset();
   openedSet_ = {};
-  position_ = 0;
-  savedPosition_ = 0;
   shown_ = nullptr;
   lossTold_ = false;
-  group_ = Group::None;
 }
-
-void EditingSession::Applied() {
-  if (group_ == Group::Counted) return;
-  if (group_ == Group::Open) group_ = Group::Counted;
-  savedBeforeChange_ = savedPosition_;
-  // The saved state lay among the changes undone, which redo can reach no more.
-  if (savedPosition_ > position_) savedPosition_ = -1;
-  ++position_;
-}
-
-void EditingSession::GroupAbandoned() {
-  if (group_ == Group::Counted) {
-    Withdrawn();
-  }
-  group_ = Group::None;
-}
-
-void EditingSession::Withdrawn() {
-  --position_;
-  savedPosition_ = savedBeforeChange_;
-  group_ = Group::None;
-}
-
-void EditingSession::Undone() { --position_; }
-void EditingSession::Redone() { ++position_; }
-void EditingSession::Saved() { savedPosition_ = position_; }
 
 bool EditingSession::IsOwnWrite(const QString& path) const {
   if (!written_) return false;

@@ -1,9 +1,9 @@
 #pragma once
 // The frame set being changed in the window: the editing model over the
 // bytes the viewer read, from the first change until the file on show is
-// another one. It knows which state of the set is the one on disk, so that
-// the caption and the questions before Open, the folder's files, Reload and
-// closing ask only while there are changes that are not saved.
+// another one. The model knows which state of the set is the one on disk,
+// so that the caption and the questions before Open, the folder's files,
+// Reload and closing ask only while there are changes that are not saved.
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 
 namespace noxa {
 class FileStream;
@@ -27,7 +27,7 @@ class EditingSession {
   // True from the first change until Forget.
   bool Active() const { return set_.has_value(); }
   // Changes made since the set was read or last saved.
-  bool Unsaved() const { return Active() && position_ != savedPosition_; }
+  bool Unsaved() const { return Active() && !set_->AtSavedPoint(); }
 
   // The model, made at the first change from the bytes the viewer read
   // (`state.file`), with every row the viewer shows as a frame; null with
@@ -42,22 +42,11 @@ class EditingSession {
   // Drops the model and its changes.
   void Forget();
 
-  // Keeps count of where the set stands against the state on disk.
-  void Applied();
-  // The changes applied from GroupBegun to GroupEnded are one, as the
-  // model's group makes them.
-  void GroupBegun() { group_ = Group::Open; }
-  void GroupEnded() { group_ = Group::None; }
-  // The group's changes were taken back whole (the model's AbandonGroup):
-  // the count stands where it stood at GroupBegun.
-  void GroupAbandoned();
-  // The last change, or the open group's, was taken back as if never made
-  // (the model's Withdraw): the count, and which state is the one on disk,
-  // stand as they did before it.
-  void Withdrawn();
-  void Undone();
-  void Redone();
-  void Saved();
+  // The set as it stands is the one on disk (the model keeps which state
+  // that is, through undo and redo).
+  void Saved() {
+    if (set_) set_->MarkSaved();
+  }
 
   // The stream the viewer shows the changed set through: while the viewer's
   // file is another one, the file on show has changed under the edit.
@@ -78,18 +67,9 @@ class EditingSession {
   std::optional<EditedFrameSet> set_;
   std::shared_ptr<const std::vector<std::uint8_t>> opened_;
   FrameSet openedSet_;
-  // Changes made and not undone, counted from the set as read; the count at
-  // the last save (-1: a state redo can no longer reach).
-  int position_ = 0;
-  int savedPosition_ = 0;
-  // The count at the last save as it stood before the last change counted:
-  // that change may have put the saved state out of redo's reach.
-  int savedBeforeChange_ = 0;
   const FileStream* shown_ = nullptr;
   std::shared_ptr<const std::vector<std::uint8_t>> written_;
   bool lossTold_ = false;
-  enum class Group { None, Open, Counted };
-  Group group_ = Group::None;
 };
 
 }  // namespace noxa::shell

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "display/frame_copy.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 
 namespace noxa::shell {
 

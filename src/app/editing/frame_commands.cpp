@@ -12,10 +12,12 @@
 #include <QFileInfo>
 
 #include "app/editing/edit_prompts.h"
+#include "app/editing/editing_window.h"
 #include "app/editing/frame_clipboard.h"
 #include "app/editing/frame_edit_texts.h"
 #include "app/window/nox_view.h"
 #include "display/frame_copy.h"
+#include "format/editing/edit_group.h"
 #include "image_files/picture_file.h"
 #include "viewer/viewer_state.h"
 
@@ -50,13 +52,15 @@ void WindowEditing::OnPasteFrame() {
   if (set == nullptr) return;
   const std::vector<int> frames = TargetFrames();
   // One change for all the frames, undone at once.
-  BeginEditGroup(*set, "Replace " + FrameNumbersText(frames));
+  // A frame refused keeps the frames replaced before it.
+  EditGroup group(*set, "Replace " + FrameNumbersText(frames));
   bool all = true;
   for (int frame : frames) {
     all = TakeColourEdit([&](const ColourOptions& options) { return set->Replace(frame, *picture, options); });
     if (!all) break;
   }
-  EndEditGroup(*set);
+  group.Commit();
+  window_.UpdateCommandUI();
   if (all) SelectChangedFrames(frames);
 }
 
@@ -129,13 +133,15 @@ void WindowEditing::OnDuplicateFrame() {
   // one change for all, undone at once.
   std::vector<int> frames = TargetFrames();
   std::sort(frames.rbegin(), frames.rend());
-  BeginEditGroup(*set, "Duplicate " + FrameNumbersText(frames));
+  // A copy refused keeps the copies made before it.
+  EditGroup group(*set, "Duplicate " + FrameNumbersText(frames));
   bool all = true;
   for (int frame : frames) {
     all = TakeEdit(set->Duplicate(frame));
     if (!all) break;
   }
-  EndEditGroup(*set);
+  group.Commit();
+  window_.UpdateCommandUI();
   if (!all) return;
   // Each copy stands after its frame, moved on by the copies before it.
   std::vector<int> copies;

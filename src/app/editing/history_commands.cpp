@@ -30,14 +30,12 @@ void WindowEditing::UpdateEditCommands() {
 void WindowEditing::OnUndo() {
   EditedFrameSet* set = edit_.Set();
   if (set == nullptr || !set->Undo()) return;
-  edit_.Undone();
   ShowEditedSet();
 }
 
 void WindowEditing::OnRedo() {
   EditedFrameSet* set = edit_.Set();
   if (set == nullptr || !set->Redo()) return;
-  edit_.Redone();
   ShowEditedSet();
 }
 

@@ -12,8 +12,10 @@
 #include <QFileInfo>
 
 #include "app/editing/edit_prompts.h"
-#include "image_files/picture_file.h"
+#include "app/editing/editing_window.h"
+#include "format/editing/sheet_onto_set.h"
 #include "format/sheets/sheet_map_reader.h"
+#include "image_files/picture_file.h"
 #include "viewer/viewer_state.h"
 
 namespace noxa::shell {
@@ -39,63 +41,45 @@ void WindowEditing::OnFramesFromSheet() {
   std::string error;
   const auto frames = ReadSheetMap(std::filesystem::path(QFile::encodeName(mapPath).toStdString()), error);
   if (!frames) return fail(mapPath, error);
-  const int count = set->FrameCount();
-  const int mapped = int(frames->size());
-  if (mapped != count &&
-      !prompts_.confirm(
-          Owner(),
-          QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?").arg(mapped).arg(count))) {
-    return;
+  std::vector<SheetMapFrame> rectangles;
+  for (const SheetFrame& frame : *frames) {
+    rectangles.push_back({frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height});
   }
   std::map<std::filesystem::path, PictureIn> sheets;  // each sheet read once
-  std::vector<PictureIn> pictures;
-  for (const SheetFrame& frame : *frames) {
-    auto sheet = sheets.find(frame.image);
+  SheetOntoSet how;
+  how.colours = PictureColours();
+  how.sheetOf = [&](const SheetMapFrame&, std::size_t i) -> const PictureIn* {
+    const std::filesystem::path& image = (*frames)[i].image;
+    auto sheet = sheets.find(image);
     if (sheet == sheets.end()) {
-      std::optional<PictureIn> picture = image_files::ReadPictureFile(frame.image.string(), error);
-      if (!picture) return fail(QFile::decodeName(frame.image.string().c_str()), error);
-      sheet = sheets.emplace(frame.image, std::move(*picture)).first;
+      std::optional<PictureIn> picture = image_files::ReadPictureFile(image.string(), error);
+      if (!picture) return fail(QFile::decodeName(image.string().c_str()), error), nullptr;
+      sheet = sheets.emplace(image, std::move(*picture)).first;
     }
-    std::optional<PictureIn> cut = CutSheetFrame(sheet->second, frame, error);
-    if (!cut) return fail(mapPath, error);
-    pictures.push_back(std::move(*cut));
-  }
-  ColourOptions options = PictureColours();
-  const auto apply = [&](const std::function<EditResult(const ColourOptions&)>& operation) {
-    EditResult result = operation(options);
-    if (!result.applied && !result.missing.empty() && !options.nearest) {
-      if (!prompts_.askNearest(Owner(), MissingColoursText(result.missing))) return false;
-      options.nearest = true;
-      result = operation(options);
-    }
-    if (!result.applied) {
-      ui_.MessageBox(result.error, kEditCaption, MessageIcon::Exclamation);
-      return false;
-    }
-    if (!result.unchanged) edit_.Applied();
-    if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
-    return true;
+    return &sheet->second;
   };
-  bool going = true;
-  BeginEditGroup(*set, "Frames from " + QFileInfo(mapPath).fileName().toStdString());
-  for (int i = 0; going && i < std::min(count, mapped); ++i) {
-    going = apply([&](const ColourOptions& colours) { return set->Replace(i, pictures[std::size_t(i)], colours); });
-  }
-  if (going && mapped > count) {
-    const std::span<const PictureIn> added(pictures.data() + count, std::size_t(mapped - count));
-    going = apply([&](const ColourOptions& colours) { return set->Insert(count, added, colours); });
-  }
-  if (going && mapped < count) {
-    std::vector<int> past;
-    for (int frame = mapped; frame < count; ++frame) past.push_back(frame);
-    going = apply([&](const ColourOptions&) { return set->Delete(past); });
-  }
-  if (going) {
-    EndEditGroup(*set);
-  } else {
-    ForgetChangeLines();
-    AbandonEditGroup(*set);
-  }
+  // Asked before any picture is read, as the map's count is known.
+  how.takeCount = [&](int mapped, int count) {
+    return prompts_.confirm(
+        Owner(),
+        QStringLiteral("The map has %1 frames, the set %2. Give the set the map's count?").arg(mapped).arg(count));
+  };
+  how.takeNearest = [&](const EditResult& refused) {
+    return prompts_.askNearest(Owner(), MissingColoursText(refused.missing));
+  };
+  how.applied = [&](const EditResult& result) {
+    if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
+  };
+  const int mapped = int(frames->size());
+  const SheetOntoSetOutcome outcome =
+      PutSheetOntoSet(*set, rectangles, "Frames from " + QFileInfo(mapPath).fileName().toStdString(), how);
+  using Stop = SheetOntoSetOutcome::Stop;
+  if (outcome.stop == Stop::Count || outcome.stop == Stop::Picture) return;
+  if (outcome.stop == Stop::Rectangle) return fail(mapPath, outcome.error);
+  const bool going = outcome.stop == Stop::None;
+  if (outcome.stop == Stop::Refused) ui_.MessageBox(outcome.refused.error, kEditCaption, MessageIcon::Exclamation);
+  if (!going) ForgetChangeLines();
+  window_.UpdateCommandUI();
   ShowEditedSet();
   if (!going) return;
   std::vector<int> changed(std::size_t(set->FrameCount() > 0 ? std::min(mapped, set->FrameCount()) : 0));

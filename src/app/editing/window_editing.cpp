@@ -79,24 +79,6 @@ EditedFrameSet* WindowEditing::EditedSet() {
   return set;
 }
 
-// The changes of a group count as one, as the model's undo list holds them.
-void WindowEditing::BeginEditGroup(EditedFrameSet& set, std::string name) {
-  set.BeginGroup(std::move(name));
-  edit_.GroupBegun();
-}
-
-void WindowEditing::EndEditGroup(EditedFrameSet& set) {
-  set.EndGroup();
-  edit_.GroupEnded();
-  window_.UpdateCommandUI();
-}
-
-void WindowEditing::AbandonEditGroup(EditedFrameSet& set) {
-  set.AbandonGroup();
-  edit_.GroupAbandoned();
-  window_.UpdateCommandUI();
-}
-
 bool WindowEditing::TakeEdit(const EditResult& result) {
   if (!result.applied) {
     if (!result.error.empty()) ui_.MessageBox(result.error, kEditCaption, MessageIcon::Exclamation);
@@ -107,7 +89,6 @@ bool WindowEditing::TakeEdit(const EditResult& result) {
     SayChange(QStringLiteral("%1: the picture is the frame as it is; nothing changed.").arg(name));
     return true;
   }
-  edit_.Applied();
   if (!ShowEditedSet()) return false;
   if (!result.resized.empty()) SayChange(QString::fromStdString(result.resized));
   if (result.nearestPixels > 0) {
@@ -174,7 +155,7 @@ bool WindowEditing::ShowEditedSet() {
     // goes as if never made, a group's whole: undo and redo stay as the
     // user left them.
     ui_.MessageBox(error, kEditCaption, MessageIcon::Exclamation);
-    if (set->Withdraw()) edit_.Withdrawn();
+    set->Withdraw();
     reading = set->Reading();
     kept = false;
   }

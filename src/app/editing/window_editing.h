@@ -142,9 +142,6 @@ class WindowEditing : public EditMenu {
   CNOXView* View() const;
   FrameOverview* Overview() const;
   StatusPanes* Panes() const;
-  void BeginEditGroup(EditedFrameSet& set, std::string name);
-  void EndEditGroup(EditedFrameSet& set);
-  void AbandonEditGroup(EditedFrameSet& set);
   // An operation's result: kept and shown, or its refusal said. True when
   // the change is kept.
   bool TakeEdit(const EditResult& result);

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 
 class QMimeData;
 

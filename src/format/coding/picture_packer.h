@@ -1,7 +1,8 @@
 #pragma once
 // Turning 24-bit pictures (blue, green, red) back into the frames of a
 // container: 5-6-5 words for 16-bit frames, palette indices for paletted ones,
-// coded as compactly as the decoders allow.
+// coded as compactly as the decoders allow. Colours are taken as the
+// editing model takes them (format/coding/colour_taking.h).
 
 #include <cstdint>
 #include <optional>
@@ -9,24 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "format/coding/colour_taking.h"
 #include "format/containers/container_writer.h"
 #include "format/containers/frame_table.h"
 #include "format/pixels/picture.h"
 #include "format/pixels/pixel_format.h"
 
 namespace noxa {
-
-// The 5-6-5 word whose 24-bit colour is `colour`, or the word whose colour is
-// nearest. A picture comes back in either widening: the TGA one (red and
-// blue gain three set bits, green gains the top two bits of blue) or true
-// colour (each field repeats its top bits). Either keeps the word's fields as
-// the colour's top bits, so a colour that one of them produced has exactly
-// one word: red5 = red >> 3, green6 = green >> 2, blue5 = blue >> 3. Only a
-// colour that neither produces is inexact.
-std::uint16_t NearestWord(Bgr colour, bool* exact = nullptr);
-
-// Whether `colour` is what one of the two widenings makes of `word`.
-bool WidenedFrom(std::uint16_t word, Bgr colour);
 
 // A picture to pack: its colours, a Bgr24 picture, and for a picture read
 // from an indexed file its own indices, an Index8 picture of the same size

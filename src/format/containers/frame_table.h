@@ -37,14 +37,14 @@ inline constexpr std::uint32_t kTbfSignature = 0x00464254;  // "TBF\0"
 inline constexpr std::uint32_t kTgpSignature = 0x0053474E;  // "NGS\0"
 inline constexpr std::uint32_t kTafSignature = 0x00464154;  // "TAF\0"
 
-// The most frames a TGP or TAF file holds: its count is a signed 16-bit number.
-inline constexpr int kMaxFrameCount = 32767;
 inline constexpr std::int64_t kFrameHeaderSize = 16;
 inline constexpr std::int64_t kTafPaletteOffset = 12;
 inline constexpr std::int64_t kTafDirectoryOffset = 787;
 inline constexpr std::int64_t kTafRecordSize = 14;
 inline constexpr int kVideo16 = 16;  // 5-6-5 pixel words
 inline constexpr int kVideo8 = 19;   // (count, palette index) pairs
+// The most frames a set may hold: the count field is signed 16-bit.
+inline constexpr int kMaxFrames = 32767;
 
 // Seeks to 0 and reads the signature; a file shorter than four bytes has none.
 ImageFormat RecognizeFormat(FileStream& file);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 
 namespace noxa {
 

@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "format/containers/frame_table.h"
-#include "format/words/frame_numbers_text.h"
 #include "format/words/json_reader.h"
 #include "format/words/json_writer.h"
+#include "format/words/plain_words.h"
 
 namespace noxa {
 namespace {
@@ -123,7 +123,7 @@ std::optional<ExportRecord> ReadExportRecordJson(std::string_view json, std::str
   }
   ExportRecord record{(*document)["source"].text, *size, {}};
   for (const JsonValue& row : frames.items) {
-    const auto frame = WholeNumber(row["frame"], kMaxFrameCount);
+    const auto frame = WholeNumber(row["frame"], kMaxFrames);
     const auto crc = row["crc32"].IsString() ? FromHex8(row["crc32"].text) : std::nullopt;
     if (!frame || !crc) {
       error = "not an export's record (entry " + std::to_string(record.frames.size()) +

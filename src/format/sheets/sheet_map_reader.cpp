@@ -116,28 +116,6 @@ std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json
   return frames;
 }
 
-std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMapFrame& frame, std::string& error) {
-  const Picture& whole = sheet.picture;
-  if (frame.width <= 0 || frame.height <= 0 || frame.x < 0 || frame.y < 0 || frame.x + frame.width > whole.width ||
-      frame.y + frame.height > whole.height) {
-    error = "frame " + frame.name + " (" + std::to_string(frame.width) + " x " + std::to_string(frame.height) + " at " +
-            std::to_string(frame.x) + "," + std::to_string(frame.y) + ") leaves the sheet's picture of " +
-            std::to_string(whole.width) + " x " + std::to_string(whole.height);
-    return std::nullopt;
-  }
-  PictureIn cut;
-  cut.palette = sheet.palette;
-  cut.clearEntries = sheet.clearEntries;
-  cut.picture = {whole.format, std::int32_t(frame.width), std::int32_t(frame.height), {}};
-  const std::size_t pixel = std::size_t(BytesPerPixelOf(whole.format));
-  cut.picture.bytes.reserve(cut.picture.RowBytes() * std::size_t(frame.height));
-  for (std::int32_t y = 0; y < cut.picture.height; ++y) {
-    const auto row = whole.Row(std::int32_t(frame.y) + y).subspan(std::size_t(frame.x) * pixel, cut.picture.RowBytes());
-    cut.picture.bytes.insert(cut.picture.bytes.end(), row.begin(), row.end());
-  }
-  return cut;
-}
-
 std::optional<std::vector<SheetFrame>> ReadSheetMap(const std::filesystem::path& path, std::string& error) {
   const std::optional<std::vector<std::uint8_t>> bytes = ReadInputFile(path.string(), kSheetMapInput, error);
   if (!bytes) return std::nullopt;
@@ -152,11 +130,6 @@ std::optional<std::vector<SheetFrame>> ReadSheetMap(const std::filesystem::path&
     frames.push_back({path, std::move(image), std::move(frame.name), frame.x, frame.y, frame.width, frame.height});
   }
   return frames;
-}
-
-std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error) {
-  return CutSheetRectangle(sheet, {frame.image.string(), frame.name, frame.x, frame.y, frame.width, frame.height},
-                           error);
 }
 
 }  // namespace noxa

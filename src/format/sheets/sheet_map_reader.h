@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "format/editing/edit_frame_set.h"
-
 namespace noxa {
 
 struct SheetMapFrame {
@@ -28,11 +26,6 @@ struct SheetMapFrame {
 // frames", "not JSON (...)"), for a map that cannot be read.
 std::optional<std::vector<SheetMapFrame>> ReadSheetMapJson(std::string_view json, std::string& error);
 
-// The frame's rectangle cut out of its sheet's picture, as the editing model
-// takes a picture (an Index8 sheet's palette goes with it); nothing, with
-// `error` saying so, when the rectangle leaves the picture.
-std::optional<PictureIn> CutSheetRectangle(const PictureIn& sheet, const SheetMapFrame& frame, std::string& error);
-
 // A frame of a map file on disk, its picture's path found.
 struct SheetFrame {
   std::filesystem::path map;    // the JSON that names the frame
@@ -46,8 +39,5 @@ struct SheetFrame {
 // path: noxatool and the window read a map file alike. Nothing, with `error`
 // one line, for a file that cannot be read or a map that names no frames.
 std::optional<std::vector<SheetFrame>> ReadSheetMap(const std::filesystem::path& path, std::string& error);
-
-// CutSheetRectangle for a frame of a map file.
-std::optional<PictureIn> CutSheetFrame(const PictureIn& sheet, const SheetFrame& frame, std::string& error);
 
 }  // namespace noxa

@@ -303,9 +303,10 @@ async function warmUp(page) {
   });
 }
 
-// Changes made and one undone, then a worker that hangs and one that
-// breaks: each fresh worker makes the changes again, so the set, its undo
-// list and its redo list are as they were.
+// Changes made, one undone and the set saved, then a worker that hangs
+// and one that breaks: each fresh worker makes the changes again, so the
+// set, its undo list, its redo list and which state is saved are as they
+// were.
 async function changesAfterRestarts(page) {
   return page.evaluate(async () => {
     const core = await NoxaCore.start({ deadlineMs: 3000 });
@@ -320,12 +321,15 @@ async function changesAfterRestarts(page) {
     const deleted = await bytes();
     await edit('undo');
     const reversed = await bytes();
+    await edit('saved');  // the state on disk, which the fresh workers know too
     await core.testHang().catch(() => {});
     const afterHang = await bytes();
     await core.testBreak().catch(() => {});
     const afterBreak = await bytes();
+    const savedAfterBreak = (await core.model(model.file)).edit.saved;
     const redo = await edit('redo');
     const redone = await bytes();
+    const savedAfterRedo = (await core.model(model.file)).edit.saved;
     const undos = [await edit('undo'), await edit('undo'), await edit('undo')].map((r) => r.applied);
     const undone = await bytes();
     // A picture given away after its change: a fresh worker cannot make
@@ -340,7 +344,7 @@ async function changesAfterRestarts(page) {
     return {
       heard, changed: reversed !== original, keptAfterHang: afterHang === reversed, keptAfterBreak: afterBreak === reversed,
       redo: redo.name, redone: redone === deleted, undos, undone: undone === original, replaced: replaced.applied,
-      lostLeft: afterLoss === original,
+      lostLeft: afterLoss === original, savedAfterBreak, savedAfterRedo,
     };
   });
 }
@@ -523,6 +527,7 @@ async function main() {
       assert.ok(kept.changed && kept.keptAfterHang && kept.keptAfterBreak, 'the set as it stood before each restart');
       assert.equal(kept.redo, 'Delete frame 2');
       assert.ok(kept.redone, 'redone, the change undone before the restarts');
+      assert.deepEqual([kept.savedAfterBreak, kept.savedAfterRedo], [true, false], 'the state saved, known again');
       assert.deepEqual(kept.undos, [true, true, false]);
       assert.ok(kept.undone, 'every change undone, the file\'s own bytes');
       assert.ok(kept.replaced);

@@ -402,6 +402,14 @@ check('the Edit panel replaces, deletes and moves frames; the keys undo and redo
   assert.ok(fs.readFileSync(saved).equals(fs.readFileSync(want)), 'the download holds noxatool edit\'s bytes');
   await waitFor(page, () => document.querySelector('#file-choice').selectedOptions[0].text === 'ball.tgp');
   assert.equal(await page.$eval('#edit-save', (b) => b.disabled), true, 'nothing left to save');
+  // The core's model keeps the saved state: undone past it the file is
+  // marked again, redone back to it not.
+  await page.click('#edit-undo');
+  await waitChoice(page, '*ball.tgp');
+  assert.equal(await page.$eval('#edit-save', (b) => b.disabled), false, 'undone: a change from the file saved');
+  await page.click('#edit-redo');
+  await waitChoice(page, 'ball.tgp');
+  assert.equal(await page.$eval('#edit-save', (b) => b.disabled), true, 'redone to the state saved');
 });
 
 check('changes not saved stay while another file is on show, and opening others or leaving asks first', async (t) => {

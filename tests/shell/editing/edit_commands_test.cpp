@@ -24,7 +24,7 @@
 #include "app/docks/overview_list_view.h"
 #include "app/window/status_panes.h"
 #include "format/decoding/pixel_convert.h"
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "shell/shown_window.h"
 #include "viewer/viewer_commands.h"
 

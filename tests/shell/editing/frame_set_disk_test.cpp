@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "format/editing/edit_frame_set.h"
+#include "format/editing/edited_frame_set.h"
 #include "shell/shown_window.h"
 #include "viewer/viewer_commands.h"
 

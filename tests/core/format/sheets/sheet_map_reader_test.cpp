@@ -130,20 +130,6 @@ TEST(SheetMapReader, EveryPrefixOfAMapIsRefusedWithoutReadingPastIt) {
   }
 }
 
-TEST(SheetMapReader, CutsARectangleOrSaysItLeavesThePicture) {
-  PictureIn sheet;
-  sheet.picture = {PixelFormat::Index8, 4, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-  sheet.palette.emplace();
-  std::string error;
-  const auto cut = CutSheetRectangle(sheet, {"s.png", "b", 1, 1, 2, 2}, error);
-  ASSERT_TRUE(cut) << error;
-  EXPECT_EQ(std::vector<std::uint8_t>(cut->picture.bytes.begin(), cut->picture.bytes.end()),
-            (std::vector<std::uint8_t>{5, 6, 9, 10}));
-  EXPECT_TRUE(cut->palette.has_value());
-  EXPECT_FALSE(CutSheetRectangle(sheet, {"s.png", "c", 3, 0, 2, 1}, error));
-  EXPECT_EQ(error, "frame c (2 x 1 at 3,0) leaves the sheet's picture of 4 x 3");
-}
-
 // noxatool and the window read a map file by this one call: each picture
 // lies beside the map unless the map names it in full.
 TEST(SheetMapReader, AMapFilesPicturesLieBesideItUnlessNamedInFull) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "format/coding/colour_taking.h"
 #include "format/containers/container_writer.h"
 #include "format/containers/file_stream.h"
 #include "format/containers/frame_set.h"
@@ -33,21 +34,9 @@
 #include "format/palettes/palette_file.h"
 #include "format/pixels/picture.h"
 #include "format/pixels/pixel_format.h"
-#include "format/words/frame_numbers_text.h"
+#include "format/words/plain_words.h"  // FrameNumbersText, the words of change names
 
 namespace noxa {
-
-// A picture to bring into a set. Its format is Rgb24, Rgba32, Bgr24 or
-// Index8; an Index8 picture's indices are entries of `palette`, which it must
-// then carry (its colours in true colour, as a PNG's palette holds them).
-struct PictureIn {
-  Picture picture;
-  std::optional<std::array<TrueColour, 256>> palette;
-  // An Index8 picture's entries that are marked clear (a PNG's tRNS alpha
-  // of 0). Where a paletted set keeps the picture's indices they are
-  // indices like any other; where colours are taken their pixels are clear.
-  std::array<bool, 256> clearEntries{};
-};
 
 // How the colours of a picture are taken into the set's pixels.
 struct ColourOptions {
@@ -65,13 +54,6 @@ struct ColourOptions {
   // and a new one as the set's frames mostly are. A paletted set's pairs
   // are always coded.
   std::optional<bool> runLength;
-};
-
-// A colour a palette lacks, and how many pixels of the picture have it.
-struct MissingColour {
-  TrueColour colour{};
-  std::size_t pixels = 0;
-  friend bool operator==(const MissingColour&, const MissingColour&) = default;
 };
 
 // What an operation did, or the one line that says why it did nothing.
@@ -149,8 +131,8 @@ enum class FramesTaken {
 
 class EditedFrameSet {
  public:
-  // The most a set may hold: the count field is signed 16-bit.
-  static constexpr int kMaxFrames = kMaxFrameCount;
+  // The most a set may hold (format/containers/frame_table.h).
+  static constexpr int kMaxFrames = noxa::kMaxFrames;
   // Undo keeps changes while their frames take at most this many bytes
   // beyond the file as read; the oldest are dropped beyond it. Redo keeps
   // what undo gave back. What a change pushes out of either list is held
@@ -227,25 +209,16 @@ class EditedFrameSet {
   // the change's name says so ("...: entries 0-15 replaced, 16-255 kept").
   EditResult ReplacePalette(const PaletteRead& palette, PaletteKeep keep, const ColourOptions& options = {});
 
-  // The changes made from BeginGroup to its EndGroup are one change named
-  // `name`: one Undo takes them all back, one Redo makes them again. Groups
-  // nest (the outermost one names the change); a group in which nothing
-  // applied leaves no change. An Undo or Redo inside a group ends it.
-  void BeginGroup(std::string name);
-  // True when the outermost group ends having made a change.
-  bool EndGroup();
-  // Ends the open group, every level of it, and takes back all it made: the
-  // set and its undo and redo lists are again as they were at the outermost
-  // BeginGroup. For changes that apply together or not at all.
-  void AbandonGroup();
+  // Several changes made as one go through an EditGroup (format/editing/edit_group.h).
+
   // Takes back the last change as if it had never been made: the set and
   // its undo and redo lists (the redo list the change emptied, the oldest
   // changes it pushed out of undo) are again as they were before it, and
   // nothing of it is left to redo. For a change the set cannot keep, such as
   // one that makes it too large to save. Inside an open group the change is
-  // the group's: Withdraw abandons it (AbandonGroup). False, with nothing
-  // changed, when the last thing done was no change (an Undo or a Redo, or
-  // nothing yet) or the open group made none.
+  // the group's: Withdraw abandons it. False, with nothing changed, when
+  // the last thing done was no change (an Undo or a Redo, or nothing yet)
+  // or the open group made none.
   bool Withdraw();
 
   // Whether a save would write other bytes than the file's.
@@ -261,12 +234,37 @@ class EditedFrameSet {
   // The bytes the undo and redo lists keep beyond the file as read.
   std::size_t KeptBytes() const;
 
+  // Whether the set stands as it stood when last saved (or as read, before
+  // any save), undone and redone back to it or never left: what the
+  // window's caption and the page's marks say, and what the questions
+  // before a command that drops changes ask about. A change made after
+  // undoing past the saved state leaves it out of reach.
+  bool AtSavedPoint() const;
+  // The set as it now stands is the one on disk.
+  void MarkSaved();
+  // No state undo or redo reaches is the one on disk (what was saved is not
+  // the set as it stands).
+  void MarkNoneSaved();
+
   // The whole file as the set now stands: the file's bytes when nothing is
   // changed. Nothing, with `error` set, when an offset would pass the signed
   // 32-bit range.
   std::optional<std::vector<std::uint8_t>> Save(std::string& error) const;
 
  private:
+  friend class EditGroup;
+  // The changes made from BeginGroup to its EndGroup are one change named
+  // `name`: one Undo takes them all back, one Redo makes them again. Groups
+  // nest (the outermost one names the change); a group in which nothing
+  // applied leaves no change. An Undo or Redo inside a group ends it.
+  void BeginGroup(std::string name);
+  // True when the outermost group ends having made a change.
+  bool EndGroup();
+  // Ends the open group, every level of it, and takes back all it made: the
+  // set and its undo and redo lists are again as they were at the outermost
+  // BeginGroup. For changes that apply together or not at all.
+  void AbandonGroup();
+
   struct State;
   EditedFrameSet();
   // The palette's change, `said` after its name.

@@ -1,5 +1,4 @@
-#include "format/editing/edit_frame_set.h"
-#include "format/reading/frame_set_reader.h"
+#include "format/editing/edited_frame_set.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <limits>
 #include <tuple>
 
+#include "format/editing/edit_group.h"
+#include "format/reading/frame_set_reader.h"
 #include "support/fixtures.h"
 
 namespace noxa {
@@ -859,14 +860,18 @@ TEST(EditFrameSet, AGroupOfChangesIsOneUndoWithTheGroupsName) {
   EditedFrameSet set = OpenSet(kind.bytes);
   ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
   const Bytes before = Saved(set);
-  set.BeginGroup("Paste over frames 0-2");
-  ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
-  set.BeginGroup("inner");  // nested: the outer group names the change
-  ASSERT_TRUE(set.Replace(2, NewPicture(kind.video, 1)).applied);
-  set.EndGroup();
-  ASSERT_FALSE(set.Replace(9, NewPicture(kind.video, 2)).applied);
-  ASSERT_TRUE(set.Duplicate(1).applied);
-  set.EndGroup();
+  {
+    EditGroup group(set, "Paste over frames 0-2");
+    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+    {
+      EditGroup inner(set, "inner");  // nested: the outer group names the change
+      ASSERT_TRUE(set.Replace(2, NewPicture(kind.video, 1)).applied);
+      inner.Commit();
+    }
+    ASSERT_FALSE(set.Replace(9, NewPicture(kind.video, 2)).applied);
+    ASSERT_TRUE(set.Duplicate(1).applied);
+    EXPECT_TRUE(group.Commit());
+  }
   const Bytes grouped = Saved(set);
   EXPECT_EQ(set.UndoName(), "Paste over frames 0-2");
   ASSERT_TRUE(set.Undo());
@@ -879,9 +884,11 @@ TEST(EditFrameSet, AGroupOfChangesIsOneUndoWithTheGroupsName) {
 
   // A group in which nothing applied leaves no change; the next operation
   // after a group is a change of its own.
-  set.BeginGroup("Nothing");
-  EXPECT_FALSE(set.Delete(std::vector<int>{0, 1, 2, 3}).applied);
-  set.EndGroup();
+  {
+    EditGroup group(set, "Nothing");
+    EXPECT_FALSE(set.Delete(std::vector<int>{0, 1, 2, 3}).applied);
+    EXPECT_FALSE(group.Commit());
+  }
   EXPECT_EQ(set.UndoName(), "Paste over frames 0-2");
   ASSERT_TRUE(set.Reverse(0, 1).applied);
   EXPECT_EQ(set.UndoName(), "Reverse frames 0-1");
@@ -889,11 +896,13 @@ TEST(EditFrameSet, AGroupOfChangesIsOneUndoWithTheGroupsName) {
   EXPECT_EQ(Saved(set), grouped);
 
   // An undo inside a group ends it.
-  set.BeginGroup("Broken off");
-  ASSERT_TRUE(set.Duplicate(0).applied);
-  ASSERT_TRUE(set.Undo());
-  ASSERT_TRUE(set.Duplicate(1).applied);
-  set.EndGroup();
+  {
+    EditGroup group(set, "Broken off");
+    ASSERT_TRUE(set.Duplicate(0).applied);
+    ASSERT_TRUE(set.Undo());
+    ASSERT_TRUE(set.Duplicate(1).applied);
+    EXPECT_FALSE(group.Commit());
+  }
   EXPECT_EQ(set.UndoName(), "Duplicate frame 1");
 }
 
@@ -924,23 +933,105 @@ TEST(EditFrameSet, AnAbandonedGroupLeavesTheSetAndItsListsAsTheyWere) {
     const Bytes& reversed = waiting.reversed;
     const Bytes& before = waiting.before;
     const std::size_t kept = waiting.kept;
-    set.BeginGroup("Frames from sheet.json");
-    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
-    set.BeginGroup("inner");
-    ASSERT_TRUE(set.Insert(1, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
-    set.AbandonGroup();
-    EXPECT_EQ(Saved(set), before);
-    EXPECT_EQ(set.KeptBytes(), kept);
-    EXPECT_EQ(set.UndoName(), "Delete frame 3");
-    EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
-    ExpectSavedAsModel(set);
-    // The group is over: the next change is one of its own.
-    set.EndGroup();
+    {
+      EditGroup group(set, "Frames from sheet.json");
+      ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+      EditGroup inner(set, "inner");
+      ASSERT_TRUE(set.Insert(1, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
+      inner.Abandon();
+      EXPECT_EQ(Saved(set), before);
+      EXPECT_EQ(set.KeptBytes(), kept);
+      EXPECT_EQ(set.UndoName(), "Delete frame 3");
+      EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
+      ExpectSavedAsModel(set);
+      // The group is over: the next change is one of its own.
+      EXPECT_FALSE(group.Commit());
+    }
     ASSERT_TRUE(set.Redo());
     EXPECT_EQ(Saved(set), reversed);
     ASSERT_TRUE(set.Duplicate(0).applied);
     EXPECT_EQ(set.UndoName(), "Duplicate frame 0");
   }
+}
+
+// A group its caller leaves without committing (an early return, a
+// refusal halfway) takes back all it made, its nested groups' too, even
+// committed ones: the set and its lists are as they were before it.
+TEST(EditFrameSet, AGroupLeftUncommittedTakesBackAllItMade) {
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    WaitingRedo waiting(kind.bytes);
+    EditedFrameSet& set = waiting.set;
+    const auto replaceThenRefuse = [&] {
+      EditGroup group(set, "Frames from sheet.json");
+      EXPECT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+      {
+        EditGroup inner(set, "inner");
+        EXPECT_TRUE(set.Insert(1, std::vector<PictureIn>{NewPicture(kind.video, 1)}).applied);
+        inner.Commit();
+      }
+      if (!set.Replace(9, NewPicture(kind.video, 2)).applied) return;  // no Commit
+      group.Commit();
+    };
+    replaceThenRefuse();
+    EXPECT_EQ(Saved(set), waiting.before);
+    EXPECT_EQ(set.KeptBytes(), waiting.kept);
+    EXPECT_EQ(set.UndoName(), "Delete frame 3");
+    EXPECT_EQ(set.RedoName(), "Reverse frames 0-1");
+    EXPECT_FALSE(set.Withdraw()) << "nothing of the group is left to withdraw";
+  }
+}
+
+// The set knows which of its states is the one saved: undo past it and
+// redo back finds it again; a change made after undoing past it leaves it
+// out of reach for good; a change withdrawn or a group abandoned puts the
+// set back at it.
+TEST(EditFrameSet, TheSavedPointIsFoundAgainThroughUndoAndRedo) {
+  const Kind kind = Kinds()[0];
+  EditedFrameSet set = OpenSet(kind.bytes);
+  EXPECT_TRUE(set.AtSavedPoint()) << "the set as read is the file on disk";
+  ASSERT_TRUE(set.Delete(std::vector<int>{3}).applied);
+  EXPECT_FALSE(set.AtSavedPoint());
+  set.MarkSaved();
+  EXPECT_TRUE(set.AtSavedPoint());
+
+  ASSERT_TRUE(set.Reverse(0, 1).applied);
+  // Each step of undo and redo, and whether it lands on the saved state.
+  const std::vector<std::pair<bool (EditedFrameSet::*)(), bool>> walk = {
+      {&EditedFrameSet::Undo, true},  {&EditedFrameSet::Undo, false}, {&EditedFrameSet::Redo, true},
+      {&EditedFrameSet::Redo, false}, {&EditedFrameSet::Undo, true},
+  };
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    ASSERT_TRUE((set.*walk[i].first)());
+    EXPECT_EQ(set.AtSavedPoint(), walk[i].second) << "step " << i;
+  }
+
+  // A change withdrawn, and a group abandoned, leave the set at the saved state.
+  ASSERT_TRUE(set.Duplicate(0).applied);
+  EXPECT_FALSE(set.AtSavedPoint());
+  ASSERT_TRUE(set.Withdraw());
+  EXPECT_TRUE(set.AtSavedPoint());
+  {
+    EditGroup group(set, "Paste over frames 0-1");
+    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 0)).applied);
+    ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 1)).applied);
+    EXPECT_FALSE(set.AtSavedPoint());
+  }
+  EXPECT_TRUE(set.AtSavedPoint());
+
+  // Undone past the saved state, then changed: no state reaches it again.
+  ASSERT_TRUE(set.Undo());
+  ASSERT_TRUE(set.Duplicate(0).applied);
+  EXPECT_FALSE(set.AtSavedPoint());
+  ASSERT_TRUE(set.Undo());
+  EXPECT_FALSE(set.AtSavedPoint()) << "the set as read is not what was saved";
+  ASSERT_TRUE(set.Redo());
+  EXPECT_FALSE(set.AtSavedPoint());
+
+  set.MarkSaved();
+  EXPECT_TRUE(set.AtSavedPoint());
+  set.MarkNoneSaved();
+  EXPECT_FALSE(set.AtSavedPoint());
 }
 
 // A change the set cannot keep is taken back as if it had never been made:
@@ -967,16 +1058,20 @@ TEST(EditFrameSet, AWithdrawnChangeLeavesTheSetAndItsListsAsTheyWere) {
     ExpectSavedAsModel(set);
 
     // A group is withdrawn whole, open or ended.
-    set.BeginGroup("Paste over frames 0-1");
-    ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 1)).applied);
-    ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 2)).applied);
-    set.EndGroup();
+    {
+      EditGroup group(set, "Paste over frames 0-1");
+      ASSERT_TRUE(set.Replace(0, NewPicture(kind.video, 1)).applied);
+      ASSERT_TRUE(set.Replace(1, NewPicture(kind.video, 2)).applied);
+      group.Commit();
+    }
     ASSERT_TRUE(set.Withdraw());
     EXPECT_EQ(Saved(set), before);
-    set.BeginGroup("Duplicate frames 0-1");
-    ASSERT_TRUE(set.Duplicate(1).applied);
-    ASSERT_TRUE(set.Duplicate(0).applied);
-    ASSERT_TRUE(set.Withdraw());
+    {
+      EditGroup group(set, "Duplicate frames 0-1");
+      ASSERT_TRUE(set.Duplicate(1).applied);
+      ASSERT_TRUE(set.Duplicate(0).applied);
+      ASSERT_TRUE(set.Withdraw());
+    }
     EXPECT_EQ(Saved(set), before);
     EXPECT_EQ(set.KeptBytes(), kept);
     ASSERT_TRUE(set.Duplicate(0).applied);
@@ -1080,12 +1175,14 @@ TEST(EditFrameSet, APictureOfTheStoredValuesLeavesTheFrameAsStored) {
     EXPECT_FALSE(set.CanUndo());
     EXPECT_EQ(Saved(set), *file);
     // In a group with a change that is one, the frame still keeps its bytes.
-    set.BeginGroup("Frames from a sheet");
-    EXPECT_TRUE(set.Replace(0, same).unchanged);
-    const EditResult other = set.Replace(1, paletted ? IndexPicture(2, 1, 40, palette) : WordsPicture(2, 1, 0x4000));
-    ASSERT_TRUE(other.applied) << other.error;
-    EXPECT_FALSE(other.unchanged);
-    EXPECT_TRUE(set.EndGroup());
+    {
+      EditGroup group(set, "Frames from a sheet");
+      EXPECT_TRUE(set.Replace(0, same).unchanged);
+      const EditResult other = set.Replace(1, paletted ? IndexPicture(2, 1, 40, palette) : WordsPicture(2, 1, 0x4000));
+      ASSERT_TRUE(other.applied) << other.error;
+      EXPECT_FALSE(other.unchanged);
+      EXPECT_TRUE(group.Commit());
+    }
     EXPECT_EQ(set.UndoName(), "Frames from a sheet");
     const Bytes saved = Saved(set);
     const std::size_t at = paletted ? 787 + 2 * (14 + 3) : 8;
@@ -1093,9 +1190,11 @@ TEST(EditFrameSet, APictureOfTheStoredValuesLeavesTheFrameAsStored) {
     EXPECT_TRUE(std::equal(file->begin() + std::ptrdiff_t(at), file->begin() + std::ptrdiff_t(at + length),
                            saved.begin() + std::ptrdiff_t(at)));
     // A group of no change makes none.
-    set.BeginGroup("Nothing");
-    EXPECT_TRUE(set.Replace(0, same).unchanged);
-    EXPECT_FALSE(set.EndGroup());
+    {
+      EditGroup group(set, "Nothing");
+      EXPECT_TRUE(set.Replace(0, same).unchanged);
+      EXPECT_FALSE(group.Commit());
+    }
     EXPECT_EQ(set.UndoName(), "Frames from a sheet");
   }
 }
