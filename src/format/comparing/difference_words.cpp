@@ -44,9 +44,9 @@ std::string Ranges(const std::vector<int>& numbers) {
 
 std::string PixelWords(const PixelChange& pixels) {
   if (pixels.count == 0) return "the same pixels";
-  return Counted(pixels.count, "pixel") + " differ, in " + std::to_string(pixels.width) + " x " +
-         std::to_string(pixels.height) + " at (" + std::to_string(pixels.left) + ", " + std::to_string(pixels.top) +
-         ")";
+  return Counted(pixels.count, "pixel") + (pixels.count == 1 ? " differs, in " : " differ, in ") +
+         std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + " at (" + std::to_string(pixels.left) +
+         ", " + std::to_string(pixels.top) + ")";
 }
 
 std::string FrameLine(const FrameSetDifference& d, const FrameChange& c) {
