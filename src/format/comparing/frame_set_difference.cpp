@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -19,12 +20,66 @@ namespace {
 // equal for aligning, and their pixels then say whether they are.
 std::uint64_t Key(std::uint32_t crc, std::int64_t length) { return (std::uint64_t(crc) << 32) | std::uint32_t(length); }
 
+// A 64-bit hash of bytes, eight at a time: keys for aligning, where the
+// CRC-32 of the stored bytes would be slower and collide sooner.
+class BytesHash {
+ public:
+  void Add(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t i = 0;
+    for (; pending_ == 0 && i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      Mix(word);
+    }
+    for (; i < size; ++i) {
+      tail_ |= std::uint64_t(bytes[i]) << (8 * pending_);
+      if (++pending_ == 8) {
+        Mix(tail_);
+        tail_ = 0;
+        pending_ = 0;
+      }
+    }
+    length_ += size;
+  }
+  std::uint64_t Value() const {
+    std::uint64_t h = state_ ^ tail_ ^ (length_ * 0xD6E8FEB86659FD93ull);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
+  }
+
+ private:
+  void Mix(std::uint64_t word) {
+    state_ = (state_ ^ word) * 0x9E3779B97F4A7C15ull;
+    state_ ^= state_ >> 29;
+  }
+  std::uint64_t state_ = 0x243F6A8885A308D3ull, tail_ = 0, length_ = 0;
+  unsigned pending_ = 0;
+};
+
+// The key of a frame's stored bytes: its pakFlag, width and height and its
+// stream as far as the decoder read, as export's checksum takes them.
+std::uint64_t StoredKey(FileStream& file, const FrameInfo& frame) {
+  BytesHash hash;
+  const std::array<std::int16_t, 3> fields{frame.entry.pakFlag, frame.entry.width, frame.entry.height};
+  hash.Add(reinterpret_cast<const std::uint8_t*>(fields.data()), sizeof fields);
+  if (frame.stream.streamOutsideFile || frame.stream.bytesRead <= 0 || !file.Seek(frame.entry.dataOffset)) {
+    return hash.Value();
+  }
+  for (std::int64_t left = frame.stream.bytesRead; left > 0;) {
+    const std::size_t got = std::min<std::size_t>(file.Fill(), std::size_t(left));
+    if (got == 0) break;
+    hash.Add(file.Cursor(), got);
+    file.Skip(got);
+    left -= std::int64_t(got);
+  }
+  return hash.Value();
+}
+
 std::vector<std::uint64_t> StoredKeys(ContainerInfo& info) {
   std::vector<std::uint64_t> keys;
   keys.reserve(info.frames.size());
-  for (const FrameInfo& frame : info.frames) {
-    keys.push_back(Key(FrameChecksum(*info.file, frame.entry, frame.stream), frame.stream.bytesRead));
-  }
+  for (const FrameInfo& frame : info.frames) keys.push_back(StoredKey(*info.file, frame));
   return keys;
 }
 
@@ -196,10 +251,13 @@ std::vector<OutsideRun> OutsideRuns(ContainerInfo& info) {
     case ImageFormat::Tbf: held.emplace_back(0, kFrameHeaderSize); break;
     case ImageFormat::Tgp:
       held.emplace_back(0, 8);
-      if (info.set.numFrames > 0) held.emplace_back(length - 4 * std::int64_t(info.set.numFrames), length);
       for (const FrameInfo& frame : info.frames) {
         held.emplace_back(frame.entry.recordOffset, frame.entry.recordOffset + kFrameHeaderSize);
+        if (!frame.stream.streamOutsideFile && frame.stream.bytesRead > 0) {
+          held.emplace_back(frame.entry.dataOffset, frame.entry.dataOffset + frame.stream.bytesRead);
+        }
       }
+      if (info.set.numFrames > 0) held.emplace_back(length - 4 * std::int64_t(info.set.numFrames), length);
       break;
     case ImageFormat::Taf: {
       held.emplace_back(0, kTafDirectoryOffset);
@@ -212,11 +270,14 @@ std::vector<OutsideRun> OutsideRuns(ContainerInfo& info) {
     }
     case ImageFormat::None: return runs;
   }
-  for (const FrameInfo& frame : info.frames) {
-    if (frame.stream.streamOutsideFile || frame.stream.bytesRead <= 0) continue;
-    held.emplace_back(frame.entry.dataOffset, frame.entry.dataOffset + frame.stream.bytesRead);
+  if (info.set.container != ImageFormat::Tgp) {
+    for (const FrameInfo& frame : info.frames) {
+      if (frame.stream.streamOutsideFile || frame.stream.bytesRead <= 0) continue;
+      held.emplace_back(frame.entry.dataOffset, frame.entry.dataOffset + frame.stream.bytesRead);
+    }
   }
-  std::sort(held.begin(), held.end());
+  // Most files hold their parts in order already.
+  if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
   std::int64_t at = 0;
   auto take = [&](std::int64_t end) {
     end = std::min(end, length);
