@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -90,24 +89,32 @@ bool CompareAsColours(const ContainerInfo& was, const ContainerInfo& now) {
   return Paletted(was.set.video) != Paletted(now.set.video);
 }
 
-// The decoded pixels of each frame, made when first asked for.
+// The pixels of each frame as compared, and their keys, made when first
+// asked for. Only the keys are kept: a set whose every frame changed keeps
+// no more than two pictures at a time.
 class PixelCache {
  public:
-  PixelCache(ContainerInfo& info, bool asColours) : info_(info), asColours_(asColours) {}
-  const Picture& At(int index) {
-    auto found = pictures_.find(index);
-    if (found == pictures_.end()) found = pictures_.emplace(index, ComparedPixels(info_, index, asColours_)).first;
-    return found->second;
-  }
+  PixelCache(ContainerInfo& info, bool asColours, std::uint64_t refusedKeys)
+      : info_(info), asColours_(asColours), refusedKeys_(refusedKeys) {}
+  Picture At(int index) const { return ComparedPixels(info_, index, asColours_); }
   std::uint64_t KeyOf(int index) {
-    const Picture& picture = At(index);
-    return Key(PixelsChecksum(picture), std::int64_t(picture.bytes.size()));
+    auto found = keys_.find(index);
+    if (found != keys_.end()) return found->second;
+    const Picture picture = At(index);
+    const FrameEntry& row = info_.frames[std::size_t(index)].entry;
+    // A frame too large to decode pairs with no other by its pixels.
+    const bool refused = picture.Empty() && row.width > 0 && row.height > 0;
+    const std::uint64_t key = refused ? refusedKeys_ - std::uint64_t(index)
+                                      : Key(PixelsChecksum(picture), std::int64_t(picture.bytes.size()));
+    keys_.emplace(index, key);
+    return key;
   }
 
  private:
   ContainerInfo& info_;
   bool asColours_;
-  std::map<int, Picture> pictures_;
+  std::uint64_t refusedKeys_;  // the first of the keys that stand for no pixels, counting down
+  std::unordered_map<int, std::uint64_t> keys_;
 };
 
 PixelChange ComparePixels(const Picture& a, const Picture& b) {
@@ -172,12 +179,6 @@ OutsideBytes Summed(const std::vector<OutsideRun>& runs) {
   }
   return outside;
 }
-
-// Frames paired by the alignment, or left over on one side.
-struct Pairing {
-  std::vector<AlignedPair> same;     // equal stored bytes
-  std::vector<AlignedPair> recoded;  // equal pixels, other stored bytes
-};
 
 // Aligns the frames between two pairs of `anchors` by their pixels, adding
 // what pairs to `pairs`; the frames left stay unpaired.
@@ -313,7 +314,7 @@ FrameSetDifference CompareFrameSets(ContainerInfo& was, ContainerInfo& now) {
   const std::vector<std::uint64_t> storedWas = StoredKeys(was), storedNow = StoredKeys(now);
   const std::vector<AlignedPair> same = AlignSequences(storedWas, storedNow);
   const bool asColours = CompareAsColours(was, now);
-  PixelCache pixelsWas(was, asColours), pixelsNow(now, asColours);
+  PixelCache pixelsWas(was, asColours, ~std::uint64_t(0)), pixelsNow(now, asColours, ~std::uint64_t(0) >> 1);
   std::vector<AlignedPair> recoded;
   AlignGapsByPixels(same, difference.framesWas, difference.framesNow, pixelsWas, pixelsNow, recoded);
 
