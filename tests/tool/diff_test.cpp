@@ -164,5 +164,24 @@ TEST(Textconv, TheTextNamesNoPathAndSaysEveryFrame) {
   EXPECT_EQ(RunTool({"info", "--textconv", Q(moved)}).out, run.out);
 }
 
+// Git hands textconv whatever stands under the name; a file of another kind
+// is still told apart by its bytes, and a damaged one shown as read.
+TEST(Textconv, FilesNotWholeStillGiveTheirText) {
+  TempFolder folder;
+  const std::string one = folder.Write("one.tgp", {'n', 'o', 't', 'e'});
+  const std::string two = folder.Write("two.tgp", {'n', 'o', 't', 'E'});
+  const ToolRun first = RunTool({"info", "--textconv", Q(one)});
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_TRUE(first.out.startsWith("not a TBF, TGP or TAF file: 4 bytes, crc32 ")) << first.out.toStdString();
+  EXPECT_NE(RunTool({"info", "--textconv", Q(two)}).out, first.out);
+
+  const Bytes whole = MakeTgp(ThreeFrames());
+  const std::string cut = folder.Write("cut.tgp", Bytes(whole.begin(), whole.begin() + 106));
+  const ToolRun damaged = RunTool({"info", "--textconv", Q(cut)});
+  EXPECT_EQ(damaged.exitCode, 0);
+  EXPECT_TRUE(damaged.out.contains("problem: the file ends at byte 106")) << damaged.out.toStdString();
+  EXPECT_EQ(RunTool({"info", "--textconv", Q(folder.Path() / "gone.tgp")}).exitCode, 1);
+}
+
 }  // namespace
 }  // namespace noxa::test

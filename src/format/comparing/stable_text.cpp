@@ -36,8 +36,17 @@ std::string BytesWords(const std::vector<std::uint8_t>& bytes) {
 std::string StableText(ContainerInfo& info) {
   std::string text;
   const FrameSet& set = info.set;
-  if (!info.file || set.container == ImageFormat::None) {
-    return "not a TBF, TGP or TAF file\n";
+  if (!info.file) return "cannot be read\n";
+  if (set.container == ImageFormat::None) {
+    // Another file in its place: its bytes' length and checksum still tell
+    // two versions apart.
+    std::uint32_t crc = 0;
+    info.file->Seek(0);
+    for (std::size_t got; (got = info.file->Fill()) > 0;) {
+      crc = Crc32(info.file->Cursor(), got, crc);
+      info.file->Skip(got);
+    }
+    return "not a TBF, TGP or TAF file: " + Counted(info.file->Size(), "byte") + ", crc32 " + Hex8(crc) + "\n";
   }
   text += std::string(FormatName(set.container)) + ", VIDEO " + std::to_string(set.video) + " (" +
           ColourWords(set.video) + "), " + Counted(std::int64_t(info.frames.size()), "frame") + "\n";
