@@ -71,8 +71,8 @@ TEST(Diff, JsonGivesTheSameFacts) {
   EXPECT_EQ(run.exitCode, 1);
   const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
   EXPECT_FALSE(json["same"].toBool());
-  EXPECT_EQ(json["was"]["frames"].toInt(), 3);
-  EXPECT_EQ(json["now"]["frames"].toInt(), 4);
+  EXPECT_EQ(json["was"]["frameCount"].toInt(), 3);
+  EXPECT_EQ(json["now"]["frameCount"].toInt(), 4);
   const QJsonArray changes = json["frames"].toArray();
   ASSERT_EQ(changes.size(), 1);
   EXPECT_EQ(changes[0]["change"].toString(), "added");

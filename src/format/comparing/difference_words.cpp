@@ -97,23 +97,23 @@ std::string OutsideWords(const OutsideBytes& outside) {
 
 void WriteSide(JsonWriter& json, ImageFormat kind, int video, int frames, const OutsideBytes& outside,
                const std::vector<std::string>& damage) {
-  json.BeginObject().Key("container").String(FormatName(kind)).Key("video").Number(video).Key("frames").Number(frames);
+  json.BeginObject()
+      .Key("container")
+      .String(FormatName(kind))
+      .Key("video")
+      .Number(video)
+      .Key("frameCount")
+      .Number(frames);
   json.Key("outsideBytes").BeginObject().Key("count").Number(outside.count).Key("runs").Number(outside.runs);
   json.Key("crc32").String(Hex8(outside.crc32)).End();
-  json.Key("damage").BeginArray();
+  json.Key("problems").BeginArray();
   for (const std::string& line : damage) json.String(line);
   json.End().End();
 }
 
-void WriteRow(JsonWriter& json, const FrameEntry& row) {
-  json.BeginObject()
-      .Key("width")
-      .Number(row.width)
-      .Key("height")
-      .Number(row.height)
-      .Key("pakFlag")
-      .Number(row.pakFlag)
-      .End();
+void WriteRow(JsonWriter& json, const FrameEntry& row, int video) {
+  json.BeginObject().Key("width").Number(row.width).Key("height").Number(row.height);
+  json.Key("pakFlag").Number(row.pakFlag).Key("coding").String(CodingWords(video, row.pakFlag)).End();
 }
 
 }  // namespace
@@ -161,11 +161,11 @@ void WriteDifferenceJson(JsonWriter& json, const FrameSetDifference& d) {
     json.BeginObject().Key("change").String(KindName(c.kind));
     if (c.before >= 0) {
       json.Key("was").Number(c.before).Key("wasFrame");
-      WriteRow(json, c.was);
+      WriteRow(json, c.was, d.videoWas);
     }
     if (c.after >= 0) {
       json.Key("now").Number(c.after).Key("nowFrame");
-      WriteRow(json, c.now);
+      WriteRow(json, c.now, d.videoNow);
     }
     if (c.before >= 0 && c.after >= 0) {
       json.Key("storedDiffers").Bool(c.storedDiffers).Key("codingChanged").Bool(c.codingChanged);
@@ -182,7 +182,7 @@ void WriteDifferenceJson(JsonWriter& json, const FrameSetDifference& d) {
   json.End();
   json.Key("fileHeaderBytes").BeginArray();
   for (const HeaderBytesChange& change : d.fileHeaderBytes) {
-    json.BeginObject().Key("at").Number(change.headerOffset).Key("was").String(Hex(change.was));
+    json.BeginObject().Key("headerOffset").Number(change.headerOffset).Key("was").String(Hex(change.was));
     json.Key("now").String(Hex(change.now)).End();
   }
   json.End();
