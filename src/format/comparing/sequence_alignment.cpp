@@ -21,9 +21,11 @@ bool ShortestEdit(std::span<const std::uint64_t> before, std::span<const std::ui
   // v[k] is the furthest x reached on diagonal k (x - y), stored at k + most + 1.
   const int width = 2 * most + 3;
   std::vector<int> v(std::size_t(width), 0);
+  // Before step d, the diagonals -d - 1 to d + 1 that the walk back reads:
+  // the trace grows with the square of the edits, not with the sets' length.
   std::vector<std::vector<int>> trace;
   for (int d = 0; d <= most; ++d) {
-    trace.push_back(v);
+    trace.emplace_back(v.begin() + (most - d), v.begin() + (most + d + 3));
     for (int k = -d; k <= d; k += 2) {
       const int at = k + most + 1;
       int x = (k == -d || (k != d && v[at - 1] < v[at + 1])) ? v[at + 1] : v[at - 1] + 1;
@@ -35,12 +37,12 @@ bool ShortestEdit(std::span<const std::uint64_t> before, std::span<const std::ui
         std::vector<AlignedPair> found;
         int cx = n, cy = m;
         for (int e = d; e > 0; --e) {
-          const std::vector<int>& w = trace[std::size_t(e)];
+          const std::vector<int>& w = trace[std::size_t(e)];  // diagonal k at k + e + 1
           const int ck = cx - cy;
-          const int cat = ck + most + 1;
-          const bool down = ck == -e || (ck != e && w[cat - 1] < w[cat + 1]);
+          const int cat = ck + e + 1;
+          const bool down = ck == -e || (ck != e && w[std::size_t(cat - 1)] < w[std::size_t(cat + 1)]);
           const int pk = down ? ck + 1 : ck - 1;
-          const int px = w[pk + most + 1];
+          const int px = w[std::size_t(pk + e + 1)];
           const int py = px - pk;
           const int sx = down ? px : px + 1;  // where the snake of this step starts
           const int sy = sx - ck;

@@ -252,6 +252,37 @@ TEST(SequenceAlignment, EqualKeysPairInOrderAsDiffAlignsLines) {
   }
 }
 
+// The longest common run's length by the textbook table, for checking.
+std::size_t LongestCommonLength(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  std::vector<std::vector<std::size_t>> table(a.size() + 1, std::vector<std::size_t>(b.size() + 1, 0));
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      table[i][j] = a[i - 1] == b[j - 1] ? table[i - 1][j - 1] + 1 : std::max(table[i - 1][j], table[i][j - 1]);
+    }
+  }
+  return table[a.size()][b.size()];
+}
+
+TEST(SequenceAlignment, RandomSequencesGiveTheLongestCommonRun) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::uint64_t> a, b;
+    const std::uint32_t alphabet = 2 + next(6);
+    for (std::uint32_t i = next(40); i > 0; --i) a.push_back(next(alphabet));
+    for (std::uint32_t i = next(40); i > 0; --i) b.push_back(next(alphabet));
+    const std::vector<AlignedPair> pairs = AlignSequences(a, b);
+    ASSERT_EQ(pairs.size(), LongestCommonLength(a, b)) << "round " << round;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      ASSERT_EQ(a[std::size_t(pairs[i].before)], b[std::size_t(pairs[i].after)]);
+      if (i > 0) ASSERT_TRUE(pairs[i - 1].before < pairs[i].before && pairs[i - 1].after < pairs[i].after);
+    }
+  }
+}
+
 TEST(SequenceAlignment, ManyEditsStillPairInOrder) {
   // Beyond the edits the shortest edit traces, the greedy pairing still
   // gives equal keys, rising.
