@@ -43,6 +43,7 @@ test_packages=(
   chromium nodejs         # sheets loaded by game engines in a real browser (tests/browser)
   clang-format clang-tidy # the format and tidy checks (scripts/check-format.sh, scripts/tidy.sh)
   ccache                  # builds from fresh clones (CI's) compile only what changed (scripts/build.sh)
+  git                     # noxatool info --textconv as git's textconv, in a real repository
 )
 # What builds the browser page: emscripten compiles the core and the C
 # libraries, which are built from Debian's source packages (dpkg-source

@@ -14,5 +14,6 @@ int RunPack(const CommandLine& line);
 int RunEdit(const CommandLine& line);
 int RunAnim(const CommandLine& line);
 int RunThumbnail(const CommandLine& line);
+int RunDiff(const CommandLine& line);
 
 }  // namespace noxa::tool

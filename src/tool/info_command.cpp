@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "format/comparing/stable_text.h"
 #include "format/words/container_info.h"
 #include "format/words/container_json.h"
 #include "format/words/json_writer.h"
@@ -31,10 +32,33 @@ void PrintText(const ContainerInfo& info) {
   }
 }
 
+// A stable text of each file for git's textconv: no path, no error but one
+// for a file that cannot be read, so that git shows a damaged file as read.
+int PrintTextconv(const CommandLine& line) {
+  int result = kExitDone;
+  for (const QString& input : line.Positionals()) {
+    ContainerInfo info = ReadContainerInfo(input.toStdString());
+    if (!info.file) {
+      ReportError(input, QString::fromStdString(info.problems.empty() ? "cannot be read" : info.problems.front()));
+      result = kExitSomeFailed;
+      continue;
+    }
+    std::fputs(StableText(info).c_str(), stdout);
+  }
+  return result;
+}
+
 }  // namespace
 
 int RunInfo(const CommandLine& line) {
   const bool json = line.IsSet(kJsonRow);
+  if (line.IsSet(kTextconvRow)) {
+    if (json) {
+      line.Refuse("--textconv and --json cannot be given together");
+      return kExitUsage;
+    }
+    return PrintTextconv(line);
+  }
   std::vector<std::filesystem::path> inputs;
   for (const QString& input : line.Positionals()) inputs.emplace_back(input.toStdString());
   const Discovery found = DiscoverInputs(inputs);

@@ -17,6 +17,8 @@ constexpr std::array kPictures = {
     PositionalRow{.name = "INPUT",
                   .help = "Pictures (PNG, TGA, WebP), list files, folders, or sheets' JSON maps.",
                   .syntax = "INPUT..."}};
+constexpr std::array kComparedFiles = {PositionalRow{.name = "A", .help = "A TBF, TGP or TAF file."},
+                                       PositionalRow{.name = "B", .help = "The file to compare it with."}};
 constexpr std::array kThumbnailFiles = {
     PositionalRow{.name = "INPUT", .help = "A TBF, TGP or TAF file."},
     PositionalRow{.name = "OUTPUT", .help = "The PNG to write.", .syntax = "OUTPUT.png"}};
@@ -33,10 +35,24 @@ constexpr std::array kSubcommands = {
                    "frame count and, per frame, pakFlag (run-length coded or raw), size, pixel-stream offset and "
                    "stream length, and what is wrong with a damaged file. A folder is searched recursively for TBF, "
                    "TGP and TAF files, as export does. Exits with 1 when a file cannot be read, is not recognised or "
-                   "is damaged.",
+                   "is damaged; with --textconv only when a file cannot be read, so that git shows a damaged one.",
                .options = kInfoOptions,
                .positionals = kInspected,
                .run = RunInfo},
+    Subcommand{.name = "diff",
+               .arguments = "A B",
+               .summary = "what differs between two frame sets, frame by frame",
+               .description =
+                   "Says what differs between the frame sets A and B: container, VIDEO and frame count; the frames "
+                   "aligned in order as diff aligns lines (compared by their stored bytes, then by their pixels, so "
+                   "equal frames pair up), and the frames added, removed, moved or changed; for a changed frame its "
+                   "size, how many pixels differ and their bounding box, and a change of coding; the palette "
+                   "entries changed; the header bytes no decoder reads and the bytes outside frames. A damaged file "
+                   "is compared as read, its damage said. Exits with 0 when the files are the same, 1 when they "
+                   "differ, 2 for a usage error or a file that cannot be read or is not recognised.",
+               .options = kDiffOptions,
+               .positionals = kComparedFiles,
+               .run = RunDiff},
     Subcommand{.name = "export",
                .arguments = "INPUT... -o OUTDIR",
                .summary = "every frame as a TGA (or PNG) file, with the list file",
@@ -147,7 +163,8 @@ QString UsageText() {
   }
   text += QStringLiteral(
       "\nRun 'noxatool COMMAND --help' for a command's options, 'noxatool --version' for the version.\n"
-      "Exit codes: 0 all done, 1 some inputs failed, 2 usage, 130 interrupted.\n");
+      "Exit codes: 0 all done, 1 some inputs failed, 2 usage, 130 interrupted; diff: 0 same, 1 differ, 2 usage or\n"
+      "an unreadable input.\n");
   return text;
 }
 

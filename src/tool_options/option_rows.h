@@ -417,7 +417,16 @@ inline constexpr std::array kAnimOptions = {
 
 inline constexpr OptionRow kJsonRow{.name = "json", .help = "Print the same as JSON."};
 
-inline constexpr std::array kInfoOptions = {kJsonRow};
+inline constexpr OptionRow kTextconvRow{
+    .name = "textconv",
+    .help = "A stable text of the file for git's textconv, naming no path: one line per frame with its size, "
+            "coding and checksums of its pixels and stored bytes, the palette in lines of 16, the unread bytes."};
+
+inline constexpr std::array kInfoOptions = {kJsonRow, kTextconvRow};
+
+inline constexpr std::array kDiffOptions = {
+    Worded(kJsonRow, {.help = "Print the same facts as JSON."}),
+};
 
 // The thumbnailer's box; its range is kThumbnailMaxBox's (format/previews/thumbnail.h).
 inline constexpr OptionRow kSizeRow{.name = "size",
