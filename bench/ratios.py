@@ -12,12 +12,14 @@ import sys
 
 
 def main() -> int:
+    # Only the decoders and their memcpy baselines: noxa_bench holds Open,
+    # Save all and the editing model's cases too, which have no byte rate.
     command = [sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
-               "--benchmark_min_time=0.2", *sys.argv[2:]]
+               "--benchmark_min_time=0.2", "--benchmark_filter=^BM_(Memcpy|Decode)", *sys.argv[2:]]
     report = json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
     best = {}
     for run in report["benchmarks"]:
-        if run.get("run_type") != "iteration":
+        if run.get("run_type") != "iteration" or "bytes_per_second" not in run:
             continue
         name = run["run_name"]
         best[name] = max(best.get(name, 0.0), run["bytes_per_second"])
