@@ -38,11 +38,14 @@ bool ShortestEdit(std::span<const std::uint64_t> before, std::span<const std::ui
         int cx = n, cy = m;
         for (int e = d; e > 0; --e) {
           const std::vector<int>& w = trace[std::size_t(e)];  // diagonal k at k + e + 1
+          const auto reach = [&w, e](int k) {
+            const int at = k + e + 1;
+            return w[static_cast<std::size_t>(at)];
+          };
           const int ck = cx - cy;
-          const int cat = ck + e + 1;
-          const bool down = ck == -e || (ck != e && w[std::size_t(cat - 1)] < w[std::size_t(cat + 1)]);
+          const bool down = ck == -e || (ck != e && reach(ck - 1) < reach(ck + 1));
           const int pk = down ? ck + 1 : ck - 1;
-          const int px = w[std::size_t(pk + e + 1)];
+          const int px = reach(pk);
           const int py = px - pk;
           const int sx = down ? px : px + 1;  // where the snake of this step starts
           const int sy = sx - ck;

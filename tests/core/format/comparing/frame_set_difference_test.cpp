@@ -278,7 +278,9 @@ TEST(SequenceAlignment, RandomSequencesGiveTheLongestCommonRun) {
     ASSERT_EQ(pairs.size(), LongestCommonLength(a, b)) << "round " << round;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       ASSERT_EQ(a[std::size_t(pairs[i].before)], b[std::size_t(pairs[i].after)]);
-      if (i > 0) ASSERT_TRUE(pairs[i - 1].before < pairs[i].before && pairs[i - 1].after < pairs[i].after);
+      if (i > 0) {
+        ASSERT_TRUE(pairs[i - 1].before < pairs[i].before && pairs[i - 1].after < pairs[i].after);
+      }
     }
   }
 }
