@@ -22,26 +22,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 
 std::string HexOrNothing(const std::vector<std::uint8_t>& bytes) { return bytes.empty() ? "nothing" : Hex(bytes); }
 
-std::string Hex8(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
-
-// "3, 10-12": rising numbers with runs joined.
-std::string Ranges(const std::vector<int>& numbers) {
-  std::string text;
-  for (std::size_t i = 0; i < numbers.size();) {
-    std::size_t j = i;
-    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
-    if (!text.empty()) text += ", ";
-    text += std::to_string(numbers[i]);
-    if (j > i) text += "-" + std::to_string(numbers[j]);
-    i = j + 1;
-  }
-  return text;
-}
-
 std::string PixelWords(const PixelChange& pixels) {
   if (pixels.count == 0) return "the same pixels";
   return Counted(pixels.count, "pixel") + (pixels.count == 1 ? " differs, in " : " differ, in ") +
@@ -133,7 +113,7 @@ std::vector<std::string> DifferenceLines(const FrameSetDifference& d) {
   for (const FrameChange& change : d.frames) lines.push_back(FrameLine(d, change));
   if (!d.paletteEntries.empty()) {
     lines.push_back("palette: " + Counted(std::int64_t(d.paletteEntries.size()), "entry", "entries") +
-                    " changed: " + Ranges(d.paletteEntries));
+                    " changed: " + NumberRuns(d.paletteEntries));
   }
   for (const HeaderBytesChange& change : d.fileHeaderBytes) {
     lines.push_back("file header's unread bytes at " + std::to_string(change.headerOffset) + ": " +

@@ -12,12 +12,6 @@ namespace {
 // Runs of unread bytes longer than this are given as their length and checksum.
 constexpr std::size_t kMostBytesShown = 32;
 
-std::string Hex8(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
-}
-
 std::string BytesWords(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() > kMostBytesShown) {
     return Counted(std::int64_t(bytes.size()), "byte") + ", crc32 " + Hex8(Crc32(bytes.data(), bytes.size()));

@@ -25,12 +25,6 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
   return table;
 }();
 
-std::string Hex8(std::uint32_t value) {
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[std::size_t(i)] = "0123456789abcdef"[value & 15];
-  return text;
-}
-
 std::optional<std::uint32_t> FromHex8(const std::string& text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);

@@ -20,17 +20,27 @@ std::string Counted(long long count, const std::string& one, const std::string& 
   return std::to_string(count) + " " + (count == 1 ? one : many.empty() ? one + "s" : many);
 }
 
-std::string FrameOrderText(std::span<const int> frames) {
+std::string NumberRuns(std::span<const int> numbers) {
   std::string runs;
-  for (std::size_t i = 0; i < frames.size();) {
+  for (std::size_t i = 0; i < numbers.size();) {
     std::size_t j = i;
-    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
     if (!runs.empty()) runs += ", ";
-    runs += std::to_string(frames[i]);
-    if (j > i) runs += "-" + std::to_string(frames[j]);
+    runs += std::to_string(numbers[i]);
+    if (j > i) runs += "-" + std::to_string(numbers[j]);
     i = j + 1;
   }
-  return (frames.size() == 1 ? "frame " : "frames ") + runs;
+  return runs;
+}
+
+std::string Hex8(std::uint32_t value) {
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[std::size_t(i)] = "0123456789abcdef"[value & 15];
+  return text;
+}
+
+std::string FrameOrderText(std::span<const int> frames) {
+  return (frames.size() == 1 ? "frame " : "frames ") + NumberRuns(frames);
 }
 
 std::string FrameNumbersText(std::span<const int> frames) {

@@ -2,6 +2,7 @@
 // The plain words noxatool prints beside the formats' own (VIDEO 19,
 // pakFlag 1), for readers who do not know the formats.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -17,6 +18,12 @@ const char* CodingWords(int video, int pakFlag);
 // A count with its noun: "1 colour", "3 colours" (`many` is `one` with an
 // "s" unless given).
 std::string Counted(long long count, const std::string& one, const std::string& many = "");
+
+// "3, 10-12": the numbers in the order given, each rising run joined.
+std::string NumberRuns(std::span<const int> numbers);
+
+// Eight lower-case hexadecimal digits: "0a1b2c3d", as checksums are written.
+std::string Hex8(std::uint32_t value);
 
 // "frame 3", "frames 3-5", "frames 1, 4, 7-9": frame numbers in the words of
 // the change names, in frame order, each once.
